@@ -1,0 +1,20 @@
+#include "platform/appidentity.h"
+#include "mainwindow/mainwindow.h"
+
+#include <QApplication>
+
+#include "buildinfo.h"
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QString::fromLatin1(appidentity::organization));
+    QApplication::setApplicationName(QString::fromLatin1(appidentity::application));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(appidentity::displayName));
+    QApplication::setApplicationVersion(QStringLiteral(BRISALO_VERSION));
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    MainWindow window;
+    window.show();
+    return app.exec();
+}

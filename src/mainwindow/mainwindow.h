@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QMainWindow>
+
+// The main window: the rules sidebar, the rule editor and the item table.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+};

@@ -1,0 +1,25 @@
+#include "mainwindow/mainwindow.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QScreen>
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void opensCentredWithItsIdentity()
+    {
+        QApplication::setApplicationDisplayName(QStringLiteral("Brisalo"));
+        MainWindow w;
+        w.show();
+        QCOMPARE(w.objectName(), QStringLiteral("main"));
+        QCOMPARE(w.size(), QSize(1200, 800));
+        QVERIFY(w.windowTitle().startsWith(QStringLiteral("Brisalo")));
+        const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(w.geometry().center().x() / 10, avail.center().x() / 10);
+    }
+};
+
+BRISALO_WIDGET_TEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
