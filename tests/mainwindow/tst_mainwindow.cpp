@@ -17,7 +17,8 @@ private slots:
         QCOMPARE(w.size(), QSize(1200, 800));
         QVERIFY(w.windowTitle().startsWith(QStringLiteral("Brisalo")));
         const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
-        QCOMPARE(w.geometry().center().x() / 10, avail.center().x() / 10);
+        QVERIFY(qAbs(w.geometry().center().x() - avail.center().x()) <= 2);
+        QVERIFY(qAbs(w.geometry().center().y() - avail.center().y()) <= 2);
     }
 };
 
