@@ -1,0 +1,131 @@
+#include "platform/mountpoints.h"
+
+#include <QFile>
+#include <QList>
+
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+namespace {
+
+QString parentOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+QString joined(const QString &folder, QStringView name)
+{
+    QString path = folder;
+    if (folder != QLatin1String("/"))
+        path += QLatin1Char('/');
+    path += name;
+    return path;
+}
+
+// mountinfo writes space, tab, newline and backslash as \ooo.
+QByteArray unescaped(const QByteArray &field)
+{
+    QByteArray out;
+    out.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const char c = field.at(i);
+        if (c == '\\' && i + 3 < field.size()) {
+            const QByteArray digits = field.mid(i + 1, 3);
+            bool ok = false;
+            const int value = digits.toInt(&ok, 8);
+            if (ok && digits.size() == 3 && value < 256) {
+                out.append(char(value));
+                i += 3;
+                continue;
+            }
+        }
+        out.append(c);
+    }
+    return out;
+}
+
+} // namespace
+
+QSet<QString> MountPoints::parseMountInfo(const QByteArray &mountInfo)
+{
+    QSet<QString> points;
+    for (const QByteArray &line : mountInfo.split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 5 || !fields.at(4).startsWith('/'))
+            continue;
+        points.insert(QFile::decodeName(unescaped(fields.at(4))));
+    }
+    return points;
+}
+
+MountPoints MountPoints::current()
+{
+    MountPoints mounts;
+    QFile file(QStringLiteral("/proc/self/mountinfo"));
+    if (!file.open(QIODevice::ReadOnly))
+        return mounts;
+    // Proc files report no size; read until the end.
+    const QByteArray text = file.readAll();
+    mounts.m_points = parseMountInfo(text);
+    if (mounts.m_points.isEmpty())
+        return mounts;
+    mounts.m_valid = true;
+    for (const QString &point : std::as_const(mounts.m_points)) {
+        if (point != QLatin1String("/"))
+            mounts.m_holders.insert(parentOf(point));
+    }
+    return mounts;
+}
+
+QString MountPoints::canonicalFolder(const QString &folder)
+{
+    if (folder.constData() == m_lastFolder.constData() || folder == m_lastFolder)
+        return m_lastCanonical;
+    auto it = m_canonical.constFind(folder);
+    if (it == m_canonical.constEnd()) {
+        char resolved[PATH_MAX];
+        const QString canonical = ::realpath(QFile::encodeName(folder).constData(), resolved)
+            ? QFile::decodeName(resolved)
+            : QString();
+        it = m_canonical.insert(folder, canonical);
+    }
+    m_lastFolder = folder;
+    m_lastCanonical = it.value();
+    return m_lastCanonical;
+}
+
+bool MountPoints::isMountRoot(const QString &path)
+{
+    if (path == QLatin1String("/"))
+        return true;
+    if (!m_valid)
+        return statMountRoot(path);
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return false;
+    const QString folder = canonicalFolder(slash == 0 ? QStringLiteral("/") : path.left(slash));
+    if (folder.isEmpty())
+        return false; // the folder is gone, so the item is no mount root either
+    if (!m_holders.contains(folder))
+        return false;
+    return m_points.contains(joined(folder, QStringView(path).mid(slash + 1)));
+}
+
+bool MountPoints::statMountRoot(const QString &path)
+{
+    struct statx sx;
+    const QByteArray native = QFile::encodeName(path);
+    if (::statx(AT_FDCWD, native.constData(), AT_SYMLINK_NOFOLLOW,
+                STATX_TYPE | STATX_INO, &sx) != 0)
+        return false;
+    if (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
+        return sx.stx_attributes & STATX_ATTR_MOUNT_ROOT;
+    struct stat parent;
+    if (::stat(QFile::encodeName(parentOf(path)).constData(), &parent) != 0)
+        return false;
+    return makedev(sx.stx_dev_major, sx.stx_dev_minor) != parent.st_dev;
+}
