@@ -120,12 +120,11 @@ std::optional<QStringList> listFolderChildren(const QString &folder)
     if (!dir)
         return std::nullopt;
     QStringList children;
-    const QString prefix = isRoot(folder) ? folder : folder + QLatin1Char('/');
     while (const dirent *entry = ::readdir(dir)) {
         // Hidden entries (and "." and "..") are not names a user sees.
         if (entry->d_name[0] == '.')
             continue;
-        children.append(prefix + QFile::decodeName(entry->d_name));
+        children.append(QString::fromUtf8(entry->d_name));
     }
     ::closedir(dir);
     return children;
@@ -133,23 +132,31 @@ std::optional<QStringList> listFolderChildren(const QString &folder)
 
 ExistingNames collectExistingNames(const Snapshot &items, const FolderLister &list)
 {
-    ExistingNames result;
-    QSet<QString> shownPaths;
-    shownPaths.reserve(items.size());
-    for (const Entry &item : items)
-        shownPaths.insert(item.path);
+    // The names of the shown items, by folder: they leave their folder's set.
+    // (Views into the snapshot's paths, which outlive this call.)
+    QHash<QStringView, QSet<QStringView>> shownNames;
+    QSet<QStringView> *current = nullptr;
+    const QString *currentFolder = nullptr;
+    for (const Entry &item : items) {
+        if (!currentFolder || *currentFolder != item.parentPath) {
+            currentFolder = &item.parentPath;
+            current = &shownNames[QStringView(item.parentPath)];
+        }
+        current->insert(QStringView(item.path).mid(item.path.lastIndexOf(QLatin1Char('/')) + 1));
+    }
 
+    ExistingNames result;
     for (const QString &folder : existingParentFolders(items)) {
         const std::optional<QStringList> children = list(folder);
         if (!children) {
             result.unlistedFolders.append(folder);
             continue;
         }
+        const QSet<QStringView> shown = shownNames.value(QStringView(folder));
         QSet<QString> names;
         for (const QString &child : *children) {
-            if (shownPaths.contains(child))
-                continue;
-            names.insert(nameKey(child.mid(child.lastIndexOf(QLatin1Char('/')) + 1)));
+            if (!shown.contains(child))
+                names.insert(nameKey(child));
         }
         result.sets.insert(folder, names);
     }
@@ -208,78 +215,99 @@ std::optional<bool> readIsDirectory(const QString &path)
 
 QList<IncludedItems> includedItems(const Snapshot &items, const DirectoryTest &isDirectory)
 {
-    const qsizetype n = items.size();
-    QList<QString> keys(n);
-    for (qsizetype i = 0; i < n; ++i)
-        keys[i] = componentSortKey(items.at(i).path);
-    QList<qsizetype> order(n);
-    for (qsizetype i = 0; i < n; ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) {
-        const int c = keys.at(a).compare(keys.at(b));
-        return c != 0 ? c < 0 : a < b;
-    });
-
-    const auto keyAt = [&](qsizetype s) -> const QString & { return keys.at(order.at(s)); };
-    const auto lowerBound = [&](const QString &key) {
-        qsizetype lo = 0, hi = n;
-        while (lo < hi) {
-            const qsizetype mid = lo + (hi - lo) / 2;
-            if (keyAt(mid) < key)
-                lo = mid + 1;
-            else
-                hi = mid;
+    // The positions of the shown items, by folder.
+    QHash<QString, QList<qsizetype>> byFolder;
+    QList<qsizetype> *current = nullptr;
+    const QString *currentFolder = nullptr;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QString &folder = items.at(i).parentPath;
+        if (!currentFolder || *currentFolder != folder) {
+            currentFolder = &folder;
+            current = &byFolder[folder];
         }
-        return lo;
+        current->append(i);
+    }
+
+    // The folders sorted once by components: the folders at or below a path
+    // then form one contiguous range.
+    struct Folder
+    {
+        QString key;
+        const QList<qsizetype> *positions;
+    };
+    QList<Folder> folders;
+    folders.reserve(byFolder.size());
+    // Every folder that holds a shown item at some depth.
+    QSet<QString> holders;
+    for (auto it = byFolder.cbegin(); it != byFolder.cend(); ++it) {
+        folders.append({componentSortKey(it.key()), &it.value()});
+        QString ancestor = it.key();
+        while (!holders.contains(ancestor)) {
+            holders.insert(ancestor);
+            if (isRoot(ancestor))
+                break;
+            const qsizetype slash = ancestor.lastIndexOf(QLatin1Char('/'));
+            if (slash < 0)
+                break;
+            ancestor = slash == 0 ? QStringLiteral("/") : ancestor.left(slash);
+        }
+    }
+    std::sort(folders.begin(), folders.end(),
+              [](const Folder &a, const Folder &b) { return a.key < b.key; });
+    const auto lowerBound = [&folders](const QString &key) {
+        return std::lower_bound(folders.cbegin(), folders.cend(), key,
+                                [](const Folder &f, const QString &k) { return f.key < k; });
     };
 
     QList<IncludedItems> result;
-    qsizetype runEnd = 0;
-    for (qsizetype s = 0; s < n; s = runEnd) {
-        // Items listed twice under one path share a run; each is answered alike.
-        runEnd = s + 1;
-        while (runEnd < n && keyAt(runEnd) == keyAt(s))
-            ++runEnd;
-        const QString &key = keyAt(s);
-        const bool root = isRoot(items.at(order.at(s)).path);
-        const QString prefix = root ? key : key + QChar(0);
-        const bool holdsItems = runEnd < n && keyAt(runEnd).startsWith(prefix);
-
-        for (qsizetype r = s; r < runEnd; ++r) {
-            const qsizetype position = order.at(r);
-            if (!holdsItems && !items.at(position).hasIncludedItems)
-                continue;
-            if (isDirectory(items.at(position).path) != std::optional<bool>(true))
-                continue;
-            IncludedItems entry;
-            entry.folder = position;
-            if (holdsItems) {
-                const qsizetype end = lowerBound(root ? QString(QChar(1)) : key + QChar(1));
-                entry.included.reserve(end - runEnd);
-                for (qsizetype t = runEnd; t < end; ++t)
-                    entry.included.append(order.at(t));
-                std::sort(entry.included.begin(), entry.included.end());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const Entry &item = items.at(i);
+        const bool holdsItems = holders.contains(item.path);
+        // Anything else could only answer "no folder" or an empty list again.
+        if (!holdsItems && !item.hasIncludedItems)
+            continue;
+        if (isDirectory(item.path) != std::optional<bool>(true))
+            continue;
+        IncludedItems entry;
+        entry.folder = i;
+        if (holdsItems) {
+            // The folder itself and every folder below it: U+0000 stands
+            // for "/", so they all sort before key + U+0001.
+            const QString key = componentSortKey(item.path);
+            const auto first = lowerBound(key);
+            const auto last = lowerBound(isRoot(item.path) ? QString(QChar(1)) : key + QChar(1));
+            for (auto f = first; f != last; ++f) {
+                for (qsizetype t : *f->positions) {
+                    // Only "/" can be listed in its own folder; it never holds itself.
+                    if (t != i && items.at(t).path != item.path)
+                        entry.included.append(t);
+                }
             }
-            result.append(entry);
+            std::sort(entry.included.begin(), entry.included.end());
         }
+        result.append(entry);
     }
-    std::sort(result.begin(), result.end(),
-              [](const IncludedItems &a, const IncludedItems &b) { return a.folder < b.folder; });
     return result;
 }
 
-bool hasProblem(const Entry &item, const VolumeTest &isVolume)
+namespace {
+
+// The rows after "unchanged", for an item whose name changes.
+bool hasNamingProblem(const Entry &item)
 {
-    if (isVolume(item.path))
-        return true;
-    if (!item.isExists)
-        return true;
     const QString &name = item.newName;
-    if (text::canonicalEquals(name, item.previousName))
-        return false;
     return name.startsWith(QLatin1Char('.')) || name.contains(QLatin1Char(':'))
         || name.contains(QLatin1Char('\t')) || name.isEmpty() || item.isDuplicateAfterChange
         || item.hasIncludedItems;
+}
+
+} // namespace
+
+bool hasProblem(const Entry &item, const VolumeTest &isVolume)
+{
+    if (isVolume(item.path) || !item.isExists)
+        return true;
+    return !text::canonicalEquals(item.newName, item.previousName) && hasNamingProblem(item);
 }
 
 std::optional<qsizetype> firstProblem(const Snapshot &items, const VolumeTest &isVolume)
@@ -297,9 +325,13 @@ bool canRunRename(const Snapshot &items, bool permissionsMissing, const VolumeTe
         return false;
     bool anyChange = false;
     for (const Entry &item : items) {
-        if (hasProblem(item, isVolume))
+        if (isVolume(item.path) || !item.isExists)
             return false;
-        anyChange = anyChange || !text::canonicalEquals(item.newName, item.previousName);
+        if (text::canonicalEquals(item.newName, item.previousName))
+            continue;
+        if (hasNamingProblem(item))
+            return false;
+        anyChange = true;
     }
     return anyChange;
 }

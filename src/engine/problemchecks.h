@@ -74,7 +74,7 @@ QString diskNameKey(const QString &newName);
 // name of a shown item.
 using NameSets = QHash<QString, QSet<QString>>;
 
-// Lists a folder's direct children (hidden entries left out) as paths, or
+// Lists the names of a folder's direct children (hidden entries left out), or
 // nothing when the folder cannot be listed.
 using FolderLister = std::function<std::optional<QStringList>(const QString &folder)>;
 

@@ -1,0 +1,134 @@
+// One validation of a long list, timed: 100,000 shown files in 1,000 folders
+// (plus a few files per folder that are not shown). "items" is the work of a
+// validation after the list changed (rights, listings, duplicates, included
+// items, decision); "rules" the one after new names (cached listings,
+// duplicates, decision).
+
+#include "engine/problemchecks.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace ProblemChecks;
+
+namespace {
+
+constexpr int folderCount = 1000;
+constexpr int filesPerFolder = 100;
+constexpr int hiddenFromListPerFolder = 5;
+constexpr int rounds = 7;
+
+void touch(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_CREAT | O_WRONLY, 0644);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.at(v.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir root(QDir::tempPath() + QStringLiteral("/brisalo-bench-XXXXXX"));
+    Snapshot items;
+    items.reserve(folderCount * filesPerFolder);
+    for (int f = 0; f < folderCount; ++f) {
+        const QString folder = root.path() + QStringLiteral("/folder %1").arg(f, 4, 10, QChar('0'));
+        QDir().mkpath(folder);
+        for (int i = 0; i < filesPerFolder; ++i) {
+            const QString name = QStringLiteral("IMG_%1.JPG").arg(i, 5, 10, QChar('0'));
+            touch(folder + QLatin1Char('/') + name);
+            Entry e;
+            e.path = folder + QLatin1Char('/') + name;
+            e.parentPath = folder;
+            e.previousName = name;
+            e.newName = QStringLiteral("Photo %1 – été.jpg").arg(i, 3, 10, QChar('0'));
+            items.append(e);
+        }
+        for (int i = 0; i < hiddenFromListPerFolder; ++i)
+            touch(folder + QStringLiteral("/other %1.txt").arg(i));
+    }
+
+    QList<double> itemsRuns, rulesRuns;
+    QList<double> rights, listings, dups, included, decision;
+    bool lastDecision = false;
+    NameSets cache;
+    for (int r = 0; r < rounds; ++r) {
+        QElapsedTimer total, part;
+        total.start();
+        part.start();
+        const QStringList folders = existingParentFolders(items);
+        const QStringList topMost = topMostFolders(folders);
+        const QStringList denied = foldersNeedingPermission(folders);
+        rights.append(part.nsecsElapsed() / 1e6);
+        part.restart();
+        const ExistingNames existing = collectExistingNames(items);
+        listings.append(part.nsecsElapsed() / 1e6);
+        part.restart();
+        const QList<bool> flags = duplicateFlags(items, existing.sets, existing.unlistedFolders);
+        dups.append(part.nsecsElapsed() / 1e6);
+        part.restart();
+        const QList<IncludedItems> inc = includedItems(items);
+        included.append(part.nsecsElapsed() / 1e6);
+        part.restart();
+        lastDecision = canRunRename(items, !denied.isEmpty());
+        decision.append(part.nsecsElapsed() / 1e6);
+        itemsRuns.append(total.nsecsElapsed() / 1e6);
+        if (existing.isComplete())
+            cache = existing.sets;
+        if (topMost.size() != folderCount || flags.contains(true) || !inc.isEmpty())
+            std::printf("unexpected result\n");
+    }
+    for (int r = 0; r < rounds; ++r) {
+        // New names again, as a changed preset would give.
+        for (qsizetype i = 0; i < items.size(); ++i)
+            items[i].newName = QStringLiteral("Photo %1 v%2.jpg").arg(i % filesPerFolder).arg(r);
+        QElapsedTimer total;
+        total.start();
+        const QList<bool> flags = duplicateFlags(items, cache);
+        const bool can = canRunRename(items, false);
+        rulesRuns.append(total.nsecsElapsed() / 1e6);
+        if (flags.contains(true) || !can)
+            std::printf("unexpected result\n");
+    }
+
+    std::printf("items: %lld in %d folders, decision %s\n", qlonglong(items.size()), folderCount,
+                lastDecision ? "true" : "false");
+    std::printf("itemsChanged-style validation: median %.1f ms (min %.1f)\n", median(itemsRuns),
+                *std::min_element(itemsRuns.begin(), itemsRuns.end()));
+    std::printf("  rights %.1f, listings %.1f, duplicates %.1f, included %.1f, decision %.1f ms\n",
+                median(rights), median(listings), median(dups), median(included),
+                median(decision));
+    QList<double> readOnly;
+    const QStringList folders = existingParentFolders(items);
+    for (int r = 0; r < rounds; ++r) {
+        QElapsedTimer t;
+        t.start();
+        qsizetype n = 0;
+        for (const QString &folder : folders)
+            n += listFolderChildren(folder)->size();
+        readOnly.append(t.nsecsElapsed() / 1e6);
+        if (n != folderCount * (filesPerFolder + hiddenFromListPerFolder))
+            std::printf("unexpected listing\n");
+    }
+    std::printf("  (of the listings, reading the folders %.1f ms)\n", median(readOnly));
+    std::printf("rulesChanged-style validation: median %.1f ms (min %.1f)\n", median(rulesRuns),
+                *std::min_element(rulesRuns.begin(), rulesRuns.end()));
+    return 0;
+}
