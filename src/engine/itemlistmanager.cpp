@@ -1075,12 +1075,7 @@ void ItemListManager::finishAddingItems(AddResult result)
             const ItemModel &item = result.items.at(i);
             m_searchKeys.insert(item.id, {item.previousNameWithoutExt, result.searchKeys.at(i)});
         }
-        if (!result.items.isEmpty()) {
-            m_itemsMaster.append(std::move(result.items));
-            emit itemsMasterChanged();
-        }
-        if (updateFilteredItems())
-            afterShownListChanged(RenameManager::ValidationTrigger::itemsChanged);
+        appendItems(result.items);
         if (m_lastAddingReport != result.report) {
             m_lastAddingReport = result.report;
             emit addingReportChanged();
@@ -1092,6 +1087,14 @@ void ItemListManager::finishAddingItems(AddResult result)
         QTimer::singleShot(overlayHoldMs, this, std::move(finish));
     else
         finish();
+}
+
+void ItemListManager::appendItems(const QList<ItemModel> &newItems)
+{
+    m_itemsMaster.append(newItems);
+    emit itemsMasterChanged();
+    if (updateFilteredItems())
+        afterShownListChanged(RenameManager::ValidationTrigger::itemsChanged);
 }
 
 void ItemListManager::endAdding()

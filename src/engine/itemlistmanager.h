@@ -212,6 +212,11 @@ public:
     // counted and skipped.
     void addUrls(const QList<QUrl> &urls);
 
+    // Appends built items to itemsMaster in one step, then refilters and, when
+    // the shown ids changed, sorts, validates and regenerates names: the end
+    // of an add.
+    void appendItems(const QList<ItemModel> &newItems);
+
     // Writes all new names of one name generation at once. `ids` are the
     // shown items the names were computed for, in order; when they no longer
     // match the shown list nothing is written and false is returned.
@@ -256,7 +261,6 @@ private:
     void startAdding(const QStringList &paths, qint64 invalidDropCount);
     void addItemsBody(const QStringList &paths, qint64 invalidDropCount);
     void finishAddingItems(AddResult result);
-    void appendToMaster(QList<ItemModel> newItems);
     void endAdding();
     void requestValidation(RenameManager::ValidationTrigger trigger);
     void requestPreviewLater();
