@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QRandomGenerator>
 
+#include <ctime>
+
 using Info = JQImageExifInfo;
 using Edit = std::function<void(Exiv2::ExifData &)>;
 Q_DECLARE_METATYPE(Edit)
@@ -28,6 +30,14 @@ class TestExif : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        // A zone away from UTC, set before any date is read, so local-time
+        // reading is visible.
+        qputenv("TZ", "Asia/Tokyo");
+        tzset();
+    }
+
     void parseDate_data()
     {
         QTest::addColumn<QString>("text");
@@ -53,8 +63,12 @@ private slots:
         QFETCH(QDateTime, expected);
         const std::optional<QDateTime> date = Info::parseExifDate(text);
         QCOMPARE(date.has_value(), expected.isValid());
-        if (date)
+        if (date) {
             QCOMPARE(*date, expected);
+            QCOMPARE(date->toMSecsSinceEpoch(),
+                     QDateTime(expected.date(), expected.time(), Qt::UTC).toMSecsSinceEpoch()
+                         - 9 * 3600 * 1000);
+        }
         QVERIFY(!Info::parseExifDate(std::nullopt));
     }
 
