@@ -1,0 +1,141 @@
+#pragma once
+// The one object between the item list and the disk: the preview of new
+// names, the checks that decide whether a run is possible, and the state of
+// the run. Views read its properties and react to its change signals.
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+class RenameManager : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(RenamePhase renamePhase READ renamePhase WRITE setRenamePhase NOTIFY renamePhaseChanged)
+    Q_PROPERTY(ReadyPhase readyPhase READ readyPhase WRITE setReadyPhase NOTIFY readyPhaseChanged)
+    Q_PROPERTY(double maximumRenameCount READ maximumRenameCount WRITE setMaximumRenameCount NOTIFY maximumRenameCountChanged)
+    Q_PROPERTY(double currentRenameCount READ currentRenameCount WRITE setCurrentRenameCount NOTIFY currentRenameCountChanged)
+    Q_PROPERTY(bool canRunRename READ canRunRename WRITE setCanRunRename NOTIFY canRunRenameChanged)
+    Q_PROPERTY(bool isRenaming READ isRenaming NOTIFY renamePhaseChanged)
+    Q_PROPERTY(bool isClearListAfterRenamed READ isClearListAfterRenamed WRITE setIsClearListAfterRenamed NOTIFY isClearListAfterRenamedChanged)
+    Q_PROPERTY(bool isAlwaysCheckProblem READ isAlwaysCheckProblem WRITE setIsAlwaysCheckProblem NOTIFY isAlwaysCheckProblemChanged)
+
+public:
+    // Raw values are stored and compared; keep them.
+    enum class RenamePhase {
+        confirm = 1,
+        preRename = 2,
+        mainRename = 3,
+        finished = 4,
+        errored = 5,
+        finalizing = 6,
+    };
+    Q_ENUM(RenamePhase)
+
+    enum class ReadyPhase {
+        generatingNewNames,
+        checkingDuplicateAfterChanges,
+        checkingIncludedItems,
+        none,
+    };
+    Q_ENUM(ReadyPhase)
+
+    enum class ValidationTrigger {
+        itemsChanged,
+        rulesChanged,
+        appBecameActive,
+        renameCompleted,
+    };
+    Q_ENUM(ValidationTrigger)
+
+    using ExistingNameSets = QHash<QUrl, QSet<QString>>;
+
+    static RenameManager *shared();
+
+    static std::optional<RenamePhase> renamePhaseFromRaw(int raw);
+    static int rawValue(RenamePhase phase);
+    // The raw value is the progress text shown over the list, used verbatim.
+    static std::optional<ReadyPhase> readyPhaseFromRaw(const QString &raw);
+    static QString rawValue(ReadyPhase phase);
+
+    RenamePhase renamePhase() const { return m_renamePhase; }
+    void setRenamePhase(RenamePhase phase);
+    bool isRenaming() const;
+
+    ReadyPhase readyPhase() const { return m_readyPhase; }
+    void setReadyPhase(ReadyPhase phase);
+
+    double maximumRenameCount() const { return m_maximumRenameCount; }
+    void setMaximumRenameCount(double count);
+    double currentRenameCount() const { return m_currentRenameCount; }
+    void setCurrentRenameCount(double count);
+
+    bool canRunRename() const { return m_canRunRename; }
+    void setCanRunRename(bool can);
+
+    QList<QUrl> needPermissionUrls() const { return m_needPermissionUrls; }
+    void setNeedPermissionUrls(const QList<QUrl> &urls);
+
+    const std::optional<ExistingNameSets> &existingNameSetsCache() const { return m_existingNameSetsCache; }
+    void setExistingNameSetsCache(const std::optional<ExistingNameSets> &cache);
+
+    bool isClearListAfterRenamed() const { return m_isClearListAfterRenamed; }
+    void setIsClearListAfterRenamed(bool on);
+    bool isAlwaysCheckProblem() const { return m_isAlwaysCheckProblem; }
+    void setIsAlwaysCheckProblem(bool on);
+    // What the toolbar toggle calls: stores the option, clears the marks when
+    // it goes off, and validates in both directions.
+    void changeAlwaysCheckProblem(bool on);
+
+    // Brings the checks up to date; main thread only.
+    void validate(ValidationTrigger trigger);
+
+    // Cancels the running name generation (without waiting for it) and starts
+    // a new one; returns at once.
+    void startPreviewTask();
+    // Generation number of the latest request; a result of an older one is dropped.
+    quint64 previewGeneration() const { return m_previewGeneration; }
+
+signals:
+    void renamePhaseChanged();
+    void readyPhaseChanged();
+    void maximumRenameCountChanged();
+    void currentRenameCountChanged();
+    void canRunRenameChanged();
+    void needPermissionUrlsChanged();
+    void existingNameSetsCacheChanged();
+    void isClearListAfterRenamedChanged();
+    void isAlwaysCheckProblemChanged();
+    void previewTaskChanged();
+    // Emitted after a generation wrote its names, before the validation.
+    void newNamesWritten(quint64 generation);
+
+private:
+    explicit RenameManager(QObject *parent = nullptr);
+
+    void generateAndSetNewNames(quint64 generation);
+
+    // The checks; validate() calls them in a fixed order.
+    void checkSandboxPermission();
+    void updateCanRunRename(ValidationTrigger reason);
+    void setDuplicateAfterChangesBoolValue();
+    void setIncludedItemsArray();
+    void computeCanRunRename();
+    void resetDuplicateAfterChangeFlags();
+    void resetIncludedItems();
+
+    quint64 m_previewGeneration = 0;
+    RenamePhase m_renamePhase = RenamePhase::confirm;
+    double m_maximumRenameCount = 0;
+    double m_currentRenameCount = 0;
+    bool m_canRunRename = false;
+    QList<QUrl> m_needPermissionUrls;
+    ReadyPhase m_readyPhase = ReadyPhase::none;
+    std::optional<ExistingNameSets> m_existingNameSetsCache;
+    bool m_isClearListAfterRenamed = false;
+    bool m_isAlwaysCheckProblem = true;
+};
