@@ -29,6 +29,17 @@ QString componentSortKey(const QString &path)
 
 } // namespace
 
+Snapshot snapshotOf(const QList<ItemModel> &items)
+{
+    Snapshot snapshot;
+    snapshot.reserve(items.size());
+    for (const ItemModel &item : items) {
+        snapshot.append({item.url, item.parentUrl, item.previousName, item.newName, item.isExists,
+                         item.isDuplicateAfterChange, !item.includedItems.isEmpty()});
+    }
+    return snapshot;
+}
+
 bool isInside(QStringView path, QStringView folder)
 {
     if (isRoot(folder))

@@ -9,6 +9,8 @@
 // Paths are cleaned absolute paths without a trailing "/" ("/" itself
 // excepted). Names are display names: a "/" stands for ":" on disk.
 
+#include "engine/itemmodel.h"
+
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -33,6 +35,9 @@ struct Entry
 };
 
 using Snapshot = QList<Entry>;
+
+// The entries of the shown items, in order.
+Snapshot snapshotOf(const QList<ItemModel> &items);
 
 // ---- Paths ----------------------------------------------------------------
 

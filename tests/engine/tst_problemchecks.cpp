@@ -399,6 +399,33 @@ private slots:
         QVERIFY(!canRunRename({entryFor("/f/a", "b")}, false, alwaysVolume));
     }
 
+    // Built items, as the item list holds them: a folder, a file inside it and
+    // a file of the same folder whose new name the folder already holds.
+    void fromBuiltItems()
+    {
+        testsupport::TempDir dir;
+        dir.makeFile("A/x.txt");
+        dir.makeFile("A/y.txt");
+        QList<ItemModel> built{ItemModel::make(dir.filePath("A"), 1),
+                               ItemModel::make(dir.filePath("A/x.txt"), 2)};
+        built[0].newName = QStringLiteral("B");
+        built[1].newName = QStringLiteral("Y.TXT");
+        const Snapshot items = snapshotOf(built);
+        QCOMPARE(items.at(1).parentPath, dir.filePath("A"));
+        const ExistingNames existing = collectExistingNames(items);
+        QCOMPARE(flagText(duplicateFlags(items, existing.sets)), QStringLiteral("01"));
+        const QList<IncludedItems> inc = includedItems(items);
+        QCOMPARE(inc.size(), 1);
+        QCOMPARE(inc.at(0).included, QList<qsizetype>{1});
+        Snapshot marked = items;
+        marked[0].hasIncludedItems = true;
+        marked[1].isDuplicateAfterChange = true;
+        QCOMPARE(firstProblem(marked, [](const QString &) { return false; }), 0);
+        // With the marks, the item record reports the same first problem.
+        built[0].includedItems = {built[1]};
+        QCOMPARE(built[0].status(false), ItemStatus::hasIncludedItems);
+    }
+
     void mountTable()
     {
         const QByteArray info = "27 1 254:0 / / rw - ext4 /dev/vda rw\n"
