@@ -1,6 +1,7 @@
 #pragma once
 // The errors that stop a rename run (or keep it from starting).
 
+#include <QHashFunctions>
 #include <QString>
 
 #include <optional>
