@@ -1,0 +1,1107 @@
+#include "engine/itemlistmanager.h"
+
+#include "platform/appidentity.h"
+#include "rules/text.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMimeDatabase>
+#include <QPointer>
+#include <QSettings>
+#include <QStringDecoder>
+#include <QThreadPool>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrent>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <variant>
+
+#include <sys/stat.h>
+
+namespace {
+
+// Keys of the list settings, exactly as stored ("thumnbnailHeight" is
+// spelled so: existing settings use it).
+const char *const keyTargetKind = "targetKind";
+const char *const keyTypeFilterUTType = "typeFilterUTType";
+const char *const keyDepthOfFolder = "depthOfFolder";
+const char *const keyIsAddAddingFolder = "isAddAddingFolder";
+const char *const keyListColumns = "listColumns";
+const char *const keyThumbnailHeight = "thumnbnailHeight";
+const char *const keyCanDragItemRow = "canDragItemRow";
+
+constexpr double defaultThumbnailHeight = 64.0;
+
+// --- text keys
+
+// Case-folded, canonically composed form for the keyword filter. ASCII folds
+// to its lower case, which spares ICU for the common name.
+QString searchFold(const QString &s)
+{
+    if (text::isAscii(s))
+        return s.toLower();
+    return text::foldCase(text::nfc(s));
+}
+
+QString lowerExtension(const QString &ext)
+{
+    if (text::isAscii(ext))
+        return ext.toLower();
+    return text::lowerFull(ext);
+}
+
+// Order of Unicode scalar values over UTF-16 text: units compare as code
+// points except that surrogates (lead units of U+10000 and above) must sort
+// after U+E000..U+FFFF.
+int compareCodePoints(const QString &a, const QString &b)
+{
+    const char16_t *pa = reinterpret_cast<const char16_t *>(a.constData());
+    const char16_t *pb = reinterpret_cast<const char16_t *>(b.constData());
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t ca = pa[i];
+        char16_t cb = pb[i];
+        if (ca == cb)
+            continue;
+        if (ca >= 0xD800 && cb >= 0xD800) {
+            ca = ca >= 0xE000 ? char16_t(ca - 0x800) : char16_t(ca + 0x2000);
+            cb = cb >= 0xE000 ? char16_t(cb - 0x800) : char16_t(cb + 0x2000);
+        }
+        return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// Sort key of one descriptor for every item, computed once per sort so the
+// comparator only compares.
+using KeyColumn = std::variant<std::vector<qint64>, std::vector<QString>>;
+
+qint64 dateKey(const QDateTime &date)
+{
+    return date.isValid() ? date.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+}
+
+KeyColumn makeKeyColumn(ItemListManager::SortKey key, const QList<ItemModel> &items)
+{
+    using SortKey = ItemListManager::SortKey;
+    if (key == SortKey::previousName || key == SortKey::path) {
+        std::vector<QString> out;
+        out.reserve(items.size());
+        for (const ItemModel &item : items)
+            out.push_back(text::nfc(key == SortKey::path ? item.path : item.previousName));
+        return out;
+    }
+    std::vector<qint64> out;
+    out.reserve(items.size());
+    for (const ItemModel &item : items) {
+        switch (key) {
+        case SortKey::addedNum:
+            out.push_back(item.addedNum);
+            break;
+        case SortKey::creationDate:
+            out.push_back(dateKey(item.creationDate));
+            break;
+        case SortKey::modifiedDate:
+            out.push_back(dateKey(item.modifiedDate));
+            break;
+        case SortKey::shootingDate:
+            out.push_back(dateKey(item.shootingDateForSorting()));
+            break;
+        default:
+            out.push_back(0);
+            break;
+        }
+    }
+    return out;
+}
+
+int compareAt(const KeyColumn &column, qsizetype a, qsizetype b)
+{
+    if (const auto *numbers = std::get_if<std::vector<qint64>>(&column)) {
+        const qint64 x = (*numbers)[a];
+        const qint64 y = (*numbers)[b];
+        return x == y ? 0 : (x < y ? -1 : 1);
+    }
+    const auto &texts = std::get<std::vector<QString>>(column);
+    return compareCodePoints(texts[a], texts[b]);
+}
+
+// The permutation that sorts `items` stably by `descriptors`.
+std::vector<qsizetype> sortedOrder(const QList<ItemModel> &items,
+                                   const QList<ItemListManager::SortDescriptor> &descriptors)
+{
+    std::vector<qsizetype> order(items.size());
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::vector<KeyColumn> columns;
+    std::vector<bool> reversed;
+    for (const auto &d : descriptors) {
+        if (d.key == ItemListManager::SortKey::none)
+            continue;
+        columns.push_back(makeKeyColumn(d.key, items));
+        reversed.push_back(d.order == ItemListManager::SortOrder::reverse);
+    }
+    if (columns.empty())
+        return order;
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const int r = compareAt(columns[c], a, b);
+            if (r != 0)
+                return reversed[c] ? r > 0 : r < 0;
+        }
+        return false;
+    });
+    return order;
+}
+
+// --- settings
+//
+// The store keeps booleans and numbers natively (INI gives them back as
+// text after a reload, so the readers accept both) and everything else as
+// JSON bytes.
+
+QSettings::Format settingsFormat()
+{
+    return QSettings::IniFormat;
+}
+
+std::unique_ptr<QSettings> openSettings()
+{
+    return std::make_unique<QSettings>(settingsFormat(), QSettings::UserScope,
+                                       QString::fromLatin1(appidentity::organization),
+                                       QString::fromLatin1(appidentity::application));
+}
+
+std::optional<bool> readBool(const QSettings &s, const char *key)
+{
+    const QVariant v = s.value(QLatin1String(key));
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    if (v.typeId() == QMetaType::QString) {
+        if (v.toString() == QLatin1String("true"))
+            return true;
+        if (v.toString() == QLatin1String("false"))
+            return false;
+    }
+    return std::nullopt;
+}
+
+std::optional<qint64> readInteger(const QSettings &s, const char *key)
+{
+    const QVariant v = s.value(QLatin1String(key));
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+        return v.toLongLong();
+    case QMetaType::QString: {
+        bool ok = false;
+        const qint64 n = v.toString().toLongLong(&ok);
+        if (ok)
+            return n;
+        break;
+    }
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> readDouble(const QSettings &s, const char *key)
+{
+    const QVariant v = s.value(QLatin1String(key));
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return v.toDouble();
+    case QMetaType::QString: {
+        bool ok = false;
+        const double d = v.toString().toDouble(&ok);
+        if (ok && std::isfinite(d))
+            return d;
+        break;
+    }
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
+// A top-level JSON value of any kind (a string, null), which QJsonDocument
+// only reads and writes inside an array.
+std::optional<QJsonValue> readJsonValue(const QSettings &s, const char *key)
+{
+    const QVariant v = s.value(QLatin1String(key));
+    if (v.typeId() != QMetaType::QByteArray)
+        return std::nullopt;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson('[' + v.toByteArray() + ']', &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1)
+        return std::nullopt;
+    return doc.array().at(0);
+}
+
+QByteArray jsonBytes(const QJsonValue &value)
+{
+    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return wrapped.mid(1, wrapped.size() - 2);
+}
+
+void writeValue(const char *key, const QVariant &value)
+{
+    auto s = openSettings();
+    s->setValue(QLatin1String(key), value);
+    s->sync();
+}
+
+// --- the walk and the build
+
+bool isValidUtf8(const QByteArray &bytes)
+{
+    if (bytes.contains('\0'))
+        return false;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+QString cleanAbsolute(const QString &path)
+{
+    if (path.isEmpty())
+        return QString();
+    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+}
+
+struct PathFacts
+{
+    bool exists = false;
+    bool isRealFolder = false; // a directory, never a link to one
+};
+
+PathFacts lstatPath(const QByteArray &native)
+{
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0)
+        return {};
+    return {true, S_ISDIR(st.st_mode)};
+}
+
+// Lists a folder's contents depth-first, each folder before its contents,
+// in natural name order; hidden entries are skipped and links never
+// followed. False when any folder of the tree cannot be listed.
+bool listFolder(const QByteArray &folder, int level, int maxDepth, QList<QByteArray> &out,
+                qint64 &invalidNames);
+
+} // namespace
+
+// --- what a running add works with
+
+struct ItemListManager::Snapshot
+{
+    QStringList listedPaths;
+    qint64 highestAddedNum = 0;
+    int depthOfFolder = -1;
+    bool isAddAddingFolder = false;
+};
+
+struct ItemListManager::AddResult
+{
+    QList<ItemModel> items;
+    QStringList searchKeys; // parallel to items
+    AddingReport report;
+};
+
+// --- the store
+
+ItemListManager *ItemListManager::shared()
+{
+    static ItemListManager *instance = new ItemListManager(QCoreApplication::instance());
+    return instance;
+}
+
+ItemListManager::ItemListManager(QObject *parent) : QObject(parent)
+{
+    m_progressDisplayTask = new QTimer(this);
+    m_progressDisplayTask->setSingleShot(true);
+    m_progressDisplayTask->setInterval(overlayDelayMs);
+    connect(m_progressDisplayTask, &QTimer::timeout, this, [this] { setShowsAddingProgress(true); });
+    loadSettings();
+}
+
+ItemListManager::~ItemListManager()
+{
+    // A running walk posts to this object; let it end first. It never waits
+    // for the GUI thread, so this cannot deadlock.
+    m_addWork.waitForFinished();
+}
+
+QString ItemListManager::rawValue(TargetKind kind)
+{
+    switch (kind) {
+    case TargetKind::all:
+        return QStringLiteral("ファイルとフォルダ");
+    case TargetKind::file:
+        return QStringLiteral("ファイルのみ");
+    case TargetKind::folder:
+        return QStringLiteral("フォルダのみ");
+    }
+    return QString();
+}
+
+std::optional<ItemListManager::TargetKind> ItemListManager::targetKindFromRaw(const QString &raw)
+{
+    for (TargetKind kind : allTargetKinds()) {
+        if (rawValue(kind) == raw)
+            return kind;
+    }
+    return std::nullopt;
+}
+
+QList<ItemListManager::TargetKind> ItemListManager::allTargetKinds()
+{
+    return {TargetKind::all, TargetKind::file, TargetKind::folder};
+}
+
+std::optional<ItemListManager::SortKey> ItemListManager::sortKeyFromNumber(int number)
+{
+    if (number < 0 || number > 6)
+        return std::nullopt;
+    return static_cast<SortKey>(number);
+}
+
+void ItemListManager::loadSettings()
+{
+    auto s = openSettings();
+    if (const auto v = readJsonValue(*s, keyTargetKind); v && v->isString())
+        m_targetKind = targetKindFromRaw(v->toString()).value_or(TargetKind::all);
+    if (const auto v = readJsonValue(*s, keyTypeFilterUTType); v && v->isString()) {
+        // An unknown type reads as none.
+        const QMimeType type = QMimeDatabase().mimeTypeForName(v->toString());
+        if (type.isValid())
+            m_typeFilterUTType = type.name();
+    }
+    if (const auto v = readInteger(*s, keyDepthOfFolder))
+        m_depthOfFolder = int(std::clamp<qint64>(*v, -1, std::numeric_limits<int>::max()));
+    if (const auto v = readBool(*s, keyIsAddAddingFolder))
+        m_isAddAddingFolder = *v;
+    if (const auto v = readDouble(*s, keyThumbnailHeight))
+        m_thumbnailHeight = *v;
+    if (const auto v = readBool(*s, keyCanDragItemRow))
+        m_canDragItemRow = *v;
+}
+
+// --- fields
+
+bool ItemListManager::hasProgressDisplayTask() const
+{
+    return m_hasProgressDisplayTask;
+}
+
+void ItemListManager::setAddingItemsPhase(const AddingItemsPhase &phase)
+{
+    if (m_addingItemsPhase == phase)
+        return;
+    m_addingItemsPhase = phase;
+    emit addingItemsPhaseChanged();
+}
+
+void ItemListManager::setShowsAddingProgress(bool on)
+{
+    if (m_showsAddingProgress == on)
+        return;
+    m_showsAddingProgress = on;
+    emit showsAddingProgressChanged();
+}
+
+void ItemListManager::setSelection(const QSet<QUuid> &selection)
+{
+    if (m_selection == selection)
+        return;
+    m_selection = selection;
+    emit selectionChanged();
+}
+
+void ItemListManager::setTargetKind(TargetKind kind)
+{
+    writeValue(keyTargetKind, jsonBytes(rawValue(kind)));
+    if (m_targetKind == kind)
+        return;
+    m_targetKind = kind;
+    emit targetKindChanged();
+}
+
+void ItemListManager::setTypeFilterUTType(const QString &mimeName)
+{
+    writeValue(keyTypeFilterUTType,
+               jsonBytes(mimeName.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(mimeName)));
+    if (m_typeFilterUTType == mimeName)
+        return;
+    m_typeFilterUTType = mimeName;
+    emit typeFilterUTTypeChanged();
+}
+
+void ItemListManager::setKeywordFilterText(const QString &text)
+{
+    if (m_keywordFilterText == text)
+        return;
+    m_keywordFilterText = text;
+    emit keywordFilterTextChanged();
+}
+
+void ItemListManager::setDepthOfFolder(int depth)
+{
+    writeValue(keyDepthOfFolder, depth);
+    if (m_depthOfFolder == depth)
+        return;
+    m_depthOfFolder = depth;
+    emit depthOfFolderChanged();
+}
+
+void ItemListManager::setIsAddAddingFolder(bool on)
+{
+    writeValue(keyIsAddAddingFolder, on);
+    if (m_isAddAddingFolder == on)
+        return;
+    m_isAddAddingFolder = on;
+    emit isAddAddingFolderChanged();
+}
+
+void ItemListManager::setThumbnailHeight(double height)
+{
+    writeValue(keyThumbnailHeight, height);
+    if (m_thumbnailHeight == height)
+        return;
+    m_thumbnailHeight = height;
+    emit thumbnailHeightChanged();
+}
+
+void ItemListManager::setCanDragItemRow(bool on)
+{
+    writeValue(keyCanDragItemRow, on);
+    if (m_canDragItemRow == on)
+        return;
+    m_canDragItemRow = on;
+    emit canDragItemRowChanged();
+}
+
+void ItemListManager::setSortDescriptors(const QList<SortDescriptor> &descriptors)
+{
+    if (m_sortDescriptors == descriptors)
+        return;
+    m_sortDescriptors = descriptors;
+    emit sortDescriptorsChanged();
+}
+
+QString ItemListManager::addingReportMessage() const
+{
+    const AddingReport &r = m_lastAddingReport;
+    QStringList lines;
+    if (r.invalidNameCount > 0)
+        lines << tr("名前がUTF-8で表せないため、%n 個のアイテムを追加できませんでした。", nullptr,
+                    int(std::min<qint64>(r.invalidNameCount, std::numeric_limits<int>::max())));
+    if (r.missingCount > 0)
+        lines << tr("%n 個のアイテムが見つからないため、追加できませんでした。", nullptr,
+                    int(std::min<qint64>(r.missingCount, std::numeric_limits<int>::max())));
+    if (!r.unreadableFolders.isEmpty())
+        lines << tr("%n 個のフォルダを読み込めないため、その中身を追加できませんでした。", nullptr,
+                    int(r.unreadableFolders.size()));
+    return lines.join(u'\n');
+}
+
+void ItemListManager::clearAddingReport()
+{
+    if (m_lastAddingReport == AddingReport())
+        return;
+    m_lastAddingReport = AddingReport();
+    emit addingReportChanged();
+}
+
+// --- computed values
+
+QList<ItemModel> ItemListManager::folderItems() const
+{
+    QList<ItemModel> out;
+    for (const ItemModel &item : m_itemsMaster) {
+        if (item.itemType == ItemModel::ItemType::folder)
+            out.append(item);
+    }
+    return out;
+}
+
+QList<ItemModel> ItemListManager::fileItems() const
+{
+    QList<ItemModel> out;
+    for (const ItemModel &item : m_itemsMaster) {
+        if (item.itemType == ItemModel::ItemType::file)
+            out.append(item);
+    }
+    return out;
+}
+
+qsizetype ItemListManager::folderItemCount() const
+{
+    return std::count_if(m_itemsMaster.cbegin(), m_itemsMaster.cend(), [](const ItemModel &item) {
+        return item.itemType == ItemModel::ItemType::folder;
+    });
+}
+
+qsizetype ItemListManager::fileItemCount() const
+{
+    return m_itemsMaster.size() - folderItemCount();
+}
+
+QStringList ItemListManager::selectedExistingItemPaths() const
+{
+    QStringList out;
+    for (const ItemModel &item : m_items) {
+        if (item.isExists && m_selection.contains(item.id))
+            out.append(item.path);
+    }
+    return out;
+}
+
+ItemListManager::SortKey ItemListManager::currentSortKey() const
+{
+    if (m_sortDescriptors.isEmpty())
+        return SortKey::none;
+    return m_sortDescriptors.first().key;
+}
+
+std::optional<ItemModel> ItemListManager::itemWithId(const QUuid &id) const
+{
+    const qsizetype i = indexOfItem(id);
+    if (i < 0)
+        return std::nullopt;
+    return m_items.at(i);
+}
+
+qsizetype ItemListManager::indexOfItem(const QUuid &id) const
+{
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        if (m_items.at(i).id == id)
+            return i;
+    }
+    return -1;
+}
+
+// --- the shown list
+
+void ItemListManager::setItems(QList<ItemModel> items)
+{
+    m_items = std::move(items);
+    m_shownIds.clear();
+    m_shownIds.reserve(m_items.size());
+    for (const ItemModel &item : std::as_const(m_items))
+        m_shownIds.insert(item.id);
+    emit itemsChanged();
+}
+
+const QString &ItemListManager::searchKey(const ItemModel &item)
+{
+    auto it = m_searchKeys.find(item.id);
+    if (it == m_searchKeys.end() || it->first != item.previousNameWithoutExt)
+        it = m_searchKeys.insert(item.id, {item.previousNameWithoutExt,
+                                           searchFold(item.previousNameWithoutExt)});
+    return it->second;
+}
+
+bool ItemListManager::updateFilteredItems()
+{
+    // The content type's extensions; a type without any filters nothing.
+    QSet<QString> extensions;
+    if (!m_typeFilterUTType.isEmpty()) {
+        const QMimeType type = QMimeDatabase().mimeTypeForName(m_typeFilterUTType);
+        if (type.isValid()) {
+            const QStringList suffixes = type.suffixes();
+            extensions = QSet<QString>(suffixes.cbegin(), suffixes.cend());
+        }
+    }
+    const QString keyword = m_keywordFilterText.isEmpty() ? QString() : searchFold(m_keywordFilterText);
+
+    std::vector<qsizetype> passing;
+    passing.reserve(m_itemsMaster.size());
+    for (qsizetype i = 0; i < m_itemsMaster.size(); ++i) {
+        const ItemModel &item = m_itemsMaster.at(i);
+        if (m_targetKind == TargetKind::file && item.itemType != ItemModel::ItemType::file)
+            continue;
+        if (m_targetKind == TargetKind::folder && item.itemType != ItemModel::ItemType::folder)
+            continue;
+        if (!extensions.isEmpty() && !extensions.contains(lowerExtension(item.extNoDot)))
+            continue;
+        if (!keyword.isEmpty() && !searchKey(item).contains(keyword))
+            continue;
+        passing.push_back(i);
+    }
+
+    // Only a change of the set of shown ids counts; order and content do not.
+    bool changed = qsizetype(passing.size()) != m_items.size();
+    for (size_t k = 0; !changed && k < passing.size(); ++k)
+        changed = !m_shownIds.contains(m_itemsMaster.at(passing[k]).id);
+    if (!changed)
+        return false;
+
+    QList<ItemModel> result;
+    result.reserve(qsizetype(passing.size()));
+    for (qsizetype i : passing)
+        result.append(m_itemsMaster.at(i));
+    setItems(std::move(result));
+
+    QSet<QUuid> selection;
+    for (const QUuid &id : std::as_const(m_selection)) {
+        if (m_shownIds.contains(id))
+            selection.insert(id);
+    }
+    setSelection(selection);
+    return true;
+}
+
+bool ItemListManager::applyFilters()
+{
+    if (!updateFilteredItems())
+        return false;
+    afterShownListChanged(RenameManager::ValidationTrigger::itemsChanged);
+    return true;
+}
+
+void ItemListManager::sortItems()
+{
+    if (m_sortDescriptors.isEmpty() || m_items.size() < 2) {
+        emit itemsChanged();
+        return;
+    }
+    const std::vector<qsizetype> order = sortedOrder(m_items, m_sortDescriptors);
+    QList<ItemModel> sorted;
+    sorted.reserve(m_items.size());
+    for (qsizetype i : order)
+        sorted.append(std::move(m_items[i]));
+    m_items = std::move(sorted);
+    emit itemsChanged();
+}
+
+void ItemListManager::setSortOrder(SortOrder order)
+{
+    if (m_sortDescriptors.isEmpty())
+        return;
+    setSortDescriptors({{m_sortDescriptors.first().key, order}});
+}
+
+void ItemListManager::setSortKey(SortKey key)
+{
+    if (key == SortKey::none) {
+        setSortDescriptors({});
+        return;
+    }
+    const SortOrder order =
+        m_sortDescriptors.isEmpty() ? SortOrder::forward : m_sortDescriptors.first().order;
+    setSortDescriptors({{key, order}});
+}
+
+void ItemListManager::afterShownListChanged(RenameManager::ValidationTrigger trigger)
+{
+    // The validation runs at once, the names are regenerated afterwards in a
+    // posted step: that is the order the checks expect.
+    sortItems();
+    requestPreviewLater();
+    requestValidation(trigger);
+}
+
+void ItemListManager::requestValidation(RenameManager::ValidationTrigger trigger)
+{
+    emit validationRequested(trigger);
+    if (this == shared())
+        RenameManager::shared()->validate(trigger);
+}
+
+void ItemListManager::requestPreviewLater()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            emit namePreviewRequested();
+            if (this == shared())
+                RenameManager::shared()->startPreviewTask();
+        },
+        Qt::QueuedConnection);
+}
+
+void ItemListManager::removeItems(const QSet<QUuid> &ids)
+{
+    m_itemsMaster.removeIf([&](const ItemModel &item) { return ids.contains(item.id); });
+    emit itemsMasterChanged();
+    QList<ItemModel> shown = m_items;
+    shown.removeIf([&](const ItemModel &item) { return ids.contains(item.id); });
+    setItems(std::move(shown));
+    for (const QUuid &id : ids)
+        m_searchKeys.remove(id);
+    QSet<QUuid> selection = m_selection;
+    selection.subtract(ids);
+    setSelection(selection);
+    afterShownListChanged(RenameManager::ValidationTrigger::itemsChanged);
+}
+
+void ItemListManager::removeAllItems()
+{
+    m_selection.clear();
+    emit selectionChanged();
+    m_itemsMaster.clear();
+    emit itemsMasterChanged();
+    m_searchKeys.clear();
+    setItems({});
+    requestValidation(RenameManager::ValidationTrigger::itemsChanged);
+}
+
+void ItemListManager::moveItems(const QList<int> &rows, int destination)
+{
+    const qsizetype n = m_items.size();
+    std::vector<bool> moving(size_t(n), false);
+    qsizetype movedBefore = 0;
+    for (int row : rows) {
+        if (row < 0 || row >= n || moving[size_t(row)])
+            continue;
+        moving[size_t(row)] = true;
+        if (row < destination)
+            ++movedBefore;
+    }
+    QList<ItemModel> moved;
+    QList<ItemModel> rest;
+    rest.reserve(n);
+    for (qsizetype i = 0; i < n; ++i)
+        (moving[size_t(i)] ? moved : rest).append(std::move(m_items[i]));
+    const qsizetype at = std::clamp<qsizetype>(qsizetype(std::clamp(destination, 0, int(n))) - movedBefore,
+                                               0, rest.size());
+    QList<ItemModel> result;
+    result.reserve(n);
+    for (qsizetype i = 0; i < at; ++i)
+        result.append(std::move(rest[i]));
+    for (ItemModel &item : moved)
+        result.append(std::move(item));
+    for (qsizetype i = at; i < rest.size(); ++i)
+        result.append(std::move(rest[i]));
+    m_items = std::move(result);
+    emit itemsChanged();
+}
+
+void ItemListManager::commitDisplayedOrder(const QList<int> &rows, int destination)
+{
+    moveItems(rows, destination);
+
+    QHash<QUuid, qsizetype> position;
+    position.reserve(m_items.size());
+    for (qsizetype i = 0; i < m_items.size(); ++i)
+        position.insert(m_items.at(i).id, i);
+    const qsizetype hidden = std::numeric_limits<qsizetype>::max();
+    std::vector<std::pair<qsizetype, qsizetype>> keyed; // (position, master index)
+    keyed.reserve(size_t(m_itemsMaster.size()));
+    for (qsizetype i = 0; i < m_itemsMaster.size(); ++i)
+        keyed.emplace_back(position.value(m_itemsMaster.at(i).id, hidden), i);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<ItemModel> master;
+    master.reserve(m_itemsMaster.size());
+    for (const auto &k : keyed)
+        master.append(std::move(m_itemsMaster[k.second]));
+    m_itemsMaster = std::move(master);
+    emit itemsMasterChanged();
+
+    if (currentSortKey() != SortKey::none)
+        setSortDescriptors({});
+    afterShownListChanged(RenameManager::ValidationTrigger::rulesChanged);
+}
+
+void ItemListManager::replaceItem(qsizetype masterIndex, qsizetype itemsIndex, const ItemModel &item)
+{
+    if (masterIndex >= 0 && masterIndex < m_itemsMaster.size()) {
+        m_itemsMaster[masterIndex] = item;
+        emit itemsMasterChanged();
+    }
+    if (itemsIndex >= 0 && itemsIndex < m_items.size()) {
+        const QUuid oldId = m_items.at(itemsIndex).id;
+        m_items[itemsIndex] = item;
+        if (oldId != item.id) {
+            m_shownIds.remove(oldId);
+            m_shownIds.insert(item.id);
+        }
+        emitDataChanged(itemsIndex, itemsIndex);
+    }
+}
+
+void ItemListManager::emitDataChanged(qsizetype first, qsizetype last)
+{
+    if (first < 0 || last < first)
+        return;
+    emit itemsDataChanged(int(first), int(last));
+}
+
+bool ItemListManager::setNewNames(const QList<QUuid> &ids, const QStringList &names)
+{
+    if (ids.size() != names.size() || ids.size() != m_items.size())
+        return false;
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        if (m_items.at(i).id != ids.at(i))
+            return false;
+    }
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        // Exact comparison: a name that differs only in normalisation is
+        // still a different text to write.
+        if (m_items.at(i).newName == names.at(i)
+            && m_items.at(i).newName.isNull() == names.at(i).isNull())
+            continue;
+        m_items[i].newName = names.at(i);
+        if (first < 0)
+            first = i;
+        last = i;
+    }
+    emitDataChanged(first, last);
+    return true;
+}
+
+void ItemListManager::updateShownItems(const std::function<bool(ItemModel &)> &change)
+{
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        if (!change(m_items[i]))
+            continue;
+        if (first < 0)
+            first = i;
+        last = i;
+    }
+    emitDataChanged(first, last);
+}
+
+QFuture<void> ItemListManager::refreshExistence()
+{
+    struct Entry
+    {
+        QUuid id;
+        QByteArray nativePath;
+        bool isExists;
+    };
+    QList<Entry> snapshot;
+    snapshot.reserve(m_items.size());
+    for (const ItemModel &item : std::as_const(m_items))
+        snapshot.append({item.id, QFile::encodeName(item.path), item.isExists});
+
+    QFuture<QHash<QUuid, bool>> changes = QtConcurrent::task([snapshot] {
+                                              QHash<QUuid, bool> out;
+                                              for (const Entry &e : snapshot) {
+                                                  const bool exists = lstatPath(e.nativePath).exists;
+                                                  if (exists != e.isExists)
+                                                      out.insert(e.id, exists);
+                                              }
+                                              return out;
+                                          })
+                                              .withPriority(-1)
+                                              .spawn();
+    return changes.then(this, [this](const QHash<QUuid, bool> &found) {
+        if (found.isEmpty())
+            return;
+        // Applied by id to the items shown now; ids no longer shown are ignored.
+        updateShownItems([&found](ItemModel &item) {
+            const auto it = found.constFind(item.id);
+            if (it == found.cend() || item.isExists == *it)
+                return false;
+            item.isExists = *it;
+            return true;
+        });
+    });
+}
+
+// --- adding
+
+void ItemListManager::addItems(const QStringList &paths)
+{
+    startAdding(paths, 0);
+}
+
+void ItemListManager::addUrls(const QList<QUrl> &urls)
+{
+    QStringList paths;
+    qint64 invalid = 0;
+    for (const QUrl &url : urls) {
+        if (!url.isLocalFile()) {
+            paths.append(QString());
+            continue;
+        }
+        // The raw bytes, before QUrl would replace what is not UTF-8.
+        const QByteArray native =
+            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        if (!isValidUtf8(native)) {
+            ++invalid;
+            continue;
+        }
+        paths.append(url.toLocalFile());
+    }
+    startAdding(paths, invalid);
+}
+
+void ItemListManager::startAdding(const QStringList &paths, qint64 invalidDropCount)
+{
+    if (isAdding())
+        return;
+    setAddingItemsPhase(AddingItemsPhase::counting());
+    m_hasProgressDisplayTask = true;
+    m_progressDisplayTask->start();
+
+    QMetaObject::invokeMethod(
+        this, [this, paths, invalidDropCount] { addItemsBody(paths, invalidDropCount); },
+        Qt::QueuedConnection);
+}
+
+namespace {
+
+bool listFolder(const QByteArray &folder, int level, int maxDepth, QList<QByteArray> &out,
+                qint64 &invalidNames)
+{
+    Q_UNUSED(folder)
+    Q_UNUSED(level)
+    Q_UNUSED(maxDepth)
+    Q_UNUSED(out)
+    Q_UNUSED(invalidNames)
+    return false;
+}
+
+} // namespace
+
+void ItemListManager::addItemsBody(const QStringList &paths, qint64 invalidDropCount)
+{
+    Snapshot snapshot;
+    snapshot.listedPaths.reserve(m_itemsMaster.size());
+    for (const ItemModel &item : std::as_const(m_itemsMaster)) {
+        snapshot.listedPaths.append(item.path);
+        snapshot.highestAddedNum = std::max(snapshot.highestAddedNum, item.addedNum);
+    }
+    snapshot.depthOfFolder = m_depthOfFolder;
+    snapshot.isAddAddingFolder = m_isAddAddingFolder;
+
+    auto publish = [this](AddingItemsPhase phase) {
+        QMetaObject::invokeMethod(
+            this, [this, phase] { setAddingItemsPhase(phase); }, Qt::QueuedConnection);
+    };
+
+    QFuture<AddResult> work = QtConcurrent::task([paths, invalidDropCount, snapshot, publish] {
+                    AddResult result;
+                    result.report.invalidNameCount = invalidDropCount;
+
+                    // expandDroppedURLs
+                    QList<QByteArray> found;
+                    for (const QString &dropped : paths) {
+                        const QString clean = cleanAbsolute(dropped);
+                        const QByteArray native = QFile::encodeName(clean);
+                        const PathFacts facts = clean.isEmpty() ? PathFacts() : lstatPath(native);
+                        if (!facts.exists) {
+                            ++result.report.missingCount;
+                            continue;
+                        }
+                        if (!facts.isRealFolder) {
+                            found.append(native);
+                            continue;
+                        }
+                        if (snapshot.depthOfFolder == -1 || snapshot.isAddAddingFolder)
+                            found.append(native);
+                        if (snapshot.depthOfFolder == -1)
+                            continue;
+                        QList<QByteArray> fresh;
+                        qint64 invalid = 0;
+                        if (listFolder(native, 1, snapshot.depthOfFolder, fresh, invalid)) {
+                            found.append(fresh);
+                            result.report.invalidNameCount += invalid;
+                        } else {
+                            result.report.unreadableFolders.append(clean);
+                        }
+                    }
+
+                    // One path, one item: already listed paths, and repeats
+                    // within this add, are left out.
+                    QSet<QString> seen(snapshot.listedPaths.cbegin(), snapshot.listedPaths.cend());
+                    QStringList toBuild;
+                    toBuild.reserve(found.size());
+                    for (const QByteArray &native : std::as_const(found)) {
+                        const QString path = QDir::cleanPath(QFile::decodeName(native));
+                        if (seen.contains(path))
+                            continue;
+                        seen.insert(path);
+                        toBuild.append(path);
+                    }
+                    if (toBuild.isEmpty())
+                        return result;
+
+                    // makeItemModels
+                    const qint64 total = toBuild.size();
+                    publish(AddingItemsPhase::processing(0, total));
+                    QElapsedTimer sincePublished;
+                    sincePublished.start();
+                    result.items.reserve(toBuild.size());
+                    result.searchKeys.reserve(toBuild.size());
+                    qint64 nextNumber = snapshot.highestAddedNum + 1;
+                    for (qint64 i = 0; i < total; ++i) {
+                        ItemModel item = ItemModel::make(toBuild.at(i), nextNumber);
+                        if (item.isExists) {
+                            result.searchKeys.append(searchFold(item.previousNameWithoutExt));
+                            result.items.append(std::move(item));
+                            ++nextNumber;
+                        } else {
+                            // Gone between the walk and now.
+                            ++result.report.missingCount;
+                        }
+                        if (i + 1 == total || sincePublished.elapsed() >= progressIntervalMs) {
+                            publish(AddingItemsPhase::processing(i + 1, total));
+                            sincePublished.restart();
+                        }
+                    }
+                    return result;
+                })
+                    .withPriority(1)
+                    .spawn();
+
+    m_addWork = work;
+    work.then(this, [this](AddResult result) { finishAddingItems(std::move(result)); });
+}
+
+void ItemListManager::finishAddingItems(AddResult result)
+{
+    auto finish = [this, result = std::move(result)]() mutable {
+        result.report.addedCount = result.items.size();
+        for (qsizetype i = 0; i < result.items.size(); ++i) {
+            const ItemModel &item = result.items.at(i);
+            m_searchKeys.insert(item.id, {item.previousNameWithoutExt, result.searchKeys.at(i)});
+        }
+        appendItems(result.items);
+        if (m_lastAddingReport != result.report) {
+            m_lastAddingReport = result.report;
+            emit addingReportChanged();
+        }
+        endAdding();
+    };
+    // An overlay that is up stays a moment, so it does not just flash.
+    if (m_showsAddingProgress)
+        QTimer::singleShot(overlayHoldMs, this, std::move(finish));
+    else
+        finish();
+}
+
+void ItemListManager::appendItems(const QList<ItemModel> &newItems)
+{
+    m_itemsMaster.append(newItems);
+    emit itemsMasterChanged();
+    if (updateFilteredItems())
+        afterShownListChanged(RenameManager::ValidationTrigger::itemsChanged);
+}
+
+void ItemListManager::endAdding()
+{
+    m_progressDisplayTask->stop();
+    m_hasProgressDisplayTask = false;
+    setAddingItemsPhase(AddingItemsPhase::idle());
+    setShowsAddingProgress(false);
+    emit addingFinished();
+}

@@ -1,0 +1,294 @@
+#pragma once
+// The owner of the item list: every added item (itemsMaster), the shown items
+// after the target-kind, content-type and keyword filters (items), the
+// selection, the sort order of the shown list and the list settings that
+// persist between launches. Everything here lives on the GUI thread; adding
+// items and the existence refresh do their file-system work on workers and
+// come back to the GUI thread to write.
+//
+// The item table is a thin adapter over `items`: structural changes of the
+// shown list are announced once per change (itemsChanged), in-place changes
+// of shown rows once per batch as a row range (itemsDataChanged).
+
+#include "engine/itemmodel.h"
+#include "engine/renamemanager.h"
+
+#include <QFuture>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QTimer;
+
+class ItemListManager : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(TargetKind targetKind READ targetKind WRITE setTargetKind NOTIFY targetKindChanged)
+    Q_PROPERTY(QString typeFilterUTType READ typeFilterUTType WRITE setTypeFilterUTType NOTIFY typeFilterUTTypeChanged)
+    Q_PROPERTY(QString keywordFilterText READ keywordFilterText WRITE setKeywordFilterText NOTIFY keywordFilterTextChanged)
+    Q_PROPERTY(int depthOfFolder READ depthOfFolder WRITE setDepthOfFolder NOTIFY depthOfFolderChanged)
+    Q_PROPERTY(bool isAddAddingFolder READ isAddAddingFolder WRITE setIsAddAddingFolder NOTIFY isAddAddingFolderChanged)
+    Q_PROPERTY(double thumbnailHeight READ thumbnailHeight WRITE setThumbnailHeight NOTIFY thumbnailHeightChanged)
+    Q_PROPERTY(bool canDragItemRow READ canDragItemRow WRITE setCanDragItemRow NOTIFY canDragItemRowChanged)
+    Q_PROPERTY(bool showsAddingProgress READ showsAddingProgress NOTIFY showsAddingProgressChanged)
+    Q_PROPERTY(bool isAdding READ isAdding NOTIFY addingItemsPhaseChanged)
+    Q_PROPERTY(qint64 skippedItemCount READ skippedItemCount NOTIFY addingReportChanged)
+    Q_PROPERTY(QString addingReportMessage READ addingReportMessage NOTIFY addingReportChanged)
+
+public:
+    // The raw value is the picker's label (a translation key) and the stored text.
+    enum class TargetKind { all, file, folder };
+    Q_ENUM(TargetKind)
+
+    // The numbers are what the item table maps its columns to; keep them.
+    enum class SortKey {
+        addedNum = 0,
+        previousName = 1,
+        creationDate = 2,
+        modifiedDate = 3,
+        shootingDate = 4,
+        path = 5,
+        none = 6,
+    };
+    Q_ENUM(SortKey)
+
+    enum class SortOrder { forward, reverse };
+    Q_ENUM(SortOrder)
+
+    struct SortDescriptor
+    {
+        SortKey key = SortKey::addedNum;
+        SortOrder order = SortOrder::forward;
+        friend bool operator==(const SortDescriptor &, const SortDescriptor &) = default;
+    };
+
+    // Progress of a running add.
+    struct AddingItemsPhase
+    {
+        enum class Kind { processing, idle, counting };
+        Kind kind = Kind::idle;
+        qint64 current = 0; // processing only
+        qint64 total = 0;   // processing only
+
+        static AddingItemsPhase idle() { return {}; }
+        static AddingItemsPhase counting() { return {Kind::counting, 0, 0}; }
+        static AddingItemsPhase processing(qint64 current, qint64 total)
+        {
+            return {Kind::processing, current, total};
+        }
+        friend bool operator==(const AddingItemsPhase &a, const AddingItemsPhase &b)
+        {
+            if (a.kind != b.kind)
+                return false;
+            return a.kind != Kind::processing || (a.current == b.current && a.total == b.total);
+        }
+    };
+
+    // What the last add could not do. Paths already listed are not counted:
+    // skipping them is the ordinary behaviour, not a problem.
+    struct AddingReport
+    {
+        qint64 addedCount = 0;
+        // On-disk names that are not valid UTF-8: they cannot be shown or
+        // renamed without corrupting them, so they are not added.
+        qint64 invalidNameCount = 0;
+        // Dropped paths where nothing exists (any more).
+        qint64 missingCount = 0;
+        // Folders whose contents could not be listed; none of their contents
+        // were added.
+        QStringList unreadableFolders;
+
+        qint64 skippedCount() const { return invalidNameCount + missingCount; }
+        bool hasProblems() const
+        {
+            return invalidNameCount > 0 || missingCount > 0 || !unreadableFolders.isEmpty();
+        }
+        friend bool operator==(const AddingReport &, const AddingReport &) = default;
+    };
+
+    // Least time between two progress publications, and the overlay timings.
+    static constexpr int progressIntervalMs = 300;
+    static constexpr int overlayDelayMs = 300;
+    static constexpr int overlayHoldMs = 400;
+
+    static ItemListManager *shared();
+
+    static QString rawValue(TargetKind kind);
+    static std::optional<TargetKind> targetKindFromRaw(const QString &raw);
+    static QList<TargetKind> allTargetKinds();
+    static std::optional<SortKey> sortKeyFromNumber(int number);
+
+    // A detached store with the same settings, for tests; the application
+    // uses shared() only.
+    explicit ItemListManager(QObject *parent = nullptr);
+    ~ItemListManager() override;
+
+    // --- observable fields
+
+    AddingItemsPhase addingItemsPhase() const { return m_addingItemsPhase; }
+    bool isAdding() const { return m_addingItemsPhase.kind != AddingItemsPhase::Kind::idle; }
+    bool showsAddingProgress() const { return m_showsAddingProgress; }
+    // Whether the delayed overlay is still pending.
+    bool hasProgressDisplayTask() const;
+
+    const QList<ItemModel> &itemsMaster() const { return m_itemsMaster; }
+    const QList<ItemModel> &items() const { return m_items; }
+
+    const QSet<QUuid> &selection() const { return m_selection; }
+    void setSelection(const QSet<QUuid> &selection);
+
+    TargetKind targetKind() const { return m_targetKind; }
+    void setTargetKind(TargetKind kind);
+    // The MIME type name of the content-type filter; empty for none.
+    QString typeFilterUTType() const { return m_typeFilterUTType; }
+    void setTypeFilterUTType(const QString &mimeName);
+    QString keywordFilterText() const { return m_keywordFilterText; }
+    void setKeywordFilterText(const QString &text);
+    // -1 the folder itself, 0 every level of its contents, n ≥ 1 that many levels.
+    int depthOfFolder() const { return m_depthOfFolder; }
+    void setDepthOfFolder(int depth);
+    bool isAddAddingFolder() const { return m_isAddAddingFolder; }
+    void setIsAddAddingFolder(bool on);
+    double thumbnailHeight() const { return m_thumbnailHeight; }
+    void setThumbnailHeight(double height);
+    bool canDragItemRow() const { return m_canDragItemRow; }
+    void setCanDragItemRow(bool on);
+    const QList<SortDescriptor> &sortDescriptors() const { return m_sortDescriptors; }
+    void setSortDescriptors(const QList<SortDescriptor> &descriptors);
+
+    const AddingReport &lastAddingReport() const { return m_lastAddingReport; }
+    qint64 skippedItemCount() const { return m_lastAddingReport.skippedCount(); }
+    // What the user is told about the last add; empty when nothing went wrong.
+    QString addingReportMessage() const;
+    // The view dismissed the message.
+    void clearAddingReport();
+
+    // --- computed values
+
+    QList<ItemModel> folderItems() const;
+    QList<ItemModel> fileItems() const;
+    qsizetype folderItemCount() const;
+    qsizetype fileItemCount() const;
+    // Paths of the selected shown items that exist, in the shown order.
+    QStringList selectedExistingItemPaths() const;
+    SortKey currentSortKey() const;
+    std::optional<ItemModel> itemWithId(const QUuid &id) const;
+    // Position of an item in `items`, or -1.
+    qsizetype indexOfItem(const QUuid &id) const;
+
+    // --- operations (GUI thread)
+
+    // Recomputes `items`; true when the set of shown ids changed.
+    bool updateFilteredItems();
+    // updateFilteredItems plus, on a change, sorting, validation and name generation.
+    bool applyFilters();
+    void sortItems();
+    void setSortOrder(SortOrder order);
+    void setSortKey(SortKey key);
+    void removeItems(const QSet<QUuid> &ids);
+    void removeAllItems();
+    // Row moves of the item table: `rows` are positions in `items`,
+    // `destination` a position in the list before the move.
+    void commitDisplayedOrder(const QList<int> &rows, int destination);
+    void moveItems(const QList<int> &rows, int destination);
+    // Stores `item` at the given positions of both lists (after a run).
+    void replaceItem(qsizetype masterIndex, qsizetype itemsIndex, const ItemModel &item);
+    // Brings `isExists` of the shown items up to date off the GUI thread;
+    // the future finishes once the flags are written.
+    QFuture<void> refreshExistence();
+
+    // Adds files and folders; returns at once. Ignored while an add runs.
+    void addItems(const QStringList &paths);
+    // The same for dropped URLs; names whose bytes are not valid UTF-8 are
+    // counted and skipped.
+    void addUrls(const QList<QUrl> &urls);
+
+    // Appends built items to itemsMaster in one step, then refilters and, when
+    // the shown ids changed, sorts, validates and regenerates names: the end
+    // of an add.
+    void appendItems(const QList<ItemModel> &newItems);
+
+    // Writes all new names of one name generation at once. `ids` are the
+    // shown items the names were computed for, in order; when they no longer
+    // match the shown list nothing is written and false is returned.
+    bool setNewNames(const QList<QUuid> &ids, const QStringList &names);
+    // Lets a caller change shown items in place (check marks, flags); `change`
+    // returns whether it changed the item. One itemsDataChanged follows.
+    void updateShownItems(const std::function<bool(ItemModel &)> &change);
+
+signals:
+    void addingItemsPhaseChanged();
+    void showsAddingProgressChanged();
+    void itemsMasterChanged();
+    // The shown list changed as a whole (filtered, sorted, moved, removed, cleared).
+    void itemsChanged();
+    // Shown rows first..last changed in place (new names, flags, replaced items).
+    void itemsDataChanged(int first, int last);
+    void selectionChanged();
+    void targetKindChanged();
+    void typeFilterUTTypeChanged();
+    void keywordFilterTextChanged();
+    void depthOfFolderChanged();
+    void isAddAddingFolderChanged();
+    void columnsChanged();
+    void thumbnailHeightChanged();
+    void canDragItemRowChanged();
+    void sortDescriptorsChanged();
+    void addingReportChanged();
+    // An add ended (also one that added nothing).
+    void addingFinished();
+    // The calls into the rename manager, in the order they are made.
+    void validationRequested(RenameManager::ValidationTrigger trigger);
+    void namePreviewRequested();
+
+private:
+    struct Snapshot;
+    struct AddResult;
+
+    void loadSettings();
+    void setAddingItemsPhase(const AddingItemsPhase &phase);
+    void setShowsAddingProgress(bool on);
+    void setItems(QList<ItemModel> items);
+    void startAdding(const QStringList &paths, qint64 invalidDropCount);
+    void addItemsBody(const QStringList &paths, qint64 invalidDropCount);
+    void finishAddingItems(AddResult result);
+    void endAdding();
+    void requestValidation(RenameManager::ValidationTrigger trigger);
+    void requestPreviewLater();
+    void afterShownListChanged(RenameManager::ValidationTrigger trigger);
+    const QString &searchKey(const ItemModel &item);
+    void emitDataChanged(qsizetype first, qsizetype last);
+
+    AddingItemsPhase m_addingItemsPhase;
+    bool m_showsAddingProgress = false;
+    QTimer *m_progressDisplayTask = nullptr;
+    bool m_hasProgressDisplayTask = false;
+    QFuture<void> m_addWork;
+    QList<ItemModel> m_itemsMaster;
+    QList<ItemModel> m_items;
+    QSet<QUuid> m_shownIds; // the ids of m_items
+    QSet<QUuid> m_selection;
+    TargetKind m_targetKind = TargetKind::all;
+    QString m_typeFilterUTType;
+    QString m_keywordFilterText;
+    int m_depthOfFolder = -1;
+    bool m_isAddAddingFolder = false;
+    double m_thumbnailHeight = 64.0;
+    bool m_canDragItemRow = false;
+    QList<SortDescriptor> m_sortDescriptors{{SortKey::addedNum, SortOrder::forward}};
+    AddingReport m_lastAddingReport;
+    // Case-folded names without extension, for the keyword filter, by item
+    // id, with the name they were made from.
+    QHash<QUuid, std::pair<QString, QString>> m_searchKeys;
+};
+
+Q_DECLARE_METATYPE(ItemListManager::AddingItemsPhase)
