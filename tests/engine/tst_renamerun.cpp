@@ -1,0 +1,353 @@
+#include "engine/itemlistmanager.h"
+#include "engine/renamemanager.h"
+#include "engine/renamerun.h"
+#include "testsupport.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QSignalSpy>
+
+using Phase = RenameManager::RenamePhase;
+
+namespace {
+
+// Every file below `root` (folders descended), as relative path → contents.
+QMultiHash<QByteArray, QString> contentsBelow(const QString &root)
+{
+    QMultiHash<QByteArray, QString> found;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        found.insert(testsupport::TempDir::readAll(path), QDir(root).relativeFilePath(path));
+    }
+    return found;
+}
+
+struct Recorder
+{
+    // Each phase entered, with the count at that moment and the highest count
+    // published while it lasted (the reset for the next stage comes just
+    // before the next phase).
+    struct Stage
+    {
+        Phase phase;
+        double countAtStart = -1;
+        double countAtEnd = -1;
+    };
+    QList<Stage> stages;
+
+    explicit Recorder(RenameManager *manager)
+    {
+        QObject::connect(manager, &RenameManager::renamePhaseChanged, &context, [this, manager] {
+            stages.append({manager->renamePhase(), manager->currentRenameCount(),
+                           manager->currentRenameCount()});
+        });
+        QObject::connect(manager, &RenameManager::currentRenameCountChanged, &context,
+                         [this, manager] {
+                             if (!stages.isEmpty())
+                                 stages.last().countAtEnd = std::max(
+                                     stages.last().countAtEnd, manager->currentRenameCount());
+                         });
+    }
+    QList<Phase> phases() const
+    {
+        QList<Phase> p;
+        for (const Stage &s : stages)
+            p.append(s.phase);
+        return p;
+    }
+    QObject context;
+};
+
+} // namespace
+
+class TestRenameRun : public QObject
+{
+    Q_OBJECT
+
+    RenameManager *manager = nullptr;
+    ItemListManager *list = nullptr;
+
+    // Lists the paths (relative to `dir`) and gives them new names.
+    bool show(const testsupport::TempDir &dir, const QStringList &paths,
+              const QHash<QString, QString> &newNames)
+    {
+        QList<ItemModel> items;
+        qint64 number = 0;
+        for (const ItemModel &item : list->itemsMaster())
+            number = std::max(number, item.addedNum);
+        for (const QString &p : paths)
+            items.append(ItemModel::make(dir.filePath(p), ++number));
+        list->appendItems(items);
+        if (list->items().size() != paths.size())
+            return false;
+        return rename(newNames);
+    }
+
+    bool rename(const QHash<QString, QString> &newNames)
+    {
+        QList<QUuid> ids;
+        QStringList names;
+        for (const ItemModel &item : list->items()) {
+            ids.append(item.id);
+            names.append(newNames.value(item.previousName, item.previousName));
+        }
+        return list->setNewNames(ids, names);
+    }
+
+    RenameRun::Result runRename(const RenameRun::Options &options = quickOptions())
+    {
+        QFuture<RenameRun::Result> future = RenameRun::start(manager, list, options);
+        // The run waits for steps on this thread: keep its event loop turning.
+        if (!QTest::qWaitFor([&] { return future.isFinished(); }, 20000))
+            return {BRZError::unknownError, {QStringLiteral("run did not end")}};
+        return future.result();
+    }
+
+    static RenameRun::Options quickOptions()
+    {
+        RenameRun::Options options;
+        options.pauseMs = 5;
+        return options;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        manager = RenameManager::shared();
+        list = ItemListManager::shared();
+    }
+
+    void cleanup()
+    {
+        list->setKeywordFilterText(QString());
+        list->removeAllItems();
+        list->applyFilters();
+        manager->setRenamePhase(Phase::confirm);
+        manager->setLatestError(std::nullopt);
+        QCoreApplication::processEvents();
+    }
+
+    void outcomes_data()
+    {
+        QTest::addColumn<QStringList>("files");   // made with their own path as content
+        QTest::addColumn<QStringList>("shown");   // listed, in this order
+        QTest::addColumn<QStringList>("renames"); // "old name=>new name"
+        QTest::addColumn<QStringList>("after");   // "original path=>path now"; others stay
+        QTest::addColumn<QString>("error");       // the run's error, empty when none
+
+        QTest::newRow("single") << QStringList{"a.txt"} << QStringList{"a.txt"}
+                                << QStringList{"a.txt=>b.txt"} << QStringList{"a.txt=>b.txt"}
+                                << QString();
+        QTest::newRow("swap") << QStringList{"a", "b"} << QStringList{"a", "b"}
+                              << QStringList{"a=>b", "b=>a"} << QStringList{"a=>b", "b=>a"}
+                              << QString();
+        QTest::newRow("three-cycle")
+            << QStringList{"a", "b", "c"} << QStringList{"a", "b", "c"}
+            << QStringList{"a=>b", "b=>c", "c=>a"} << QStringList{"a=>b", "b=>c", "c=>a"}
+            << QString();
+        QTest::newRow("chain") << QStringList{"a", "b"} << QStringList{"a", "b"}
+                               << QStringList{"a=>b", "b=>c"} << QStringList{"a=>b", "b=>c"}
+                               << QString();
+        QTest::newRow("case-only") << QStringList{"a.txt"} << QStringList{"a.txt"}
+                                   << QStringList{"a.txt=>A.txt"} << QStringList{"a.txt=>A.txt"}
+                                   << QString();
+        QTest::newRow("slash-written-as-colon")
+            << QStringList{"a.txt"} << QStringList{"a.txt"} << QStringList{"a.txt=>x/y.txt"}
+            << QStringList{"a.txt=>x:y.txt"} << QString();
+        QTest::newRow("folder-with-unlisted-contents")
+            << QStringList{"D/inner.txt", "f"} << QStringList{"D", "f"}
+            << QStringList{"D=>E", "f=>g"} << QStringList{"D/inner.txt=>E/inner.txt", "f=>g"}
+            << QString();
+        QTest::newRow("unchanged-stays")
+            << QStringList{"a", "b"} << QStringList{"a", "b"} << QStringList{"b=>c"}
+            << QStringList{"b=>c"} << QString();
+        QTest::newRow("temporary-name-taken")
+            << QStringList{"a.txt", "b.txt", "b~.txt"} << QStringList{"a.txt", "b.txt"}
+            << QStringList{"a.txt=>c.txt", "b.txt=>d.txt"} << QStringList{} << "runRename1";
+        QTest::newRow("name-too-long")
+            << QStringList{"a", "b"} << QStringList{"a", "b"}
+            << QStringList{"a=>z", "b=>" + QString(86, QChar(0x3042))} << QStringList{}
+            << "notReadyToRename";
+        QTest::newRow("new-names-collide")
+            << QStringList{"a", "b"} << QStringList{"a", "b"} << QStringList{"a=>c", "b=>c"}
+            << QStringList{} << "notReadyToRename";
+    }
+    void outcomes()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, renames);
+        QFETCH(QStringList, after);
+        QFETCH(QString, error);
+
+        testsupport::TempDir dir;
+        for (const QString &f : files)
+            QVERIFY(!dir.makeFile(f, f.toUtf8()).isEmpty());
+        QHash<QString, QString> newNames;
+        for (const QString &r : renames)
+            newNames.insert(r.section(QStringLiteral("=>"), 0, 0),
+                            r.section(QStringLiteral("=>"), 1));
+        QVERIFY(show(dir, shown, newNames));
+        const QList<ItemModel> before = list->items();
+        const QList<ItemModel> masterBefore = list->itemsMaster();
+
+        Recorder recorder(manager);
+        const RenameRun::Result result = runRename();
+        QCOMPARE(result.error ? brzErrorName(*result.error) : QString(), error);
+        QVERIFY(result.notRestored.isEmpty());
+
+        // Every original file's content is there exactly once, where expected.
+        QHash<QString, QString> expected;
+        for (const QString &f : files)
+            expected.insert(f, f);
+        for (const QString &a : after)
+            expected.insert(a.section(QStringLiteral("=>"), 0, 0),
+                            a.section(QStringLiteral("=>"), 1));
+        const QMultiHash<QByteArray, QString> found = contentsBelow(dir.path());
+        QCOMPARE(found.size(), files.size());
+        for (const QString &f : files) {
+            QCOMPARE(found.values(f.toUtf8()).size(), 1);
+            QCOMPARE(found.value(f.toUtf8()), expected.value(f));
+        }
+
+        if (!error.isEmpty()) {
+            QCOMPARE(recorder.phases(), (QList<Phase>{Phase::preRename, Phase::errored}));
+            QCOMPARE(manager->latestError(), brzErrorFromName(error));
+            // Nothing moved, so the list is as it was.
+            QCOMPARE(list->items(), before);
+            return;
+        }
+
+        QCOMPARE(recorder.phases(), (QList<Phase>{Phase::preRename, Phase::mainRename,
+                                                  Phase::finalizing, Phase::finished}));
+        const qsizetype targets = manager->targetedItems().size();
+        QCOMPARE(manager->maximumRenameCount(), double(targets));
+        for (int s = 0; s < 3; ++s) {
+            QCOMPARE(recorder.stages.at(s).countAtStart, 0.0);
+            QCOMPARE(recorder.stages.at(s).countAtEnd, double(targets));
+        }
+
+        // Each item keeps its id, its order number and its place in the full
+        // list, and now shows the name it was given.
+        QCOMPARE(list->itemsMaster().size(), masterBefore.size());
+        for (qsizetype i = 0; i < masterBefore.size(); ++i) {
+            const ItemModel &old = masterBefore.at(i);
+            const ItemModel &now = list->itemsMaster().at(i);
+            QCOMPARE(now.id, old.id);
+            QCOMPARE(now.addedNum, old.addedNum);
+            const ItemModel shownOld = *std::find_if(before.cbegin(), before.cend(),
+                                                     [&](const ItemModel &b) { return b.id == old.id; });
+            QCOMPARE(now.previousName, shownOld.newName);
+            QVERIFY(now.isExists);
+            QCOMPARE(list->indexOfItem(old.id) >= 0, true);
+        }
+    }
+
+    // A name taken on disk after the check: the second pass fails, every
+    // move is undone and the intruder is left alone.
+    void destinationAppearsDuringRun()
+    {
+        testsupport::TempDir dir;
+        dir.makeFile("a", "a");
+        dir.makeFile("c", "c");
+        QVERIFY(show(dir, {"a", "c"}, {{"a", "b"}, {"c", "d"}}));
+        const QList<ItemModel> before = list->items();
+        RenameRun::Options options = quickOptions();
+        options.beforeMove = [&dir](RenameExecutor::Pass pass, qsizetype target) {
+            if (pass != RenameExecutor::Pass::second || target != 1)
+                return;
+            QFile f(dir.filePath("d"));
+            if (f.open(QIODevice::NewOnly))
+                f.write("intruder");
+        };
+        Recorder recorder(manager);
+        const RenameRun::Result result = runRename(options);
+        QCOMPARE(result.error, std::optional<BRZError>(BRZError::runRename2));
+        QVERIFY(result.notRestored.isEmpty());
+        QCOMPARE(recorder.phases(),
+                 (QList<Phase>{Phase::preRename, Phase::mainRename, Phase::errored}));
+        QCOMPARE(manager->latestError(), std::optional<BRZError>(BRZError::runRename2));
+        const QMultiHash<QByteArray, QString> found = contentsBelow(dir.path());
+        QCOMPARE(found.size(), 3);
+        QCOMPARE(found.value("a"), QStringLiteral("a"));
+        QCOMPARE(found.value("c"), QStringLiteral("c"));
+        QCOMPARE(found.value("intruder"), QStringLiteral("d"));
+        // The list still matches the disk.
+        QCOMPARE(list->items(), before);
+    }
+
+    // When the undo itself is blocked, the item that stays under another name
+    // is named and shown where it is.
+    void undoBlocked()
+    {
+        testsupport::TempDir dir;
+        dir.makeFile("a", "a");
+        dir.makeFile("c", "c");
+        QVERIFY(show(dir, {"a", "c"}, {{"a", "b"}, {"c", "d"}}));
+        const QUuid idA = list->items().at(0).id;
+        const qint64 addedA = list->items().at(0).addedNum;
+        RenameRun::Options options = quickOptions();
+        options.beforeMove = [&dir](RenameExecutor::Pass pass, qsizetype target) {
+            if (pass != RenameExecutor::Pass::second || target != 1)
+                return;
+            for (const char *name : {"d", "a"}) {
+                QFile f(dir.filePath(QString::fromLatin1(name)));
+                if (f.open(QIODevice::NewOnly))
+                    f.write(QByteArray("intruder ") + name);
+            }
+        };
+        const RenameRun::Result result = runRename(options);
+        QCOMPARE(result.error, std::optional<BRZError>(BRZError::runRename2));
+        QCOMPARE(result.notRestored.size(), 1);
+        QVERIFY(result.notRestored.at(0).contains(dir.filePath("a~")));
+        const QMultiHash<QByteArray, QString> found = contentsBelow(dir.path());
+        QCOMPARE(found.size(), 4);
+        QCOMPARE(found.value("a"), QStringLiteral("a~"));
+        QCOMPARE(found.value("c"), QStringLiteral("c"));
+        QCOMPARE(found.value("intruder a"), QStringLiteral("a"));
+        QCOMPARE(found.value("intruder d"), QStringLiteral("d"));
+        // The list follows the item to where it is.
+        const qsizetype at = list->indexOfItem(idA);
+        QVERIFY(at >= 0);
+        QCOMPARE(list->items().at(at).url, dir.filePath("a~"));
+        QCOMPARE(list->items().at(at).addedNum, addedA);
+        QVERIFY(list->items().at(at).isExists);
+        QCOMPARE(list->items().at(1 - at).url, dir.filePath("c"));
+    }
+
+    void hiddenItemNeverMoves()
+    {
+        testsupport::TempDir dir;
+        dir.makeFile("keep", "keep");
+        dir.makeFile("move", "move");
+        QVERIFY(show(dir, {"keep", "move"}, {}));
+        list->setKeywordFilterText(QStringLiteral("move"));
+        list->applyFilters();
+        QCOMPARE(list->items().size(), 1);
+        QVERIFY(rename({{"move", "moved"}}));
+        const RenameRun::Result result = runRename();
+        QVERIFY(!result.error);
+        QCOMPARE(manager->targetedItems().size(), 1);
+        const QMultiHash<QByteArray, QString> found = contentsBelow(dir.path());
+        QCOMPARE(found.value("keep"), QStringLiteral("keep"));
+        QCOMPARE(found.value("move"), QStringLiteral("moved"));
+    }
+
+    void nothingToMove()
+    {
+        testsupport::TempDir dir;
+        dir.makeFile("a", "a");
+        QVERIFY(show(dir, {"a"}, {}));
+        Recorder recorder(manager);
+        const RenameRun::Result result = runRename();
+        QVERIFY(!result.error);
+        QCOMPARE(recorder.phases(), (QList<Phase>{Phase::preRename, Phase::mainRename,
+                                                  Phase::finalizing, Phase::finished}));
+        QCOMPARE(contentsBelow(dir.path()).value("a"), QStringLiteral("a"));
+    }
+};
+
+BRISALO_TEST_MAIN(TestRenameRun)
+#include "tst_renamerun.moc"
