@@ -1,0 +1,37 @@
+#pragma once
+// The problem checks run against the live objects: each takes a snapshot of
+// the shown list, does its disk reads and computations at once on the GUI
+// thread, and posts its writes to the GUI thread in the order a validation
+// needs (start, reset, marks, finish), so the decision, posted last, sees the
+// marks of the same validation. The rename manager's check operations are
+// these steps.
+
+#include <QFuture>
+#include <QString>
+
+#include <functional>
+
+class ItemListManager;
+class RenameManager;
+
+class ProblemCheckSteps
+{
+public:
+    // Restores earlier access to a folder before its writability is tested.
+    using StartAccess = std::function<void(const QString &folder)>;
+
+    // Recomputes the folders that cannot be written (every distinct parent
+    // folder of an existing shown item, in list order); access is started for
+    // the top-most of them first.
+    static void checkSandboxPermission(RenameManager *manager, ItemListManager *list,
+                                       const StartAccess &startAccess);
+    // Marks the shown items whose new name collides in their folder; lists
+    // the folders unless the manager holds their names already.
+    static void setDuplicateAfterChangesBoolValue(RenameManager *manager, ItemListManager *list);
+    // Gives every shown folder the shown items that lie below it.
+    static void setIncludedItemsArray(RenameManager *manager, ItemListManager *list);
+    // Decides whether a run is possible now.
+    static void computeCanRunRename(RenameManager *manager, ItemListManager *list);
+    static void resetDuplicateAfterChangeFlags(ItemListManager *list);
+    static void resetIncludedItems(ItemListManager *list);
+};

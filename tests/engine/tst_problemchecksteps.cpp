@@ -1,0 +1,150 @@
+#include "engine/itemlistmanager.h"
+#include "engine/problemchecksteps.h"
+#include "engine/renamemanager.h"
+#include "platform/mainqueue.h"
+#include "testsupport.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+
+using Ready = RenameManager::ReadyPhase;
+
+class TestProblemCheckSteps : public QObject
+{
+    Q_OBJECT
+
+    RenameManager *manager = nullptr;
+    ItemListManager *list = nullptr;
+
+    void show(const testsupport::TempDir &dir, const QStringList &paths,
+              const QHash<QString, QString> &newNames)
+    {
+        QList<ItemModel> items;
+        qint64 number = 0;
+        for (const QString &p : paths)
+            items.append(ItemModel::make(dir.filePath(p), ++number));
+        list->appendItems(items);
+        QList<QUuid> ids;
+        QStringList names;
+        for (const ItemModel &item : list->items()) {
+            ids.append(item.id);
+            names.append(newNames.value(item.previousName, item.previousName));
+        }
+        QVERIFY(list->setNewNames(ids, names));
+    }
+
+    // One validation after a change of the list, as its steps are posted.
+    void validateItems()
+    {
+        manager->setExistingNameSetsCache(std::nullopt);
+        ProblemCheckSteps::checkSandboxPermission(manager, list, {});
+        ProblemCheckSteps::setDuplicateAfterChangesBoolValue(manager, list);
+        ProblemCheckSteps::setIncludedItemsArray(manager, list);
+        postToMain(manager, [this] { ProblemCheckSteps::computeCanRunRename(manager, list); });
+    }
+
+    QString marks() const
+    {
+        QString s;
+        for (const ItemModel &item : list->items())
+            s += QString::number(item.isDuplicateAfterChange ? 1 : 0);
+        return s;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        manager = RenameManager::shared();
+        list = ItemListManager::shared();
+    }
+
+    void cleanup()
+    {
+        list->removeAllItems();
+        QCoreApplication::processEvents();
+        manager->setExistingNameSetsCache(std::nullopt);
+        manager->setCanRunRename(false);
+    }
+
+    void validationInOrder()
+    {
+        testsupport::TempDir dir;
+        dir.makeFile("F/x.txt");
+        dir.makeFile("a.txt");
+        dir.makeFile("b.txt");
+        dir.makeFile("taken.txt");
+        show(dir, {"F", "F/x.txt", "a.txt", "b.txt"},
+             {{"a.txt", "TAKEN.txt"}, {"b.txt", "c.txt"}});
+        QList<Ready> seen;
+        QObject context;
+        connect(manager, &RenameManager::readyPhaseChanged, &context,
+                [&] { seen.append(manager->readyPhase()); });
+        manager->setCanRunRename(true);
+        validateItems();
+        // The synchronous part has run: the listings are cached already, the
+        // marks wait for the posted steps.
+        QVERIFY(manager->existingNameSetsCache().has_value());
+        QCOMPARE(marks(), QStringLiteral("0000"));
+        QTRY_COMPARE(manager->readyPhase(), Ready::none);
+        QCoreApplication::processEvents();
+        QCOMPARE(seen, (QList<Ready>{Ready::checkingDuplicateAfterChanges, Ready::none,
+                                     Ready::checkingIncludedItems, Ready::none}));
+        QCOMPARE(marks(), QStringLiteral("0010"));
+        QCOMPARE(list->items().at(0).includedItems.size(), 1);
+        QCOMPARE(list->items().at(0).includedItems.at(0).path, dir.filePath("F/x.txt"));
+        QVERIFY(manager->needPermissionUrls().isEmpty());
+        // The duplicate blocks the run.
+        QCOMPARE(manager->canRunRename(), false);
+
+        // New names with the folders' names cached: a file created meanwhile
+        // is not seen.
+        dir.makeFile("c.txt");
+        QList<QUuid> ids;
+        for (const ItemModel &item : list->items())
+            ids.append(item.id);
+        QVERIFY(list->setNewNames(ids, {"F", "x.txt", "d.txt", "c.txt"}));
+        ProblemCheckSteps::setDuplicateAfterChangesBoolValue(manager, list);
+        postToMain(manager, [this] { ProblemCheckSteps::computeCanRunRename(manager, list); });
+        QTRY_COMPARE(manager->canRunRename(), true);
+        QCOMPARE(marks(), QStringLiteral("0000"));
+    }
+
+    void unlistableFolderIsNotCached()
+    {
+        testsupport::TempDir dir;
+        dir.makeFile("gone/a");
+        dir.makeFile("gone/b");
+        show(dir, {"gone/a", "gone/b"}, {{"a", "x"}, {"b", "X"}});
+        QVERIFY(QDir(dir.filePath("gone")).removeRecursively());
+        validateItems();
+        QVERIFY(!manager->existingNameSetsCache().has_value());
+        QTRY_COMPARE(marks(), QStringLiteral("11"));
+        // The vanished folder cannot be written either.
+        QTRY_COMPARE(manager->needPermissionUrls(),
+                     QList<QUrl>{QUrl::fromLocalFile(dir.filePath("gone"))});
+        QCOMPARE(manager->canRunRename(), false);
+    }
+
+    // The list changed size between the computation and its write: the flags
+    // are dropped, and the included items follow the paths.
+    void listChangedMeanwhile()
+    {
+        testsupport::TempDir dir;
+        dir.makeFile("F/x.txt");
+        dir.makeFile("a");
+        dir.makeFile("b");
+        show(dir, {"a", "b", "F", "F/x.txt"}, {{"a", "z"}, {"b", "Z"}});
+        ProblemCheckSteps::setDuplicateAfterChangesBoolValue(manager, list);
+        ProblemCheckSteps::setIncludedItemsArray(manager, list);
+        list->removeItems({list->items().at(0).id});
+        QTRY_COMPARE(manager->readyPhase(), Ready::none);
+        QCoreApplication::processEvents();
+        QCOMPARE(marks(), QStringLiteral("000"));
+        const qsizetype folder = list->indexOfItem(list->items().at(1).id);
+        QCOMPARE(list->items().at(folder).path, dir.filePath("F"));
+        QCOMPARE(list->items().at(folder).includedItems.size(), 1);
+    }
+};
+
+BRISALO_TEST_MAIN(TestProblemCheckSteps)
+#include "tst_problemchecksteps.moc"
