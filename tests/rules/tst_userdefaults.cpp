@@ -4,6 +4,7 @@
 #include "testsupport.h"
 
 #include <QCoreApplication>
+#include <QSize>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -305,6 +306,36 @@ private slots:
         UserDefaults::save(second, "c", 2.5);
         QCOMPARE(UserDefaults::load<bool>(second, "b"), std::optional<bool>(false));
         QCOMPARE(UserDefaults::load<qint64>(second, "a"), std::optional<qint64>(1));
+    }
+
+    void plainQSettingsShareTheFiles()
+    {
+        // The default QSettings constructor takes the typed format.
+        SettingsStore::format();
+        QCoreApplication::setOrganizationName("hollisworks");
+        QCoreApplication::setApplicationName("plain");
+        {
+            QSettings plain;
+            QCOMPARE(plain.format(), SettingsStore::format());
+            plain.setValue("geometry", QByteArray("\x01\x02", 2));
+            plain.setValue("recent", QStringList{"a", "b,c"});
+            plain.setValue("size", QSize(3, 4));
+            plain.setValue("count", 7);
+            plain.setValue("flag", true);
+            plain.sync();
+        }
+        SettingsStore store("hollisworks", "plain");
+        QCOMPARE(UserDefaults::load<qint64>(store, "count"), std::optional<qint64>(7));
+        QCOMPARE(UserDefaults::load<bool>(store, "flag"), std::optional<bool>(true));
+        UserDefaults::save(store, "depthOfFolder", qint64(4));
+
+        QSettings again;
+        QCOMPARE(again.value("recent").toStringList(), (QStringList{"a", "b,c"}));
+        QCOMPARE(again.value("size").toSize(), QSize(3, 4));
+        QCOMPARE(again.value("geometry").toByteArray(), QByteArray("\x01\x02", 2));
+        QCOMPARE(again.value("depthOfFolder").metaType().id(), int(QMetaType::LongLong));
+        QVERIFY(fileText(store).contains("count=@Int(7)\n"));
+        QCoreApplication::setApplicationName(QString());
     }
 
     void textCodings()
