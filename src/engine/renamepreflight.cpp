@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -73,8 +72,10 @@ struct TargetState
 {
     bool namesValid = true;
     bool sourceExists = false;
+    bool isFolder = false;
     int group = -1;
     QByteArray oldBytes, tempBytes, newBytes;
+    QByteArray sourceKey, tempKey; // keys of the simulation
 };
 
 // One folder as the file system sees it (targets reaching it by different
@@ -86,7 +87,8 @@ struct FolderGroup
     bool caseInsensitive = false;
     bool listed = false;
     int writable = -1; // not asked yet
-    QSet<QByteArray> names; // the listing, exact bytes
+    QHash<QByteArray, unsigned char> names; // the listing: exact bytes → d_type
+    QHash<QByteArray, int> foldedNames;     // case-insensitive folders: key → entries
     QHash<EntryId, QByteArray> byId; // built on demand; empty value = ambiguous
     bool byIdBuilt = false;
     QList<qsizetype> targets; // in target order
@@ -103,6 +105,32 @@ void printLine(const QString &line)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+}
+
+// Whether `name` can stand on disk as one entry name; gives its bytes.
+bool checkName(const QString &name, QByteArray *bytes, QString *why)
+{
+    auto refuse = [why](const QString &reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    if (name.isEmpty())
+        return refuse(QStringLiteral("it is empty"));
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return refuse(QStringLiteral("“.” and “..” name the folders themselves"));
+    if (name.contains(QChar(u'\0')))
+        return refuse(QStringLiteral("it holds a NUL character"));
+    if (name.contains(QLatin1Char('/')))
+        return refuse(QStringLiteral("it holds “/”"));
+    if (!name.isValidUtf16())
+        return refuse(QStringLiteral("it holds an unpaired surrogate"));
+    *bytes = QFile::encodeName(name);
+    if (bytes->size() > kMaxNameBytes)
+        return refuse(QStringLiteral("it is %1 bytes long, more than %2")
+                              .arg(bytes->size())
+                              .arg(kMaxNameBytes));
+    return true;
 }
 
 class Checker
@@ -138,26 +166,21 @@ private:
             const MoveTarget &target = m_targets[t];
             TargetState &state = m_states[t];
             QString why;
-            if (!RenamePreflight::isValidName(target.oldName, &why)) {
+            if (!checkName(target.oldName, &state.oldBytes, &why)) {
                 add(t, P::invalidName, QStringLiteral("the current name is not usable: %1").arg(why));
                 state.namesValid = false;
             }
-            if (!RenamePreflight::isValidName(target.tempName, &why)) {
+            if (!checkName(target.tempName, &state.tempBytes, &why)) {
                 add(t, P::invalidName,
                     QStringLiteral("the temporary name %1 is not usable: %2")
                             .arg(quoted(target.tempName), why));
                 state.namesValid = false;
             }
-            if (!RenamePreflight::isValidName(target.newName, &why)) {
+            if (!checkName(target.newName, &state.newBytes, &why)) {
                 add(t, P::invalidName,
                     QStringLiteral("the new name %1 is not usable: %2")
                             .arg(quoted(target.newName), why));
                 state.namesValid = false;
-            }
-            if (state.namesValid) {
-                state.oldBytes = QFile::encodeName(target.oldName);
-                state.tempBytes = QFile::encodeName(target.tempName);
-                state.newBytes = QFile::encodeName(target.newName);
             }
         }
     }
@@ -200,11 +223,21 @@ private:
             state.group = group;
             if (!state.namesValid)
                 continue;
-            struct stat st;
-            if (::fstatat(g.handle.fd, state.oldBytes.constData(), &st, AT_SYMLINK_NOFOLLOW)
-                != 0) {
-                add(t, P::sourceMissing, QStringLiteral("it no longer exists"));
-                continue;
+            // The listing answers for almost every source; only a name it
+            // lacks (a case variant, or an entry made since) or a type it
+            // does not tell needs the disk.
+            const auto listed = g.names.constFind(state.oldBytes);
+            const unsigned char type = listed == g.names.constEnd() ? (unsigned char)DT_UNKNOWN : *listed;
+            if (type == DT_UNKNOWN) {
+                struct stat st;
+                if (::fstatat(g.handle.fd, state.oldBytes.constData(), &st, AT_SYMLINK_NOFOLLOW)
+                    != 0) {
+                    add(t, P::sourceMissing, QStringLiteral("it no longer exists"));
+                    continue;
+                }
+                state.isFolder = S_ISDIR(st.st_mode);
+            } else {
+                state.isFolder = type == DT_DIR;
             }
             state.sourceExists = true;
             g.targets.append(t);
@@ -241,11 +274,15 @@ private:
                     const char *name = entry->d_name;
                     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
                         continue;
-                    group.names.insert(QByteArray(name));
+                    group.names.insert(QByteArray(name), entry->d_type);
                 }
                 failed = errno != 0;
                 ::closedir(dir);
                 group.listed = !failed;
+                if (group.caseInsensitive) {
+                    for (auto it = group.names.constBegin(); it != group.names.constEnd(); ++it)
+                        ++group.foldedNames[keyOf(group, it.key())];
+                }
             }
         }
         m_groups.push_back(std::move(group));
@@ -259,22 +296,25 @@ private:
     void checkNesting()
     {
         using P = RenamePreflight::Problem;
+        // Only a folder can hold anything.
         QHash<QString, qsizetype> sources;
         for (qsizetype t = 0; t < m_targets.size(); ++t) {
-            if (m_states[t].sourceExists)
+            if (m_states[t].sourceExists && m_states[t].isFolder)
                 sources.insert(QDir::cleanPath(m_targets[t].oldPath()), t);
         }
+        if (sources.isEmpty())
+            return;
         QHash<QString, qsizetype> outerOfFolder; // folder path → holding target, or -1
         for (qsizetype t = 0; t < m_targets.size(); ++t) {
             if (!m_states[t].sourceExists)
                 continue;
-            const QString folder = QDir::cleanPath(m_targets[t].folder);
+            const QString &folder = m_targets[t].folder;
             auto cached = outerOfFolder.constFind(folder);
             qsizetype outer = -1;
             if (cached != outerOfFolder.constEnd()) {
                 outer = *cached;
             } else {
-                QString path = folder;
+                QString path = QDir::cleanPath(folder);
                 while (true) {
                     if (auto it = sources.constFind(path); it != sources.constEnd()) {
                         outer = *it;
@@ -308,7 +348,8 @@ private:
     void buildIds(FolderGroup &group)
     {
         group.byIdBuilt = true;
-        for (const QByteArray &name : std::as_const(group.names)) {
+        for (auto entry = group.names.constBegin(); entry != group.names.constEnd(); ++entry) {
+            const QByteArray &name = entry.key();
             struct stat st;
             if (::fstatat(group.handle.fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
                 continue;
@@ -324,10 +365,12 @@ private:
     // The key under which the file system holds `name` now: the exact name
     // when the listing has it or nothing answers to it, else the listed entry
     // the file system resolves it to (a case variant on a case-insensitive
-    // folder). None when the entry it resolves to cannot be told.
+    // folder). None when the entry it resolves to cannot be told. Where names
+    // compare byte for byte the listing is the whole answer: an entry made
+    // after it can only make a move fail, and the run undoes its moves then.
     std::optional<QByteArray> resolvedKey(FolderGroup &group, const QByteArray &name)
     {
-        if (group.names.contains(name))
+        if (group.names.contains(name) || !group.caseInsensitive)
             return keyOf(group, name);
         struct stat st;
         if (::fstatat(group.handle.fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
@@ -340,81 +383,86 @@ private:
         return keyOf(group, listed);
     }
 
-    QString holderText(qsizetype holder, bool temporary) const
-    {
-        if (holder == kExistingEntry)
-            return QStringLiteral("an existing entry");
-        return temporary ? QStringLiteral("the temporary name of %1")
-                                   .arg(quoted(m_targets[holder].oldPath()))
-                         : QStringLiteral("the new name of %1")
-                                   .arg(quoted(m_targets[holder].oldPath()));
-    }
-
-    // Plays the first pass, then the second, over the folder's names.
+    // Plays the first pass, then the second, over the folder's names. The
+    // listing stays as read; the moves are kept as changes against it.
     void simulate(FolderGroup &group)
     {
         using P = RenamePreflight::Problem;
-        struct Holder
+        struct Change
         {
-            int count = 0;
-            qsizetype target = kExistingEntry;
+            int delta = 0;
+            qsizetype holder = kExistingEntry; // the target that put the name last
             bool temporary = false;
         };
-        QHash<QByteArray, Holder> present;
-        present.reserve(group.names.size() + group.targets.size());
-        for (const QByteArray &name : std::as_const(group.names))
-            ++present[keyOf(group, name)].count;
+        QHash<QByteArray, Change> changes;
+        changes.reserve(group.targets.size() * 3);
 
-        auto take = [&](const QByteArray &key) {
-            auto it = present.find(key);
-            if (it != present.end() && --it->count <= 0)
-                present.erase(it);
+        auto countOf = [&](const QByteArray &key, const Change **change) {
+            const int base = group.caseInsensitive ? group.foldedNames.value(key)
+                                                   : int(group.names.contains(key));
+            auto it = changes.constFind(key);
+            *change = it == changes.constEnd() ? nullptr : &*it;
+            return base + (*change ? (*change)->delta : 0);
+        };
+        auto take = [&](const QByteArray &key, qsizetype t) {
+            Change &c = changes[key];
+            --c.delta;
+            if (c.holder == t)
+                c.holder = kExistingEntry;
         };
         auto put = [&](const QByteArray &key, qsizetype t, bool temporary) {
-            Holder &h = present[key];
-            ++h.count;
-            h.target = t;
-            h.temporary = temporary;
+            Change &c = changes[key];
+            ++c.delta;
+            c.holder = t;
+            c.temporary = temporary;
+        };
+        auto holderOf = [&](const Change *c, qsizetype t) {
+            if (!c || c->holder == kExistingEntry)
+                return QStringLiteral("an existing entry");
+            if (c->holder == t)
+                return QStringLiteral("its own temporary name");
+            return (c->temporary ? QStringLiteral("the temporary name of %1")
+                                 : QStringLiteral("the new name of %1"))
+                    .arg(quoted(m_targets[c->holder].oldPath()));
         };
 
         // Sources first: two targets standing for one entry.
-        QHash<QByteArray, qsizetype> sourceKeys;
+        QHash<QByteArray, qsizetype> sources;
+        sources.reserve(group.targets.size());
         QList<qsizetype> movable;
-        QHash<qsizetype, QByteArray> sourceKey, tempKey;
+        movable.reserve(group.targets.size());
         for (qsizetype t : std::as_const(group.targets)) {
-            const TargetState &state = m_states[t];
+            TargetState &state = m_states[t];
             const std::optional<QByteArray> key = resolvedKey(group, state.oldBytes);
             if (!key) {
                 add(t, P::sourceMissing,
                     QStringLiteral("its entry cannot be told apart from another name of it"));
                 continue;
             }
-            if (auto it = sourceKeys.constFind(*key); it != sourceKeys.constEnd()) {
+            if (auto it = sources.constFind(*key); it != sources.constEnd()) {
                 add(t, P::sourceListedTwice,
                     QStringLiteral("it is listed twice (also as item %1)")
                             .arg(m_targets[*it].index));
                 continue;
             }
-            sourceKeys.insert(*key, t);
-            sourceKey.insert(t, *key);
+            sources.insert(*key, t);
+            state.sourceKey = *key;
             movable.append(t);
         }
 
         for (qsizetype t : std::as_const(movable)) {
-            const TargetState &state = m_states[t];
+            TargetState &state = m_states[t];
             const std::optional<QByteArray> key = resolvedKey(group, state.tempBytes);
             const QByteArray dest = key.value_or(keyOf(group, state.tempBytes));
-            auto it = present.constFind(dest);
-            if (!key || (it != present.constEnd() && it->count > 0)) {
+            const Change *change = nullptr;
+            if (countOf(dest, &change) > 0 || !key) {
                 add(t, P::temporaryNameTaken,
                     QStringLiteral("its temporary name %1 is already taken by %2")
-                            .arg(quoted(m_targets[t].tempName),
-                                 key ? holderText(it->target, it->temporary)
-                                     : holderText(kExistingEntry, false)));
+                            .arg(quoted(m_targets[t].tempName), holderOf(key ? change : nullptr, t)));
             }
-            take(sourceKey.value(t));
+            take(state.sourceKey, t);
             put(dest, t, true);
-            tempKey.insert(t, dest);
+            state.tempKey = dest;
         }
 
         for (qsizetype t : std::as_const(movable)) {
@@ -424,18 +472,13 @@ private:
                 continue;
             const std::optional<QByteArray> key = resolvedKey(group, state.newBytes);
             const QByteArray dest = key.value_or(keyOf(group, state.newBytes));
-            auto it = present.constFind(dest);
-            if (!key || (it != present.constEnd() && it->count > 0)) {
-                QString holder = holderText(kExistingEntry, false);
-                if (key && it->target == t)
-                    holder = QStringLiteral("its own temporary name");
-                else if (key)
-                    holder = holderText(it->target, it->temporary);
+            const Change *change = nullptr;
+            if (countOf(dest, &change) > 0 || !key) {
                 add(t, P::destinationTaken,
                     QStringLiteral("its new name %1 is already taken by %2")
-                            .arg(quoted(m_targets[t].newName), holder));
+                            .arg(quoted(m_targets[t].newName), holderOf(key ? change : nullptr, t)));
             }
-            take(tempKey.value(t));
+            take(state.tempKey, t);
             put(dest, t, false);
         }
     }
@@ -506,25 +549,8 @@ RenamePreflight::Result RenamePreflight::check(const QList<MoveTarget> &targets,
 
 bool RenamePreflight::isValidName(const QString &name, QString *why)
 {
-    auto refuse = [why](const QString &reason) {
-        if (why)
-            *why = reason;
-        return false;
-    };
-    if (name.isEmpty())
-        return refuse(QStringLiteral("it is empty"));
-    if (name == QLatin1String(".") || name == QLatin1String(".."))
-        return refuse(QStringLiteral("“.” and “..” name the folders themselves"));
-    if (name.contains(QChar(u'\0')))
-        return refuse(QStringLiteral("it holds a NUL character"));
-    if (name.contains(QLatin1Char('/')))
-        return refuse(QStringLiteral("it holds “/”"));
-    if (!name.isValidUtf16())
-        return refuse(QStringLiteral("it holds an unpaired surrogate"));
-    const qsizetype bytes = QFile::encodeName(name).size();
-    if (bytes > kMaxNameBytes)
-        return refuse(QStringLiteral("it is %1 bytes long, more than %2").arg(bytes).arg(kMaxNameBytes));
-    return true;
+    QByteArray bytes;
+    return checkName(name, &bytes, why);
 }
 
 bool RenamePreflight::isCaseInsensitiveFolder(int fd)
