@@ -2,6 +2,7 @@
 // The errors of a rename run. The code is not a value of its own: the user
 // sees it only inside the message.
 
+#include <QHashFunctions>
 #include <QString>
 
 #include <optional>
@@ -12,6 +13,12 @@ enum class BRZError {
     unknownError,
     notReadyToRename, // the last check before a run found a problem
 };
+
+// Equal and hashed by case.
+inline size_t qHash(BRZError error, size_t seed = 0)
+{
+    return qHash(static_cast<int>(error), seed);
+}
 
 // The case name, and back (nullopt for an unknown name).
 QString brzErrorName(BRZError error);

@@ -55,6 +55,25 @@ SafeMove &RenameExecutor::mover(qsizetype target)
     return *slot;
 }
 
+// Every folder is opened before the first move, so a target that is itself
+// the path of another target's folder (a symbolic link, say) cannot make that
+// folder unreachable halfway through.
+void RenameExecutor::openFolders()
+{
+    for (qsizetype t = 0; t < m_targets.size(); ++t)
+        mover(t);
+}
+
+bool RenameExecutor::undoAll()
+{
+    if (m_stage == Stage::ready)
+        openFolders();
+    m_stage = Stage::failed;
+    m_notRestored.clear();
+    rollBack();
+    return m_notRestored.isEmpty();
+}
+
 bool RenameExecutor::run(const Progress &progress)
 {
     return runFirstPass(progress) && runSecondPass(progress);
@@ -67,6 +86,7 @@ bool RenameExecutor::runFirstPass(const Progress &progress)
             m_error = BRZError::unknownError;
         return false;
     }
+    openFolders();
     const qsizetype total = m_targets.size();
     for (qsizetype t = 0; t < total; ++t) {
         if (m_beforeMove)

@@ -75,6 +75,11 @@ public:
     bool runSecondPass(const Progress &progress = {});
     // Both passes with no pause between.
     bool run(const Progress &progress = {});
+    // Gives up a run between or after its passes (a cancelled run): every
+    // completed move is undone in reverse order and no pass runs any more.
+    // True when every target is back under its old name. The outcome keeps
+    // its error (none for a run that had not failed).
+    bool undoAll();
 
     Outcome outcome() const;
     Place place(qsizetype target) const { return m_places.at(target); }
@@ -86,6 +91,7 @@ private:
     enum class Stage { ready, firstDone, finished, failed };
 
     SafeMove &mover(qsizetype target);
+    void openFolders();
     bool fail(BRZError error, qsizetype target, const QString &message);
     void rollBack();
     bool stepBack(qsizetype target);

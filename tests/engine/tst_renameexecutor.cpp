@@ -5,7 +5,12 @@
 
 #include <QDirIterator>
 #include <QMap>
+#include <QSet>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 using Renames = QList<QPair<QString, QString>>; // relative old path → new name
 using Snapshot = QMap<QString, QByteArray>;     // relative path → content, "<dir>" for folders
@@ -124,6 +129,8 @@ private slots:
     void sourceVanishesMidRun();
     void undoBlockedIsReported();
     void passesOutOfOrder();
+    void cancelBetweenPasses();
+    void readOnlyFolder();
     void missingFolderMovesNothing();
 };
 
@@ -146,6 +153,8 @@ void TestRenameExecutor::errorTexts()
                         BRZError::notReadyToRename })
         QCOMPARE(brzErrorFromName(brzErrorName(e)), e);
     QCOMPARE(brzErrorFromName("RunRename1"), std::nullopt);
+    const QSet<BRZError> set { BRZError::runRename1, BRZError::runRename1, BRZError::runRename2 };
+    QCOMPARE(set.size(), 2);
 }
 
 void TestRenameExecutor::renames_data()
@@ -561,6 +570,67 @@ void TestRenameExecutor::passesOutOfOrder()
     RenameExecutor executor(targetsFor(dir, { { "a.txt", "b.txt" } }));
     QVERIFY(!executor.runSecondPass());
     QCOMPARE(executor.outcome().error, BRZError::unknownError);
+    QCOMPARE(snapshot(dir.path()), before);
+}
+
+void TestRenameExecutor::cancelBetweenPasses()
+{
+    testsupport::TempDir dir;
+    populate(dir, { "a.txt", "b.txt", "Images/" });
+    const Snapshot before = snapshot(dir.path());
+    RenameExecutor executor(
+            targetsFor(dir, { { "a.txt", "b.txt" }, { "b.txt", "a.txt" }, { "Images", "Pics" } }));
+    QVERIFY(executor.runFirstPass());
+    QVERIFY(executor.undoAll());
+    QVERIFY(executor.outcome().ok());
+    QVERIFY(allOriginal(executor.outcome()));
+    QCOMPARE(snapshot(dir.path()), before);
+    QVERIFY(!executor.runSecondPass());
+    QCOMPARE(snapshot(dir.path()), before);
+}
+
+// A folder nobody may write to: refused before the run, and a run made anyway
+// moves nothing. Permission bits do not stop root, so as root the folder is
+// made a read-only bind mount of itself (skipped where mounting is not
+// allowed).
+void TestRenameExecutor::readOnlyFolder()
+{
+    testsupport::TempDir dir;
+    populate(dir, { "ro/a.txt", "ro/b.txt", "rw/c.txt" });
+    const QByteArray ro = QFile::encodeName(dir.filePath("ro"));
+    bool mounted = false;
+    auto restore = qScopeGuard([&] {
+        if (mounted)
+            ::umount2(ro.constData(), MNT_DETACH);
+        QFile::setPermissions(dir.filePath("ro"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    if (::geteuid() == 0) {
+        if (::mount(ro.constData(), ro.constData(), nullptr, MS_BIND, nullptr) != 0)
+            QSKIP("cannot make a read-only folder as root here");
+        mounted = true;
+        if (::mount(nullptr, ro.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr)
+            != 0)
+            QSKIP("cannot make a read-only folder as root here");
+    } else {
+        QVERIFY(QFile::setPermissions(dir.filePath("ro"), QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const Snapshot before = snapshot(dir.path());
+    const QList<MoveTarget> targets =
+            targetsFor(dir, { { "rw/c.txt", "d.txt" }, { "ro/a.txt", "b.txt" }, { "ro/b.txt", "a.txt" } });
+
+    const RenamePreflight::Result check = RenamePreflight::check(targets);
+    QVERIFY(!check.hasProblem(0, RenamePreflight::Problem::folderNotWritable));
+    QVERIFY(check.hasProblem(1, RenamePreflight::Problem::folderNotWritable));
+    QVERIFY(check.hasProblem(2, RenamePreflight::Problem::folderNotWritable));
+    QCOMPARE(check.error(), BRZError::notReadyToRename);
+
+    RenameExecutor executor(targets);
+    QVERIFY(!executor.run());
+    const RenameExecutor::Outcome outcome = executor.outcome();
+    QCOMPARE(outcome.error, BRZError::runRename1);
+    QCOMPARE(outcome.failedTarget, 1);
+    QVERIFY(allOriginal(outcome));
     QCOMPARE(snapshot(dir.path()), before);
 }
 
