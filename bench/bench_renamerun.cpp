@@ -70,8 +70,7 @@ double plainRun(const QString &folder)
     return timer.nsecsElapsed() / 1e6;
 }
 
-struct SafeTimes
-{
+struct SafeTimes {
     double preflight = 0;
     double total = 0;
 };
@@ -138,7 +137,7 @@ int main(int argc, char **argv)
     std::printf("%d files, one folder, median of %d rounds\n", kFiles, kRounds);
     std::printf("plain loop (2 x renameat2 per file): %8.1f ms\n", p);
     std::printf("pre-flight + two passes:             %8.1f ms (pre-flight %.1f ms)\n", s,
-                median(preflight));
+        median(preflight));
     std::printf("ratio: %.2f\n", s / p);
     return 0;
 }

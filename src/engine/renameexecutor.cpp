@@ -164,10 +164,10 @@ void RenameExecutor::rollBack()
         if (m_places[t] == Place::original)
             continue;
         const QString line = m_places[t] == Place::unknown
-                ? QStringLiteral("%1 could not be put back: it is no longer at %2")
-                          .arg(quoted(m_targets[t].oldPath()), quoted(currentPath(t)))
-                : QStringLiteral("%1 could not be put back: it remains at %2")
-                          .arg(quoted(m_targets[t].oldPath()), quoted(currentPath(t)));
+            ? QStringLiteral("%1 could not be put back: it is no longer at %2")
+                  .arg(quoted(m_targets[t].oldPath()), quoted(currentPath(t)))
+            : QStringLiteral("%1 could not be put back: it remains at %2")
+                  .arg(quoted(m_targets[t].oldPath()), quoted(currentPath(t)));
         m_notRestored.append(line);
         printLine(line);
     }
@@ -202,7 +202,7 @@ void RenameExecutor::confirmPlace(qsizetype target)
         return;
     const MoveTarget &t = m_targets[target];
     const QString &name = m_places[target] == Place::original ? t.oldName
-            : m_places[target] == Place::temporary            ? t.tempName
+        : m_places[target] == Place::temporary                ? t.tempName
                                                               : t.newName;
     const SafeMove &m = mover(target);
     struct stat st;

@@ -22,8 +22,7 @@
 
 class SafeMove;
 
-class RenameExecutor
-{
+class RenameExecutor {
 public:
     enum class Pass { first, second };
 
@@ -31,18 +30,16 @@ public:
     // entry went away under a name it was expected at).
     enum class Place { original, temporary, renamed, unknown };
 
-    struct ItemState
-    {
+    struct ItemState {
         qsizetype target = -1; // position in the executor's list
-        qsizetype index = -1;  // the target's `index`
+        qsizetype index = -1; // the target's `index`
         Place place = Place::original;
         QString path; // the real path; the last expected one when unknown
 
         bool operator==(const ItemState &) const = default;
     };
 
-    struct Outcome
-    {
+    struct Outcome {
         // runRename1 or runRename2 after a failed move; unknownError when a
         // pass is asked for out of order; none while all went well.
         std::optional<BRZError> error;
@@ -98,7 +95,7 @@ private:
     void confirmPlace(qsizetype target);
 
     QList<MoveTarget> m_targets;
-    QList<qsizetype> m_folderOf;                  // target → position in m_movers
+    QList<qsizetype> m_folderOf; // target → position in m_movers
     std::vector<std::unique_ptr<SafeMove>> m_movers; // one per folder path, opened on first use
     QList<Place> m_places;
     Stage m_stage = Stage::ready;

@@ -28,27 +28,33 @@ constexpr qsizetype kExistingEntry = -1;
 
 // File systems whose names compare ignoring case everywhere.
 constexpr std::array<unsigned long, 8> kCaseInsensitiveTypes {
-    0x4d44UL,     // vfat, msdos
+    0x4d44UL, // vfat, msdos
     0x2011BAB0UL, // exfat
     0x5346544eUL, // ntfs3
     0x7366746eUL, // ntfs (read-only driver)
     0xFF534D42UL, // cifs
     0xFE534D42UL, // smb2
-    0x482bUL,     // hfsplus
-    0x4244UL,     // hfs
+    0x482bUL, // hfsplus
+    0x4244UL, // hfs
 };
 
-struct Fd
-{
+struct Fd {
     int fd = -1;
     Fd() = default;
-    explicit Fd(int f) : fd(f) { }
+    explicit Fd(int f)
+        : fd(f)
+    {
+    }
     ~Fd()
     {
         if (fd >= 0)
             ::close(fd);
     }
-    Fd(Fd &&o) noexcept : fd(o.fd) { o.fd = -1; }
+    Fd(Fd &&o) noexcept
+        : fd(o.fd)
+    {
+        o.fd = -1;
+    }
     Fd &operator=(Fd &&o) noexcept
     {
         std::swap(fd, o.fd);
@@ -56,8 +62,7 @@ struct Fd
     }
 };
 
-struct EntryId
-{
+struct EntryId {
     dev_t dev = 0;
     ino_t ino = 0;
     bool operator==(const EntryId &) const = default;
@@ -68,8 +73,7 @@ size_t qHash(const EntryId &id, size_t seed = 0)
     return qHashMulti(seed, quint64(id.dev), quint64(id.ino));
 }
 
-struct TargetState
-{
+struct TargetState {
     bool namesValid = true;
     bool sourceExists = false;
     bool isFolder = false;
@@ -80,15 +84,14 @@ struct TargetState
 
 // One folder as the file system sees it (targets reaching it by different
 // paths share it).
-struct FolderGroup
-{
+struct FolderGroup {
     QString path;
     Fd handle;
     bool caseInsensitive = false;
     bool listed = false;
     int writable = -1; // not asked yet
     QHash<QByteArray, unsigned char> names; // the listing: exact bytes → d_type
-    QHash<QByteArray, int> foldedNames;     // case-insensitive folders: key → entries
+    QHash<QByteArray, int> foldedNames; // case-insensitive folders: key → entries
     QHash<EntryId, QByteArray> byId; // built on demand; empty value = ambiguous
     bool byIdBuilt = false;
     QList<qsizetype> targets; // in target order
@@ -128,16 +131,17 @@ bool checkName(const QString &name, QByteArray *bytes, QString *why)
     *bytes = QFile::encodeName(name);
     if (bytes->size() > kMaxNameBytes)
         return refuse(QStringLiteral("it is %1 bytes long, more than %2")
-                              .arg(bytes->size())
-                              .arg(kMaxNameBytes));
+                          .arg(bytes->size())
+                          .arg(kMaxNameBytes));
     return true;
 }
 
-class Checker
-{
+class Checker {
 public:
     Checker(const QList<MoveTarget> &targets, const RenamePreflight::Options &options)
-        : m_targets(targets), m_options(options), m_states(targets.size())
+        : m_targets(targets)
+        , m_options(options)
+        , m_states(targets.size())
     {
     }
 
@@ -149,7 +153,7 @@ public:
         for (FolderGroup &group : m_groups)
             simulate(group);
         std::stable_sort(m_result.findings.begin(), m_result.findings.end(),
-                         [](const auto &a, const auto &b) { return a.target < b.target; });
+            [](const auto &a, const auto &b) { return a.target < b.target; });
         return m_result;
     }
 
@@ -167,19 +171,20 @@ private:
             TargetState &state = m_states[t];
             QString why;
             if (!checkName(target.oldName, &state.oldBytes, &why)) {
-                add(t, P::invalidName, QStringLiteral("the current name is not usable: %1").arg(why));
+                add(t, P::invalidName,
+                    QStringLiteral("the current name is not usable: %1").arg(why));
                 state.namesValid = false;
             }
             if (!checkName(target.tempName, &state.tempBytes, &why)) {
                 add(t, P::invalidName,
                     QStringLiteral("the temporary name %1 is not usable: %2")
-                            .arg(quoted(target.tempName), why));
+                        .arg(quoted(target.tempName), why));
                 state.namesValid = false;
             }
             if (!checkName(target.newName, &state.newBytes, &why)) {
                 add(t, P::invalidName,
                     QStringLiteral("the new name %1 is not usable: %2")
-                            .arg(quoted(target.newName), why));
+                        .arg(quoted(target.newName), why));
                 state.namesValid = false;
             }
         }
@@ -203,8 +208,8 @@ private:
             if (group < 0) {
                 add(t, P::folderUnavailable,
                     QStringLiteral("its folder %1 cannot be opened: %2")
-                            .arg(quoted(m_targets[t].folder),
-                                 QString::fromLocal8Bit(std::strerror(-group))));
+                        .arg(quoted(m_targets[t].folder),
+                            QString::fromLocal8Bit(std::strerror(-group))));
                 continue;
             }
             FolderGroup &g = m_groups[size_t(group)];
@@ -227,7 +232,8 @@ private:
             // lacks (a case variant, or an entry made since) or a type it
             // does not tell needs the disk.
             const auto listed = g.names.constFind(state.oldBytes);
-            const unsigned char type = listed == g.names.constEnd() ? (unsigned char)DT_UNKNOWN : *listed;
+            const unsigned char type
+                = listed == g.names.constEnd() ? (unsigned char)DT_UNKNOWN : *listed;
             if (type == DT_UNKNOWN) {
                 struct stat st;
                 if (::fstatat(g.handle.fd, state.oldBytes.constData(), &st, AT_SYMLINK_NOFOLLOW)
@@ -264,8 +270,8 @@ private:
         group.handle = std::move(handle);
         Fd reading(::openat(group.handle.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (reading.fd >= 0) {
-            group.caseInsensitive =
-                    m_options.assumeCaseInsensitive || RenamePreflight::isCaseInsensitiveFolder(reading.fd);
+            group.caseInsensitive = m_options.assumeCaseInsensitive
+                || RenamePreflight::isCaseInsensitiveFolder(reading.fd);
             if (DIR *dir = ::fdopendir(reading.fd)) {
                 reading.fd = -1; // the stream owns it now
                 errno = 0;
@@ -331,10 +337,10 @@ private:
                 continue;
             add(t, P::nestedTarget,
                 QStringLiteral("it lies inside %1, which is renamed too")
-                        .arg(quoted(m_targets[outer].oldPath())));
+                    .arg(quoted(m_targets[outer].oldPath())));
             add(outer, P::nestedTarget,
                 QStringLiteral("it holds %1, which is renamed too")
-                        .arg(quoted(m_targets[t].oldPath())));
+                    .arg(quoted(m_targets[t].oldPath())));
         }
     }
 
@@ -388,8 +394,7 @@ private:
     void simulate(FolderGroup &group)
     {
         using P = RenamePreflight::Problem;
-        struct Change
-        {
+        struct Change {
             int delta = 0;
             qsizetype holder = kExistingEntry; // the target that put the name last
             bool temporary = false;
@@ -423,7 +428,7 @@ private:
                 return QStringLiteral("its own temporary name");
             return (c->temporary ? QStringLiteral("the temporary name of %1")
                                  : QStringLiteral("the new name of %1"))
-                    .arg(quoted(m_targets[c->holder].oldPath()));
+                .arg(quoted(m_targets[c->holder].oldPath()));
         };
 
         // Sources first: two targets standing for one entry.
@@ -442,7 +447,7 @@ private:
             if (auto it = sources.constFind(*key); it != sources.constEnd()) {
                 add(t, P::sourceListedTwice,
                     QStringLiteral("it is listed twice (also as item %1)")
-                            .arg(m_targets[*it].index));
+                        .arg(m_targets[*it].index));
                 continue;
             }
             sources.insert(*key, t);
@@ -458,7 +463,7 @@ private:
             if (countOf(dest, &change) > 0 || !key) {
                 add(t, P::temporaryNameTaken,
                     QStringLiteral("its temporary name %1 is already taken by %2")
-                            .arg(quoted(m_targets[t].tempName), holderOf(key ? change : nullptr, t)));
+                        .arg(quoted(m_targets[t].tempName), holderOf(key ? change : nullptr, t)));
             }
             take(state.sourceKey, t);
             put(dest, t, true);
@@ -476,7 +481,7 @@ private:
             if (countOf(dest, &change) > 0 || !key) {
                 add(t, P::destinationTaken,
                     QStringLiteral("its new name %1 is already taken by %2")
-                            .arg(quoted(m_targets[t].newName), holderOf(key ? change : nullptr, t)));
+                        .arg(quoted(m_targets[t].newName), holderOf(key ? change : nullptr, t)));
             }
             take(state.tempKey, t);
             put(dest, t, false);
@@ -522,7 +527,7 @@ QStringList RenamePreflight::Result::lines(const QList<MoveTarget> &targets) con
             return;
         const QString path = current < targets.size() ? targets[current].oldPath() : QString();
         out.append(QStringLiteral("Cannot rename %1: %2")
-                           .arg(quoted(path), parts.join(QStringLiteral("; "))));
+                       .arg(quoted(path), parts.join(QStringLiteral("; "))));
         parts.clear();
     };
     for (const Finding &f : findings) {
@@ -536,8 +541,8 @@ QStringList RenamePreflight::Result::lines(const QList<MoveTarget> &targets) con
     return out;
 }
 
-RenamePreflight::Result RenamePreflight::check(const QList<MoveTarget> &targets,
-                                               const Options &options)
+RenamePreflight::Result RenamePreflight::check(
+    const QList<MoveTarget> &targets, const Options &options)
 {
     Result result = Checker(targets, options).run();
     if (options.print) {
