@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -274,15 +275,19 @@ private:
                 || RenamePreflight::isCaseInsensitiveFolder(reading.fd);
             if (DIR *dir = ::fdopendir(reading.fd)) {
                 reading.fd = -1; // the stream owns it now
-                errno = 0;
                 bool failed = false;
-                while (dirent *entry = ::readdir(dir)) {
+                while (true) {
+                    errno = 0;
+                    const dirent *entry = ::readdir(dir);
+                    if (!entry) {
+                        failed = errno != 0;
+                        break;
+                    }
                     const char *name = entry->d_name;
                     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
                         continue;
                     group.names.insert(QByteArray(name), entry->d_type);
                 }
-                failed = errno != 0;
                 ::closedir(dir);
                 group.listed = !failed;
                 if (group.caseInsensitive) {
@@ -311,6 +316,7 @@ private:
         if (sources.isEmpty())
             return;
         QHash<QString, qsizetype> outerOfFolder; // folder path → holding target, or -1
+        QSet<qsizetype> reported;
         for (qsizetype t = 0; t < m_targets.size(); ++t) {
             if (!m_states[t].sourceExists)
                 continue;
@@ -338,9 +344,13 @@ private:
             add(t, P::nestedTarget,
                 QStringLiteral("it lies inside %1, which is renamed too")
                     .arg(quoted(m_targets[outer].oldPath())));
-            add(outer, P::nestedTarget,
-                QStringLiteral("it holds %1, which is renamed too")
-                    .arg(quoted(m_targets[t].oldPath())));
+            // One finding for the folder, however much of it is listed.
+            if (!reported.contains(outer)) {
+                reported.insert(outer);
+                add(outer, P::nestedTarget,
+                    QStringLiteral("it holds %1, which is renamed too")
+                        .arg(quoted(m_targets[t].oldPath())));
+            }
         }
     }
 
