@@ -29,3 +29,11 @@ std::optional<int> brzErrorCode(BRZError error);
 
 // The localized description.
 QString brzErrorMessage(BRZError error);
+
+namespace brzerror {
+// The same description under the name the error's own type gives it.
+inline QString localizedDescription(BRZError error)
+{
+    return brzErrorMessage(error);
+}
+} // namespace brzerror
