@@ -17,8 +17,7 @@
 namespace {
 
 // A line of the file that could not be read, kept to be written back as is.
-struct UnreadableLine
-{
+struct UnreadableLine {
     QByteArray raw;
 };
 
@@ -42,8 +41,8 @@ std::optional<QString> strictUtf8(const QByteArray &bytes)
 
 std::optional<QByteArray> strictBase64(QByteArrayView text)
 {
-    auto result = QByteArray::fromBase64Encoding(text.toByteArray(),
-                                                 QByteArray::AbortOnBase64DecodingErrors);
+    auto result = QByteArray::fromBase64Encoding(
+        text.toByteArray(), QByteArray::AbortOnBase64DecodingErrors);
     if (!result)
         return std::nullopt;
     return *result;
@@ -128,7 +127,7 @@ bool readStore(QIODevice &device, QSettings::SettingsMap &map)
     QHash<QString, QByteArray> rawLines;
     const auto keepRaw = [&](const QByteArray &line) {
         map.insert(kUnreadablePrefix + QString::number(++unreadable).rightJustified(6, u'0'),
-                   QVariant::fromValue(UnreadableLine{line}));
+            QVariant::fromValue(UnreadableLine { line }));
     };
     for (const QByteArray &rawLine : all.split('\n')) {
         QByteArray line = rawLine;
@@ -137,8 +136,9 @@ bool readStore(QIODevice &device, QSettings::SettingsMap &map)
         if (line.trimmed().isEmpty())
             continue;
         const qsizetype eq = line.indexOf('=');
-        const auto key = eq > 0 ? strictUtf8(QByteArray::fromPercentEncoding(line.left(eq).trimmed()))
-                                : std::nullopt;
+        const auto key = eq > 0
+            ? strictUtf8(QByteArray::fromPercentEncoding(line.left(eq).trimmed()))
+            : std::nullopt;
         if (!key || key->isEmpty() || key->startsWith(kUnreadablePrefix)) {
             keepRaw(rawLine);
             continue;
@@ -151,7 +151,7 @@ bool readStore(QIODevice &device, QSettings::SettingsMap &map)
         if (value.isValid())
             map.insert(*key, value);
         else
-            map.insert(*key, QVariant::fromValue(UnreadableLine{rawLine}));
+            map.insert(*key, QVariant::fromValue(UnreadableLine { rawLine }));
     }
     return true;
 }
@@ -205,7 +205,8 @@ QByteArray formatValue(const QVariant &given)
     case QMetaType::QByteArray:
         return "@Data(" + value.toByteArray().toBase64() + ")";
     case QMetaType::QString: {
-        const QByteArray json = QJsonDocument(QJsonArray{value.toString()}).toJson(QJsonDocument::Compact);
+        const QByteArray json
+            = QJsonDocument(QJsonArray { value.toString() }).toJson(QJsonDocument::Compact);
         return json.mid(1, json.size() - 2);
     }
     default:
@@ -248,8 +249,8 @@ bool writeStore(QIODevice &device, const QSettings::SettingsMap &map)
 } // namespace
 
 SettingsStore::SettingsStore(const QString &organization, const QString &application)
-    : m_settings(std::make_unique<QSettings>(format(), QSettings::UserScope, organization,
-                                             application))
+    : m_settings(
+        std::make_unique<QSettings>(format(), QSettings::UserScope, organization, application))
 {
     m_settings->setFallbacksEnabled(false);
 }
@@ -259,7 +260,8 @@ SettingsStore::~SettingsStore() = default;
 QSettings::Format SettingsStore::format()
 {
     static const QSettings::Format format = [] {
-        const QSettings::Format f = QSettings::registerFormat(QStringLiteral("conf"), readStore, writeStore);
+        const QSettings::Format f
+            = QSettings::registerFormat(QStringLiteral("conf"), readStore, writeStore);
         // A default-constructed QSettings elsewhere in the process then reads
         // and writes the same files the same way, instead of rewriting typed
         // values as INI text.
@@ -272,14 +274,14 @@ QSettings::Format SettingsStore::format()
 SettingsStore &SettingsStore::standard()
 {
     static SettingsStore store(QString::fromLatin1(appidentity::organization),
-                               QString::fromLatin1(appidentity::application));
+        QString::fromLatin1(appidentity::application));
     return store;
 }
 
 SettingsStore &SettingsStore::appGroup()
 {
     static SettingsStore store(QString::fromLatin1(appidentity::organization),
-                               QString::fromLatin1(appidentity::appGroupSuite));
+        QString::fromLatin1(appidentity::appGroupSuite));
     return store.isUsable() ? store : standard();
 }
 

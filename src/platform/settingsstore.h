@@ -27,8 +27,7 @@
 
 #include <memory>
 
-class SettingsStore
-{
+class SettingsStore {
 public:
     // The store ~/.config/<organization>/<application>.conf.
     SettingsStore(const QString &organization, const QString &application);

@@ -31,8 +31,8 @@ QString languageCode(const QLocale &locale)
 
 } // namespace
 
-QString localizedText(const QLocale &locale, const QString &ja, const QString &en,
-                      const std::optional<QString> &zh)
+QString localizedText(
+    const QLocale &locale, const QString &ja, const QString &en, const std::optional<QString> &zh)
 {
     const QString code = languageCode(locale);
     if (code == u"ja")
@@ -126,8 +126,7 @@ namespace {
 // Making a formatter costs far more than parsing with it, and the EXIF reader
 // parses one date per file: each thread keeps the last one it made, for the
 // same pattern and zone. Threads share nothing.
-struct CachedDateFormat
-{
+struct CachedDateFormat {
     QString pattern;
     QByteArray zoneId;
     std::unique_ptr<icu::SimpleDateFormat> format;
