@@ -6,8 +6,7 @@
 
 namespace {
 
-struct BRZErrorInfo
-{
+struct BRZErrorInfo {
     BRZError error;
     const char *name;
     std::optional<int> code;
@@ -16,18 +15,18 @@ struct BRZErrorInfo
 
 // Declaration order.
 const std::array<BRZErrorInfo, 4> kErrors { {
-        { BRZError::runRename1, "runRename1", 10001,
-          QT_TRANSLATE_NOOP("BRZError",
-                            "リネーム実行中にエラーが発生しました（エラーコード: 10001）") },
-        { BRZError::runRename2, "runRename2", 10002,
-          QT_TRANSLATE_NOOP("BRZError",
-                            "リネーム実行中にエラーが発生しました（エラーコード: 10002）") },
-        { BRZError::unknownError, "unknownError", -1,
-          QT_TRANSLATE_NOOP("BRZError", "不明なエラーが発生しました（エラーコード: -1）") },
-        { BRZError::notReadyToRename, "notReadyToRename", std::nullopt,
-          QT_TRANSLATE_NOOP("BRZError",
-                            "リネーム実行直前の検証で問題が見つかりました。リネームを中止しました。"
-                            "リネーム対象リストをご確認ください。") },
+    { BRZError::runRename1, "runRename1", 10001,
+        QT_TRANSLATE_NOOP(
+            "BRZError", "リネーム実行中にエラーが発生しました（エラーコード: 10001）") },
+    { BRZError::runRename2, "runRename2", 10002,
+        QT_TRANSLATE_NOOP(
+            "BRZError", "リネーム実行中にエラーが発生しました（エラーコード: 10002）") },
+    { BRZError::unknownError, "unknownError", -1,
+        QT_TRANSLATE_NOOP("BRZError", "不明なエラーが発生しました（エラーコード: -1）") },
+    { BRZError::notReadyToRename, "notReadyToRename", std::nullopt,
+        QT_TRANSLATE_NOOP("BRZError",
+            "リネーム実行直前の検証で問題が見つかりました。リネームを中止しました。"
+            "リネーム対象リストをご確認ください。") },
 } };
 
 const BRZErrorInfo &info(BRZError error)

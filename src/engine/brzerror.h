@@ -2,6 +2,7 @@
 // The errors of a rename run. The code is not a value of its own: the user
 // sees it only inside the message.
 
+#include <QHashFunctions>
 #include <QString>
 
 #include <optional>
@@ -13,6 +14,12 @@ enum class BRZError {
     notReadyToRename, // the last check before a run found a problem
 };
 
+// Equal and hashed by case.
+inline size_t qHash(BRZError error, size_t seed = 0)
+{
+    return qHash(static_cast<int>(error), seed);
+}
+
 // The case name, and back (nullopt for an unknown name).
 QString brzErrorName(BRZError error);
 std::optional<BRZError> brzErrorFromName(const QString &name);
@@ -22,3 +29,11 @@ std::optional<int> brzErrorCode(BRZError error);
 
 // The localized description.
 QString brzErrorMessage(BRZError error);
+
+namespace brzerror {
+// The same description under the name the error's own type gives it.
+inline QString localizedDescription(BRZError error)
+{
+    return brzErrorMessage(error);
+}
+} // namespace brzerror

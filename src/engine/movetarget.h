@@ -4,12 +4,11 @@
 
 #include <QString>
 
-struct MoveTarget
-{
-    QString folder;   // absolute path of the containing folder
-    QString oldName;  // the current name
+struct MoveTarget {
+    QString folder; // absolute path of the containing folder
+    QString oldName; // the current name
     QString tempName; // the name held between the two passes
-    QString newName;  // the final name
+    QString newName; // the final name
     qsizetype index = -1; // the caller's position of the item this stands for
 
     QString oldPath() const { return pathOf(oldName); }
@@ -18,8 +17,7 @@ struct MoveTarget
 
     QString pathOf(const QString &name) const
     {
-        return folder.endsWith(QLatin1Char('/')) ? folder + name
-                                                 : folder + QLatin1Char('/') + name;
+        return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
     }
 
     bool operator==(const MoveTarget &) const = default;

@@ -55,6 +55,25 @@ SafeMove &RenameExecutor::mover(qsizetype target)
     return *slot;
 }
 
+// Every folder is opened before the first move, so a target that is itself
+// the path of another target's folder (a symbolic link, say) cannot make that
+// folder unreachable halfway through.
+void RenameExecutor::openFolders()
+{
+    for (qsizetype t = 0; t < m_targets.size(); ++t)
+        mover(t);
+}
+
+bool RenameExecutor::undoAll()
+{
+    if (m_stage == Stage::ready)
+        openFolders();
+    m_stage = Stage::failed;
+    m_notRestored.clear();
+    rollBack();
+    return m_notRestored.isEmpty();
+}
+
 bool RenameExecutor::run(const Progress &progress)
 {
     return runFirstPass(progress) && runSecondPass(progress);
@@ -67,6 +86,7 @@ bool RenameExecutor::runFirstPass(const Progress &progress)
             m_error = BRZError::unknownError;
         return false;
     }
+    openFolders();
     const qsizetype total = m_targets.size();
     for (qsizetype t = 0; t < total; ++t) {
         if (m_beforeMove)
@@ -144,10 +164,10 @@ void RenameExecutor::rollBack()
         if (m_places[t] == Place::original)
             continue;
         const QString line = m_places[t] == Place::unknown
-                ? QStringLiteral("%1 could not be put back: it is no longer at %2")
-                          .arg(quoted(m_targets[t].oldPath()), quoted(currentPath(t)))
-                : QStringLiteral("%1 could not be put back: it remains at %2")
-                          .arg(quoted(m_targets[t].oldPath()), quoted(currentPath(t)));
+            ? QStringLiteral("%1 could not be put back: it is no longer at %2")
+                  .arg(quoted(m_targets[t].oldPath()), quoted(currentPath(t)))
+            : QStringLiteral("%1 could not be put back: it remains at %2")
+                  .arg(quoted(m_targets[t].oldPath()), quoted(currentPath(t)));
         m_notRestored.append(line);
         printLine(line);
     }
@@ -182,7 +202,7 @@ void RenameExecutor::confirmPlace(qsizetype target)
         return;
     const MoveTarget &t = m_targets[target];
     const QString &name = m_places[target] == Place::original ? t.oldName
-            : m_places[target] == Place::temporary            ? t.tempName
+        : m_places[target] == Place::temporary                ? t.tempName
                                                               : t.newName;
     const SafeMove &m = mover(target);
     struct stat st;

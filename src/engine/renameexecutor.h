@@ -22,8 +22,7 @@
 
 class SafeMove;
 
-class RenameExecutor
-{
+class RenameExecutor {
 public:
     enum class Pass { first, second };
 
@@ -31,18 +30,16 @@ public:
     // entry went away under a name it was expected at).
     enum class Place { original, temporary, renamed, unknown };
 
-    struct ItemState
-    {
+    struct ItemState {
         qsizetype target = -1; // position in the executor's list
-        qsizetype index = -1;  // the target's `index`
+        qsizetype index = -1; // the target's `index`
         Place place = Place::original;
         QString path; // the real path; the last expected one when unknown
 
         bool operator==(const ItemState &) const = default;
     };
 
-    struct Outcome
-    {
+    struct Outcome {
         // runRename1 or runRename2 after a failed move; unknownError when a
         // pass is asked for out of order; none while all went well.
         std::optional<BRZError> error;
@@ -75,6 +72,11 @@ public:
     bool runSecondPass(const Progress &progress = {});
     // Both passes with no pause between.
     bool run(const Progress &progress = {});
+    // Gives up a run between or after its passes (a cancelled run): every
+    // completed move is undone in reverse order and no pass runs any more.
+    // True when every target is back under its old name. The outcome keeps
+    // its error (none for a run that had not failed).
+    bool undoAll();
 
     Outcome outcome() const;
     Place place(qsizetype target) const { return m_places.at(target); }
@@ -86,13 +88,14 @@ private:
     enum class Stage { ready, firstDone, finished, failed };
 
     SafeMove &mover(qsizetype target);
+    void openFolders();
     bool fail(BRZError error, qsizetype target, const QString &message);
     void rollBack();
     bool stepBack(qsizetype target);
     void confirmPlace(qsizetype target);
 
     QList<MoveTarget> m_targets;
-    QList<qsizetype> m_folderOf;                  // target → position in m_movers
+    QList<qsizetype> m_folderOf; // target → position in m_movers
     std::vector<std::unique_ptr<SafeMove>> m_movers; // one per folder path, opened on first use
     QList<Place> m_places;
     Stage m_stage = Stage::ready;

@@ -29,27 +29,33 @@ constexpr qsizetype kExistingEntry = -1;
 
 // File systems whose names compare ignoring case everywhere.
 constexpr std::array<unsigned long, 8> kCaseInsensitiveTypes {
-    0x4d44UL,     // vfat, msdos
+    0x4d44UL, // vfat, msdos
     0x2011BAB0UL, // exfat
     0x5346544eUL, // ntfs3
     0x7366746eUL, // ntfs (read-only driver)
     0xFF534D42UL, // cifs
     0xFE534D42UL, // smb2
-    0x482bUL,     // hfsplus
-    0x4244UL,     // hfs
+    0x482bUL, // hfsplus
+    0x4244UL, // hfs
 };
 
-struct Fd
-{
+struct Fd {
     int fd = -1;
     Fd() = default;
-    explicit Fd(int f) : fd(f) { }
+    explicit Fd(int f)
+        : fd(f)
+    {
+    }
     ~Fd()
     {
         if (fd >= 0)
             ::close(fd);
     }
-    Fd(Fd &&o) noexcept : fd(o.fd) { o.fd = -1; }
+    Fd(Fd &&o) noexcept
+        : fd(o.fd)
+    {
+        o.fd = -1;
+    }
     Fd &operator=(Fd &&o) noexcept
     {
         std::swap(fd, o.fd);
@@ -57,8 +63,7 @@ struct Fd
     }
 };
 
-struct EntryId
-{
+struct EntryId {
     dev_t dev = 0;
     ino_t ino = 0;
     bool operator==(const EntryId &) const = default;
@@ -69,24 +74,25 @@ size_t qHash(const EntryId &id, size_t seed = 0)
     return qHashMulti(seed, quint64(id.dev), quint64(id.ino));
 }
 
-struct TargetState
-{
+struct TargetState {
     bool namesValid = true;
     bool sourceExists = false;
+    bool isFolder = false;
     int group = -1;
     QByteArray oldBytes, tempBytes, newBytes;
+    QByteArray sourceKey, tempKey; // keys of the simulation
 };
 
 // One folder as the file system sees it (targets reaching it by different
 // paths share it).
-struct FolderGroup
-{
+struct FolderGroup {
     QString path;
     Fd handle;
     bool caseInsensitive = false;
     bool listed = false;
     int writable = -1; // not asked yet
-    QSet<QByteArray> names; // the listing, exact bytes
+    QHash<QByteArray, unsigned char> names; // the listing: exact bytes → d_type
+    QHash<QByteArray, int> foldedNames; // case-insensitive folders: key → entries
     QHash<EntryId, QByteArray> byId; // built on demand; empty value = ambiguous
     bool byIdBuilt = false;
     QList<qsizetype> targets; // in target order
@@ -105,11 +111,38 @@ void printLine(const QString &line)
     std::fflush(stdout);
 }
 
-class Checker
+// Whether `name` can stand on disk as one entry name; gives its bytes.
+bool checkName(const QString &name, QByteArray *bytes, QString *why)
 {
+    auto refuse = [why](const QString &reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    if (name.isEmpty())
+        return refuse(QStringLiteral("it is empty"));
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return refuse(QStringLiteral("“.” and “..” name the folders themselves"));
+    if (name.contains(QChar(u'\0')))
+        return refuse(QStringLiteral("it holds a NUL character"));
+    if (name.contains(QLatin1Char('/')))
+        return refuse(QStringLiteral("it holds “/”"));
+    if (!name.isValidUtf16())
+        return refuse(QStringLiteral("it holds an unpaired surrogate"));
+    *bytes = QFile::encodeName(name);
+    if (bytes->size() > kMaxNameBytes)
+        return refuse(QStringLiteral("it is %1 bytes long, more than %2")
+                          .arg(bytes->size())
+                          .arg(kMaxNameBytes));
+    return true;
+}
+
+class Checker {
 public:
     Checker(const QList<MoveTarget> &targets, const RenamePreflight::Options &options)
-        : m_targets(targets), m_options(options), m_states(targets.size())
+        : m_targets(targets)
+        , m_options(options)
+        , m_states(targets.size())
     {
     }
 
@@ -121,7 +154,7 @@ public:
         for (FolderGroup &group : m_groups)
             simulate(group);
         std::stable_sort(m_result.findings.begin(), m_result.findings.end(),
-                         [](const auto &a, const auto &b) { return a.target < b.target; });
+            [](const auto &a, const auto &b) { return a.target < b.target; });
         return m_result;
     }
 
@@ -138,26 +171,22 @@ private:
             const MoveTarget &target = m_targets[t];
             TargetState &state = m_states[t];
             QString why;
-            if (!RenamePreflight::isValidName(target.oldName, &why)) {
-                add(t, P::invalidName, QStringLiteral("the current name is not usable: %1").arg(why));
+            if (!checkName(target.oldName, &state.oldBytes, &why)) {
+                add(t, P::invalidName,
+                    QStringLiteral("the current name is not usable: %1").arg(why));
                 state.namesValid = false;
             }
-            if (!RenamePreflight::isValidName(target.tempName, &why)) {
+            if (!checkName(target.tempName, &state.tempBytes, &why)) {
                 add(t, P::invalidName,
                     QStringLiteral("the temporary name %1 is not usable: %2")
-                            .arg(quoted(target.tempName), why));
+                        .arg(quoted(target.tempName), why));
                 state.namesValid = false;
             }
-            if (!RenamePreflight::isValidName(target.newName, &why)) {
+            if (!checkName(target.newName, &state.newBytes, &why)) {
                 add(t, P::invalidName,
                     QStringLiteral("the new name %1 is not usable: %2")
-                            .arg(quoted(target.newName), why));
+                        .arg(quoted(target.newName), why));
                 state.namesValid = false;
-            }
-            if (state.namesValid) {
-                state.oldBytes = QFile::encodeName(target.oldName);
-                state.tempBytes = QFile::encodeName(target.tempName);
-                state.newBytes = QFile::encodeName(target.newName);
             }
         }
     }
@@ -180,8 +209,8 @@ private:
             if (group < 0) {
                 add(t, P::folderUnavailable,
                     QStringLiteral("its folder %1 cannot be opened: %2")
-                            .arg(quoted(m_targets[t].folder),
-                                 QString::fromLocal8Bit(std::strerror(-group))));
+                        .arg(quoted(m_targets[t].folder),
+                            QString::fromLocal8Bit(std::strerror(-group))));
                 continue;
             }
             FolderGroup &g = m_groups[size_t(group)];
@@ -200,11 +229,22 @@ private:
             state.group = group;
             if (!state.namesValid)
                 continue;
-            struct stat st;
-            if (::fstatat(g.handle.fd, state.oldBytes.constData(), &st, AT_SYMLINK_NOFOLLOW)
-                != 0) {
-                add(t, P::sourceMissing, QStringLiteral("it no longer exists"));
-                continue;
+            // The listing answers for almost every source; only a name it
+            // lacks (a case variant, or an entry made since) or a type it
+            // does not tell needs the disk.
+            const auto listed = g.names.constFind(state.oldBytes);
+            const unsigned char type
+                = listed == g.names.constEnd() ? (unsigned char)DT_UNKNOWN : *listed;
+            if (type == DT_UNKNOWN) {
+                struct stat st;
+                if (::fstatat(g.handle.fd, state.oldBytes.constData(), &st, AT_SYMLINK_NOFOLLOW)
+                    != 0) {
+                    add(t, P::sourceMissing, QStringLiteral("it no longer exists"));
+                    continue;
+                }
+                state.isFolder = S_ISDIR(st.st_mode);
+            } else {
+                state.isFolder = type == DT_DIR;
             }
             state.sourceExists = true;
             g.targets.append(t);
@@ -231,21 +271,29 @@ private:
         group.handle = std::move(handle);
         Fd reading(::openat(group.handle.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (reading.fd >= 0) {
-            group.caseInsensitive =
-                    m_options.assumeCaseInsensitive || RenamePreflight::isCaseInsensitiveFolder(reading.fd);
+            group.caseInsensitive = m_options.assumeCaseInsensitive
+                || RenamePreflight::isCaseInsensitiveFolder(reading.fd);
             if (DIR *dir = ::fdopendir(reading.fd)) {
                 reading.fd = -1; // the stream owns it now
-                errno = 0;
                 bool failed = false;
-                while (dirent *entry = ::readdir(dir)) {
+                while (true) {
+                    errno = 0;
+                    const dirent *entry = ::readdir(dir);
+                    if (!entry) {
+                        failed = errno != 0;
+                        break;
+                    }
                     const char *name = entry->d_name;
                     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
                         continue;
-                    group.names.insert(QByteArray(name));
+                    group.names.insert(QByteArray(name), entry->d_type);
                 }
-                failed = errno != 0;
                 ::closedir(dir);
                 group.listed = !failed;
+                if (group.caseInsensitive) {
+                    for (auto it = group.names.constBegin(); it != group.names.constEnd(); ++it)
+                        ++group.foldedNames[keyOf(group, it.key())];
+                }
             }
         }
         m_groups.push_back(std::move(group));
@@ -259,22 +307,26 @@ private:
     void checkNesting()
     {
         using P = RenamePreflight::Problem;
+        // Only a folder can hold anything.
         QHash<QString, qsizetype> sources;
         for (qsizetype t = 0; t < m_targets.size(); ++t) {
-            if (m_states[t].sourceExists)
+            if (m_states[t].sourceExists && m_states[t].isFolder)
                 sources.insert(QDir::cleanPath(m_targets[t].oldPath()), t);
         }
+        if (sources.isEmpty())
+            return;
         QHash<QString, qsizetype> outerOfFolder; // folder path → holding target, or -1
+        QSet<qsizetype> reported;
         for (qsizetype t = 0; t < m_targets.size(); ++t) {
             if (!m_states[t].sourceExists)
                 continue;
-            const QString folder = QDir::cleanPath(m_targets[t].folder);
+            const QString &folder = m_targets[t].folder;
             auto cached = outerOfFolder.constFind(folder);
             qsizetype outer = -1;
             if (cached != outerOfFolder.constEnd()) {
                 outer = *cached;
             } else {
-                QString path = folder;
+                QString path = QDir::cleanPath(folder);
                 while (true) {
                     if (auto it = sources.constFind(path); it != sources.constEnd()) {
                         outer = *it;
@@ -291,10 +343,14 @@ private:
                 continue;
             add(t, P::nestedTarget,
                 QStringLiteral("it lies inside %1, which is renamed too")
-                        .arg(quoted(m_targets[outer].oldPath())));
-            add(outer, P::nestedTarget,
-                QStringLiteral("it holds %1, which is renamed too")
+                    .arg(quoted(m_targets[outer].oldPath())));
+            // One finding for the folder, however much of it is listed.
+            if (!reported.contains(outer)) {
+                reported.insert(outer);
+                add(outer, P::nestedTarget,
+                    QStringLiteral("it holds %1, which is renamed too")
                         .arg(quoted(m_targets[t].oldPath())));
+            }
         }
     }
 
@@ -308,7 +364,8 @@ private:
     void buildIds(FolderGroup &group)
     {
         group.byIdBuilt = true;
-        for (const QByteArray &name : std::as_const(group.names)) {
+        for (auto entry = group.names.constBegin(); entry != group.names.constEnd(); ++entry) {
+            const QByteArray &name = entry.key();
             struct stat st;
             if (::fstatat(group.handle.fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
                 continue;
@@ -324,10 +381,12 @@ private:
     // The key under which the file system holds `name` now: the exact name
     // when the listing has it or nothing answers to it, else the listed entry
     // the file system resolves it to (a case variant on a case-insensitive
-    // folder). None when the entry it resolves to cannot be told.
+    // folder). None when the entry it resolves to cannot be told. Where names
+    // compare byte for byte the listing is the whole answer: an entry made
+    // after it can only make a move fail, and the run undoes its moves then.
     std::optional<QByteArray> resolvedKey(FolderGroup &group, const QByteArray &name)
     {
-        if (group.names.contains(name))
+        if (group.names.contains(name) || !group.caseInsensitive)
             return keyOf(group, name);
         struct stat st;
         if (::fstatat(group.handle.fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
@@ -340,81 +399,85 @@ private:
         return keyOf(group, listed);
     }
 
-    QString holderText(qsizetype holder, bool temporary) const
-    {
-        if (holder == kExistingEntry)
-            return QStringLiteral("an existing entry");
-        return temporary ? QStringLiteral("the temporary name of %1")
-                                   .arg(quoted(m_targets[holder].oldPath()))
-                         : QStringLiteral("the new name of %1")
-                                   .arg(quoted(m_targets[holder].oldPath()));
-    }
-
-    // Plays the first pass, then the second, over the folder's names.
+    // Plays the first pass, then the second, over the folder's names. The
+    // listing stays as read; the moves are kept as changes against it.
     void simulate(FolderGroup &group)
     {
         using P = RenamePreflight::Problem;
-        struct Holder
-        {
-            int count = 0;
-            qsizetype target = kExistingEntry;
+        struct Change {
+            int delta = 0;
+            qsizetype holder = kExistingEntry; // the target that put the name last
             bool temporary = false;
         };
-        QHash<QByteArray, Holder> present;
-        present.reserve(group.names.size() + group.targets.size());
-        for (const QByteArray &name : std::as_const(group.names))
-            ++present[keyOf(group, name)].count;
+        QHash<QByteArray, Change> changes;
+        changes.reserve(group.targets.size() * 3);
 
-        auto take = [&](const QByteArray &key) {
-            auto it = present.find(key);
-            if (it != present.end() && --it->count <= 0)
-                present.erase(it);
+        auto countOf = [&](const QByteArray &key, const Change **change) {
+            const int base = group.caseInsensitive ? group.foldedNames.value(key)
+                                                   : int(group.names.contains(key));
+            auto it = changes.constFind(key);
+            *change = it == changes.constEnd() ? nullptr : &*it;
+            return base + (*change ? (*change)->delta : 0);
+        };
+        auto take = [&](const QByteArray &key, qsizetype t) {
+            Change &c = changes[key];
+            --c.delta;
+            if (c.holder == t)
+                c.holder = kExistingEntry;
         };
         auto put = [&](const QByteArray &key, qsizetype t, bool temporary) {
-            Holder &h = present[key];
-            ++h.count;
-            h.target = t;
-            h.temporary = temporary;
+            Change &c = changes[key];
+            ++c.delta;
+            c.holder = t;
+            c.temporary = temporary;
+        };
+        auto holderOf = [&](const Change *c, qsizetype t) {
+            if (!c || c->holder == kExistingEntry)
+                return QStringLiteral("an existing entry");
+            if (c->holder == t)
+                return QStringLiteral("its own temporary name");
+            return (c->temporary ? QStringLiteral("the temporary name of %1")
+                                 : QStringLiteral("the new name of %1"))
+                .arg(quoted(m_targets[c->holder].oldPath()));
         };
 
         // Sources first: two targets standing for one entry.
-        QHash<QByteArray, qsizetype> sourceKeys;
+        QHash<QByteArray, qsizetype> sources;
+        sources.reserve(group.targets.size());
         QList<qsizetype> movable;
-        QHash<qsizetype, QByteArray> sourceKey, tempKey;
+        movable.reserve(group.targets.size());
         for (qsizetype t : std::as_const(group.targets)) {
-            const TargetState &state = m_states[t];
+            TargetState &state = m_states[t];
             const std::optional<QByteArray> key = resolvedKey(group, state.oldBytes);
             if (!key) {
                 add(t, P::sourceMissing,
                     QStringLiteral("its entry cannot be told apart from another name of it"));
                 continue;
             }
-            if (auto it = sourceKeys.constFind(*key); it != sourceKeys.constEnd()) {
+            if (auto it = sources.constFind(*key); it != sources.constEnd()) {
                 add(t, P::sourceListedTwice,
                     QStringLiteral("it is listed twice (also as item %1)")
-                            .arg(m_targets[*it].index));
+                        .arg(m_targets[*it].index));
                 continue;
             }
-            sourceKeys.insert(*key, t);
-            sourceKey.insert(t, *key);
+            sources.insert(*key, t);
+            state.sourceKey = *key;
             movable.append(t);
         }
 
         for (qsizetype t : std::as_const(movable)) {
-            const TargetState &state = m_states[t];
+            TargetState &state = m_states[t];
             const std::optional<QByteArray> key = resolvedKey(group, state.tempBytes);
             const QByteArray dest = key.value_or(keyOf(group, state.tempBytes));
-            auto it = present.constFind(dest);
-            if (!key || (it != present.constEnd() && it->count > 0)) {
+            const Change *change = nullptr;
+            if (countOf(dest, &change) > 0 || !key) {
                 add(t, P::temporaryNameTaken,
                     QStringLiteral("its temporary name %1 is already taken by %2")
-                            .arg(quoted(m_targets[t].tempName),
-                                 key ? holderText(it->target, it->temporary)
-                                     : holderText(kExistingEntry, false)));
+                        .arg(quoted(m_targets[t].tempName), holderOf(key ? change : nullptr, t)));
             }
-            take(sourceKey.value(t));
+            take(state.sourceKey, t);
             put(dest, t, true);
-            tempKey.insert(t, dest);
+            state.tempKey = dest;
         }
 
         for (qsizetype t : std::as_const(movable)) {
@@ -424,18 +487,13 @@ private:
                 continue;
             const std::optional<QByteArray> key = resolvedKey(group, state.newBytes);
             const QByteArray dest = key.value_or(keyOf(group, state.newBytes));
-            auto it = present.constFind(dest);
-            if (!key || (it != present.constEnd() && it->count > 0)) {
-                QString holder = holderText(kExistingEntry, false);
-                if (key && it->target == t)
-                    holder = QStringLiteral("its own temporary name");
-                else if (key)
-                    holder = holderText(it->target, it->temporary);
+            const Change *change = nullptr;
+            if (countOf(dest, &change) > 0 || !key) {
                 add(t, P::destinationTaken,
                     QStringLiteral("its new name %1 is already taken by %2")
-                            .arg(quoted(m_targets[t].newName), holder));
+                        .arg(quoted(m_targets[t].newName), holderOf(key ? change : nullptr, t)));
             }
-            take(tempKey.value(t));
+            take(state.tempKey, t);
             put(dest, t, false);
         }
     }
@@ -479,7 +537,7 @@ QStringList RenamePreflight::Result::lines(const QList<MoveTarget> &targets) con
             return;
         const QString path = current < targets.size() ? targets[current].oldPath() : QString();
         out.append(QStringLiteral("Cannot rename %1: %2")
-                           .arg(quoted(path), parts.join(QStringLiteral("; "))));
+                       .arg(quoted(path), parts.join(QStringLiteral("; "))));
         parts.clear();
     };
     for (const Finding &f : findings) {
@@ -493,8 +551,8 @@ QStringList RenamePreflight::Result::lines(const QList<MoveTarget> &targets) con
     return out;
 }
 
-RenamePreflight::Result RenamePreflight::check(const QList<MoveTarget> &targets,
-                                               const Options &options)
+RenamePreflight::Result RenamePreflight::check(
+    const QList<MoveTarget> &targets, const Options &options)
 {
     Result result = Checker(targets, options).run();
     if (options.print) {
@@ -506,25 +564,8 @@ RenamePreflight::Result RenamePreflight::check(const QList<MoveTarget> &targets,
 
 bool RenamePreflight::isValidName(const QString &name, QString *why)
 {
-    auto refuse = [why](const QString &reason) {
-        if (why)
-            *why = reason;
-        return false;
-    };
-    if (name.isEmpty())
-        return refuse(QStringLiteral("it is empty"));
-    if (name == QLatin1String(".") || name == QLatin1String(".."))
-        return refuse(QStringLiteral("“.” and “..” name the folders themselves"));
-    if (name.contains(QChar(u'\0')))
-        return refuse(QStringLiteral("it holds a NUL character"));
-    if (name.contains(QLatin1Char('/')))
-        return refuse(QStringLiteral("it holds “/”"));
-    if (!name.isValidUtf16())
-        return refuse(QStringLiteral("it holds an unpaired surrogate"));
-    const qsizetype bytes = QFile::encodeName(name).size();
-    if (bytes > kMaxNameBytes)
-        return refuse(QStringLiteral("it is %1 bytes long, more than %2").arg(bytes).arg(kMaxNameBytes));
-    return true;
+    QByteArray bytes;
+    return checkName(name, &bytes, why);
 }
 
 bool RenamePreflight::isCaseInsensitiveFolder(int fd)

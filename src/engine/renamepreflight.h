@@ -14,24 +14,22 @@
 
 #include <optional>
 
-class RenamePreflight
-{
+class RenamePreflight {
 public:
     enum class Problem {
-        invalidName,        // a name that cannot stand on disk
-        folderUnavailable,  // the folder cannot be opened or listed
-        folderNotWritable,  // no write and search permission on the folder
-        sourceMissing,      // nothing at the old name
-        sourceListedTwice,  // the same entry stands for two targets
-        nestedTarget,       // lies inside another target, or holds one
+        invalidName, // a name that cannot stand on disk
+        folderUnavailable, // the folder cannot be opened or listed
+        folderNotWritable, // no write and search permission on the folder
+        sourceMissing, // nothing at the old name
+        sourceListedTwice, // the same entry stands for two targets
+        nestedTarget, // lies inside another target, or holds one
         temporaryNameTaken, // the first pass would find its destination taken
-        destinationTaken,   // the second pass would find its destination taken
+        destinationTaken, // the second pass would find its destination taken
     };
 
-    struct Finding
-    {
+    struct Finding {
         qsizetype target = -1; // position in the checked list
-        qsizetype index = -1;  // the target's `index`
+        qsizetype index = -1; // the target's `index`
         Problem problem = Problem::invalidName;
         QString message;
 
@@ -45,8 +43,7 @@ public:
         bool operator==(const Finding &) const = default;
     };
 
-    struct Result
-    {
+    struct Result {
         QList<Finding> findings; // in target order, then in the order found
 
         bool ok() const { return findings.isEmpty(); }
@@ -59,8 +56,7 @@ public:
         QStringList lines(const QList<MoveTarget> &targets) const;
     };
 
-    struct Options
-    {
+    struct Options {
         // Compare names in every folder as a case-insensitive file system
         // does, also where the folder is not detected as one.
         bool assumeCaseInsensitive = false;

@@ -64,16 +64,16 @@ SafeMove &SafeMove::operator=(SafeMove &&other) noexcept
 bool SafeMove::isSingleName(const QByteArray &name)
 {
     return !name.isEmpty() && name != "." && name != ".." && !name.contains('/')
-            && !name.contains('\0');
+        && !name.contains('\0');
 }
 
-SafeMoveResult SafeMove::failure(int error, const QByteArray &oldName,
-                                 const QByteArray &newName) const
+SafeMoveResult SafeMove::failure(
+    int error, const QByteArray &oldName, const QByteArray &newName) const
 {
     return { error,
-             QStringLiteral("“%1” couldn’t be moved to “%2” in “%3”: %4")
-                     .arg(QFile::decodeName(oldName), QFile::decodeName(newName), m_folder,
-                          errorText(error)) };
+        QStringLiteral("“%1” couldn’t be moved to “%2” in “%3”: %4")
+            .arg(QFile::decodeName(oldName), QFile::decodeName(newName), m_folder,
+                errorText(error)) };
 }
 
 SafeMoveResult SafeMove::move(const QString &oldName, const QString &newName) const
@@ -135,8 +135,7 @@ SafeMoveResult SafeMove::moveByLink(const QByteArray &oldName, const QByteArray 
     return {};
 }
 
-SafeMoveResult SafeMove::move(const QString &folder, const QString &oldName,
-                              const QString &newName)
+SafeMoveResult SafeMove::move(const QString &folder, const QString &oldName, const QString &newName)
 {
     return SafeMove(folder).move(oldName, newName);
 }

@@ -9,8 +9,7 @@
 
 // The result of one move: 0 or the errno value, with a description fit for
 // the user and the standard output.
-struct SafeMoveResult
-{
+struct SafeMoveResult {
     int error = 0;
     QString message;
 
@@ -18,8 +17,7 @@ struct SafeMoveResult
     bool operator==(const SafeMoveResult &) const = default;
 };
 
-class SafeMove
-{
+class SafeMove {
 public:
     // How a move was made: the atomic no-replace rename, or, on a file system
     // that refuses that flag, a hard link followed by removing the old name.
@@ -54,8 +52,8 @@ public:
     Method lastMethod() const { return m_lastMethod; }
 
     // One-off move without keeping the folder open.
-    static SafeMoveResult move(const QString &folder, const QString &oldName,
-                               const QString &newName);
+    static SafeMoveResult move(
+        const QString &folder, const QString &oldName, const QString &newName);
 
     // Whether `name` is usable as a single entry name on disk (see move()).
     static bool isSingleName(const QByteArray &name);

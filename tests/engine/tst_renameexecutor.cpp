@@ -5,10 +5,15 @@
 
 #include <QDirIterator>
 #include <QMap>
+#include <QScopeGuard>
+#include <QSet>
 #include <QTest>
 
+#include <sys/mount.h>
+#include <unistd.h>
+
 using Renames = QList<QPair<QString, QString>>; // relative old path → new name
-using Snapshot = QMap<QString, QByteArray>;     // relative path → content, "<dir>" for folders
+using Snapshot = QMap<QString, QByteArray>; // relative path → content, "<dir>" for folders
 
 Q_DECLARE_METATYPE(RenamePreflight::Problem)
 
@@ -22,7 +27,7 @@ Snapshot snapshot(const QString &root)
 {
     Snapshot out;
     QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
+        QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QString rel = QDir(root).relativeFilePath(path);
@@ -60,7 +65,7 @@ QList<MoveTarget> targetsFor(const testsupport::TempDir &dir, const Renames &ren
     for (qsizetype i = 0; i < renames.size(); ++i) {
         const QFileInfo old(dir.filePath(renames[i].first));
         out.append({ old.absolutePath(), old.fileName(), tempNameOf(old.fileName()),
-                     renames[i].second, i * 10 });
+            renames[i].second, i * 10 });
     }
     return out;
 }
@@ -73,7 +78,7 @@ QString relative(const testsupport::TempDir &dir, const QString &path)
 // What the disk must hold when every target is where the outcome says and
 // nothing else changed.
 Snapshot expectedFrom(const testsupport::TempDir &dir, const Snapshot &before,
-                      const QList<MoveTarget> &targets, const RenameExecutor::Outcome &outcome)
+    const QList<MoveTarget> &targets, const RenameExecutor::Outcome &outcome)
 {
     Snapshot moved;
     Snapshot out = before;
@@ -104,8 +109,7 @@ bool allOriginal(const RenameExecutor::Outcome &outcome)
 
 } // namespace
 
-class TestRenameExecutor : public QObject
-{
+class TestRenameExecutor : public QObject {
     Q_OBJECT
 
 private slots:
@@ -124,6 +128,8 @@ private slots:
     void sourceVanishesMidRun();
     void undoBlockedIsReported();
     void passesOutOfOrder();
+    void cancelBetweenPasses();
+    void readOnlyFolder();
     void missingFolderMovesNothing();
 };
 
@@ -134,18 +140,20 @@ void TestRenameExecutor::errorTexts()
     QCOMPARE(brzErrorCode(BRZError::unknownError), -1);
     QCOMPARE(brzErrorCode(BRZError::notReadyToRename), std::nullopt);
     QCOMPARE(brzErrorMessage(BRZError::runRename1),
-             QString("リネーム実行中にエラーが発生しました（エラーコード: 10001）"));
+        QString("リネーム実行中にエラーが発生しました（エラーコード: 10001）"));
     QCOMPARE(brzErrorMessage(BRZError::runRename2),
-             QString("リネーム実行中にエラーが発生しました（エラーコード: 10002）"));
+        QString("リネーム実行中にエラーが発生しました（エラーコード: 10002）"));
     QCOMPARE(brzErrorMessage(BRZError::unknownError),
-             QString("不明なエラーが発生しました（エラーコード: -1）"));
+        QString("不明なエラーが発生しました（エラーコード: -1）"));
     QCOMPARE(brzErrorMessage(BRZError::notReadyToRename),
-             QString("リネーム実行直前の検証で問題が見つかりました。リネームを中止しました。リネーム"
-                     "対象リストをご確認ください。"));
+        QString("リネーム実行直前の検証で問題が見つかりました。リネームを中止しました。リネーム"
+                "対象リストをご確認ください。"));
     for (BRZError e : { BRZError::runRename1, BRZError::runRename2, BRZError::unknownError,
-                        BRZError::notReadyToRename })
+             BRZError::notReadyToRename })
         QCOMPARE(brzErrorFromName(brzErrorName(e)), e);
     QCOMPARE(brzErrorFromName("RunRename1"), std::nullopt);
+    const QSet<BRZError> set { BRZError::runRename1, BRZError::runRename1, BRZError::runRename2 };
+    QCOMPARE(set.size(), 2);
 }
 
 void TestRenameExecutor::renames_data()
@@ -156,30 +164,28 @@ void TestRenameExecutor::renames_data()
     QTest::newRow("single") << QStringList { "a.txt" } << Renames { { "a.txt", "b.txt" } };
     QTest::newRow("swap") << QStringList { "a.txt", "b.txt" }
                           << Renames { { "a.txt", "b.txt" }, { "b.txt", "a.txt" } };
-    QTest::newRow("three-cycle")
-            << QStringList { "a.txt", "b.txt", "c.txt" }
-            << Renames { { "a.txt", "b.txt" }, { "b.txt", "c.txt" }, { "c.txt", "a.txt" } };
+    QTest::newRow("three-cycle") << QStringList { "a.txt", "b.txt",
+        "c.txt" } << Renames { { "a.txt", "b.txt" }, { "b.txt", "c.txt" }, { "c.txt", "a.txt" } };
     QTest::newRow("chain") << QStringList { "a.txt", "b.txt" }
                            << Renames { { "a.txt", "b.txt" }, { "b.txt", "c.txt" } };
     QTest::newRow("chain, later first") << QStringList { "a.txt", "b.txt" }
                                         << Renames { { "b.txt", "c.txt" }, { "a.txt", "b.txt" } };
     QTest::newRow("case only") << QStringList { "a.txt" } << Renames { { "a.txt", "A.txt" } };
     QTest::newRow("folder with contents")
-            << QStringList { "Images/", "Images/deep/x.jpg" } << Renames { { "Images", "Pictures" } };
+        << QStringList { "Images/", "Images/deep/x.jpg" } << Renames { { "Images", "Pictures" } };
     QTest::newRow("new name is its own temporary name")
-            << QStringList { "a.txt" } << Renames { { "a.txt", "a~.txt" } };
+        << QStringList { "a.txt" } << Renames { { "a.txt", "a~.txt" } };
     QTest::newRow("new name is the old name")
-            << QStringList { "a.txt" } << Renames { { "a.txt", "a.txt" } };
+        << QStringList { "a.txt" } << Renames { { "a.txt", "a.txt" } };
     QTest::newRow("colon on disk") << QStringList { "a.txt" } << Renames { { "a.txt", "a:b.txt" } };
     QTest::newRow("same names in two folders")
-            << QStringList { "p/a.txt", "q/a.txt", "q/b.txt" }
-            << Renames { { "p/a.txt", "b.txt" }, { "q/a.txt", "c.txt" }, { "q/b.txt", "a.txt" } };
+        << QStringList { "p/a.txt", "q/a.txt", "q/b.txt" }
+        << Renames { { "p/a.txt", "b.txt" }, { "q/a.txt", "c.txt" }, { "q/b.txt", "a.txt" } };
     QTest::newRow("255 bytes") << QStringList { "a" } << Renames { { "a", QString(255, 'n') } };
     QTest::newRow("multibyte, 85 characters")
-            << QStringList { "a" } << Renames { { "a", QString(85, QChar(0x3042)) } };
-    QTest::newRow("new name of another's temporary name, after it left")
-            << QStringList { "a.txt", "b.txt" }
-            << Renames { { "a.txt", "x.txt" }, { "b.txt", "a~.txt" } };
+        << QStringList { "a" } << Renames { { "a", QString(85, QChar(0x3042)) } };
+    QTest::newRow("new name of another's temporary name, after it left") << QStringList { "a.txt",
+        "b.txt" } << Renames { { "a.txt", "x.txt" }, { "b.txt", "a~.txt" } };
 }
 
 void TestRenameExecutor::renames()
@@ -225,9 +231,8 @@ void TestRenameExecutor::progressCountsEveryPass()
     const auto progress = [&](qsizetype done, qsizetype total) { seen.append({ done, total }); };
     QVERIFY(executor.runFirstPass(progress));
     QVERIFY(executor.runSecondPass(progress));
-    const QList<QPair<qsizetype, qsizetype>> expected {
-        { 1, 3 }, { 2, 3 }, { 3, 3 }, { 1, 3 }, { 2, 3 }, { 3, 3 }
-    };
+    const QList<QPair<qsizetype, qsizetype>> expected { { 1, 3 }, { 2, 3 }, { 3, 3 }, { 1, 3 },
+        { 2, 3 }, { 3, 3 } };
     QCOMPARE(seen, expected);
 }
 
@@ -242,34 +247,32 @@ void TestRenameExecutor::preflightRefuses_data()
 
     const auto nr = BRZError::notReadyToRename;
     QTest::newRow("temporary name taken")
-            << QStringList { "x.txt", "photo.jpg", "photo~.jpg" }
-            << Renames { { "x.txt", "y.txt" }, { "photo.jpg", "p.jpg" } } << 1
-            << P::temporaryNameTaken << BRZError::runRename1;
+        << QStringList { "x.txt", "photo.jpg", "photo~.jpg" }
+        << Renames { { "x.txt", "y.txt" }, { "photo.jpg", "p.jpg" } } << 1 << P::temporaryNameTaken
+        << BRZError::runRename1;
     QTest::newRow("temporary name is another's new name, still there")
-            << QStringList { "a.txt", "b.txt" }
-            << Renames { { "b.txt", "a~.txt" }, { "a.txt", "x.txt" } } << 0
-            << P::destinationTaken << nr;
-    QTest::newRow("existing entry") << QStringList { "a.txt", "c.txt" }
-                                    << Renames { { "a.txt", "c.txt" } } << 0 << P::destinationTaken
-                                    << nr;
+        << QStringList { "a.txt", "b.txt" }
+        << Renames { { "b.txt", "a~.txt" }, { "a.txt", "x.txt" } } << 0 << P::destinationTaken
+        << nr;
+    QTest::newRow("existing entry")
+        << QStringList { "a.txt", "c.txt" } << Renames { { "a.txt", "c.txt" } } << 0
+        << P::destinationTaken << nr;
     QTest::newRow("existing hidden entry")
-            << QStringList { "a.txt", ".c" } << Renames { { "a.txt", ".c" } } << 0
-            << P::destinationTaken << nr;
+        << QStringList { "a.txt", ".c" } << Renames { { "a.txt", ".c" } } << 0
+        << P::destinationTaken << nr;
     QTest::newRow("two new names alike")
-            << QStringList { "a.txt", "b.txt" }
-            << Renames { { "a.txt", "c.txt" }, { "b.txt", "c.txt" } } << 1 << P::destinationTaken
-            << nr;
+        << QStringList { "a.txt", "b.txt" }
+        << Renames { { "a.txt", "c.txt" }, { "b.txt", "c.txt" } } << 1 << P::destinationTaken << nr;
     QTest::newRow("new name is a source that stays")
-            << QStringList { "a.txt", "b.txt" } << Renames { { "a.txt", "b.txt" } } << 0
-            << P::destinationTaken << nr;
-    QTest::newRow("256 bytes") << QStringList { "a" } << Renames { { "a", QString(256, 'n') } }
-                               << 0 << P::invalidName << nr;
+        << QStringList { "a.txt", "b.txt" } << Renames { { "a.txt", "b.txt" } } << 0
+        << P::destinationTaken << nr;
+    QTest::newRow("256 bytes") << QStringList { "a" } << Renames { { "a", QString(256, 'n') } } << 0
+                               << P::invalidName << nr;
     QTest::newRow("86 three-byte characters")
-            << QStringList { "a" } << Renames { { "a", QString(86, QChar(0x3042)) } } << 0
-            << P::invalidName << nr;
+        << QStringList { "a" } << Renames { { "a", QString(86, QChar(0x3042)) } } << 0
+        << P::invalidName << nr;
     QTest::newRow("temporary name too long")
-            << QStringList { "a.txt" } << Renames { { "a.txt", "b.txt" } } << 0 << P::invalidName
-            << nr;
+        << QStringList { "a.txt" } << Renames { { "a.txt", "b.txt" } } << 0 << P::invalidName << nr;
     QTest::newRow("NUL") << QStringList { "a" } << Renames { { "a", QString("b") + QChar(u'\0') } }
                          << 0 << P::invalidName << nr;
     QTest::newRow("dot") << QStringList { "a" } << Renames { { "a", "." } } << 0 << P::invalidName
@@ -278,22 +281,21 @@ void TestRenameExecutor::preflightRefuses_data()
                              << P::invalidName << nr;
     QTest::newRow("slash") << QStringList { "a" } << Renames { { "a", "b/c" } } << 0
                            << P::invalidName << nr;
-    QTest::newRow("empty") << QStringList { "a" } << Renames { { "a", "" } } << 0
-                           << P::invalidName << nr;
-    QTest::newRow("source missing") << QStringList { "a" }
-                                    << Renames { { "a", "b" }, { "gone", "c" } } << 1
-                                    << P::sourceMissing << nr;
+    QTest::newRow("empty") << QStringList { "a" } << Renames { { "a", "" } } << 0 << P::invalidName
+                           << nr;
+    QTest::newRow("source missing")
+        << QStringList { "a" } << Renames { { "a", "b" }, { "gone", "c" } } << 1 << P::sourceMissing
+        << nr;
     QTest::newRow("source listed twice")
-            << QStringList { "a" } << Renames { { "a", "b" }, { "a", "c" } } << 1
-            << P::sourceListedTwice << nr;
+        << QStringList { "a" } << Renames { { "a", "b" }, { "a", "c" } } << 1
+        << P::sourceListedTwice << nr;
     QTest::newRow("target inside a target")
-            << QStringList { "dir/", "dir/sub/x.txt" }
-            << Renames { { "dir", "dir2" }, { "dir/sub/x.txt", "y.txt" } } << 1 << P::nestedTarget
-            << nr;
+        << QStringList { "dir/", "dir/sub/x.txt" }
+        << Renames { { "dir", "dir2" }, { "dir/sub/x.txt", "y.txt" } } << 1 << P::nestedTarget
+        << nr;
     QTest::newRow("target holding a target")
-            << QStringList { "dir/", "dir/x.txt" }
-            << Renames { { "dir/x.txt", "y.txt" }, { "dir", "dir2" } } << 1 << P::nestedTarget
-            << nr;
+        << QStringList { "dir/", "dir/x.txt" }
+        << Renames { { "dir/x.txt", "y.txt" }, { "dir", "dir2" } } << 1 << P::nestedTarget << nr;
 }
 
 void TestRenameExecutor::preflightRefuses()
@@ -316,9 +318,9 @@ void TestRenameExecutor::preflightRefuses()
     QCOMPARE(result.error(), error);
     for (const RenamePreflight::Finding &f : result.findings) {
         QCOMPARE(f.index, targets[f.target].index);
-        QCOMPARE(f.error(), f.problem == RenamePreflight::Problem::temporaryNameTaken
-                         ? BRZError::runRename1
-                         : BRZError::notReadyToRename);
+        QCOMPARE(f.error(),
+            f.problem == RenamePreflight::Problem::temporaryNameTaken ? BRZError::runRename1
+                                                                      : BRZError::notReadyToRename);
         QVERIFY(!f.message.isEmpty());
     }
     QCOMPARE(snapshot(dir.path()), before);
@@ -328,8 +330,8 @@ void TestRenameExecutor::preflightOneLinePerItem()
 {
     testsupport::TempDir dir;
     populate(dir, { "a.txt", "a~.txt", "b.txt", "c.txt" });
-    const QList<MoveTarget> targets = targetsFor(
-            dir, { { "a.txt", "c.txt" }, { "b.txt", "" }, { "c.txt", "d.txt" } });
+    const QList<MoveTarget> targets
+        = targetsFor(dir, { { "a.txt", "c.txt" }, { "b.txt", "" }, { "c.txt", "d.txt" } });
     RenamePreflight::Options quiet;
     quiet.print = false;
     const RenamePreflight::Result result = RenamePreflight::check(targets, quiet);
@@ -342,9 +344,9 @@ void TestRenameExecutor::preflightOneLinePerItem()
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines[0].contains(targets[0].oldPath()));
     QVERIFY(lines[1].contains(targets[1].oldPath()));
-    QCOMPARE(RenamePreflight::problemFromName(RenamePreflight::problemName(
-                     RenamePreflight::Problem::nestedTarget)),
-             RenamePreflight::Problem::nestedTarget);
+    QCOMPARE(RenamePreflight::problemFromName(
+                 RenamePreflight::problemName(RenamePreflight::Problem::nestedTarget)),
+        RenamePreflight::Problem::nestedTarget);
 }
 
 // Where the file system ignores case, names that differ only in case are one
@@ -357,18 +359,18 @@ void TestRenameExecutor::caseInsensitiveFolder_data()
 
     QTest::newRow("case only") << QStringList { "a.txt" } << Renames { { "a.txt", "A.txt" } } << -1;
     QTest::newRow("swap in other case")
-            << QStringList { "a.txt", "b.txt" }
-            << Renames { { "a.txt", "B.TXT" }, { "b.txt", "A.txt" } } << -1;
+        << QStringList { "a.txt", "b.txt" }
+        << Renames { { "a.txt", "B.TXT" }, { "b.txt", "A.txt" } } << -1;
     QTest::newRow("new names alike but for case")
-            << QStringList { "a.txt", "b.txt" }
-            << Renames { { "a.txt", "C.txt" }, { "b.txt", "c.txt" } } << 1;
+        << QStringList { "a.txt", "b.txt" }
+        << Renames { { "a.txt", "C.txt" }, { "b.txt", "c.txt" } } << 1;
     QTest::newRow("existing entry in other case")
-            << QStringList { "a.txt", "readme" } << Renames { { "a.txt", "README" } } << 0;
+        << QStringList { "a.txt", "readme" } << Renames { { "a.txt", "README" } } << 0;
     QTest::newRow("temporary name in other case")
-            << QStringList { "a.txt", "A~.TXT" } << Renames { { "a.txt", "b.txt" } } << 0;
+        << QStringList { "a.txt", "A~.TXT" } << Renames { { "a.txt", "b.txt" } } << 0;
     QTest::newRow("composed and decomposed")
-            << QStringList { "a.txt", QString::fromUtf8("e\xcc\x81.txt") }
-            << Renames { { "a.txt", QString::fromUtf8("\xc3\xa9.txt") } } << 0;
+        << QStringList { "a.txt", QString::fromUtf8("e\xcc\x81.txt") }
+        << Renames { { "a.txt", QString::fromUtf8("\xc3\xa9.txt") } } << 0;
 }
 
 void TestRenameExecutor::caseInsensitiveFolder()
@@ -401,22 +403,22 @@ void TestRenameExecutor::rollsBackMidRun_data()
 
     using R = RenameExecutor::Pass;
     const Renames cycle { { "a.txt", "b.txt" }, { "b.txt", "c.txt" }, { "c.txt", "a.txt" },
-                          { "d.txt", "e.txt" } };
+        { "d.txt", "e.txt" } };
     const Renames fresh { { "a.txt", "b.txt" }, { "d.txt", "e.txt" }, { "b.txt", "c.txt" },
-                          { "c.txt", "a.txt" } };
+        { "c.txt", "a.txt" } };
     QTest::newRow("first pass, first move") << cycle << R::first << 0 << BRZError::runRename1 << 0;
     QTest::newRow("first pass, last move") << cycle << R::first << 3 << BRZError::runRename1 << 0;
     QTest::newRow("second pass, first move")
-            << Renames { { "d.txt", "e.txt" }, { "a.txt", "b.txt" }, { "b.txt", "a.txt" } }
-            << R::second << 0 << BRZError::runRename2 << 0;
+        << Renames { { "d.txt", "e.txt" }, { "a.txt", "b.txt" }, { "b.txt", "a.txt" } } << R::second
+        << 0 << BRZError::runRename2 << 0;
     QTest::newRow("second pass, inside the cycle")
-            << fresh << R::second << 1 << BRZError::runRename2 << 0;
+        << fresh << R::second << 1 << BRZError::runRename2 << 0;
     QTest::newRow("second pass, after the cycle")
-            << cycle << R::second << 3 << BRZError::runRename2 << 0;
+        << cycle << R::second << 3 << BRZError::runRename2 << 0;
     // The intruder takes a name that a target of the cycle had: that target
     // cannot go back and stays under its temporary name.
     QTest::newRow("second pass, intruder on an old name")
-            << cycle << R::second << 1 << BRZError::runRename2 << 1;
+        << cycle << R::second << 1 << BRZError::runRename2 << 1;
 }
 
 // Something takes the destination of a move just before it is made (what a
@@ -468,8 +470,8 @@ void TestRenameExecutor::destinationAppearsAfterPreflight()
 {
     testsupport::TempDir dir;
     populate(dir, { "a.txt", "b.txt", "c.txt" });
-    const QList<MoveTarget> targets =
-            targetsFor(dir, { { "a.txt", "b.txt" }, { "b.txt", "a.txt" }, { "c.txt", "d.txt" } });
+    const QList<MoveTarget> targets
+        = targetsFor(dir, { { "a.txt", "b.txt" }, { "b.txt", "a.txt" }, { "c.txt", "d.txt" } });
     QVERIFY(RenamePreflight::check(targets).ok());
     dir.makeFile("d.txt", "appeared");
     Snapshot before = snapshot(dir.path());
@@ -493,8 +495,8 @@ void TestRenameExecutor::sourceVanishesMidRun()
 {
     testsupport::TempDir dir;
     populate(dir, { "a.txt", "b.txt", "c.txt", "elsewhere/" });
-    const QList<MoveTarget> targets =
-            targetsFor(dir, { { "a.txt", "b.txt" }, { "b.txt", "c.txt" }, { "c.txt", "a.txt" } });
+    const QList<MoveTarget> targets
+        = targetsFor(dir, { { "a.txt", "b.txt" }, { "b.txt", "c.txt" }, { "c.txt", "a.txt" } });
     RenameExecutor executor(targets);
     executor.setBeforeMove([&](RenameExecutor::Pass p, qsizetype t) {
         if (p == RenameExecutor::Pass::second && t == 1)
@@ -510,7 +512,7 @@ void TestRenameExecutor::sourceVanishesMidRun()
     QCOMPARE(outcome.notRestored.size(), 1);
     QVERIFY(outcome.notRestored[0].contains(targets[1].oldPath()));
     QCOMPARE(testsupport::TempDir::readAll(dir.filePath("elsewhere/b~.txt")),
-             QByteArray("content of b.txt"));
+        QByteArray("content of b.txt"));
     QCOMPARE(testsupport::TempDir::readAll(dir.filePath("a.txt")), QByteArray("content of a.txt"));
     QCOMPARE(testsupport::TempDir::readAll(dir.filePath("c.txt")), QByteArray("content of c.txt"));
     QVERIFY(!QFileInfo::exists(dir.filePath("b.txt")));
@@ -523,10 +525,9 @@ void TestRenameExecutor::undoBlockedIsReported()
 {
     testsupport::TempDir dir;
     populate(dir, { "a.txt", "b.txt", "x.txt", "y.txt" });
-    const QList<MoveTarget> targets = targetsFor(
-            dir,
-            { { "a.txt", "b.txt" }, { "b.txt", "a.txt" }, { "x.txt", "x2.txt" },
-              { "y.txt", "y2.txt" } });
+    const QList<MoveTarget> targets = targetsFor(dir,
+        { { "a.txt", "b.txt" }, { "b.txt", "a.txt" }, { "x.txt", "x2.txt" },
+            { "y.txt", "y2.txt" } });
     const Snapshot before = snapshot(dir.path());
     RenameExecutor executor(targets);
     executor.setBeforeMove([&](RenameExecutor::Pass p, qsizetype t) {
@@ -561,6 +562,67 @@ void TestRenameExecutor::passesOutOfOrder()
     RenameExecutor executor(targetsFor(dir, { { "a.txt", "b.txt" } }));
     QVERIFY(!executor.runSecondPass());
     QCOMPARE(executor.outcome().error, BRZError::unknownError);
+    QCOMPARE(snapshot(dir.path()), before);
+}
+
+void TestRenameExecutor::cancelBetweenPasses()
+{
+    testsupport::TempDir dir;
+    populate(dir, { "a.txt", "b.txt", "Images/" });
+    const Snapshot before = snapshot(dir.path());
+    RenameExecutor executor(
+        targetsFor(dir, { { "a.txt", "b.txt" }, { "b.txt", "a.txt" }, { "Images", "Pics" } }));
+    QVERIFY(executor.runFirstPass());
+    QVERIFY(executor.undoAll());
+    QVERIFY(executor.outcome().ok());
+    QVERIFY(allOriginal(executor.outcome()));
+    QCOMPARE(snapshot(dir.path()), before);
+    QVERIFY(!executor.runSecondPass());
+    QCOMPARE(snapshot(dir.path()), before);
+}
+
+// A folder nobody may write to: refused before the run, and a run made anyway
+// moves nothing. Permission bits do not stop root, so as root the folder is
+// made a read-only bind mount of itself (skipped where mounting is not
+// allowed).
+void TestRenameExecutor::readOnlyFolder()
+{
+    testsupport::TempDir dir;
+    populate(dir, { "ro/a.txt", "ro/b.txt", "rw/c.txt" });
+    const QByteArray ro = QFile::encodeName(dir.filePath("ro"));
+    bool mounted = false;
+    auto restore = qScopeGuard([&] {
+        if (mounted)
+            ::umount2(ro.constData(), MNT_DETACH);
+        QFile::setPermissions(
+            dir.filePath("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    if (::geteuid() == 0) {
+        if (::mount(ro.constData(), ro.constData(), nullptr, MS_BIND, nullptr) != 0)
+            QSKIP("cannot make a read-only folder as root here");
+        mounted = true;
+        if (::mount(nullptr, ro.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr)
+            != 0)
+            QSKIP("cannot make a read-only folder as root here");
+    } else {
+        QVERIFY(QFile::setPermissions(dir.filePath("ro"), QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const Snapshot before = snapshot(dir.path());
+    const QList<MoveTarget> targets = targetsFor(
+        dir, { { "rw/c.txt", "d.txt" }, { "ro/a.txt", "b.txt" }, { "ro/b.txt", "a.txt" } });
+
+    const RenamePreflight::Result check = RenamePreflight::check(targets);
+    QVERIFY(!check.hasProblem(0, RenamePreflight::Problem::folderNotWritable));
+    QVERIFY(check.hasProblem(1, RenamePreflight::Problem::folderNotWritable));
+    QVERIFY(check.hasProblem(2, RenamePreflight::Problem::folderNotWritable));
+    QCOMPARE(check.error(), BRZError::notReadyToRename);
+
+    RenameExecutor executor(targets);
+    QVERIFY(!executor.run());
+    const RenameExecutor::Outcome outcome = executor.outcome();
+    QCOMPARE(outcome.error, BRZError::runRename1);
+    QCOMPARE(outcome.failedTarget, 1);
+    QVERIFY(allOriginal(outcome));
     QCOMPARE(snapshot(dir.path()), before);
 }
 

@@ -9,8 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-class TestSafeMove : public QObject
-{
+class TestSafeMove : public QObject {
     Q_OBJECT
 
 private slots:
@@ -77,14 +76,20 @@ void TestSafeMove::refusesNamesThatAreNotOneEntry_data()
 {
     QTest::addColumn<QString>("oldName");
     QTest::addColumn<QString>("newName");
-    QTest::newRow("empty new") << "a.txt" << "";
-    QTest::newRow("dot") << "a.txt" << ".";
-    QTest::newRow("dot dot") << "a.txt" << "..";
-    QTest::newRow("slash") << "a.txt" << "sub/a.txt";
+    QTest::newRow("empty new") << "a.txt"
+                               << "";
+    QTest::newRow("dot") << "a.txt"
+                         << ".";
+    QTest::newRow("dot dot") << "a.txt"
+                             << "..";
+    QTest::newRow("slash") << "a.txt"
+                           << "sub/a.txt";
     QTest::newRow("NUL") << "a.txt" << (QString("b") + QChar(u'\0') + "c");
     QTest::newRow("lone surrogate") << "a.txt" << QString(QChar(0xD800)) + "x";
-    QTest::newRow("source with slash") << "sub/x.txt" << "y.txt";
-    QTest::newRow("source dot dot") << ".." << "up";
+    QTest::newRow("source with slash") << "sub/x.txt"
+                                       << "y.txt";
+    QTest::newRow("source dot dot") << ".."
+                                    << "up";
 }
 
 void TestSafeMove::refusesNamesThatAreNotOneEntry()
@@ -99,7 +104,7 @@ void TestSafeMove::refusesNamesThatAreNotOneEntry()
     QCOMPARE(testsupport::TempDir::readAll(dir.filePath("a.txt")), QByteArray("alpha"));
     QCOMPARE(testsupport::TempDir::readAll(dir.filePath("sub/x.txt")), QByteArray("x"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             QStringList({ "a.txt", "sub" }));
+        QStringList({ "a.txt", "sub" }));
 }
 
 void TestSafeMove::missingSourceOrFolder()
@@ -123,8 +128,7 @@ void TestSafeMove::movesFolderWithContents()
     QVERIFY(SafeMove::move(dir.path(), "Images", "Pictures").ok());
     QVERIFY(!QFileInfo::exists(dir.filePath("Images")));
     QCOMPARE(testsupport::TempDir::readAll(dir.filePath("Pictures/one.jpg")), QByteArray("1"));
-    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("Pictures/deep/two.jpg")),
-             QByteArray("2"));
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("Pictures/deep/two.jpg")), QByteArray("2"));
 }
 
 void TestSafeMove::movesSymlinkItself()
