@@ -14,52 +14,49 @@ namespace textencoding {
 
 namespace {
 
-struct EncodingRow
-{
-    Encoding encoding;
+struct EncodingRow {
+    StringEncoding encoding;
     const char *icu;
 };
 
 // The one table from our stored numbers to ICU converters.
-constexpr std::array<EncodingRow, 19> kEncodings{{
-    { ascii, "US-ASCII" },
-    { japaneseEUC, "EUC-JP" },
-    { utf8, "UTF-8" },
-    { isoLatin1, "ISO-8859-1" },
-    { shiftJIS, "windows-31j" },
-    { isoLatin2, "ISO-8859-2" },
-    { unicode, "UTF-16" },
-    { windowsCP1251, "windows-1251" },
-    { windowsCP1252, "windows-1252" },
-    { windowsCP1253, "windows-1253" },
-    { windowsCP1254, "windows-1254" },
-    { windowsCP1250, "windows-1250" },
-    { iso2022JP, "ISO-2022-JP" },
-    { macOSRoman, "macintosh" },
-    { utf16BigEndian, "UTF-16BE" },
-    { utf16LittleEndian, "UTF-16LE" },
-    { utf32, "UTF-32" },
-    { utf32BigEndian, "UTF-32BE" },
-    { utf32LittleEndian, "UTF-32LE" },
-}};
+constexpr std::array<EncodingRow, 19> kEncodings { {
+    { StringEncoding::ascii, "US-ASCII" },
+    { StringEncoding::japaneseEUC, "EUC-JP" },
+    { StringEncoding::utf8, "UTF-8" },
+    { StringEncoding::isoLatin1, "ISO-8859-1" },
+    { StringEncoding::shiftJIS, "windows-31j" },
+    { StringEncoding::isoLatin2, "ISO-8859-2" },
+    { StringEncoding::unicode, "UTF-16" },
+    { StringEncoding::windowsCP1251, "windows-1251" },
+    { StringEncoding::windowsCP1252, "windows-1252" },
+    { StringEncoding::windowsCP1253, "windows-1253" },
+    { StringEncoding::windowsCP1254, "windows-1254" },
+    { StringEncoding::windowsCP1250, "windows-1250" },
+    { StringEncoding::iso2022JP, "ISO-2022-JP" },
+    { StringEncoding::macOSRoman, "macintosh" },
+    { StringEncoding::utf16BigEndian, "UTF-16BE" },
+    { StringEncoding::utf16LittleEndian, "UTF-16LE" },
+    { StringEncoding::utf32, "UTF-32" },
+    { StringEncoding::utf32BigEndian, "UTF-32BE" },
+    { StringEncoding::utf32LittleEndian, "UTF-32LE" },
+} };
 
 // Reading ISO-2022-JP also accepts what other writers put into it (JIS X 0212,
 // half-width katakana after ESC ( I); writing stays with the plain form.
-const char *decoderName(Encoding encoding)
+const char *decoderName(StringEncoding encoding)
 {
-    if (encoding == iso2022JP)
+    if (encoding == StringEncoding::iso2022JP)
         return "ISO-2022-JP-2";
     return icuName(encoding);
 }
 
-struct ConverterCloser
-{
+struct ConverterCloser {
     void operator()(UConverter *c) const { ucnv_close(c); }
 };
 using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
 
-struct DetectorCloser
-{
+struct DetectorCloser {
     void operator()(UCharsetDetector *d) const { ucsdet_close(d); }
 };
 
@@ -77,16 +74,16 @@ bool startsWith(QByteArrayView bytes, std::initializer_list<unsigned char> prefi
     return true;
 }
 
-std::optional<Encoding> encodingFromByteOrderMark(QByteArrayView bytes)
+std::optional<StringEncoding> encodingFromByteOrderMark(QByteArrayView bytes)
 {
     if (startsWith(bytes, { 0xEF, 0xBB, 0xBF }))
-        return utf8;
+        return StringEncoding::utf8;
     if (startsWith(bytes, { 0xFF, 0xFE, 0x00, 0x00 }))
-        return utf32LittleEndian;
+        return StringEncoding::utf32LittleEndian;
     if (startsWith(bytes, { 0x00, 0x00, 0xFE, 0xFF }))
-        return utf32BigEndian;
+        return StringEncoding::utf32BigEndian;
     if (startsWith(bytes, { 0xFF, 0xFE }) || startsWith(bytes, { 0xFE, 0xFF }))
-        return unicode;
+        return StringEncoding::unicode;
     return std::nullopt;
 }
 
@@ -102,11 +99,17 @@ bool isSevenBit(QByteArrayView bytes)
 // ISO-2022-JP switches to its Japanese sets with these escape sequences.
 bool hasJisEscape(QByteArrayView bytes)
 {
-    static constexpr std::array<std::string_view, 6> escapes{
-        "\x1b$@", "\x1b$B", "\x1b$(D", "\x1b(J", "\x1b(I", "\x1b$(Q",
+    static constexpr std::array<std::string_view, 6> escapes {
+        "\x1b$@",
+        "\x1b$B",
+        "\x1b$(D",
+        "\x1b(J",
+        "\x1b(I",
+        "\x1b$(Q",
     };
     const std::string_view s(bytes.data(), size_t(bytes.size()));
-    for (size_t pos = s.find('\x1b'); pos != std::string_view::npos; pos = s.find('\x1b', pos + 1)) {
+    for (size_t pos = s.find('\x1b'); pos != std::string_view::npos;
+         pos = s.find('\x1b', pos + 1)) {
         for (std::string_view e : escapes) {
             if (s.substr(pos, e.size()) == e)
                 return true;
@@ -117,7 +120,7 @@ bool hasJisEscape(QByteArrayView bytes)
 
 // UTF-16 written without a byte order mark: text that is mostly Latin has a
 // zero byte in nearly every unit, always on the same side.
-std::optional<Encoding> utf16WithoutMark(QByteArrayView bytes)
+std::optional<StringEncoding> utf16WithoutMark(QByteArrayView bytes)
 {
     const qsizetype units = bytes.size() / 2;
     if (units < 2 || bytes.size() % 2 != 0)
@@ -133,9 +136,9 @@ std::optional<Encoding> utf16WithoutMark(QByteArrayView bytes)
     const auto mostly = [units](qsizetype n) { return n * 10 >= units * 6; };
     const auto rarely = [units](qsizetype n) { return n * 10 <= units; };
     if (mostly(zeroHigh) && rarely(zeroLow))
-        return utf16LittleEndian;
+        return StringEncoding::utf16LittleEndian;
     if (mostly(zeroLow) && rarely(zeroHigh))
-        return utf16BigEndian;
+        return StringEncoding::utf16BigEndian;
     return std::nullopt;
 }
 
@@ -143,8 +146,7 @@ std::optional<Encoding> utf16WithoutMark(QByteArrayView bytes)
 // repertoire count for it, half-width katakana a little (a legacy file may
 // hold them, a misread one is full of them), private-use and control
 // characters heavily against it.
-struct JapaneseScore
-{
+struct JapaneseScore {
     qint64 score = 0;
     qint64 nonAscii = 0;
     qint64 implausible = 0;
@@ -155,7 +157,7 @@ struct JapaneseScore
     bool acceptable() const
     {
         return nonAscii > 0 && implausible * 20 <= nonAscii
-                && (japanese > 0 || longestKatakanaRun >= 2);
+            && (japanese > 0 || longestKatakanaRun >= 2);
     }
 };
 
@@ -174,11 +176,11 @@ JapaneseScore japaneseScore(const QString &text)
             continue;
         ++s.nonAscii;
         const bool japanese = (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3200 && c <= 0x33FF)
-                || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF)
-                || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF01 && c <= 0xFF60)
-                || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x2010 && c <= 0x27BF)
-                || (c >= 0x0391 && c <= 0x03C9) || (c >= 0x0401 && c <= 0x0451)
-                || (c >= 0x00A7 && c <= 0x00F7 && c != 0x00AD);
+            || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF)
+            || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF01 && c <= 0xFF60)
+            || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x2010 && c <= 0x27BF)
+            || (c >= 0x0391 && c <= 0x03C9) || (c >= 0x0401 && c <= 0x0451)
+            || (c >= 0x00A7 && c <= 0x00F7 && c != 0x00AD);
         if (japanese) {
             s.score += 4;
             ++s.japanese;
@@ -192,17 +194,17 @@ JapaneseScore japaneseScore(const QString &text)
     return s;
 }
 
-std::optional<Encoding> encodingFromDetectorName(const char *name)
+std::optional<StringEncoding> encodingFromDetectorName(const char *name)
 {
-    static constexpr std::array<EncodingRow, 7> known{{
-        { shiftJIS, "Shift_JIS" },
-        { japaneseEUC, "EUC-JP" },
-        { iso2022JP, "ISO-2022-JP" },
-        { isoLatin1, "ISO-8859-1" },
-        { windowsCP1252, "windows-1252" },
-        { utf16BigEndian, "UTF-16BE" },
-        { utf16LittleEndian, "UTF-16LE" },
-    }};
+    static constexpr std::array<EncodingRow, 7> known { {
+        { StringEncoding::shiftJIS, "Shift_JIS" },
+        { StringEncoding::japaneseEUC, "EUC-JP" },
+        { StringEncoding::iso2022JP, "ISO-2022-JP" },
+        { StringEncoding::isoLatin1, "ISO-8859-1" },
+        { StringEncoding::windowsCP1252, "windows-1252" },
+        { StringEncoding::utf16BigEndian, "UTF-16BE" },
+        { StringEncoding::utf16LittleEndian, "UTF-16LE" },
+    } };
     for (const EncodingRow &row : known) {
         if (qstrcmp(name, row.icu) == 0)
             return row.encoding;
@@ -210,9 +212,8 @@ std::optional<Encoding> encodingFromDetectorName(const char *name)
     return std::nullopt;
 }
 
-struct DetectorMatch
-{
-    Encoding encoding;
+struct DetectorMatch {
+    StringEncoding encoding;
     int confidence;
 };
 
@@ -243,19 +244,19 @@ QList<DetectorMatch> detectorMatches(QByteArrayView bytes)
     return out;
 }
 
-bool decodes(QByteArrayView bytes, Encoding encoding)
+bool decodes(QByteArrayView bytes, StringEncoding encoding)
 {
     return decode(bytes, encoding).has_value();
 }
 
-bool isLatin(Encoding e)
+bool isLatin(StringEncoding e)
 {
-    return e == isoLatin1 || e == windowsCP1252;
+    return e == StringEncoding::isoLatin1 || e == StringEncoding::windowsCP1252;
 }
 
 } // namespace
 
-const char *icuName(Encoding encoding)
+const char *icuName(StringEncoding encoding)
 {
     for (const EncodingRow &row : kEncodings) {
         if (row.encoding == encoding)
@@ -264,7 +265,7 @@ const char *icuName(Encoding encoding)
     return nullptr;
 }
 
-bool isSupported(Encoding encoding)
+bool isSupported(StringEncoding encoding)
 {
     return icuName(encoding) != nullptr;
 }
@@ -311,11 +312,11 @@ bool isValidUtf8(QByteArrayView bytes)
     return true;
 }
 
-std::optional<QString> decode(QByteArrayView bytes, Encoding encoding, DecodeFailure *failure)
+std::optional<QString> decode(QByteArrayView bytes, StringEncoding encoding, DecodeFailure *failure)
 {
     const auto fail = [failure](DecodeFailure::Reason reason, qint64 offset) {
         if (failure)
-            *failure = DecodeFailure{ reason, offset };
+            *failure = DecodeFailure { reason, offset };
         return std::nullopt;
     };
     const char *name = decoderName(encoding);
@@ -330,8 +331,8 @@ std::optional<QString> decode(QByteArrayView bytes, Encoding encoding, DecodeFai
     ConverterPtr converter(ucnv_open(name, &status));
     if (U_FAILURE(status))
         return fail(DecodeFailure::Reason::unsupportedEncoding, -1);
-    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                        &status);
+    ucnv_setToUCallBack(
+        converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     if (U_FAILURE(status))
         return fail(DecodeFailure::Reason::unsupportedEncoding, -1);
 
@@ -346,7 +347,7 @@ std::optional<QString> decode(QByteArrayView bytes, Encoding encoding, DecodeFai
         auto *targetStart = reinterpret_cast<UChar *>(out.data());
         UChar *target = targetStart + written;
         ucnv_toUnicode(converter.get(), &target, targetStart + out.size(), &source, sourceEnd,
-                       nullptr, true, &status);
+            nullptr, true, &status);
         written = target - targetStart;
         if (status == U_BUFFER_OVERFLOW_ERROR) {
             status = U_ZERO_ERROR;
@@ -363,7 +364,7 @@ std::optional<QString> decode(QByteArrayView bytes, Encoding encoding, DecodeFai
         const qint64 offset = (source - begin) - (U_SUCCESS(s) ? invalidLength : 0);
         return fail(status == U_TRUNCATED_CHAR_FOUND ? DecodeFailure::Reason::truncatedBytes
                                                      : DecodeFailure::Reason::invalidBytes,
-                    offset);
+            offset);
     }
     out.truncate(written);
     if (out.startsWith(QChar(kByteOrderMark)))
@@ -371,14 +372,14 @@ std::optional<QString> decode(QByteArrayView bytes, Encoding encoding, DecodeFai
     return out;
 }
 
-std::optional<QByteArray> encode(QStringView text, Encoding encoding)
+std::optional<QByteArray> encode(QStringView text, StringEncoding encoding)
 {
     QByteArray prefix;
     const char *name = icuName(encoding);
-    if (encoding == unicode) {
+    if (encoding == StringEncoding::unicode) {
         name = "UTF-16LE";
         prefix = QByteArray("\xFF\xFE", 2);
-    } else if (encoding == utf32) {
+    } else if (encoding == StringEncoding::utf32) {
         name = "UTF-32LE";
         prefix = QByteArray("\xFF\xFE\x00\x00", 4);
     }
@@ -389,8 +390,8 @@ std::optional<QByteArray> encode(QStringView text, Encoding encoding)
     ConverterPtr converter(ucnv_open(name, &status));
     if (U_FAILURE(status))
         return std::nullopt;
-    ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                          &status);
+    ucnv_setFromUCallBack(
+        converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     if (U_FAILURE(status))
         return std::nullopt;
 
@@ -404,7 +405,7 @@ std::optional<QByteArray> encode(QStringView text, Encoding encoding)
         char *targetStart = out.data();
         char *target = targetStart + written;
         ucnv_fromUnicode(converter.get(), &target, targetStart + out.size(), &source, sourceEnd,
-                         nullptr, true, &status);
+            nullptr, true, &status);
         written = target - targetStart;
         if (status == U_BUFFER_OVERFLOW_ERROR) {
             status = U_ZERO_ERROR;
@@ -419,21 +420,21 @@ std::optional<QByteArray> encode(QStringView text, Encoding encoding)
     return out;
 }
 
-std::optional<Encoding> detect(QByteArrayView bytes)
+std::optional<StringEncoding> detect(QByteArrayView bytes)
 {
     if (const auto bom = encodingFromByteOrderMark(bytes))
         return decodes(bytes, *bom) ? bom : std::nullopt;
     if (bytes.isEmpty())
-        return utf8;
+        return StringEncoding::utf8;
     if (const auto wide = utf16WithoutMark(bytes); wide && decodes(bytes, *wide))
         return wide;
     if (isSevenBit(bytes)) {
-        if (hasJisEscape(bytes) && decodes(bytes, iso2022JP))
-            return iso2022JP;
-        return utf8;
+        if (hasJisEscape(bytes) && decodes(bytes, StringEncoding::iso2022JP))
+            return StringEncoding::iso2022JP;
+        return StringEncoding::utf8;
     }
     if (isValidUtf8(bytes))
-        return utf8;
+        return StringEncoding::utf8;
 
     const QList<DetectorMatch> matches = detectorMatches(bytes);
     // A confident answer for a multi-byte encoding is taken as it stands.
@@ -443,9 +444,9 @@ std::optional<Encoding> detect(QByteArrayView bytes)
     }
     // Short Japanese texts leave the detector unsure; settle between the two
     // 8-bit Japanese encodings by what the decoded text looks like.
-    std::optional<Encoding> best;
+    std::optional<StringEncoding> best;
     qint64 bestScore = 0;
-    for (Encoding candidate : { shiftJIS, japaneseEUC }) {
+    for (StringEncoding candidate : { StringEncoding::shiftJIS, StringEncoding::japaneseEUC }) {
         if (const auto decoded = decode(bytes, candidate)) {
             const JapaneseScore s = japaneseScore(*decoded);
             if (s.acceptable() && (!best || s.score > bestScore)) {

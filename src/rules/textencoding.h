@@ -1,8 +1,9 @@
 #pragma once
-// Text encodings as the stored settings know them (the numbers the original
-// platform gave its encodings), the ICU converter behind each, and strict
-// conversion: bytes that are not valid in the encoding are an error, never a
-// replacement character. Everything here is thread-safe.
+// The ICU converter behind each stored text encoding (StringEncoding), and
+// strict conversion: bytes that are not valid in the encoding are an error,
+// never a replacement character. Everything here is thread-safe.
+
+#include "rules/stringencoding.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -14,43 +15,15 @@
 
 namespace textencoding {
 
-// An encoding as its stored number.
-using Encoding = quint64;
-
-inline constexpr Encoding ascii = 1;
-inline constexpr Encoding nextstep = 2;
-inline constexpr Encoding japaneseEUC = 3;
-inline constexpr Encoding utf8 = 4;
-inline constexpr Encoding isoLatin1 = 5;
-inline constexpr Encoding symbol = 6;
-inline constexpr Encoding nonLossyASCII = 7;
-inline constexpr Encoding shiftJIS = 8;
-inline constexpr Encoding isoLatin2 = 9;
-inline constexpr Encoding unicode = 10; // also called utf16: one and the same number
-inline constexpr Encoding utf16 = unicode;
-inline constexpr Encoding windowsCP1251 = 11;
-inline constexpr Encoding windowsCP1252 = 12;
-inline constexpr Encoding windowsCP1253 = 13;
-inline constexpr Encoding windowsCP1254 = 14;
-inline constexpr Encoding windowsCP1250 = 15;
-inline constexpr Encoding iso2022JP = 21;
-inline constexpr Encoding macOSRoman = 30;
-inline constexpr Encoding utf16BigEndian = 0x90000100;
-inline constexpr Encoding utf16LittleEndian = 0x94000100;
-inline constexpr Encoding utf32 = 0x8c000100;
-inline constexpr Encoding utf32BigEndian = 0x98000100;
-inline constexpr Encoding utf32LittleEndian = 0x9c000100;
-
 // The ICU converter name of an encoding, or nullptr when we have none
 // (NeXTSTEP, Symbol, non-lossy ASCII and numbers we do not know).
 // Shift JIS is Windows code page 932, as the stored number always meant:
 // it holds the NEC and IBM extensions such as ① and ㈱.
-const char *icuName(Encoding encoding);
-bool isSupported(Encoding encoding);
+const char *icuName(StringEncoding encoding);
+bool isSupported(StringEncoding encoding);
 
 // Where strict decoding stopped.
-struct DecodeFailure
-{
+struct DecodeFailure {
     enum class Reason { unsupportedEncoding, invalidBytes, truncatedBytes };
     Reason reason = Reason::invalidBytes;
     qint64 byteOffset = -1; // of the first offending byte; -1 when unknown
@@ -59,14 +32,14 @@ struct DecodeFailure
 // Decodes `bytes` strictly. A leading byte order mark is dropped (for the
 // Unicode encodings the mark also decides the byte order where the encoding
 // leaves it open: UTF-16 and UTF-32 without a mark read as big-endian).
-std::optional<QString> decode(QByteArrayView bytes, Encoding encoding,
-                              DecodeFailure *failure = nullptr);
+std::optional<QString> decode(
+    QByteArrayView bytes, StringEncoding encoding, DecodeFailure *failure = nullptr);
 
 // Encodes strictly: nullopt when a character has no form in the encoding
 // (or the text holds a lone surrogate). UTF-16 and UTF-32 (the numbers
 // without a byte order in their name) are written little-endian after a byte
 // order mark, as the original platform wrote them; the others without a mark.
-std::optional<QByteArray> encode(QStringView text, Encoding encoding);
+std::optional<QByteArray> encode(QStringView text, StringEncoding encoding);
 
 // Guesses the encoding of a file's bytes, or nullopt when it cannot decide
 // (the readers then use UTF-8). It recognises a byte order mark, UTF-8 (pure
@@ -74,7 +47,7 @@ std::optional<QByteArray> encode(QStringView text, Encoding encoding);
 // pass as UTF-8), UTF-16 without a mark, Shift JIS, EUC-JP and the Latin
 // encodings when the charset detector is confident. Only an encoding in which
 // the whole input decodes strictly is ever returned.
-std::optional<Encoding> detect(QByteArrayView bytes);
+std::optional<StringEncoding> detect(QByteArrayView bytes);
 
 // True when `bytes` is well-formed UTF-8 (no overlong forms, no surrogates).
 bool isValidUtf8(QByteArrayView bytes);
@@ -85,15 +58,14 @@ bool isValidUtf8(QByteArrayView bytes);
 // Stored as a 64-bit integer: 0 is automatic, any other number the encoding's
 // number. Reading a number never fails; a negative number (never written by
 // this system) reads as automatic.
-class TextEncodingPreference
-{
+class TextEncodingPreference {
 public:
     constexpr TextEncodingPreference() = default;
 
     static constexpr TextEncodingPreference automatic() { return TextEncodingPreference(); }
-    static constexpr TextEncodingPreference specific(textencoding::Encoding encoding)
+    static constexpr TextEncodingPreference specific(StringEncoding encoding)
     {
-        return TextEncodingPreference(static_cast<qint64>(encoding));
+        return TextEncodingPreference(static_cast<qint64>(stringencoding::toNumber(encoding)));
     }
     static constexpr TextEncodingPreference fromRawValue(qint64 raw)
     {
@@ -103,11 +75,11 @@ public:
     constexpr qint64 rawValue() const { return m_raw; }
     constexpr bool isAutomatic() const { return m_raw == 0; }
     // The chosen encoding, or nullopt for automatic.
-    constexpr std::optional<textencoding::Encoding> encoding() const
+    constexpr std::optional<StringEncoding> encoding() const
     {
         if (m_raw == 0)
             return std::nullopt;
-        return static_cast<textencoding::Encoding>(m_raw);
+        return stringencoding::fromNumber(quint64(m_raw));
     }
 
     friend constexpr bool operator==(TextEncodingPreference a, TextEncodingPreference b)
@@ -116,7 +88,10 @@ public:
     }
 
 private:
-    explicit constexpr TextEncodingPreference(qint64 raw) : m_raw(raw) { }
+    explicit constexpr TextEncodingPreference(qint64 raw)
+        : m_raw(raw)
+    {
+    }
     qint64 m_raw = 0;
 };
 
