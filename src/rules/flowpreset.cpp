@@ -14,7 +14,7 @@ FlowPreset::FlowPreset(const RuleConfig &rule)
     , title(rule.usersTitle)
     , systemImageName(rule.usersImageName.isEmpty() ? rulekind::systemImageName(rule.kind)
                                                     : rule.usersImageName)
-    , ruleConfigs{rule}
+    , ruleConfigs { rule }
 {
 }
 
@@ -23,15 +23,15 @@ QJsonObject FlowPreset::toJson() const
     QJsonArray rules;
     for (const RuleConfig &rule : ruleConfigs)
         rules.append(rule.toJson());
-    return QJsonObject{
-        {QStringLiteral("id"), lenientjson::uuidText(id)},
-        {QStringLiteral("schemaVersion"), schemaVersion},
-        {QStringLiteral("title"), title},
-        {QStringLiteral("description"), description},
-        {QStringLiteral("systemImageName"), systemImageName},
-        {QStringLiteral("isFavorite"), isFavorite},
-        {QStringLiteral("isFlow"), isFlow},
-        {QStringLiteral("ruleConfigs"), rules},
+    return QJsonObject {
+        { QStringLiteral("id"), lenientjson::uuidText(id) },
+        { QStringLiteral("schemaVersion"), schemaVersion },
+        { QStringLiteral("title"), title },
+        { QStringLiteral("description"), description },
+        { QStringLiteral("systemImageName"), systemImageName },
+        { QStringLiteral("isFavorite"), isFavorite },
+        { QStringLiteral("isFlow"), isFlow },
+        { QStringLiteral("ruleConfigs"), rules },
     };
 }
 

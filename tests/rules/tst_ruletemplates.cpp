@@ -6,18 +6,21 @@
 #include <QJsonDocument>
 #include <QSet>
 
-class TestRuleTemplates : public QObject
-{
+class TestRuleTemplates : public QObject {
     Q_OBJECT
 private slots:
     void identities_data()
     {
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("uuid");
-        QTest::newRow("1") << "1" << "31000000-0000-0000-0000-000000000000";
-        QTest::newRow("16") << "16" << "31360000-0000-0000-0000-000000000000";
-        QTest::newRow("200") << "200" << "32303000-0000-0000-0000-000000000000";
-        QTest::newRow("3") << "3" << "33000000-0000-0000-0000-000000000000";
+        QTest::newRow("1") << "1"
+                           << "31000000-0000-0000-0000-000000000000";
+        QTest::newRow("16") << "16"
+                            << "31360000-0000-0000-0000-000000000000";
+        QTest::newRow("200") << "200"
+                             << "32303000-0000-0000-0000-000000000000";
+        QTest::newRow("3") << "3"
+                           << "33000000-0000-0000-0000-000000000000";
     }
     void identities()
     {
@@ -47,7 +50,7 @@ private slots:
         QVERIFY(ruletemplates::uuidFromFixedString(QStringLiteral("かなかなか")));
         QVERIFY(!ruletemplates::uuidFromFixedString(QStringLiteral("かなかなかな")));
         QCOMPARE(ruletemplates::fixedString(*ruletemplates::uuidFromFixedString("かな")),
-                 QStringLiteral("かな"));
+            QStringLiteral("かな"));
 
         const QUuid zeroFirst = QUuid::fromRfc4122(QByteArray("\0abc", 4) + QByteArray(12, 'x'));
         QCOMPARE(ruletemplates::fixedString(zeroFirst), QString());
@@ -116,7 +119,7 @@ private slots:
         QCOMPARE(again.id, rule.id);
         QVERIFY(again != rule);
         QVERIFY(again.convertCharTypeSymbolsOtherIsOns.first().id
-                != rule.convertCharTypeSymbolsOtherIsOns.first().id);
+            != rule.convertCharTypeSymbolsOtherIsOns.first().id);
     }
 
     void table()
@@ -131,10 +134,11 @@ private slots:
 
         const RuleConfig garbled = RuleConfig::builtInFixGarbled();
         QCOMPARE(garbled.kind, RuleKind::replaceString);
-        QCOMPARE(garbled.replaceStringRenameKind, RuleConfig::ReplaceStringRenameKind::fixedGarbled);
+        QCOMPARE(
+            garbled.replaceStringRenameKind, RuleConfig::ReplaceStringRenameKind::fixedGarbled);
         QCOMPARE(garbled.usersImageName, QStringLiteral("wand.and.stars"));
         QCOMPARE(garbled.usersDecription,
-                 QStringLiteral("Windows から受け取ったアイテム名の文字化けを修正します"));
+            QStringLiteral("Windows から受け取ったアイテム名の文字化けを修正します"));
 
         const RuleConfig flow = RuleConfig::builtInRenameFlow();
         QCOMPARE(flow.kind, RuleKind::renameFlow);
@@ -142,22 +146,23 @@ private slots:
         QVERIFY(flow.usersDecription.isEmpty());
 
         QCOMPARE(RuleConfig::builtInParentFolderTrailing().parentFolderNameInsertPosition,
-                 HorizontalEdge::trailing);
+            HorizontalEdge::trailing);
         QCOMPARE(RuleConfig::builtInDeleteTrailing().deleteStringDeletePosition,
-                 HorizontalEdge::trailing);
-        QCOMPARE(RuleConfig::builtInFromCsv().fromDataRenameKind,
-                 RuleConfig::FromDataRenameKind::csv);
+            HorizontalEdge::trailing);
+        QCOMPARE(
+            RuleConfig::builtInFromCsv().fromDataRenameKind, RuleConfig::FromDataRenameKind::csv);
         QCOMPARE(RuleConfig::builtInAddAtIndex().usersImageName,
-                 QStringLiteral("custom:custom.arrow.right.and.line.vertical.and.arrow.left"));
+            QStringLiteral("custom:custom.arrow.right.and.line.vertical.and.arrow.left"));
         QCOMPARE(RuleConfig::builtInWidthOfKatakana().convertCharTypeConvertKind,
-                 RuleConfig::CharConvertKind::widthOfKatakana);
+            RuleConfig::CharConvertKind::widthOfKatakana);
         QVERIFY(RuleConfig::builtInMetaDataNewName().metaDataIsIncludesReNewNaming);
 
         // "At index" templates hold the settings of the "leading" ones.
         QJsonObject leading = RuleConfig::builtInSequencesLeading().toJson();
         QJsonObject atIndex = RuleConfig::builtInSequencesAtIndex().toJson();
-        for (const char *key : {"id", "usersTitle", "usersDecription", "convertCharTypeSymbolsOtherIsOns",
-                                "convertCharTypeSymbolsMathIsOns", "convertCharTypeSymbolsBracketIsOns"}) {
+        for (const char *key :
+            { "id", "usersTitle", "usersDecription", "convertCharTypeSymbolsOtherIsOns",
+                "convertCharTypeSymbolsMathIsOns", "convertCharTypeSymbolsBracketIsOns" }) {
             leading.remove(QLatin1String(key));
             atIndex.remove(QLatin1String(key));
         }
