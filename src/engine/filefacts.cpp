@@ -1,0 +1,188 @@
+#include "engine/filefacts.h"
+
+#include <QCache>
+#include <QDir>
+#include <QFile>
+#include <QMimeDatabase>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace FileFacts {
+
+QDateTime distantPast()
+{
+    return QDateTime::fromSecsSinceEpoch(-62135769600LL, Qt::UTC);
+}
+
+namespace {
+
+QDateTime fromTimestamp(const struct statx_timestamp &ts)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000, Qt::UTC);
+}
+
+// Where the kernel does not report the mount-root attribute: a directory is
+// a mount root when its parent lies on another device ("/" is its own parent).
+bool isMountRootByDevice(const QByteArray &nativePath, const struct statx &sx)
+{
+    // Through the directory itself, so "/" finds itself as its parent.
+    const QByteArray parent = nativePath + "/..";
+    struct statx px;
+    if (::statx(AT_FDCWD, parent.constData(), 0, STATX_INO, &px) != 0)
+        return false;
+    if (px.stx_ino == sx.stx_ino && px.stx_dev_major == sx.stx_dev_major
+        && px.stx_dev_minor == sx.stx_dev_minor)
+        return true;
+    return px.stx_dev_major != sx.stx_dev_major || px.stx_dev_minor != sx.stx_dev_minor;
+}
+
+} // namespace
+
+Stat stat(const QByteArray &nativePath)
+{
+    Stat result;
+    result.creationDate = distantPast();
+    result.modifiedDate = distantPast();
+    if (nativePath.isEmpty())
+        return result;
+    struct statx sx;
+    if (::statx(AT_FDCWD, nativePath.constData(), AT_SYMLINK_NOFOLLOW,
+                STATX_TYPE | STATX_MODE | STATX_INO | STATX_MTIME | STATX_BTIME, &sx) != 0)
+        return result;
+    result.exists = true;
+    if (sx.stx_mask & STATX_TYPE) {
+        result.isDirectory = S_ISDIR(sx.stx_mode);
+        result.isSymlink = S_ISLNK(sx.stx_mode);
+    }
+    if (sx.stx_mask & STATX_BTIME)
+        result.creationDate = fromTimestamp(sx.stx_btime);
+    if (sx.stx_mask & STATX_MTIME)
+        result.modifiedDate = fromTimestamp(sx.stx_mtime);
+    if (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
+        result.isMountRoot = (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    else if (result.isDirectory)
+        result.isMountRoot = isMountRootByDevice(nativePath, sx);
+    return result;
+}
+
+Stat stat(const QString &path)
+{
+    return stat(QFile::encodeName(path));
+}
+
+std::pair<QDateTime, QDateTime> fileDates(const QString &path)
+{
+    const Stat s = stat(path);
+    return { s.creationDate, s.modifiedDate };
+}
+
+bool isFolder(const QString &path)
+{
+    return stat(path).isDirectory;
+}
+
+bool isVolume(const QString &path)
+{
+    return stat(path).isMountRoot;
+}
+
+QMimeType contentTypeForName(const QString &fileName, bool isFolder)
+{
+    // QMimeDatabase is thread-safe; one instance per thread avoids sharing
+    // its private handle across threads needlessly.
+    thread_local QMimeDatabase db;
+    if (isFolder)
+        return db.mimeTypeForName(QStringLiteral("inode/directory"));
+    return db.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
+}
+
+QMimeType contentTypeForExtension(const QString &extNoDot)
+{
+    thread_local QMimeDatabase db;
+    if (extNoDot.isEmpty())
+        return QMimeType();
+    const QList<QMimeType> types = db.mimeTypesForFileName(QStringLiteral("x.") + extNoDot);
+    for (const QMimeType &type : types) {
+        if (!type.name().startsWith(QLatin1String("inode/")))
+            return type;
+    }
+    return QMimeType();
+}
+
+bool conformsToImage(const QMimeType &type)
+{
+    if (!type.isValid())
+        return false;
+    if (type.name().startsWith(QLatin1String("image/")))
+        return true;
+    const QStringList ancestors = type.allAncestors();
+    for (const QString &ancestor : ancestors) {
+        if (ancestor.startsWith(QLatin1String("image/")))
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Icons are GUI objects: these caches are used on the GUI thread only.
+QCache<QString, QIcon> &pathCache()
+{
+    static QCache<QString, QIcon> cache(5000);
+    return cache;
+}
+
+QCache<QString, QIcon> &typeCache()
+{
+    static QCache<QString, QIcon> cache(1000);
+    return cache;
+}
+
+QIcon iconForType(const QMimeType &type)
+{
+    if (type.isValid()) {
+        QIcon icon = QIcon::fromTheme(type.iconName());
+        if (!icon.isNull())
+            return icon;
+        icon = QIcon::fromTheme(type.genericIconName());
+        if (!icon.isNull())
+            return icon;
+    }
+    return QIcon::fromTheme(QStringLiteral("application-octet-stream"),
+                            QIcon::fromTheme(QStringLiteral("text-x-generic")));
+}
+
+} // namespace
+
+QIcon cachedIcon(const QString &path)
+{
+    if (QIcon *hit = pathCache().object(path))
+        return *hit;
+    const Stat s = stat(path);
+    QIcon icon;
+    if (s.isDirectory) {
+        icon = QIcon::fromTheme(QStringLiteral("folder"));
+    } else {
+        const QString name = path.mid(path.lastIndexOf(u'/') + 1);
+        icon = iconForType(contentTypeForName(name, false));
+    }
+    pathCache().insert(path, new QIcon(icon));
+    return icon;
+}
+
+QIcon cachedIconForType(const QString &mimeName)
+{
+    if (QIcon *hit = typeCache().object(mimeName))
+        return *hit;
+    thread_local QMimeDatabase db;
+    QIcon icon;
+    if (mimeName == QLatin1String("inode/directory"))
+        icon = QIcon::fromTheme(QStringLiteral("folder"));
+    else
+        icon = iconForType(db.mimeTypeForName(mimeName));
+    typeCache().insert(mimeName, new QIcon(icon));
+    return icon;
+}
+
+} // namespace FileFacts

@@ -1,0 +1,59 @@
+#pragma once
+// Small file-system facts the item record and the item table use: one statx
+// read per path (type, existence, dates, mount root), content types by name,
+// and the icons of files and content types. Reading facts never fails
+// towards the caller: an unreadable date is the distant past.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QIcon>
+#include <QMimeType>
+#include <QString>
+
+#include <utility>
+
+namespace FileFacts {
+
+// The platform's "distant past": 0001-01-01T00:00:00Z of the Julian
+// calendar. Unreadable dates take it so they sort first.
+QDateTime distantPast();
+
+// What one lstat-like read (no symlink following) tells about a path.
+struct Stat
+{
+    bool exists = false;      // something (a symlink too) is at the path
+    bool isDirectory = false; // a real directory, not a link to one
+    bool isSymlink = false;
+    bool isMountRoot = false;
+    QDateTime creationDate;   // distant past when the file system keeps none
+    QDateTime modifiedDate;   // distant past when unreadable
+};
+
+// One statx call; thread-safe.
+Stat stat(const QByteArray &nativePath);
+Stat stat(const QString &path);
+
+// The (creation, modification) dates of a path; distant past when unreadable.
+std::pair<QDateTime, QDateTime> fileDates(const QString &path);
+
+// A real directory (never a link to one). Linux has no packages.
+bool isFolder(const QString &path);
+// The root of a mounted file system ("/" is one).
+bool isVolume(const QString &path);
+
+// The content type of an item by its name only (no sniffing): the MIME type
+// of a folder is "inode/directory"; an unknown name gives
+// "application/octet-stream". Thread-safe.
+QMimeType contentTypeForName(const QString &fileName, bool isFolder);
+// The content type of a bare extension, constrained to data types (not
+// folders or other inode types); invalid when there is none.
+QMimeType contentTypeForExtension(const QString &extNoDot);
+// Whether a MIME type is an image type or inherits one.
+bool conformsToImage(const QMimeType &type);
+
+// The icon of the file at a path (folder, file type), cached; GUI thread.
+QIcon cachedIcon(const QString &path);
+// The icon of a content type (by MIME name), cached; GUI thread.
+QIcon cachedIconForType(const QString &mimeName);
+
+} // namespace FileFacts
