@@ -1,10 +1,19 @@
 #include "engine/renamemanager.h"
 
+#include "engine/itemlistmanager.h"
+#include "engine/sidebarmanager.h"
+#include "platform/appidentity.h"
+#include "platform/consoleline.h"
+#include "platform/mainqueue.h"
+
 #include <QCoreApplication>
+#include <QFuture>
 #include <QSettings>
 #include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
+#include <mutex>
 
 namespace {
 
@@ -17,7 +26,85 @@ bool countChanged(double stored, double incoming)
     return std::isnan(stored) || std::isnan(incoming) || stored != incoming;
 }
 
+std::unique_ptr<QSettings> standardStore()
+{
+    return std::make_unique<QSettings>(QString::fromUtf8(appidentity::organization),
+                                       QString::fromUtf8(appidentity::application));
+}
+
+void saveBool(const char *key, bool value)
+{
+    const auto store = standardStore();
+    store->setValue(QString::fromUtf8(key), value);
+    store->sync();
+}
+
+std::optional<bool> loadBool(const char *key)
+{
+    const QVariant v = standardStore()->value(QString::fromUtf8(key));
+    // INI gives text back; only the two stored forms of a Bool count.
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    if (v.typeId() == QMetaType::QString) {
+        if (v.toString() == QLatin1String("true"))
+            return true;
+        if (v.toString() == QLatin1String("false"))
+            return false;
+    }
+    return std::nullopt;
+}
+
+std::mutex hookMutex;
+std::function<void(quint64, int)> foldHook;
+RenameManager::RuleFold foldOverride;
+std::function<void(const QString &)> traceHook;
+
+std::function<void(quint64, int)> foldStepHook()
+{
+    std::lock_guard lock(hookMutex);
+    return foldHook;
+}
+
+RenameManager::RuleFold currentFold()
+{
+    std::lock_guard lock(hookMutex);
+    return foldOverride ? foldOverride : RenameManager::defaultRuleFold();
+}
+
 } // namespace
+
+RenameManager::RuleFold RenameManager::defaultRuleFold()
+{
+    return [](const RuleConfig &rule, const QStringList &names, const QList<ItemModel> &) {
+        // A flow inside a flow yields no names.
+        if (rule.kind == RuleKind::renameFlow)
+            return QStringList();
+        return names;
+    };
+}
+
+void RenameManager::setRuleFoldForTesting(RuleFold fold)
+{
+    std::lock_guard lock(hookMutex);
+    foldOverride = std::move(fold);
+}
+
+void RenameManager::setFoldStepHookForTesting(std::function<void(quint64, int)> hook)
+{
+    std::lock_guard lock(hookMutex);
+    foldHook = std::move(hook);
+}
+
+void RenameManager::setTraceHookForTesting(std::function<void(const QString &)> hook)
+{
+    traceHook = std::move(hook);
+}
+
+void RenameManager::trace(const QString &step) const
+{
+    if (traceHook)
+        traceHook(step);
+}
 
 RenameManager *RenameManager::shared()
 {
@@ -27,11 +114,8 @@ RenameManager *RenameManager::shared()
 
 RenameManager::RenameManager(QObject *parent) : QObject(parent)
 {
-    QSettings settings;
-    if (const QVariant v = settings.value(keyIsClearListAfterRenamed); v.isValid())
-        m_isClearListAfterRenamed = v.toBool();
-    if (const QVariant v = settings.value(keyIsAlwaysCheckProblem); v.isValid())
-        m_isAlwaysCheckProblem = v.toBool();
+    m_isClearListAfterRenamed = loadBool(keyIsClearListAfterRenamed).value_or(false);
+    m_isAlwaysCheckProblem = loadBool(keyIsAlwaysCheckProblem).value_or(true);
 }
 
 std::optional<RenameManager::RenamePhase> RenameManager::renamePhaseFromRaw(int raw)
@@ -125,6 +209,22 @@ void RenameManager::setNeedPermissionUrls(const QList<QUrl> &urls)
     emit needPermissionUrlsChanged();
 }
 
+void RenameManager::setTargetedItems(const QList<ItemModel> &items)
+{
+    if (m_targetedItems == items)
+        return;
+    m_targetedItems = items;
+    emit targetedItemsChanged();
+}
+
+void RenameManager::setLatestError(const std::optional<BRZError> &error)
+{
+    if (m_latestError == error)
+        return;
+    m_latestError = error;
+    emit latestErrorChanged();
+}
+
 void RenameManager::setExistingNameSetsCache(const std::optional<ExistingNameSets> &cache)
 {
     if (m_existingNameSetsCache == cache)
@@ -136,9 +236,7 @@ void RenameManager::setExistingNameSetsCache(const std::optional<ExistingNameSet
 void RenameManager::setIsClearListAfterRenamed(bool on)
 {
     // Saved on every assignment; only a real change is announced.
-    QSettings settings;
-    settings.setValue(keyIsClearListAfterRenamed, on);
-    settings.sync();
+    saveBool(keyIsClearListAfterRenamed, on);
     if (m_isClearListAfterRenamed == on)
         return;
     m_isClearListAfterRenamed = on;
@@ -147,9 +245,7 @@ void RenameManager::setIsClearListAfterRenamed(bool on)
 
 void RenameManager::setIsAlwaysCheckProblem(bool on)
 {
-    QSettings settings;
-    settings.setValue(keyIsAlwaysCheckProblem, on);
-    settings.sync();
+    saveBool(keyIsAlwaysCheckProblem, on);
     if (m_isAlwaysCheckProblem == on)
         return;
     m_isAlwaysCheckProblem = on;
@@ -178,38 +274,116 @@ void RenameManager::validate(ValidationTrigger trigger)
         updateCanRunRename(ValidationTrigger::rulesChanged);
         break;
     case ValidationTrigger::appBecameActive:
-        QMetaObject::invokeMethod(
-            this, [this] { updateCanRunRename(ValidationTrigger::appBecameActive); },
-            Qt::QueuedConnection);
+        // Returns at once; the checks follow once the existence flags of the
+        // shown items are up to date.
+        ItemListManager::shared()->refreshExistence().then(
+            this, [this] { updateCanRunRename(ValidationTrigger::appBecameActive); });
         break;
     }
 }
 
 void RenameManager::startPreviewTask()
 {
-    const quint64 generation = ++m_previewGeneration;
+    // The running generation is not awaited: its worker notices the newer
+    // number between rules, and a result that arrives late is dropped.
+    m_previewTask = ++*m_latestTask;
     emit previewTaskChanged();
-    QMetaObject::invokeMethod(
-        this, [this, generation] { generateAndSetNewNames(generation); }, Qt::QueuedConnection);
+    const quint64 task = m_previewTask;
+    postToMain(this, [this, task] { generateAndSetNewNames(task); });
 }
 
-void RenameManager::generateAndSetNewNames(quint64 generation)
+// What a generation works on: a snapshot of the shown list (shared with the
+// list until it changes, so taking it costs nothing) and the rules; the worker
+// fills in the ids and the new names.
+struct RenameManager::Generation
 {
-    if (generation != m_previewGeneration)
+    QList<ItemModel> items;
+    QList<RuleConfig> rules;
+    QList<QUuid> ids;
+    QStringList names;
+    bool cancelled = false;
+};
+
+void RenameManager::generateAndSetNewNames(quint64 task)
+{
+    postToMain(this, [this] {
+        if (!ItemListManager::shared()->items().isEmpty())
+            setReadyPhase(ReadyPhase::generatingNewNames);
+    });
+
+    const std::optional<FlowPreset> preset = SidebarManager::shared()->selectedPreset();
+    if (!preset) {
+        postToMain(this, [this] { setReadyPhase(ReadyPhase::none); });
         return;
-    emit newNamesWritten(generation);
+    }
+
+    auto generation = std::make_shared<Generation>();
+    generation->items = ItemListManager::shared()->items();
+    generation->rules = preset->ruleConfigs;
+
+    const std::shared_ptr<std::atomic<quint64>> latest = m_latestTask;
+    const auto hook = foldStepHook();
+    const RuleFold fold = currentFold();
+    QFuture<void> future = QtConcurrent::run([generation, latest, task, hook, fold] {
+        Generation &g = *generation;
+        const auto cancelled = [&] { return latest->load() != task; };
+        g.ids.reserve(g.items.size());
+        g.names.reserve(g.items.size());
+        for (const ItemModel &item : std::as_const(g.items)) {
+            g.ids.append(item.id);
+            g.names.append(item.previousName);
+        }
+        for (int i = 0; i < g.rules.size(); ++i) {
+            if (hook)
+                hook(task, i);
+            if (cancelled()) {
+                g.cancelled = true;
+                break;
+            }
+            g.names = fold(g.rules.at(i), g.names, g.items);
+        }
+        if (!g.cancelled && cancelled())
+            g.cancelled = true;
+        // Let go of the shared list before the names are written, or writing
+        // would copy all items.
+        g.items = QList<ItemModel>();
+    });
+    future.then(this, [this, task, generation] { finishGeneration(task, generation); });
+}
+
+void RenameManager::finishGeneration(quint64 task, const std::shared_ptr<Generation> &generation)
+{
+    // Cancelled on the worker, or a newer request came while the result was
+    // on its way: the newer generation writes and validates.
+    if (generation->cancelled || task != m_latestTask->load())
+        return;
+
+    printConsoleLine(QStringLiteral("🟥 新しい名前をセット generateAndSetNewNames()"));
+
+    // One batch; it is refused when the shown list no longer holds the items
+    // the names were made for (that change starts a generation of its own).
+    if (!generation->names.isEmpty())
+        ItemListManager::shared()->setNewNames(generation->ids, generation->names);
+    generation->names = QStringList();
+
+    setReadyPhase(ReadyPhase::none);
     validate(ValidationTrigger::rulesChanged);
 }
 
-void RenameManager::checkSandboxPermission() { }
+void RenameManager::checkSandboxPermission()
+{
+    printConsoleLine(QStringLiteral("🟠 Sandboxアクセス許可が必要なURLかどうか checkSandboxPermission()"));
+    trace(QStringLiteral("checkSandboxPermission"));
+}
 
 void RenameManager::updateCanRunRename(ValidationTrigger reason)
 {
+    printConsoleLine(QStringLiteral("🟧 リネーム実行の可否を確認 updateCanRunRename(reason:)"));
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, [this, reason] { updateCanRunRename(reason); },
-                                  Qt::QueuedConnection);
+        postToMain(this, [this, reason] { updateCanRunRename(reason); });
         return;
     }
+    trace(QStringLiteral("updateCanRunRename"));
     if (reason != ValidationTrigger::rulesChanged && m_existingNameSetsCache)
         setExistingNameSetsCache(std::nullopt);
     if (m_isAlwaysCheckProblem) {
@@ -217,15 +391,42 @@ void RenameManager::updateCanRunRename(ValidationTrigger reason)
         if (reason != ValidationTrigger::rulesChanged)
             setIncludedItemsArray();
     }
-    QMetaObject::invokeMethod(this, [this] { computeCanRunRename(); }, Qt::QueuedConnection);
+    postToMain(this, [this] { computeCanRunRename(); });
 }
 
-void RenameManager::setDuplicateAfterChangesBoolValue() { }
+void RenameManager::setDuplicateAfterChangesBoolValue()
+{
+    trace(QStringLiteral("setDuplicateAfterChangesBoolValue"));
+}
 
-void RenameManager::setIncludedItemsArray() { }
+void RenameManager::setIncludedItemsArray()
+{
+    trace(QStringLiteral("setIncludedItemsArray"));
+}
 
-void RenameManager::computeCanRunRename() { }
+void RenameManager::computeCanRunRename()
+{
+    trace(QStringLiteral("computeCanRunRename"));
+}
 
-void RenameManager::resetDuplicateAfterChangeFlags() { }
+void RenameManager::resetDuplicateAfterChangeFlags()
+{
+    trace(QStringLiteral("resetDuplicateAfterChangeFlags"));
+    ItemListManager::shared()->updateShownItems([](ItemModel &item) {
+        if (!item.isDuplicateAfterChange)
+            return false;
+        item.isDuplicateAfterChange = false;
+        return true;
+    });
+}
 
-void RenameManager::resetIncludedItems() { }
+void RenameManager::resetIncludedItems()
+{
+    trace(QStringLiteral("resetIncludedItems"));
+    ItemListManager::shared()->updateShownItems([](ItemModel &item) {
+        if (item.includedItems.isEmpty())
+            return false;
+        item.includedItems.clear();
+        return true;
+    });
+}

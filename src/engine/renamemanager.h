@@ -3,13 +3,21 @@
 // names, the checks that decide whether a run is possible, and the state of
 // the run. Views read its properties and react to its change signals.
 
+#include "engine/brzerror.h"
+#include "engine/itemmodel.h"
+#include "rules/ruleconfig.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <optional>
 
 class RenameManager : public QObject
@@ -80,6 +88,12 @@ public:
     QList<QUrl> needPermissionUrls() const { return m_needPermissionUrls; }
     void setNeedPermissionUrls(const QList<QUrl> &urls);
 
+    const QList<ItemModel> &targetedItems() const { return m_targetedItems; }
+    void setTargetedItems(const QList<ItemModel> &items);
+
+    std::optional<BRZError> latestError() const { return m_latestError; }
+    void setLatestError(const std::optional<BRZError> &error);
+
     const std::optional<ExistingNameSets> &existingNameSetsCache() const { return m_existingNameSetsCache; }
     void setExistingNameSetsCache(const std::optional<ExistingNameSets> &cache);
 
@@ -97,8 +111,22 @@ public:
     // Cancels the running name generation (without waiting for it) and starts
     // a new one; returns at once.
     void startPreviewTask();
-    // Generation number of the latest request; a result of an older one is dropped.
-    quint64 previewGeneration() const { return m_previewGeneration; }
+    // The latest generation task (its number; 0 before the first). It is kept
+    // after the task ended and replaced by the next request.
+    quint64 previewTask() const { return m_previewTask; }
+
+    // Test hooks. The fold hook runs on the worker before each rule of a
+    // generation (to slow a generation down); the trace hook receives the name
+    // of each check as it starts, on the GUI thread.
+    // The fold of one rule over the working names (with the shown items in the
+    // same order); pure, so it runs on a worker.
+    using RuleFold = std::function<QStringList(const RuleConfig &rule, const QStringList &names,
+                                               const QList<ItemModel> &items)>;
+    static RuleFold defaultRuleFold();
+    // Replaces the fold (an empty function restores the default).
+    static void setRuleFoldForTesting(RuleFold fold);
+    static void setFoldStepHookForTesting(std::function<void(quint64 task, int ruleIndex)> hook);
+    static void setTraceHookForTesting(std::function<void(const QString &step)> hook);
 
 signals:
     void renamePhaseChanged();
@@ -110,14 +138,18 @@ signals:
     void existingNameSetsCacheChanged();
     void isClearListAfterRenamedChanged();
     void isAlwaysCheckProblemChanged();
+    void targetedItemsChanged();
+    void latestErrorChanged();
     void previewTaskChanged();
-    // Emitted after a generation wrote its names, before the validation.
-    void newNamesWritten(quint64 generation);
 
 private:
     explicit RenameManager(QObject *parent = nullptr);
 
-    void generateAndSetNewNames(quint64 generation);
+    struct Generation;
+
+    void generateAndSetNewNames(quint64 task);
+    void finishGeneration(quint64 task, const std::shared_ptr<Generation> &generation);
+    void trace(const QString &step) const;
 
     // The checks; validate() calls them in a fixed order.
     void checkSandboxPermission();
@@ -128,12 +160,16 @@ private:
     void resetDuplicateAfterChangeFlags();
     void resetIncludedItems();
 
-    quint64 m_previewGeneration = 0;
+    quint64 m_previewTask = 0;
+    // The newest requested task, read by the workers to notice cancellation.
+    std::shared_ptr<std::atomic<quint64>> m_latestTask = std::make_shared<std::atomic<quint64>>(0);
     RenamePhase m_renamePhase = RenamePhase::confirm;
     double m_maximumRenameCount = 0;
     double m_currentRenameCount = 0;
     bool m_canRunRename = false;
     QList<QUrl> m_needPermissionUrls;
+    QList<ItemModel> m_targetedItems;
+    std::optional<BRZError> m_latestError;
     ReadyPhase m_readyPhase = ReadyPhase::none;
     std::optional<ExistingNameSets> m_existingNameSetsCache;
     bool m_isClearListAfterRenamed = false;
