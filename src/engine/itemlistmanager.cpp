@@ -1,19 +1,16 @@
 #include "engine/itemlistmanager.h"
 
 #include "engine/filefacts.h"
-#include "platform/appidentity.h"
 #include "rules/sharedhelpers.h"
 #include "rules/text.h"
+#include "rules/userdefaults.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QMimeDatabase>
 #include <QPointer>
-#include <QSettings>
 #include <QStringDecoder>
 #include <QThreadPool>
 #include <QTimer>
@@ -163,98 +160,10 @@ std::vector<qsizetype> sortedOrder(const QList<ItemModel> &items,
 }
 
 // --- settings
-//
-// The store keeps booleans and numbers natively (INI gives them back as
-// text after a reload, so the readers accept both) and everything else as
-// JSON bytes.
 
-std::unique_ptr<QSettings> openSettings()
+SettingsStore &store()
 {
-    return std::make_unique<QSettings>(QString::fromLatin1(appidentity::organization),
-                                       QString::fromLatin1(appidentity::application));
-}
-
-std::optional<bool> readBool(const QSettings &s, const char *key)
-{
-    const QVariant v = s.value(QLatin1String(key));
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool();
-    if (v.typeId() == QMetaType::QString) {
-        if (v.toString() == QLatin1String("true"))
-            return true;
-        if (v.toString() == QLatin1String("false"))
-            return false;
-    }
-    return std::nullopt;
-}
-
-std::optional<qint64> readInteger(const QSettings &s, const char *key)
-{
-    const QVariant v = s.value(QLatin1String(key));
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-        return v.toLongLong();
-    case QMetaType::QString: {
-        bool ok = false;
-        const qint64 n = v.toString().toLongLong(&ok);
-        if (ok)
-            return n;
-        break;
-    }
-    default:
-        break;
-    }
-    return std::nullopt;
-}
-
-std::optional<double> readDouble(const QSettings &s, const char *key)
-{
-    const QVariant v = s.value(QLatin1String(key));
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return v.toDouble();
-    case QMetaType::QString: {
-        bool ok = false;
-        const double d = v.toString().toDouble(&ok);
-        if (ok && std::isfinite(d))
-            return d;
-        break;
-    }
-    default:
-        break;
-    }
-    return std::nullopt;
-}
-
-// A top-level JSON value of any kind (a string, null), which QJsonDocument
-// only reads and writes inside an array.
-std::optional<QJsonValue> readJsonValue(const QSettings &s, const char *key)
-{
-    const QVariant v = s.value(QLatin1String(key));
-    if (v.typeId() != QMetaType::QByteArray)
-        return std::nullopt;
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson('[' + v.toByteArray() + ']', &error);
-    if (error.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1)
-        return std::nullopt;
-    return doc.array().at(0);
-}
-
-QByteArray jsonBytes(const QJsonValue &value)
-{
-    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return wrapped.mid(1, wrapped.size() - 2);
-}
-
-void writeValue(const char *key, const QVariant &value)
-{
-    auto s = openSettings();
-    s->setValue(QLatin1String(key), value);
-    s->sync();
+    return UserDefaults::standard();
 }
 
 // --- the walk and the build
@@ -339,23 +248,24 @@ std::optional<ItemListManager::SortKey> ItemListManager::sortKeyFromNumber(int n
 
 void ItemListManager::loadSettings()
 {
-    auto s = openSettings();
-    if (const auto v = readJsonValue(*s, keyTargetKind); v && v->isString())
-        m_targetKind = targetKindFromRaw(v->toString()).value_or(TargetKind::all);
-    if (const auto v = readJsonValue(*s, keyTypeFilterUTType); v && v->isString()) {
+    // A stored text that is no raw value reads as the default.
+    if (const auto raw = UserDefaults::load<QString>(store(), QLatin1String(keyTargetKind)))
+        m_targetKind = targetKindFromRaw(*raw).value_or(TargetKind::all);
+    if (const auto mime = UserDefaults::load<std::optional<QString>>(store(), QLatin1String(keyTypeFilterUTType));
+        mime && *mime) {
         // An unknown type reads as none.
-        const QMimeType type = QMimeDatabase().mimeTypeForName(v->toString());
+        const QMimeType type = QMimeDatabase().mimeTypeForName(**mime);
         if (type.isValid())
             m_typeFilterUTType = type.name();
     }
-    if (const auto v = readInteger(*s, keyDepthOfFolder))
-        m_depthOfFolder = int(std::clamp<qint64>(*v, -1, std::numeric_limits<int>::max()));
-    if (const auto v = readBool(*s, keyIsAddAddingFolder))
-        m_isAddAddingFolder = *v;
-    if (const auto v = readDouble(*s, keyThumbnailHeight))
-        m_thumbnailHeight = *v;
-    if (const auto v = readBool(*s, keyCanDragItemRow))
-        m_canDragItemRow = *v;
+    if (const auto depth = UserDefaults::load<qint64>(store(), QLatin1String(keyDepthOfFolder)))
+        m_depthOfFolder = int(std::clamp<qint64>(*depth, -1, std::numeric_limits<int>::max()));
+    if (const auto on = UserDefaults::load<bool>(store(), QLatin1String(keyIsAddAddingFolder)))
+        m_isAddAddingFolder = *on;
+    if (const auto height = UserDefaults::load<double>(store(), QLatin1String(keyThumbnailHeight)))
+        m_thumbnailHeight = *height;
+    if (const auto on = UserDefaults::load<bool>(store(), QLatin1String(keyCanDragItemRow)))
+        m_canDragItemRow = *on;
 }
 
 // --- fields
@@ -391,7 +301,7 @@ void ItemListManager::setSelection(const QSet<QUuid> &selection)
 
 void ItemListManager::setTargetKind(TargetKind kind)
 {
-    writeValue(keyTargetKind, jsonBytes(rawValue(kind)));
+    UserDefaults::save(store(), QLatin1String(keyTargetKind), rawValue(kind));
     if (m_targetKind == kind)
         return;
     m_targetKind = kind;
@@ -400,8 +310,8 @@ void ItemListManager::setTargetKind(TargetKind kind)
 
 void ItemListManager::setTypeFilterUTType(const QString &mimeName)
 {
-    writeValue(keyTypeFilterUTType,
-               jsonBytes(mimeName.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(mimeName)));
+    UserDefaults::save(store(), QLatin1String(keyTypeFilterUTType),
+                       mimeName.isEmpty() ? std::optional<QString>() : std::optional<QString>(mimeName));
     if (m_typeFilterUTType == mimeName)
         return;
     m_typeFilterUTType = mimeName;
@@ -418,7 +328,7 @@ void ItemListManager::setKeywordFilterText(const QString &text)
 
 void ItemListManager::setDepthOfFolder(int depth)
 {
-    writeValue(keyDepthOfFolder, depth);
+    UserDefaults::save(store(), QLatin1String(keyDepthOfFolder), qint64(depth));
     if (m_depthOfFolder == depth)
         return;
     m_depthOfFolder = depth;
@@ -427,7 +337,7 @@ void ItemListManager::setDepthOfFolder(int depth)
 
 void ItemListManager::setIsAddAddingFolder(bool on)
 {
-    writeValue(keyIsAddAddingFolder, on);
+    UserDefaults::save(store(), QLatin1String(keyIsAddAddingFolder), on);
     if (m_isAddAddingFolder == on)
         return;
     m_isAddAddingFolder = on;
@@ -436,7 +346,7 @@ void ItemListManager::setIsAddAddingFolder(bool on)
 
 void ItemListManager::setThumbnailHeight(double height)
 {
-    writeValue(keyThumbnailHeight, height);
+    UserDefaults::save(store(), QLatin1String(keyThumbnailHeight), height);
     if (m_thumbnailHeight == height)
         return;
     m_thumbnailHeight = height;
@@ -445,7 +355,7 @@ void ItemListManager::setThumbnailHeight(double height)
 
 void ItemListManager::setCanDragItemRow(bool on)
 {
-    writeValue(keyCanDragItemRow, on);
+    UserDefaults::save(store(), QLatin1String(keyCanDragItemRow), on);
     if (m_canDragItemRow == on)
         return;
     m_canDragItemRow = on;

@@ -3,11 +3,11 @@
 
 #include "engine/itemlistmanager.h"
 #include "rules/namesplit.h"
+#include "rules/userdefaults.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -124,9 +124,9 @@ private:
 
 void TestItemListManager::clearStoredSettings()
 {
-    QSettings s(QStringLiteral("hollisworks"), QStringLiteral("brisalo"));
-    s.clear();
-    s.sync();
+    for (const char *key : {"targetKind", "typeFilterUTType", "depthOfFolder", "isAddAddingFolder",
+                            "listColumns", "thumnbnailHeight", "canDragItemRow"})
+        UserDefaults::standard().remove(QString::fromLatin1(key));
 }
 
 void TestItemListManager::init()
@@ -564,19 +564,24 @@ void TestItemListManager::settingsRoundTrip()
         list.setCanDragItemRow(true);
         list.setKeywordFilterText(QStringLiteral("not kept"));
     }
-    // The settings file itself, with the keys as stored.
+    // The settings file itself, with the keys and stored forms.
     const QString file = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/hollisworks/brisalo.conf");
     QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+    QCOMPARE(UserDefaults::standard().fileName(), file);
     {
-        QSettings raw(file, QSettings::IniFormat);
-        QCOMPARE(raw.value("targetKind").toByteArray(), QStringLiteral("\"フォルダのみ\"").toUtf8());
-        QCOMPARE(raw.value("typeFilterUTType").toByteArray(), QByteArray("\"image/png\""));
-        QCOMPARE(raw.value("depthOfFolder").toInt(), 3);
-        QCOMPARE(raw.value("isAddAddingFolder").toBool(), true);
-        QCOMPARE(raw.value("thumnbnailHeight").toDouble(), 128.5);
-        QCOMPARE(raw.value("canDragItemRow").toBool(), true);
-        QVERIFY(!raw.contains("thumbnailHeight"));
-        QVERIFY(!raw.contains("keywordFilterText"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray contents = f.readAll();
+        QVERIFY(contents.contains("thumnbnailHeight="));
+        QVERIFY(!contents.contains("thumbnailHeight"));
+        QVERIFY(!contents.contains("keywordFilterText"));
+        SettingsStore &raw = UserDefaults::standard();
+        QCOMPARE(raw.value("targetKind"), QVariant(QStringLiteral("\"フォルダのみ\"").toUtf8()));
+        QCOMPARE(raw.value("typeFilterUTType"), QVariant(QByteArray("\"image/png\"")));
+        QCOMPARE(raw.value("depthOfFolder"), QVariant(qlonglong(3)));
+        QCOMPARE(raw.value("isAddAddingFolder"), QVariant(true));
+        QCOMPARE(raw.value("thumnbnailHeight"), QVariant(128.5));
+        QCOMPARE(raw.value("canDragItemRow"), QVariant(true));
     }
     ItemListManager again;
     QCOMPARE(again.targetKind(), TargetKind::folder);
@@ -590,8 +595,7 @@ void TestItemListManager::settingsRoundTrip()
 
     // None is stored as JSON null and read back as none.
     again.setTypeFilterUTType(QString());
-    QSettings raw(file, QSettings::IniFormat);
-    QCOMPARE(raw.value("typeFilterUTType").toByteArray(), QByteArray("null"));
+    QCOMPARE(UserDefaults::standard().value("typeFilterUTType"), QVariant(QByteArray("null")));
     ItemListManager third;
     QCOMPARE(third.typeFilterUTType(), QString());
 }
@@ -616,11 +620,8 @@ void TestItemListManager::settingsDefaultsAndBadValues()
 {
     QFETCH(QString, key);
     QFETCH(QVariant, stored);
-    if (!key.isEmpty()) {
-        QSettings s(QStringLiteral("hollisworks"), QStringLiteral("brisalo"));
-        s.setValue(key, stored);
-        s.sync();
-    }
+    if (!key.isEmpty())
+        QVERIFY(UserDefaults::standard().setValue(key, stored));
     ItemListManager list;
     QCOMPARE(list.targetKind(), TargetKind::all);
     QCOMPARE(list.typeFilterUTType(), QString());
@@ -636,8 +637,7 @@ void TestItemListManager::settersWriteEveryAssignmentButNotifyOnChange()
     QSignalSpy depth(&list, &ItemListManager::depthOfFolderChanged);
     list.setDepthOfFolder(-1); // the default, unchanged
     QCOMPARE(depth.size(), 0);
-    QSettings s(QStringLiteral("hollisworks"), QStringLiteral("brisalo"));
-    QVERIFY(s.contains("depthOfFolder")); // written all the same
+    QVERIFY(UserDefaults::standard().contains("depthOfFolder")); // written all the same
     list.setDepthOfFolder(2);
     QCOMPARE(depth.size(), 1);
 }
