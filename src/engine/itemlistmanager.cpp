@@ -1,6 +1,7 @@
 #include "engine/itemlistmanager.h"
 
 #include "engine/filefacts.h"
+#include "engine/globaldatamodel.h"
 #include "rules/sharedhelpers.h"
 #include "rules/text.h"
 #include "rules/userdefaults.h"
@@ -32,11 +33,8 @@ const char *const keyTargetKind = "targetKind";
 const char *const keyTypeFilterUTType = "typeFilterUTType";
 const char *const keyDepthOfFolder = "depthOfFolder";
 const char *const keyIsAddAddingFolder = "isAddAddingFolder";
-const char *const keyListColumns = "listColumns";
 const char *const keyThumbnailHeight = "thumnbnailHeight";
 const char *const keyCanDragItemRow = "canDragItemRow";
-
-constexpr double defaultThumbnailHeight = 64.0;
 
 // --- text keys
 
@@ -246,8 +244,14 @@ std::optional<ItemListManager::SortKey> ItemListManager::sortKeyFromNumber(int n
     return static_cast<SortKey>(number);
 }
 
+ItemListManager::SortKey ItemListManager::sortKey(ColumnSetting::ColumnType column)
+{
+    return sortKeyFromNumber(ColumnSetting::sortKeyNumber(column)).value_or(SortKey::none);
+}
+
 void ItemListManager::loadSettings()
 {
+    m_thumbnailHeight = GlobalDataModel::thumbnailSizes.middle;
     // A stored text that is no raw value reads as the default.
     if (const auto raw = UserDefaults::load<QString>(store(), QLatin1String(keyTargetKind)))
         m_targetKind = targetKindFromRaw(*raw).value_or(TargetKind::all);
@@ -266,6 +270,8 @@ void ItemListManager::loadSettings()
         m_thumbnailHeight = *height;
     if (const auto on = UserDefaults::load<bool>(store(), QLatin1String(keyCanDragItemRow)))
         m_canDragItemRow = *on;
+    if (const auto columns = columnsettings::loadListColumns())
+        m_columns = *columns;
 }
 
 // --- fields
@@ -342,6 +348,13 @@ void ItemListManager::setIsAddAddingFolder(bool on)
         return;
     m_isAddAddingFolder = on;
     emit isAddAddingFolderChanged();
+}
+
+void ItemListManager::setColumns(const QList<ColumnSetting> &columns)
+{
+    columnsettings::saveListColumns(columns);
+    m_columns = columns;
+    emit columnsChanged();
 }
 
 void ItemListManager::setThumbnailHeight(double height)

@@ -117,6 +117,7 @@ private slots:
     void settingsDefaultsAndBadValues_data();
     void settingsDefaultsAndBadValues();
     void settersWriteEveryAssignmentButNotifyOnChange();
+    void columnsRoundTripAndNotifyEveryAssignment();
 
 private:
     void clearStoredSettings();
@@ -640,6 +641,36 @@ void TestItemListManager::settersWriteEveryAssignmentButNotifyOnChange()
     QVERIFY(UserDefaults::standard().contains("depthOfFolder")); // written all the same
     list.setDepthOfFolder(2);
     QCOMPARE(depth.size(), 1);
+}
+
+void TestItemListManager::columnsRoundTripAndNotifyEveryAssignment()
+{
+    using Type = ColumnSetting::ColumnType;
+    const QList<ColumnSetting> columns{{Type::itemPath, true, 321.5},
+                                       {Type::previousName, false, 12},
+                                       {Type::thumbnail, true, 96}};
+    {
+        ItemListManager list;
+        QVERIFY(list.columns().isEmpty());
+        QSignalSpy changed(&list, &ItemListManager::columnsChanged);
+        list.setColumns(columns);
+        list.setColumns(columns);
+        QCOMPARE(changed.size(), 2);
+    }
+    ItemListManager again;
+    QCOMPARE(again.columns(), columns);
+
+    // One unreadable element makes the stored list unreadable as a whole.
+    QVERIFY(UserDefaults::standard().setValue(
+        "listColumns", QByteArray(R"([{"columnType":"itemPath"},{"columnType":"rating"}])")));
+    ItemListManager third;
+    QVERIFY(third.columns().isEmpty());
+
+    QCOMPARE(ItemListManager::sortKey(Type::newName), SortKey::none);
+    QCOMPARE(ItemListManager::sortKey(Type::thumbnail), SortKey::none);
+    QCOMPARE(ItemListManager::sortKey(Type::shootingAt), SortKey::shootingDate);
+    QCOMPARE(ItemListManager::sortKey(Type::addedAt), SortKey::addedNum);
+    QCOMPARE(ItemListManager::sortKey(Type::itemPath), SortKey::path);
 }
 
 BRISALO_TEST_MAIN(TestItemListManager)
