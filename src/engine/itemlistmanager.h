@@ -10,6 +10,7 @@
 // shown list are announced once per change (itemsChanged), in-place changes
 // of shown rows once per batch as a row range (itemsDataChanged).
 
+#include "engine/columnsetting.h"
 #include "engine/itemmodel.h"
 #include "engine/renamemanager.h"
 
@@ -115,6 +116,16 @@ public:
         friend bool operator==(const AddingReport &, const AddingReport &) = default;
     };
 
+    // What a running add works with, taken on the GUI thread when it begins;
+    // setting changes meanwhile apply to the next add.
+    struct AddSnapshot
+    {
+        QStringList listedPaths;
+        qint64 highestAddedNum = 0;
+        int depthOfFolder = -1;
+        bool isAddAddingFolder = false;
+    };
+
     // Least time between two progress publications, and the overlay timings.
     static constexpr int progressIntervalMs = 300;
     static constexpr int overlayDelayMs = 300;
@@ -126,6 +137,8 @@ public:
     static std::optional<TargetKind> targetKindFromRaw(const QString &raw);
     static QList<TargetKind> allTargetKinds();
     static std::optional<SortKey> sortKeyFromNumber(int number);
+    // What a click on a column's header sorts by.
+    static SortKey sortKey(ColumnSetting::ColumnType column);
 
     // A detached store with the same settings, for tests; the application
     // uses shared() only.
@@ -158,6 +171,10 @@ public:
     void setDepthOfFolder(int depth);
     bool isAddAddingFolder() const { return m_isAddAddingFolder; }
     void setIsAddAddingFolder(bool on);
+    // The item table's columns in table order; empty until the table first
+    // completes it. Notifies on every assignment, as the table expects.
+    const QList<ColumnSetting> &columns() const { return m_columns; }
+    void setColumns(const QList<ColumnSetting> &columns);
     double thumbnailHeight() const { return m_thumbnailHeight; }
     void setThumbnailHeight(double height);
     bool canDragItemRow() const { return m_canDragItemRow; }
@@ -251,8 +268,17 @@ signals:
     void namePreviewRequested();
 
 private:
-    struct Snapshot;
-    struct AddResult;
+    struct AddResult
+    {
+        QList<ItemModel> items;
+        QStringList searchKeys; // parallel to items
+        AddingReport report;
+    };
+
+    // The walk and the building of items; runs on a worker.
+    static AddResult runAdd(const QStringList &paths, qint64 invalidDropCount,
+                            const AddSnapshot &snapshot,
+                            const std::function<void(AddingItemsPhase)> &publish);
 
     void loadSettings();
     void setAddingItemsPhase(const AddingItemsPhase &phase);
@@ -282,7 +308,8 @@ private:
     QString m_keywordFilterText;
     int m_depthOfFolder = -1;
     bool m_isAddAddingFolder = false;
-    double m_thumbnailHeight = 64.0;
+    QList<ColumnSetting> m_columns;
+    double m_thumbnailHeight = 0; // the middle thumbnail size unless stored
     bool m_canDragItemRow = false;
     QList<SortDescriptor> m_sortDescriptors{{SortKey::addedNum, SortOrder::forward}};
     AddingReport m_lastAddingReport;
