@@ -54,16 +54,21 @@ int main(int argc, char **argv)
         for (int i = 0; i < filesPerFolder; ++i) {
             const QString name = QStringLiteral("IMG_%1.JPG").arg(i, 5, 10, QChar('0'));
             touch(folder + QLatin1Char('/') + name);
-            Entry e;
-            e.path = folder + QLatin1Char('/') + name;
-            e.parentPath = folder;
+            ItemModel e;
+            e.url = e.path = folder + QLatin1Char('/') + name;
+            e.parentUrl = folder;
             e.previousName = name;
             e.newName = QStringLiteral("Photo %1 – été.jpg").arg(i, 3, 10, QChar('0'));
+            e.isExists = true;
             items.append(e);
         }
         for (int i = 0; i < hiddenFromListPerFolder; ++i)
             touch(folder + QStringLiteral("/other %1.txt").arg(i));
     }
+
+    // The shown list as the manager holds it.
+    QList<ItemModel> shown = items;
+    items.clear();
 
     QList<double> itemsRuns, rulesRuns;
     QList<double> rights, listings, dups, included, decision;
@@ -73,6 +78,7 @@ int main(int argc, char **argv)
         QElapsedTimer total, part;
         total.start();
         part.start();
+        items = shown;
         const QStringList folders = existingParentFolders(items);
         const QStringList topMost = topMostFolders(folders);
         const QStringList denied = foldersNeedingPermission(folders);
@@ -96,11 +102,13 @@ int main(int argc, char **argv)
             std::printf("unexpected result\n");
     }
     for (int r = 0; r < rounds; ++r) {
+        items.clear();
         // New names again, as a changed preset would give.
-        for (qsizetype i = 0; i < items.size(); ++i)
-            items[i].newName = QStringLiteral("Photo %1 v%2.jpg").arg(i % filesPerFolder).arg(r);
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            shown[i].newName = QStringLiteral("Photo %1 – été v%2.jpg").arg(i % filesPerFolder).arg(r);
         QElapsedTimer total;
         total.start();
+        items = shown;
         const QList<bool> flags = duplicateFlags(items, cache);
         const bool can = canRunRename(items, false);
         rulesRuns.append(total.nsecsElapsed() / 1e6);
@@ -116,12 +124,12 @@ int main(int argc, char **argv)
                 median(rights), median(listings), median(dups), median(included),
                 median(decision));
     QList<double> readOnly;
-    const QStringList folders = existingParentFolders(items);
+    const QStringList listed = existingParentFolders(items);
     for (int r = 0; r < rounds; ++r) {
         QElapsedTimer t;
         t.start();
         qsizetype n = 0;
-        for (const QString &folder : folders)
+        for (const QString &folder : listed)
             n += listFolderChildren(folder)->size();
         readOnly.append(t.nsecsElapsed() / 1e6);
         if (n != folderCount * (filesPerFolder + hiddenFromListPerFolder))

@@ -1,13 +1,14 @@
 #include "engine/problemchecks.h"
 
 #include "platform/mountpoints.h"
+#include "rules/folderlisting.h"
 #include "rules/text.h"
 
 #include <QFile>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,48 @@ bool isRoot(QStringView path) { return path.size() == 1 && path.front() == QLati
 // The sort key of a path: "/" becomes U+0000, which sorts before every
 // character a path can hold, so the paths below a folder follow the folder
 // directly and form one contiguous range ("/a/b", "/a/b/c", "/a/b-c").
+// Runs `work(from, to)` over [0, count) in chunks. Case mapping and
+// normalization cost far more than the rest of a check, and the text
+// functions are thread-safe, so long lists are shared out among the cores;
+// the caller still has every answer before it goes on.
+template <typename Work>
+void inChunks(qsizetype count, const Work &work)
+{
+    constexpr qsizetype chunk = 4096;
+    if (count <= chunk) {
+        work(0, count);
+        return;
+    }
+    QList<qsizetype> starts;
+    for (qsizetype from = 0; from < count; from += chunk)
+        starts.append(from);
+    QtConcurrent::blockingMap(starts, [&work, count](qsizetype from) {
+        work(from, std::min(from + chunk, count));
+    });
+}
+
+// The keys of all new names.
+QList<QString> newNameKeys(const Snapshot &items)
+{
+    QList<QString> keys(items.size());
+    inChunks(items.size(), [&items, &keys](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i)
+            keys[i] = nameKey(items.at(i).newName);
+    });
+    return keys;
+}
+
+// Whether each item's new name differs from its name (canonical equivalence).
+QList<bool> changedNames(const Snapshot &items)
+{
+    QList<bool> changed(items.size());
+    inChunks(items.size(), [&items, &changed](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i)
+            changed[i] = !text::canonicalEquals(items.at(i).newName, items.at(i).previousName);
+    });
+    return changed;
+}
+
 QString componentSortKey(const QString &path)
 {
     QString key = path;
@@ -28,17 +71,6 @@ QString componentSortKey(const QString &path)
 }
 
 } // namespace
-
-Snapshot snapshotOf(const QList<ItemModel> &items)
-{
-    Snapshot snapshot;
-    snapshot.reserve(items.size());
-    for (const ItemModel &item : items) {
-        snapshot.append({item.url, item.parentUrl, item.previousName, item.newName, item.isExists,
-                         item.isDuplicateAfterChange, !item.includedItems.isEmpty()});
-    }
-    return snapshot;
-}
 
 bool isInside(QStringView path, QStringView folder)
 {
@@ -53,17 +85,17 @@ QStringList existingParentFolders(const Snapshot &items)
     QStringList folders;
     QSet<QString> seen;
     const QString *last = nullptr;
-    for (const Entry &item : items) {
+    for (const ItemModel &item : items) {
         if (!item.isExists)
             continue;
         // Items of one folder usually stand together: skip the hash for them.
-        if (last && *last == item.parentPath)
+        if (last && *last == item.parentUrl)
             continue;
-        last = &item.parentPath;
-        if (seen.contains(item.parentPath))
+        last = &item.parentUrl;
+        if (seen.contains(item.parentUrl))
             continue;
-        seen.insert(item.parentPath);
-        folders.append(item.parentPath);
+        seen.insert(item.parentUrl);
+        folders.append(item.parentUrl);
     }
     return folders;
 }
@@ -126,19 +158,13 @@ QString diskNameKey(const QString &newName)
 
 std::optional<QStringList> listFolderChildren(const QString &folder)
 {
-    const QByteArray native = QFile::encodeName(folder);
-    DIR *dir = ::opendir(native.constData());
-    if (!dir)
+    // Children only, unsorted; hidden entries are left out by the listing.
+    QStringList paths;
+    if (!collectFolderContents(folder, 1, false, paths, 1).ok())
         return std::nullopt;
-    QStringList children;
-    while (const dirent *entry = ::readdir(dir)) {
-        // Hidden entries (and "." and "..") are not names a user sees.
-        if (entry->d_name[0] == '.')
-            continue;
-        children.append(QString::fromUtf8(entry->d_name));
-    }
-    ::closedir(dir);
-    return children;
+    for (QString &path : paths)
+        path.remove(0, path.lastIndexOf(QLatin1Char('/')) + 1);
+    return paths;
 }
 
 ExistingNames collectExistingNames(const Snapshot &items, const FolderLister &list)
@@ -148,12 +174,12 @@ ExistingNames collectExistingNames(const Snapshot &items, const FolderLister &li
     QHash<QStringView, QSet<QStringView>> shownNames;
     QSet<QStringView> *current = nullptr;
     const QString *currentFolder = nullptr;
-    for (const Entry &item : items) {
-        if (!currentFolder || *currentFolder != item.parentPath) {
-            currentFolder = &item.parentPath;
-            current = &shownNames[QStringView(item.parentPath)];
+    for (const ItemModel &item : items) {
+        if (!currentFolder || *currentFolder != item.parentUrl) {
+            currentFolder = &item.parentUrl;
+            current = &shownNames[QStringView(item.parentUrl)];
         }
-        current->insert(QStringView(item.path).mid(item.path.lastIndexOf(QLatin1Char('/')) + 1));
+        current->insert(QStringView(item.url).mid(item.url.lastIndexOf(QLatin1Char('/')) + 1));
     }
 
     ExistingNames result;
@@ -182,11 +208,16 @@ QList<bool> duplicateFlags(const Snapshot &items, const NameSets &sets,
         return flags;
 
     // Each new name is lower-cased once; the positions are grouped by folder.
-    QList<QString> keys(items.size());
+    const QList<QString> keys = newNameKeys(items);
     QHash<QString, QList<qsizetype>> groups;
+    QList<qsizetype> *group = nullptr;
+    const QString *groupFolder = nullptr;
     for (qsizetype i = 0; i < items.size(); ++i) {
-        keys[i] = nameKey(items.at(i).newName);
-        groups[items.at(i).parentPath].append(i);
+        if (!groupFolder || *groupFolder != items.at(i).parentUrl) {
+            groupFolder = &items.at(i).parentUrl;
+            group = &groups[*groupFolder];
+        }
+        group->append(i);
     }
 
     const QSet<QString> unlisted(unlistedFolders.cbegin(), unlistedFolders.cend());
@@ -231,7 +262,7 @@ QList<IncludedItems> includedItems(const Snapshot &items, const DirectoryTest &i
     QList<qsizetype> *current = nullptr;
     const QString *currentFolder = nullptr;
     for (qsizetype i = 0; i < items.size(); ++i) {
-        const QString &folder = items.at(i).parentPath;
+        const QString &folder = items.at(i).parentUrl;
         if (!currentFolder || *currentFolder != folder) {
             currentFolder = &folder;
             current = &byFolder[folder];
@@ -272,25 +303,25 @@ QList<IncludedItems> includedItems(const Snapshot &items, const DirectoryTest &i
 
     QList<IncludedItems> result;
     for (qsizetype i = 0; i < items.size(); ++i) {
-        const Entry &item = items.at(i);
-        const bool holdsItems = holders.contains(item.path);
+        const ItemModel &item = items.at(i);
+        const bool holdsItems = holders.contains(item.url);
         // Anything else could only answer "no folder" or an empty list again.
-        if (!holdsItems && !item.hasIncludedItems)
+        if (!holdsItems && item.includedItems.isEmpty())
             continue;
-        if (isDirectory(item.path) != std::optional<bool>(true))
+        if (isDirectory(item.url) != std::optional<bool>(true))
             continue;
         IncludedItems entry;
         entry.folder = i;
         if (holdsItems) {
             // The folder itself and every folder below it: U+0000 stands
             // for "/", so they all sort before key + U+0001.
-            const QString key = componentSortKey(item.path);
+            const QString key = componentSortKey(item.url);
             const auto first = lowerBound(key);
-            const auto last = lowerBound(isRoot(item.path) ? QString(QChar(1)) : key + QChar(1));
+            const auto last = lowerBound(isRoot(item.url) ? QString(QChar(1)) : key + QChar(1));
             for (auto f = first; f != last; ++f) {
                 for (qsizetype t : *f->positions) {
                     // Only "/" can be listed in its own folder; it never holds itself.
-                    if (t != i && items.at(t).path != item.path)
+                    if (t != i && items.at(t).url != item.url)
                         entry.included.append(t);
                 }
             }
@@ -304,19 +335,19 @@ QList<IncludedItems> includedItems(const Snapshot &items, const DirectoryTest &i
 namespace {
 
 // The rows after "unchanged", for an item whose name changes.
-bool hasNamingProblem(const Entry &item)
+bool hasNamingProblem(const ItemModel &item)
 {
     const QString &name = item.newName;
     return name.startsWith(QLatin1Char('.')) || name.contains(QLatin1Char(':'))
         || name.contains(QLatin1Char('\t')) || name.isEmpty() || item.isDuplicateAfterChange
-        || item.hasIncludedItems;
+        || !item.includedItems.isEmpty();
 }
 
 } // namespace
 
-bool hasProblem(const Entry &item, const VolumeTest &isVolume)
+bool hasProblem(const ItemModel &item, const VolumeTest &isVolume)
 {
-    if (isVolume(item.path) || !item.isExists)
+    if (isVolume(item.url) || !item.isExists)
         return true;
     return !text::canonicalEquals(item.newName, item.previousName) && hasNamingProblem(item);
 }
@@ -334,11 +365,13 @@ bool canRunRename(const Snapshot &items, bool permissionsMissing, const VolumeTe
 {
     if (items.isEmpty() || permissionsMissing)
         return false;
+    const QList<bool> changed = changedNames(items);
     bool anyChange = false;
-    for (const Entry &item : items) {
-        if (isVolume(item.path) || !item.isExists)
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const ItemModel &item = items.at(i);
+        if (isVolume(item.url) || !item.isExists)
             return false;
-        if (text::canonicalEquals(item.newName, item.previousName))
+        if (!changed.at(i))
             continue;
         if (hasNamingProblem(item))
             return false;

@@ -6,7 +6,7 @@
 // (or the defaults below) and touch no model object, so the rename manager
 // only takes the snapshot, posts its steps and writes the results.
 //
-// Paths are cleaned absolute paths without a trailing "/" ("/" itself
+// Paths (`url`, `parentUrl`) are cleaned absolute paths without a trailing "/" ("/" itself
 // excepted). Names are display names: a "/" stands for ":" on disk.
 
 #include "engine/itemmodel.h"
@@ -22,22 +22,11 @@
 
 namespace ProblemChecks {
 
-// What the checks need of one shown item.
-struct Entry
-{
-    QString path;
-    QString parentPath;
-    QString previousName;
-    QString newName;
-    bool isExists = true;
-    bool isDuplicateAfterChange = false;
-    bool hasIncludedItems = false;
-};
-
-using Snapshot = QList<Entry>;
-
-// The entries of the shown items, in order.
-Snapshot snapshotOf(const QList<ItemModel> &items);
+// The shown list as a check takes it: a copy that shares the list's data, so
+// taking it costs nothing (it must be dropped before the list is written).
+// The checks read `url`, `parentUrl`, `previousName`, `newName`, `isExists`,
+// `isDuplicateAfterChange` and whether `includedItems` is empty.
+using Snapshot = QList<ItemModel>;
 
 // ---- Paths ----------------------------------------------------------------
 
@@ -138,7 +127,7 @@ using VolumeTest = std::function<bool(const QString &path)>;
 // root, a missing item; an unchanged name stops nothing; then a new name that
 // starts with ".", holds ":" or a tab, is empty, is marked as duplicate, or
 // an item that holds other shown items.
-bool hasProblem(const Entry &item, const VolumeTest &isVolume);
+bool hasProblem(const ItemModel &item, const VolumeTest &isVolume);
 
 // The position of the first item with a problem, if any.
 std::optional<qsizetype> firstProblem(const Snapshot &items, const VolumeTest &isVolume);

@@ -69,7 +69,7 @@ bool sameIds(const QList<ItemModel> &items, const QList<QUuid> &ids)
 void ProblemCheckSteps::checkSandboxPermission(RenameManager *manager, ItemListManager *list,
                                                const StartAccess &startAccess)
 {
-    const ProblemChecks::Snapshot items = ProblemChecks::snapshotOf(list->items());
+    const ProblemChecks::Snapshot items = list->items();
     const QStringList folders = ProblemChecks::existingParentFolders(items);
     const QStringList topMost = ProblemChecks::topMostFolders(folders);
     QPointer<RenameManager> weak(manager);
@@ -96,7 +96,7 @@ void ProblemCheckSteps::setDuplicateAfterChangesBoolValue(RenameManager *manager
     });
     printConsoleLine(QStringLiteral("🟩 変更後のアイテム名が重複するかの真偽値をセット "
                                     "setDuplicateAfterChangesBoolValue()"));
-    const ProblemChecks::Snapshot items = ProblemChecks::snapshotOf(list->items());
+    const ProblemChecks::Snapshot items = list->items();
     postToMain(manager, [list] { resetDuplicateAfterChangeFlags(list); });
 
     ProblemChecks::NameSets sets;
@@ -141,15 +141,16 @@ void ProblemCheckSteps::setIncludedItemsArray(RenameManager *manager, ItemListMa
     printConsoleLine(QStringLiteral("🟪 ネーム対象にある自身が含むアイテムの配列をセット "
                                     "setIncludedItemsArray()"));
     const QList<ItemModel> &shown = list->items();
-    const ProblemChecks::Snapshot items = ProblemChecks::snapshotOf(shown);
-    const QList<ProblemChecks::IncludedItems> found = ProblemChecks::includedItems(items);
+    const QList<ProblemChecks::IncludedItems> found = ProblemChecks::includedItems(shown);
     QSet<QString> folders;
     for (const ProblemChecks::IncludedItems &entry : found)
-        folders.insert(items.at(entry.folder).path);
+        folders.insert(shown.at(entry.folder).url);
     const QList<QUuid> ids = idsOf(shown);
 
     postToMain(manager, [list, found, folders, ids] {
-        const QList<ItemModel> current = list->items();
+        // (A reference: a copy of the list alive while it is written would
+        // make the write copy every item.)
+        const QList<ItemModel> &current = list->items();
         QList<ProblemChecks::IncludedItems> result = found;
         if (!sameIds(current, ids)) {
             // The list changed meanwhile: the same folders, below them what is
@@ -158,25 +159,27 @@ void ProblemCheckSteps::setIncludedItemsArray(RenameManager *manager, ItemListMa
                 [&folders](const QString &path) -> std::optional<bool> {
                 return folders.contains(path);
             };
-            result = ProblemChecks::includedItems(ProblemChecks::snapshotOf(current), wasFolder);
+            result = ProblemChecks::includedItems(current, wasFolder);
         }
         if (result.isEmpty())
             return;
-        QHash<qsizetype, const QList<qsizetype> *> byFolder;
-        for (const ProblemChecks::IncludedItems &entry : std::as_const(result))
-            byFolder.insert(entry.folder, &entry.included);
+        // The copies are taken before the first write.
+        QHash<qsizetype, QList<ItemModel>> byFolder;
+        for (const ProblemChecks::IncludedItems &entry : std::as_const(result)) {
+            QList<ItemModel> included;
+            included.reserve(entry.included.size());
+            for (qsizetype i : entry.included)
+                included.append(current.at(i));
+            byFolder.insert(entry.folder, std::move(included));
+        }
         qsizetype position = 0;
         list->updateShownItems([&](ItemModel &item) {
-            const auto it = byFolder.constFind(position++);
-            if (it == byFolder.cend())
+            const auto it = byFolder.find(position++);
+            if (it == byFolder.end())
                 return false;
-            QList<ItemModel> included;
-            included.reserve((*it)->size());
-            for (qsizetype i : **it)
-                included.append(current.at(i));
-            if (included.isEmpty() && item.includedItems.isEmpty())
+            if (it->isEmpty() && item.includedItems.isEmpty())
                 return false;
-            item.includedItems = std::move(included);
+            item.includedItems = std::move(*it);
             return true;
         });
     });
@@ -188,7 +191,7 @@ void ProblemCheckSteps::setIncludedItemsArray(RenameManager *manager, ItemListMa
 
 void ProblemCheckSteps::computeCanRunRename(RenameManager *manager, ItemListManager *list)
 {
-    manager->setCanRunRename(ProblemChecks::canRunRename(ProblemChecks::snapshotOf(list->items()),
+    manager->setCanRunRename(ProblemChecks::canRunRename(list->items(),
                                                          !manager->needPermissionUrls().isEmpty()));
 }
 

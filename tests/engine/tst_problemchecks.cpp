@@ -14,12 +14,12 @@ using namespace ProblemChecks;
 namespace {
 
 // An entry as the item list would hold it for the path, with its new name.
-Entry entryFor(const QString &path, const QString &newName = QString())
+ItemModel entryFor(const QString &path, const QString &newName = QString())
 {
-    Entry e;
-    e.path = path;
+    ItemModel e;
+    e.url = e.path = path;
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    e.parentPath = slash == 0 ? QStringLiteral("/") : path.left(slash);
+    e.parentUrl = slash == 0 ? QStringLiteral("/") : path.left(slash);
     e.previousName = path.mid(slash + 1).replace(QLatin1Char(':'), QLatin1Char('/'));
     e.newName = newName.isNull() ? e.previousName : newName;
     struct stat st;
@@ -112,7 +112,7 @@ private slots:
     {
         Snapshot items = {entryFor("/p/q/1"), entryFor("/p/1"), entryFor("/p/q/2"),
                           entryFor("/p/bc/1"), entryFor("/gone/1")};
-        for (Entry &e : items)
+        for (ItemModel &e : items)
             e.isExists = true;
         items[4].isExists = false;
         const QStringList folders = existingParentFolders(items);
@@ -287,8 +287,8 @@ private slots:
         dir.makeDir("F");
         dir.makeFile("file");
         Snapshot items = snapshotOf(dir, {"F", "file", "gone"});
-        for (Entry &e : items)
-            e.hasIncludedItems = true;
+        for (ItemModel &e : items)
+            e.includedItems = {ItemModel()};
         const QList<IncludedItems> result = includedItems(items);
         QCOMPARE(result.size(), 1);
         QCOMPARE(result.at(0).folder, 0);
@@ -380,16 +380,17 @@ private slots:
         for (const QString &row : rows) {
             const QStringList flags = row.split(QLatin1Char('|'));
             const QStringList names = flags.at(0).split(QStringLiteral("=>"));
-            Entry e;
-            e.path = QStringLiteral("/f/") + names.at(0);
-            e.parentPath = QStringLiteral("/f");
+            ItemModel e;
+            e.url = QStringLiteral("/f/") + names.at(0);
+            e.parentUrl = QStringLiteral("/f");
             e.previousName = names.at(0);
             e.newName = names.at(1);
             e.isDuplicateAfterChange = flags.contains(QStringLiteral("dup"));
-            e.hasIncludedItems = flags.contains(QStringLiteral("inc"));
+            if (flags.contains(QStringLiteral("inc")))
+                e.includedItems = {ItemModel()};
             e.isExists = !flags.contains(QStringLiteral("gone"));
             if (flags.contains(QStringLiteral("vol")))
-                volumes.insert(e.path);
+                volumes.insert(e.url);
             items.append(e);
         }
         const VolumeTest isVolume = [&](const QString &p) { return volumes.contains(p); };
@@ -410,20 +411,19 @@ private slots:
                                ItemModel::make(dir.filePath("A/x.txt"), 2)};
         built[0].newName = QStringLiteral("B");
         built[1].newName = QStringLiteral("Y.TXT");
-        const Snapshot items = snapshotOf(built);
-        QCOMPARE(items.at(1).parentPath, dir.filePath("A"));
+        const Snapshot &items = built;
+        QCOMPARE(items.at(1).parentUrl, dir.filePath("A"));
         const ExistingNames existing = collectExistingNames(items);
         QCOMPARE(flagText(duplicateFlags(items, existing.sets)), QStringLiteral("01"));
         const QList<IncludedItems> inc = includedItems(items);
         QCOMPARE(inc.size(), 1);
         QCOMPARE(inc.at(0).included, QList<qsizetype>{1});
         Snapshot marked = items;
-        marked[0].hasIncludedItems = true;
+        marked[0].includedItems = {built[1]};
         marked[1].isDuplicateAfterChange = true;
         QCOMPARE(firstProblem(marked, [](const QString &) { return false; }), 0);
         // With the marks, the item record reports the same first problem.
-        built[0].includedItems = {built[1]};
-        QCOMPARE(built[0].status(false), ItemStatus::hasIncludedItems);
+        QCOMPARE(marked[0].status(false), ItemStatus::hasIncludedItems);
     }
 
     void mountTable()
