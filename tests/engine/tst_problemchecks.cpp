@@ -181,6 +181,30 @@ private slots:
                  expected);
     }
 
+    // A long list is worked on in pieces; every piece must count.
+    void longList()
+    {
+        Snapshot items;
+        const int n = 20000;
+        for (int i = 0; i < n; ++i) {
+            ItemModel e = entryFor(QStringLiteral("/f/%1").arg(i),
+                                   QStringLiteral("N\u00c9 %1").arg(i % (n / 2)));
+            e.isExists = true;
+            items.append(e);
+        }
+        const QList<bool> flags = duplicateFlags(items, NameSets{{QStringLiteral("/f"), {}}});
+        QCOMPARE(flags.count(true), n);
+        items[n - 1].newName = QStringLiteral("unique");
+        QCOMPARE(duplicateFlags(items, NameSets{{QStringLiteral("/f"), {}}}).count(true), n - 2);
+        // The last item is the only one whose name changes to something valid.
+        for (ItemModel &e : items)
+            e.newName = e.previousName;
+        items[n - 1].newName = QStringLiteral("renamed");
+        QVERIFY(canRunRename(items, false, [](const QString &) { return false; }));
+        items[n - 1].newName = items[n - 1].previousName;
+        QVERIFY(!canRunRename(items, false, [](const QString &) { return false; }));
+    }
+
     void existingNamesLeaveOutShownAndHidden()
     {
         testsupport::TempDir dir;
