@@ -6,8 +6,9 @@
 // (or the defaults below) and touch no model object, so the rename manager
 // only takes the snapshot, posts its steps and writes the results.
 //
-// Paths (`url`, `parentUrl`) are cleaned absolute paths without a trailing "/" ("/" itself
-// excepted). Names are display names: a "/" stands for ":" on disk.
+// Paths (`url`, `parentUrl`) are cleaned absolute paths without a trailing
+// "/" ("/" itself excepted). Names are display names: a "/" stands for ":" on
+// disk.
 
 #include "engine/itemmodel.h"
 
