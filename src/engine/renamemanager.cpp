@@ -10,7 +10,7 @@
 #include <QFuture>
 #include <QSettings>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QThreadPool>
 
 #include <cmath>
 #include <mutex>
@@ -276,8 +276,11 @@ void RenameManager::validate(ValidationTrigger trigger)
     case ValidationTrigger::appBecameActive:
         // Returns at once; the checks follow once the existence flags of the
         // shown items are up to date.
-        ItemListManager::shared()->refreshExistence().then(
-            this, [this] { updateCanRunRename(ValidationTrigger::appBecameActive); });
+        // (Posted, so even a refresh that is already done cannot run the
+        // checks inside this call.)
+        ItemListManager::shared()->refreshExistence().then(this, [this] {
+            postToMain(this, [this] { updateCanRunRename(ValidationTrigger::appBecameActive); });
+        });
         break;
     }
 }
@@ -324,7 +327,9 @@ void RenameManager::generateAndSetNewNames(quint64 task)
     const std::shared_ptr<std::atomic<quint64>> latest = m_latestTask;
     const auto hook = foldStepHook();
     const RuleFold fold = currentFold();
-    QFuture<void> future = QtConcurrent::run([generation, latest, task, hook, fold] {
+    // The result comes back as a posted step from the worker, so it always
+    // runs after the readiness step posted above.
+    QThreadPool::globalInstance()->start([this, generation, latest, task, hook, fold] {
         Generation &g = *generation;
         const auto cancelled = [&] { return latest->load() != task; };
         g.ids.reserve(g.items.size());
@@ -347,8 +352,8 @@ void RenameManager::generateAndSetNewNames(quint64 task)
         // Let go of the shared list before the names are written, or writing
         // would copy all items.
         g.items = QList<ItemModel>();
+        postToMain(this, [this, task, generation] { finishGeneration(task, generation); });
     });
-    future.then(this, [this, task, generation] { finishGeneration(task, generation); });
 }
 
 void RenameManager::finishGeneration(quint64 task, const std::shared_ptr<Generation> &generation)
@@ -359,6 +364,7 @@ void RenameManager::finishGeneration(quint64 task, const std::shared_ptr<Generat
         return;
 
     printConsoleLine(QStringLiteral("🟥 新しい名前をセット generateAndSetNewNames()"));
+    trace(QStringLiteral("writeNewNames"));
 
     // One batch; it is refused when the shown list no longer holds the items
     // the names were made for (that change starts a generation of its own).

@@ -64,6 +64,10 @@ public:
 
     static RenameManager *shared();
 
+    // A detached manager reading the same settings, for tests; the
+    // application uses shared() only.
+    explicit RenameManager(QObject *parent = nullptr);
+
     static std::optional<RenamePhase> renamePhaseFromRaw(int raw);
     static int rawValue(RenamePhase phase);
     // The raw value is the progress text shown over the list, used verbatim.
@@ -143,8 +147,6 @@ signals:
     void previewTaskChanged();
 
 private:
-    explicit RenameManager(QObject *parent = nullptr);
-
     struct Generation;
 
     void generateAndSetNewNames(quint64 task);
