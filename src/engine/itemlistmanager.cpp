@@ -1,6 +1,8 @@
 #include "engine/itemlistmanager.h"
 
+#include "engine/filefacts.h"
 #include "platform/appidentity.h"
+#include "rules/sharedhelpers.h"
 #include "rules/text.h"
 
 #include <QCoreApplication>
@@ -166,15 +168,9 @@ std::vector<qsizetype> sortedOrder(const QList<ItemModel> &items,
 // text after a reload, so the readers accept both) and everything else as
 // JSON bytes.
 
-QSettings::Format settingsFormat()
-{
-    return QSettings::IniFormat;
-}
-
 std::unique_ptr<QSettings> openSettings()
 {
-    return std::make_unique<QSettings>(settingsFormat(), QSettings::UserScope,
-                                       QString::fromLatin1(appidentity::organization),
+    return std::make_unique<QSettings>(QString::fromLatin1(appidentity::organization),
                                        QString::fromLatin1(appidentity::application));
 }
 
@@ -263,15 +259,6 @@ void writeValue(const char *key, const QVariant &value)
 
 // --- the walk and the build
 
-bool isValidUtf8(const QByteArray &bytes)
-{
-    if (bytes.contains('\0'))
-        return false;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = decoder.decode(bytes);
-    return !decoder.hasError();
-}
-
 QString cleanAbsolute(const QString &path)
 {
     if (path.isEmpty())
@@ -279,44 +266,18 @@ QString cleanAbsolute(const QString &path)
     return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
 }
 
-struct PathFacts
-{
-    bool exists = false;
-    bool isRealFolder = false; // a directory, never a link to one
-};
-
-PathFacts lstatPath(const QByteArray &native)
-{
-    struct stat st;
-    if (::lstat(native.constData(), &st) != 0)
-        return {};
-    return {true, S_ISDIR(st.st_mode)};
-}
-
 // Lists a folder's contents depth-first, each folder before its contents,
 // in natural name order; hidden entries are skipped and links never
 // followed. False when any folder of the tree cannot be listed.
-bool listFolder(const QByteArray &folder, int level, int maxDepth, QList<QByteArray> &out,
-                qint64 &invalidNames);
+bool listFolder(const QByteArray &folder, int maxDepth, QList<QByteArray> &out)
+{
+    Q_UNUSED(folder)
+    Q_UNUSED(maxDepth)
+    Q_UNUSED(out)
+    return false;
+}
 
 } // namespace
-
-// --- what a running add works with
-
-struct ItemListManager::Snapshot
-{
-    QStringList listedPaths;
-    qint64 highestAddedNum = 0;
-    int depthOfFolder = -1;
-    bool isAddAddingFolder = false;
-};
-
-struct ItemListManager::AddResult
-{
-    QList<ItemModel> items;
-    QStringList searchKeys; // parallel to items
-    AddingReport report;
-};
 
 // --- the store
 
@@ -617,11 +578,8 @@ bool ItemListManager::updateFilteredItems()
     // The content type's extensions; a type without any filters nothing.
     QSet<QString> extensions;
     if (!m_typeFilterUTType.isEmpty()) {
-        const QMimeType type = QMimeDatabase().mimeTypeForName(m_typeFilterUTType);
-        if (type.isValid()) {
-            const QStringList suffixes = type.suffixes();
-            extensions = QSet<QString>(suffixes.cbegin(), suffixes.cend());
-        }
+        if (const std::optional<QStringList> suffixes = filenameExtensions(m_typeFilterUTType))
+            extensions = QSet<QString>(suffixes->cbegin(), suffixes->cend());
     }
     const QString keyword = m_keywordFilterText.isEmpty() ? QString() : searchFold(m_keywordFilterText);
 
@@ -894,7 +852,7 @@ QFuture<void> ItemListManager::refreshExistence()
     QFuture<QHash<QUuid, bool>> changes = QtConcurrent::task([snapshot] {
                                               QHash<QUuid, bool> out;
                                               for (const Entry &e : snapshot) {
-                                                  const bool exists = lstatPath(e.nativePath).exists;
+                                                  const bool exists = FileFacts::stat(e.nativePath).exists;
                                                   if (exists != e.isExists)
                                                       out.insert(e.id, exists);
                                               }
@@ -935,7 +893,7 @@ void ItemListManager::addUrls(const QList<QUrl> &urls)
         // The raw bytes, before QUrl would replace what is not UTF-8.
         const QByteArray native =
             QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-        if (!isValidUtf8(native)) {
+        if (!ItemModel::isValidNativeName(native)) {
             ++invalid;
             continue;
         }
@@ -959,22 +917,107 @@ void ItemListManager::startAdding(const QStringList &paths, qint64 invalidDropCo
 
 namespace {
 
-bool listFolder(const QByteArray &folder, int level, int maxDepth, QList<QByteArray> &out,
-                qint64 &invalidNames)
+using Snapshot = ItemListManager::AddSnapshot;
+using Phase = ItemListManager::AddingItemsPhase;
+
+// expandDroppedURLs: the dropped paths with the listed contents of folders,
+// as on-disk bytes, in walk order.
+QList<QByteArray> expandDroppedPaths(const QStringList &dropped, const Snapshot &snapshot,
+                                     ItemListManager::AddingReport &report)
 {
-    Q_UNUSED(folder)
-    Q_UNUSED(level)
-    Q_UNUSED(maxDepth)
-    Q_UNUSED(out)
-    Q_UNUSED(invalidNames)
-    return false;
+    QList<QByteArray> found;
+    for (const QString &path : dropped) {
+        const QString clean = cleanAbsolute(path);
+        const QByteArray native = QFile::encodeName(clean);
+        const FileFacts::Stat facts = clean.isEmpty() ? FileFacts::Stat() : FileFacts::stat(native);
+        if (!facts.exists) {
+            ++report.missingCount;
+            continue;
+        }
+        if (!facts.isDirectory) {
+            found.append(native);
+            continue;
+        }
+        if (snapshot.depthOfFolder == -1 || snapshot.isAddAddingFolder)
+            found.append(native);
+        if (snapshot.depthOfFolder == -1)
+            continue;
+        // A folder that cannot be listed at some level adds none of its
+        // contents: a partial tree would be an arbitrary part of it.
+        QList<QByteArray> fresh;
+        if (listFolder(native, snapshot.depthOfFolder, fresh))
+            found.append(fresh);
+        else
+            report.unreadableFolders.append(clean);
+    }
+    return found;
+}
+
+// One path, one item: paths already listed, and repeats within this add, are
+// left out; names that are not valid UTF-8 are counted and left out.
+QStringList pathsToBuild(const QList<QByteArray> &found, const Snapshot &snapshot,
+                         ItemListManager::AddingReport &report)
+{
+    QSet<QString> seen(snapshot.listedPaths.cbegin(), snapshot.listedPaths.cend());
+    QStringList out;
+    out.reserve(found.size());
+    for (const QByteArray &native : found) {
+        if (!ItemModel::isValidNativeName(native)) {
+            ++report.invalidNameCount;
+            continue;
+        }
+        const QString path = QDir::cleanPath(QString::fromUtf8(native));
+        if (seen.contains(path))
+            continue;
+        seen.insert(path);
+        out.append(path);
+    }
+    return out;
 }
 
 } // namespace
 
+ItemListManager::AddResult ItemListManager::runAdd(const QStringList &paths, qint64 invalidDropCount,
+                                                   const AddSnapshot &snapshot,
+                                                   const std::function<void(AddingItemsPhase)> &publish)
+{
+    AddResult result;
+    result.report.invalidNameCount = invalidDropCount;
+    const QStringList toBuild =
+        pathsToBuild(expandDroppedPaths(paths, snapshot, result.report), snapshot, result.report);
+    if (toBuild.isEmpty())
+        return result;
+
+    // makeItemModels. Numbers are consecutive over the items actually added
+    // and continue after the highest number of the whole list.
+    const qint64 total = toBuild.size();
+    publish(Phase::processing(0, total));
+    QElapsedTimer sincePublished;
+    sincePublished.start();
+    result.items.reserve(toBuild.size());
+    result.searchKeys.reserve(toBuild.size());
+    qint64 nextNumber = snapshot.highestAddedNum + 1;
+    for (qint64 i = 0; i < total; ++i) {
+        ItemModel item = ItemModel::make(toBuild.at(i), nextNumber);
+        if (item.isExists) {
+            result.searchKeys.append(searchFold(item.previousNameWithoutExt));
+            result.items.append(std::move(item));
+            ++nextNumber;
+        } else {
+            // Gone between the walk and now.
+            ++result.report.missingCount;
+        }
+        if (i + 1 == total || sincePublished.elapsed() >= progressIntervalMs) {
+            publish(Phase::processing(i + 1, total));
+            sincePublished.restart();
+        }
+    }
+    return result;
+}
+
 void ItemListManager::addItemsBody(const QStringList &paths, qint64 invalidDropCount)
 {
-    Snapshot snapshot;
+    AddSnapshot snapshot;
     snapshot.listedPaths.reserve(m_itemsMaster.size());
     for (const ItemModel &item : std::as_const(m_itemsMaster)) {
         snapshot.listedPaths.append(item.path);
@@ -983,86 +1026,18 @@ void ItemListManager::addItemsBody(const QStringList &paths, qint64 invalidDropC
     snapshot.depthOfFolder = m_depthOfFolder;
     snapshot.isAddAddingFolder = m_isAddAddingFolder;
 
+    // Phase changes are posted in order ahead of the result, which arrives
+    // through a posted step too; the worker never waits for the GUI thread.
     auto publish = [this](AddingItemsPhase phase) {
         QMetaObject::invokeMethod(
             this, [this, phase] { setAddingItemsPhase(phase); }, Qt::QueuedConnection);
     };
-
-    QFuture<AddResult> work = QtConcurrent::task([paths, invalidDropCount, snapshot, publish] {
-                    AddResult result;
-                    result.report.invalidNameCount = invalidDropCount;
-
-                    // expandDroppedURLs
-                    QList<QByteArray> found;
-                    for (const QString &dropped : paths) {
-                        const QString clean = cleanAbsolute(dropped);
-                        const QByteArray native = QFile::encodeName(clean);
-                        const PathFacts facts = clean.isEmpty() ? PathFacts() : lstatPath(native);
-                        if (!facts.exists) {
-                            ++result.report.missingCount;
-                            continue;
-                        }
-                        if (!facts.isRealFolder) {
-                            found.append(native);
-                            continue;
-                        }
-                        if (snapshot.depthOfFolder == -1 || snapshot.isAddAddingFolder)
-                            found.append(native);
-                        if (snapshot.depthOfFolder == -1)
-                            continue;
-                        QList<QByteArray> fresh;
-                        qint64 invalid = 0;
-                        if (listFolder(native, 1, snapshot.depthOfFolder, fresh, invalid)) {
-                            found.append(fresh);
-                            result.report.invalidNameCount += invalid;
-                        } else {
-                            result.report.unreadableFolders.append(clean);
-                        }
-                    }
-
-                    // One path, one item: already listed paths, and repeats
-                    // within this add, are left out.
-                    QSet<QString> seen(snapshot.listedPaths.cbegin(), snapshot.listedPaths.cend());
-                    QStringList toBuild;
-                    toBuild.reserve(found.size());
-                    for (const QByteArray &native : std::as_const(found)) {
-                        const QString path = QDir::cleanPath(QFile::decodeName(native));
-                        if (seen.contains(path))
-                            continue;
-                        seen.insert(path);
-                        toBuild.append(path);
-                    }
-                    if (toBuild.isEmpty())
-                        return result;
-
-                    // makeItemModels
-                    const qint64 total = toBuild.size();
-                    publish(AddingItemsPhase::processing(0, total));
-                    QElapsedTimer sincePublished;
-                    sincePublished.start();
-                    result.items.reserve(toBuild.size());
-                    result.searchKeys.reserve(toBuild.size());
-                    qint64 nextNumber = snapshot.highestAddedNum + 1;
-                    for (qint64 i = 0; i < total; ++i) {
-                        ItemModel item = ItemModel::make(toBuild.at(i), nextNumber);
-                        if (item.isExists) {
-                            result.searchKeys.append(searchFold(item.previousNameWithoutExt));
-                            result.items.append(std::move(item));
-                            ++nextNumber;
-                        } else {
-                            // Gone between the walk and now.
-                            ++result.report.missingCount;
-                        }
-                        if (i + 1 == total || sincePublished.elapsed() >= progressIntervalMs) {
-                            publish(AddingItemsPhase::processing(i + 1, total));
-                            sincePublished.restart();
-                        }
-                    }
-                    return result;
-                })
-                    .withPriority(1)
-                    .spawn();
-
+    QFuture<AddResult> work =
+        QtConcurrent::task([paths, invalidDropCount, snapshot, publish] {
+            return runAdd(paths, invalidDropCount, snapshot, publish);
+        })
+            .withPriority(1)
+            .spawn();
     m_addWork = work;
     work.then(this, [this](AddResult result) { finishAddingItems(std::move(result)); });
 }

@@ -115,6 +115,16 @@ public:
         friend bool operator==(const AddingReport &, const AddingReport &) = default;
     };
 
+    // What a running add works with, taken on the GUI thread when it begins;
+    // setting changes meanwhile apply to the next add.
+    struct AddSnapshot
+    {
+        QStringList listedPaths;
+        qint64 highestAddedNum = 0;
+        int depthOfFolder = -1;
+        bool isAddAddingFolder = false;
+    };
+
     // Least time between two progress publications, and the overlay timings.
     static constexpr int progressIntervalMs = 300;
     static constexpr int overlayDelayMs = 300;
@@ -251,8 +261,17 @@ signals:
     void namePreviewRequested();
 
 private:
-    struct Snapshot;
-    struct AddResult;
+    struct AddResult
+    {
+        QList<ItemModel> items;
+        QStringList searchKeys; // parallel to items
+        AddingReport report;
+    };
+
+    // The walk and the building of items; runs on a worker.
+    static AddResult runAdd(const QStringList &paths, qint64 invalidDropCount,
+                            const AddSnapshot &snapshot,
+                            const std::function<void(AddingItemsPhase)> &publish);
 
     void loadSettings();
     void setAddingItemsPhase(const AddingItemsPhase &phase);

@@ -1,6 +1,7 @@
 #include "rules/flowpreset.h"
 
 #include "rules/lenientjson.h"
+#include "rules/sharedhelpers.h"
 #include "rules/text.h"
 
 #include <QJsonArray>
@@ -14,7 +15,7 @@ FlowPreset::FlowPreset(const RuleConfig &rule)
     , title(rule.usersTitle)
     , systemImageName(rule.usersImageName.isEmpty() ? rulekind::systemImageName(rule.kind)
                                                     : rule.usersImageName)
-    , ruleConfigs{rule}
+    , ruleConfigs { rule }
 {
 }
 
@@ -23,15 +24,15 @@ QJsonObject FlowPreset::toJson() const
     QJsonArray rules;
     for (const RuleConfig &rule : ruleConfigs)
         rules.append(rule.toJson());
-    return QJsonObject{
-        {QStringLiteral("id"), lenientjson::uuidText(id)},
-        {QStringLiteral("schemaVersion"), schemaVersion},
-        {QStringLiteral("title"), title},
-        {QStringLiteral("description"), description},
-        {QStringLiteral("systemImageName"), systemImageName},
-        {QStringLiteral("isFavorite"), isFavorite},
-        {QStringLiteral("isFlow"), isFlow},
-        {QStringLiteral("ruleConfigs"), rules},
+    return QJsonObject {
+        { QStringLiteral("id"), lenientjson::uuidText(id) },
+        { QStringLiteral("schemaVersion"), schemaVersion },
+        { QStringLiteral("title"), title },
+        { QStringLiteral("description"), description },
+        { QStringLiteral("systemImageName"), systemImageName },
+        { QStringLiteral("isFavorite"), isFavorite },
+        { QStringLiteral("isFlow"), isFlow },
+        { QStringLiteral("ruleConfigs"), rules },
     };
 }
 
@@ -88,23 +89,21 @@ FlowPreset::TitleKey FlowPreset::titleKey() const
     TitleKey result;
     result.key = title;
     // Two greedy groups around "<->", the first match only.
-    UErrorCode status = U_ZERO_ERROR;
-    thread_local std::unique_ptr<icu::RegexPattern> pattern(
-        icu::RegexPattern::compile(icu::UnicodeString(u"(.+)<->(.+)"), 0, status));
+    static const std::unique_ptr<icu::RegexPattern> pattern = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::RegexPattern> p(
+            icu::RegexPattern::compile(icu::UnicodeString(u"(.+)<->(.+)"), 0, status));
+        return U_SUCCESS(status) ? std::move(p) : nullptr;
+    }();
     if (!pattern)
         return result;
-    const icu::UnicodeString input = text::toIcu(title);
-    std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(input, status));
-    if (U_FAILURE(status) || !matcher->find(status) || U_FAILURE(status))
-        return result;
-    const icu::UnicodeString before = matcher->group(1, status);
-    const icu::UnicodeString after = matcher->group(2, status);
-    if (U_FAILURE(status))
+    const QStringList parts = matchedStrings(title, *pattern);
+    if (parts.size() != 3)
         return result;
     result.isSplit = true;
-    result.before = text::fromIcu(before);
+    result.before = parts.at(1);
     result.systemImage = QStringLiteral("arrow.left.arrow.right");
-    result.after = text::fromIcu(after);
+    result.after = parts.at(2);
     return result;
 }
 

@@ -19,8 +19,7 @@
 
 #include <optional>
 
-struct FlowPreset
-{
+struct FlowPreset {
     QUuid id = QUuid::createUuid();
     qint64 schemaVersion = 2;
     QString title = defaultTitle();
@@ -47,13 +46,12 @@ struct FlowPreset
     // The display form of the title. A title "A<->B" (A and B not empty, the
     // split at the last "<->" that has text after it) shows as A, the
     // arrows symbol, B; any other title is shown as a localization key.
-    struct TitleKey
-    {
-        QString key;         // the whole title, when not split
+    struct TitleKey {
+        QString key; // the whole title, when not split
         bool isSplit = false;
-        QString before;      // verbatim
+        QString before; // verbatim
         QString systemImage; // "arrow.left.arrow.right" when split
-        QString after;       // verbatim
+        QString after; // verbatim
     };
     TitleKey titleKey() const;
 

@@ -80,11 +80,11 @@ bool isBase64Alphabet(QChar c)
         || u == u'+' || u == u'/';
 }
 
-void setError(RuleDragPayload::Error *error, const QString &domain, int code,
-              const QString &message)
+void setError(
+    RuleDragPayload::Error *error, const QString &domain, int code, const QString &message)
 {
     if (error)
-        *error = RuleDragPayload::Error{domain, code, message};
+        *error = RuleDragPayload::Error { domain, code, message };
 }
 
 } // namespace
@@ -124,8 +124,8 @@ std::optional<QByteArray> RuleDragPayload::unscramble(const QByteArray &payload,
         setError(error, QStringLiteral("decode"), -2, QStringLiteral("not Base64"));
         return std::nullopt;
     }
-    auto decoded = QByteArray::fromBase64Encoding(textForm.toLatin1(),
-                                                  QByteArray::AbortOnBase64DecodingErrors);
+    auto decoded = QByteArray::fromBase64Encoding(
+        textForm.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) {
         setError(error, QStringLiteral("decode"), -2, QStringLiteral("not Base64"));
         return std::nullopt;
@@ -138,8 +138,7 @@ QByteArray RuleDragPayload::transferData(const RuleConfig &rule)
     return scramble(QJsonDocument(rule.toJson()).toJson(QJsonDocument::Compact));
 }
 
-std::optional<RuleConfig> RuleDragPayload::fromTransferData(const QByteArray &payload,
-                                                            Error *error)
+std::optional<RuleConfig> RuleDragPayload::fromTransferData(const QByteArray &payload, Error *error)
 {
     const auto json = unscramble(payload, error);
     if (!json)
@@ -150,8 +149,8 @@ std::optional<RuleConfig> RuleDragPayload::fromTransferData(const QByteArray &pa
         setError(error, QStringLiteral("json"), 0, parseError.errorString());
         return std::nullopt;
     }
-    const QJsonValue value = document.isObject() ? QJsonValue(document.object())
-                                                 : QJsonValue(document.array());
+    const QJsonValue value
+        = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
     QString message;
     auto rule = RuleConfig::fromJson(value, &message);
     if (!rule)

@@ -14,14 +14,12 @@
 #include <memory>
 #include <optional>
 
-class RuleDragPayload
-{
+class RuleDragPayload {
 public:
     // The reader's own failures have domain "decode": -1 for bytes that are
     // not UTF-8, -2 for text that is not Base64. Failures of the JSON reader
     // keep its message and have code 0 in domain "json".
-    struct Error
-    {
+    struct Error {
         QString domain;
         int code = 0;
         QString message;
@@ -30,8 +28,8 @@ public:
     static QString contentType() { return QStringLiteral("com.hollisworks.brisalo.rule.config"); }
 
     static QByteArray transferData(const RuleConfig &rule);
-    static std::optional<RuleConfig> fromTransferData(const QByteArray &payload,
-                                                      Error *error = nullptr);
+    static std::optional<RuleConfig> fromTransferData(
+        const QByteArray &payload, Error *error = nullptr);
 
     // The text steps alone, over any bytes.
     static QByteArray scramble(const QByteArray &bytes);

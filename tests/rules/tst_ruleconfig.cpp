@@ -18,8 +18,8 @@ QJsonObject parse(const char *json)
 QJsonObject withoutRandomIds(QJsonObject json)
 {
     json.remove(QStringLiteral("id"));
-    for (const char *key : {"convertCharTypeSymbolsOtherIsOns", "convertCharTypeSymbolsMathIsOns",
-                            "convertCharTypeSymbolsBracketIsOns"}) {
+    for (const char *key : { "convertCharTypeSymbolsOtherIsOns", "convertCharTypeSymbolsMathIsOns",
+             "convertCharTypeSymbolsBracketIsOns" }) {
         QJsonArray list = json.value(QLatin1String(key)).toArray();
         for (qsizetype i = 0; i < list.size(); ++i) {
             QJsonObject s = list.at(i).toObject();
@@ -41,8 +41,7 @@ QList<qint64> symbolIds(const QList<RuleConfig::IsOnModel> &list)
 
 } // namespace
 
-class TestRuleConfig : public QObject
-{
+class TestRuleConfig : public QObject {
     Q_OBJECT
 private slots:
     void defaultRule()
@@ -62,7 +61,7 @@ private slots:
         QCOMPARE(rule.convertCharTypeSymbolsMathIsOns.size(), 9);
         QCOMPARE(rule.convertCharTypeSymbolsBracketIsOns.size(), 9);
         QCOMPARE(symbolIds(rule.convertCharTypeSymbolsMathIsOns),
-                 (QList<qint64>{16, 17, 18, 19, 20, 21, 22, 23, 24}));
+            (QList<qint64> { 16, 17, 18, 19, 20, 21, 22, 23, 24 }));
         QCOMPARE(rule.id.version(), QUuid::Random);
     }
 
@@ -73,7 +72,7 @@ private slots:
         QVERIFY(a != b);
         QVERIFY(a.id != b.id);
         QVERIFY(a.convertCharTypeSymbolsOtherIsOns.first().id
-                != b.convertCharTypeSymbolsOtherIsOns.first().id);
+            != b.convertCharTypeSymbolsOtherIsOns.first().id);
         QCOMPARE(withoutRandomIds(a.toJson()), withoutRandomIds(b.toJson()));
 
         QJsonObject c = withoutRandomIds(RuleConfig(RuleKind::metaData).toJson());
@@ -117,7 +116,7 @@ private slots:
     void roundTripOfEveryKind()
     {
         QFETCH(int, kind);
-        RuleConfig rule{RuleKind(kind)};
+        RuleConfig rule { RuleKind(kind) };
         const auto back = RuleConfig::fromJson(rule.toJson());
         QVERIFY(back);
         QCOMPARE(back->id, rule.id);
@@ -130,8 +129,8 @@ private slots:
         rule.deleteStringDeletePosition = HorizontalEdge::trailing;
         rule.sequencesStartSequenceNumber = -9223372036854775807LL - 1;
         rule.convertCharTypeSymbolsMathIsOns[2].isOn = false;
-        rule.fromDataCsvDataContents = {CSVRow{QUuid::createUuid(), {"a", "b"}, false},
-                                        CSVRow{QUuid::createUuid(), {"a", "c"}, true}};
+        rule.fromDataCsvDataContents = { CSVRow { QUuid::createUuid(), { "a", "b" }, false },
+            CSVRow { QUuid::createUuid(), { "a", "c" }, true } };
         rule.replaceStringFixedGarbledConvertType = RuleConfig::FixedGarbledConvertType::numDigit_2;
         const QByteArray bytes = QJsonDocument(rule.toJson()).toJson(QJsonDocument::Compact);
         const auto again = RuleConfig::fromJson(QJsonDocument::fromJson(bytes).object());
@@ -146,55 +145,80 @@ private slots:
         QTest::addColumn<QJsonValue>("stored");
         QTest::addColumn<QJsonValue>("expected");
         const QJsonValue null(QJsonValue::Null);
-        QTest::newRow("int/string-of-digits") << "sequencesPaddingNumber" << QJsonValue("5") << QJsonValue(3);
-        QTest::newRow("int/fraction") << "sequencesPaddingNumber" << QJsonValue(5.5) << QJsonValue(3);
-        QTest::newRow("int/whole-double") << "sequencesPaddingNumber" << QJsonValue(5.0) << QJsonValue(5);
-        QTest::newRow("int/negative") << "sequencesPaddingNumber" << QJsonValue(-4) << QJsonValue(-4);
-        QTest::newRow("int/too-large") << "sequencesStartSequenceNumber" << QJsonValue(1e30) << QJsonValue(1);
-        QTest::newRow("int/2^63") << "sequencesStartSequenceNumber" << QJsonValue(9223372036854775808.0) << QJsonValue(1);
+        QTest::newRow("int/string-of-digits")
+            << "sequencesPaddingNumber" << QJsonValue("5") << QJsonValue(3);
+        QTest::newRow("int/fraction")
+            << "sequencesPaddingNumber" << QJsonValue(5.5) << QJsonValue(3);
+        QTest::newRow("int/whole-double")
+            << "sequencesPaddingNumber" << QJsonValue(5.0) << QJsonValue(5);
+        QTest::newRow("int/negative")
+            << "sequencesPaddingNumber" << QJsonValue(-4) << QJsonValue(-4);
+        QTest::newRow("int/too-large")
+            << "sequencesStartSequenceNumber" << QJsonValue(1e30) << QJsonValue(1);
+        QTest::newRow("int/2^63") << "sequencesStartSequenceNumber"
+                                  << QJsonValue(9223372036854775808.0) << QJsonValue(1);
         QTest::newRow("int/max") << "sequencesStartSequenceNumber"
                                  << QJsonValue(qint64(9223372036854775807LL))
                                  << QJsonValue(qint64(9223372036854775807LL));
         QTest::newRow("int/null") << "deleteStringCharacterNumber" << null << QJsonValue(1);
-        QTest::newRow("int/bool") << "deleteStringCharacterNumber" << QJsonValue(true) << QJsonValue(1);
+        QTest::newRow("int/bool") << "deleteStringCharacterNumber" << QJsonValue(true)
+                                  << QJsonValue(1);
         QTest::newRow("edge/1") << "sequencesInsertPosition" << QJsonValue(1) << QJsonValue(1);
         QTest::newRow("edge/2") << "sequencesInsertPosition" << QJsonValue(2) << QJsonValue(0);
         QTest::newRow("edge/-1") << "addStringInsertPosition" << QJsonValue(-1) << QJsonValue(0);
-        QTest::newRow("edge/text") << "metaDataInsertPosition" << QJsonValue("trailing") << QJsonValue(0);
-        QTest::newRow("edge/true") << "parentFolderNameInsertPosition" << QJsonValue(true) << QJsonValue(0);
+        QTest::newRow("edge/text")
+            << "metaDataInsertPosition" << QJsonValue("trailing") << QJsonValue(0);
+        QTest::newRow("edge/true")
+            << "parentFolderNameInsertPosition" << QJsonValue(true) << QJsonValue(0);
         QTest::newRow("bool/number") << "regexIgnoresCase" << QJsonValue(0) << QJsonValue(true);
-        QTest::newRow("bool/string") << "sequencesIsKeepOrgExt" << QJsonValue("false") << QJsonValue(true);
-        QTest::newRow("bool/false") << "sequencesIsKeepOrgExt" << QJsonValue(false) << QJsonValue(false);
-        QTest::newRow("text/number") << "metaDataItemNameFormat" << QJsonValue(12) << QJsonValue("yyyy-MM-dd HH_mm_ss");
-        QTest::newRow("text/null") << "metaDataItemNameFormat" << null << QJsonValue("yyyy-MM-dd HH_mm_ss");
+        QTest::newRow("bool/string")
+            << "sequencesIsKeepOrgExt" << QJsonValue("false") << QJsonValue(true);
+        QTest::newRow("bool/false")
+            << "sequencesIsKeepOrgExt" << QJsonValue(false) << QJsonValue(false);
+        QTest::newRow("text/number")
+            << "metaDataItemNameFormat" << QJsonValue(12) << QJsonValue("yyyy-MM-dd HH_mm_ss");
+        QTest::newRow("text/null")
+            << "metaDataItemNameFormat" << null << QJsonValue("yyyy-MM-dd HH_mm_ss");
         QTest::newRow("text/empty") << "metaDataItemNameFormat" << QJsonValue("") << QJsonValue("");
-        QTest::newRow("text/array") << "usersTitle" << QJsonValue(QJsonArray{"a"}) << QJsonValue("");
-        QTest::newRow("colour/palette") << "usersColor" << QJsonValue("228B22") << QJsonValue("228B22");
-        QTest::newRow("colour/not-in-palette") << "usersColor" << QJsonValue("123456") << QJsonValue("000000");
-        QTest::newRow("colour/lower-case") << "usersColor" << QJsonValue("ff3b30") << QJsonValue("000000");
+        QTest::newRow("text/array")
+            << "usersTitle" << QJsonValue(QJsonArray { "a" }) << QJsonValue("");
+        QTest::newRow("colour/palette")
+            << "usersColor" << QJsonValue("228B22") << QJsonValue("228B22");
+        QTest::newRow("colour/not-in-palette")
+            << "usersColor" << QJsonValue("123456") << QJsonValue("000000");
+        QTest::newRow("colour/lower-case")
+            << "usersColor" << QJsonValue("ff3b30") << QJsonValue("000000");
         QTest::newRow("colour/name") << "usersColor" << QJsonValue("red") << QJsonValue("000000");
-        QTest::newRow("enum/other-case") << "metaDataDateType" << QJsonValue("Shooting") << QJsonValue("creation");
-        QTest::newRow("enum/valid") << "metaDataDateType" << QJsonValue("shooting") << QJsonValue("shooting");
-        QTest::newRow("enum/number") << "convertCharTypeConvertKind" << QJsonValue(2) << QJsonValue("widthOfEisu");
-        QTest::newRow("enum/unknown") << "fileExtensionRenameKind" << QJsonValue("remove") << QJsonValue("convertCase");
-        QTest::newRow("enum/metadata-kind") << "metaDataRenameKind" << QJsonValue("other") << QJsonValue("dates");
+        QTest::newRow("enum/other-case")
+            << "metaDataDateType" << QJsonValue("Shooting") << QJsonValue("creation");
+        QTest::newRow("enum/valid")
+            << "metaDataDateType" << QJsonValue("shooting") << QJsonValue("shooting");
+        QTest::newRow("enum/number")
+            << "convertCharTypeConvertKind" << QJsonValue(2) << QJsonValue("widthOfEisu");
+        QTest::newRow("enum/unknown")
+            << "fileExtensionRenameKind" << QJsonValue("remove") << QJsonValue("convertCase");
+        QTest::newRow("enum/metadata-kind")
+            << "metaDataRenameKind" << QJsonValue("other") << QJsonValue("dates");
         QTest::newRow("csv/row-without-columns")
             << "fromDataCsvDataContents"
-            << QJsonValue(QJsonArray{QJsonObject{{"id", "8C1B2E4A-1111-4222-8333-944455556666"},
-                                                 {"columns", QJsonArray{"a", "b"}},
-                                                 {"isDuplicatedFirstColumn", false}},
-                                     QJsonObject{{"isDuplicatedFirstColumn", true}}})
+            << QJsonValue(
+                   QJsonArray { QJsonObject { { "id", "8C1B2E4A-1111-4222-8333-944455556666" },
+                                    { "columns", QJsonArray { "a", "b" } },
+                                    { "isDuplicatedFirstColumn", false } },
+                       QJsonObject { { "isDuplicatedFirstColumn", true } } })
             << QJsonValue(QJsonArray());
-        QTest::newRow("csv/not-a-list") << "fromDataCsvDataContents" << QJsonValue("a,b") << QJsonValue(QJsonArray());
+        QTest::newRow("csv/not-a-list")
+            << "fromDataCsvDataContents" << QJsonValue("a,b") << QJsonValue(QJsonArray());
         QTest::newRow("csv/lenient-row")
             << "fromDataCsvDataContents"
-            << QJsonValue(QJsonArray{QJsonObject{{"id", "8c1b2e4a-1111-4222-8333-944455556666"},
-                                                 {"columns", QJsonArray{"x"}},
-                                                 {"isDuplicatedFirstColumn", "yes"}}})
-            << QJsonValue(QJsonArray{QJsonObject{{"id", "8C1B2E4A-1111-4222-8333-944455556666"},
-                                                 {"columns", QJsonArray{"x"}},
-                                                 {"isDuplicatedFirstColumn", false}}});
-        QTest::newRow("schemaVersion/never-read") << "schemaVersion" << QJsonValue(7) << QJsonValue(2);
+            << QJsonValue(
+                   QJsonArray { QJsonObject { { "id", "8c1b2e4a-1111-4222-8333-944455556666" },
+                       { "columns", QJsonArray { "x" } }, { "isDuplicatedFirstColumn", "yes" } } })
+            << QJsonValue(
+                   QJsonArray { QJsonObject { { "id", "8C1B2E4A-1111-4222-8333-944455556666" },
+                       { "columns", QJsonArray { "x" } }, { "isDuplicatedFirstColumn", false } } });
+        QTest::newRow("schemaVersion/never-read")
+            << "schemaVersion" << QJsonValue(7) << QJsonValue(2);
         QTest::newRow("schemaVersion/text") << "schemaVersion" << QJsonValue("x") << QJsonValue(2);
     }
     void lenientReading()
@@ -202,7 +226,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QJsonValue, stored);
         QFETCH(QJsonValue, expected);
-        QJsonObject json{{"kind", "addString"}, {key, stored}};
+        QJsonObject json { { "kind", "addString" }, { key, stored } };
         const auto rule = RuleConfig::fromJson(json);
         QVERIFY(rule);
         QJsonObject written = rule->toJson();
@@ -220,7 +244,7 @@ private slots:
         QCOMPARE(rule->kind, RuleKind::addString);
         QCOMPARE(rule->toJson().size(), 96);
         QCOMPARE(withoutRandomIds(rule->toJson()),
-                 withoutRandomIds(RuleConfig(RuleKind::addString).toJson()));
+            withoutRandomIds(RuleConfig(RuleKind::addString).toJson()));
     }
 
     void failures_data()
@@ -231,7 +255,8 @@ private slots:
         QTest::newRow("kind-other-case") << QJsonValue(parse(R"({"kind":"AddString"})"));
         QTest::newRow("kind-with-blank") << QJsonValue(parse(R"({"kind":"addString "})"));
         QTest::newRow("kind-number") << QJsonValue(parse(R"({"kind":4})"));
-        QTest::newRow("array") << QJsonValue(QJsonArray{QJsonObject{{"kind", "addString"}}});
+        QTest::newRow("array") << QJsonValue(
+            QJsonArray { QJsonObject { { "kind", "addString" } } });
         QTest::newRow("string") << QJsonValue("addString");
         QTest::newRow("null") << QJsonValue(QJsonValue::Null);
     }
@@ -259,7 +284,8 @@ private slots:
     {
         QFETCH(QJsonValue, stored);
         QFETCH(bool, kept);
-        const auto rule = RuleConfig::fromJson(QJsonObject{{"kind", "sequences"}, {"id", stored}});
+        const auto rule
+            = RuleConfig::fromJson(QJsonObject { { "kind", "sequences" }, { "id", stored } });
         QVERIFY(rule);
         QVERIFY(!rule->id.isNull());
         const QUuid expected("8C1B2E4A-1111-4222-8333-944455556666");
@@ -273,38 +299,41 @@ private slots:
         // A foreign symbol (maths id 16 in the others list), an unknown id and
         // a duplicate: the foreign and unknown are dropped, the duplicate kept,
         // and the missing symbols appended switched on.
-        QJsonArray others{
-            QJsonObject{{"id", "8C1B2E4A-1111-4222-8333-944455556661"}, {"symbolID", 3}, {"isOn", false}},
-            QJsonObject{{"id", "8C1B2E4A-1111-4222-8333-944455556662"}, {"symbolID", 16}, {"isOn", false}},
-            QJsonObject{{"id", "8C1B2E4A-1111-4222-8333-944455556663"}, {"symbolID", 99}, {"isOn", false}},
-            QJsonObject{{"id", "8C1B2E4A-1111-4222-8333-944455556664"}, {"symbolID", 3}},
+        QJsonArray others {
+            QJsonObject { { "id", "8C1B2E4A-1111-4222-8333-944455556661" }, { "symbolID", 3 },
+                { "isOn", false } },
+            QJsonObject { { "id", "8C1B2E4A-1111-4222-8333-944455556662" }, { "symbolID", 16 },
+                { "isOn", false } },
+            QJsonObject { { "id", "8C1B2E4A-1111-4222-8333-944455556663" }, { "symbolID", 99 },
+                { "isOn", false } },
+            QJsonObject { { "id", "8C1B2E4A-1111-4222-8333-944455556664" }, { "symbolID", 3 } },
         };
-        const auto rule = RuleConfig::fromJson(QJsonObject{
-            {"kind", "convertCharType"},
-            {"convertCharTypeSymbolsOtherIsOns", others},
-            {"convertCharTypeSymbolsMathIsOns", QJsonArray()},
-            {"convertCharTypeSymbolsBracketIsOns",
-             QJsonArray{QJsonObject{{"symbolID", "25"}}}},
+        const auto rule = RuleConfig::fromJson(QJsonObject {
+            { "kind", "convertCharType" },
+            { "convertCharTypeSymbolsOtherIsOns", others },
+            { "convertCharTypeSymbolsMathIsOns", QJsonArray() },
+            { "convertCharTypeSymbolsBracketIsOns",
+                QJsonArray { QJsonObject { { "symbolID", "25" } } } },
         });
         QVERIFY(rule);
         const auto &o = rule->convertCharTypeSymbolsOtherIsOns;
-        QCOMPARE(symbolIds(o),
-                 (QList<qint64>{3, 3, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+        QCOMPARE(
+            symbolIds(o), (QList<qint64> { 3, 3, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15 }));
         QCOMPARE(o[0].id, QUuid("8C1B2E4A-1111-4222-8333-944455556661"));
         QVERIFY(!o[0].isOn);
         QVERIFY(o[1].isOn); // "isOn" missing
         QVERIFY(o[2].isOn);
         QCOMPARE(symbolIds(rule->convertCharTypeSymbolsMathIsOns),
-                 (QList<qint64>{16, 17, 18, 19, 20, 21, 22, 23, 24}));
+            (QList<qint64> { 16, 17, 18, 19, 20, 21, 22, 23, 24 }));
         // A symbolID that is not an integer fails the list, which defaults.
         QCOMPARE(symbolIds(rule->convertCharTypeSymbolsBracketIsOns),
-                 (QList<qint64>{25, 26, 27, 28, 29, 30, 31, 32, 33}));
+            (QList<qint64> { 25, 26, 27, 28, 29, 30, 31, 32, 33 }));
 
         // A list that already matches comes out unchanged, ids included.
         const RuleConfig fresh(RuleKind::convertCharType);
-        QCOMPARE(RuleConfig::reconcileSymbolIsOns(fresh.convertCharTypeSymbolsOtherIsOns,
-                                                  RuleConfig::SymbolCategory::others),
-                 fresh.convertCharTypeSymbolsOtherIsOns);
+        QCOMPARE(RuleConfig::reconcileSymbolIsOns(
+                     fresh.convertCharTypeSymbolsOtherIsOns, RuleConfig::SymbolCategory::others),
+            fresh.convertCharTypeSymbolsOtherIsOns);
     }
 
     void enabledSymbolCharacters()
@@ -320,18 +349,18 @@ private slots:
         QCOMPARE(chars.fullWidth.at(17), QStringLiteral("\u2212"));
         QCOMPARE(chars.halfWidth.at(32), QStringLiteral("\""));
 
-        for (auto *list : {&rule.convertCharTypeSymbolsOtherIsOns,
-                           &rule.convertCharTypeSymbolsBracketIsOns})
+        for (auto *list :
+            { &rule.convertCharTypeSymbolsOtherIsOns, &rule.convertCharTypeSymbolsBracketIsOns })
             for (auto &s : *list)
                 s.isOn = false;
         rule.convertCharTypeSymbolsMathIsOns = {
-            RuleConfig::IsOnModel{QUuid::createUuid(), 20, true},
-            RuleConfig::IsOnModel{QUuid::createUuid(), 16, true},
-            RuleConfig::IsOnModel{QUuid::createUuid(), 17, false},
+            RuleConfig::IsOnModel { QUuid::createUuid(), 20, true },
+            RuleConfig::IsOnModel { QUuid::createUuid(), 16, true },
+            RuleConfig::IsOnModel { QUuid::createUuid(), 17, false },
         };
         chars = rule.enabledSymbolCharacters();
-        QCOMPARE(chars.fullWidth, (QStringList{"／", "＝"}));
-        QCOMPARE(chars.halfWidth, (QStringList{"/", "="}));
+        QCOMPARE(chars.fullWidth, (QStringList { "／", "＝" }));
+        QCOMPARE(chars.halfWidth, (QStringList { "/", "=" }));
     }
 
     void equality()
@@ -358,8 +387,8 @@ private slots:
         RuleConfig b = a;
         a.replaceStringSearchText = QStringLiteral("caf\u00E9");
         b.replaceStringSearchText = QStringLiteral("cafe\u0301");
-        a.fromDataCsvDataContents = {CSVRow{QUuid(), {QStringLiteral("\u00E9")}, false}};
-        b.fromDataCsvDataContents = {CSVRow{QUuid(), {QStringLiteral("e\u0301")}, false}};
+        a.fromDataCsvDataContents = { CSVRow { QUuid(), { QStringLiteral("\u00E9") }, false } };
+        b.fromDataCsvDataContents = { CSVRow { QUuid(), { QStringLiteral("e\u0301") }, false } };
         QVERIFY(a == b);
         QCOMPARE(qHash(a), qHash(b));
         QCOMPARE(qHash(a, 7), qHash(b, 7));
@@ -383,7 +412,7 @@ private slots:
         QCOMPARE(colours.size(), 10);
         QCOMPARE(rulekind::titleKey(RuleKind::sequences), QStringLiteral("連番"));
         QCOMPARE(rulekind::systemImageName(RuleKind::metaData),
-                 QStringLiteral("text.page.badge.magnifyingglass"));
+            QStringLiteral("text.page.badge.magnifyingglass"));
     }
 
     void nestedEnumerations()
@@ -393,7 +422,7 @@ private slots:
         QCOMPARE(enumtext::rawValue(K::hiraganaToKatakana), QStringLiteral("hiraganaToKatakana"));
         QVERIFY(!enumtext::fromRawValue<K>(u"TitleCase"));
         QCOMPARE(enumtext::fromRawValue<RuleConfig::FixedGarbledConvertType>(u"numDigit_1"),
-                 RuleConfig::FixedGarbledConvertType::numDigit_1);
+            RuleConfig::FixedGarbledConvertType::numDigit_1);
         QVERIFY(!enumtext::fromRawValue<RuleConfig::SymbolCategory>(u"brackets"));
         QCOMPARE(enumtext::identifier(K::caseSize), qHash(QStringLiteral("caseSize")));
         QCOMPARE(RuleConfig::title(K::widthOfEisu).before, QStringLiteral("全角英数記号 "));
@@ -436,7 +465,7 @@ private slots:
         QFETCH(QString, name);
         RuleConfig rule(RuleKind::deleteString);
         rule.usersImageName = usersImageName;
-        QCOMPARE(rule.image(), (RuleConfig::Image{bundle, name}));
+        QCOMPARE(rule.image(), (RuleConfig::Image { bundle, name }));
     }
 
     void csvRows()
@@ -447,14 +476,13 @@ private slots:
         QVERIFY(row);
         QVERIFY(!row->id.isNull());
         QVERIFY(!row->isDuplicatedFirstColumn);
-        const CSVRow a{QUuid::createUuid(), {QStringLiteral("\u00E9"), "x"}, true};
+        const CSVRow a { QUuid::createUuid(), { QStringLiteral("\u00E9"), "x" }, true };
         CSVRow b = a;
         b.columns[0] = QStringLiteral("e\u0301");
         QVERIFY(a == b);
         QCOMPARE(qHash(a), qHash(b));
         QCOMPARE(CSVRow::fromJson(a.toJson()), a);
-        QCOMPARE(a.toJson().keys(),
-                 (QStringList{"columns", "id", "isDuplicatedFirstColumn"}));
+        QCOMPARE(a.toJson().keys(), (QStringList { "columns", "id", "isDuplicatedFirstColumn" }));
     }
 };
 

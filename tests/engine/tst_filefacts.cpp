@@ -1,0 +1,245 @@
+#include "engine/filefacts.h"
+#include "engine/thumbnailprovider.h"
+#include "testsupport.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QSignalSpy>
+#include <QUrl>
+
+#include <sys/stat.h>
+
+namespace {
+
+QDateTime distantPast()
+{
+    return QDateTime::fromSecsSinceEpoch(-62135769600LL, Qt::UTC);
+}
+
+QImage filled(int w, int h, QColor color)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+// Writes a thumbnail into the shared cache the way desktop thumbnailers do.
+bool writeSharedThumbnail(const QString &file, const QString &flavor, const QImage &image,
+                          qint64 mtime)
+{
+    const QString path = ThumbnailProvider::sharedCachePath(file, flavor);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage tagged = image;
+    tagged.setText(QStringLiteral("Thumb::URI"),
+                   QString::fromUtf8(QUrl::fromLocalFile(file).toEncoded()));
+    tagged.setText(QStringLiteral("Thumb::MTime"), QString::number(mtime));
+    return tagged.save(path, "PNG");
+}
+
+qint64 mtimeOf(const QString &file)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? qint64(st.st_mtime) : -1;
+}
+
+} // namespace
+
+class TestFileFacts : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_cacheHome;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_cacheHome.isValid());
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cacheHome.path()));
+    }
+
+    void distantPastValue()
+    {
+        QCOMPARE(FileFacts::distantPast().toSecsSinceEpoch(), -62135769600LL);
+        QVERIFY(FileFacts::distantPast() < QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC));
+    }
+
+    void dates()
+    {
+        testsupport::TempDir dir;
+        const QDateTime modified(QDate(2019, 7, 8), QTime(9, 10, 11), Qt::UTC);
+        const QString file = dir.makeFile(QStringLiteral("a.txt"), "x", modified);
+        const auto [created, changed] = FileFacts::fileDates(file);
+        QCOMPARE(changed, modified);
+        QVERIFY(created.isValid());
+
+        const auto [goneCreated, goneChanged] =
+            FileFacts::fileDates(dir.filePath(QStringLiteral("gone")));
+        QCOMPARE(goneCreated, distantPast());
+        QCOMPARE(goneChanged, distantPast());
+    }
+
+    void kinds()
+    {
+        testsupport::TempDir dir;
+        const QString folder = dir.makeDir(QStringLiteral("folder"));
+        const QString file = dir.makeFile(QStringLiteral("file.txt"));
+        const QString link = dir.filePath(QStringLiteral("link"));
+        QVERIFY(QFile::link(folder, link));
+        QVERIFY(FileFacts::isFolder(folder));
+        QVERIFY(!FileFacts::isFolder(file));
+        QVERIFY(!FileFacts::isFolder(link));
+        QVERIFY(!FileFacts::isFolder(dir.filePath(QStringLiteral("gone"))));
+
+        QVERIFY(FileFacts::isVolume(QStringLiteral("/")));
+        QVERIFY(!FileFacts::isVolume(folder));
+        QVERIFY(!FileFacts::isVolume(file));
+        QVERIFY(!FileFacts::isVolume(dir.filePath(QStringLiteral("gone"))));
+        if (QFileInfo(QStringLiteral("/proc/self")).exists())
+            QVERIFY(FileFacts::isVolume(QStringLiteral("/proc")));
+
+        const FileFacts::Stat linkFacts = FileFacts::stat(link);
+        QVERIFY(linkFacts.exists && linkFacts.isSymlink && !linkFacts.isDirectory);
+    }
+
+    void contentTypes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("mime");
+        QTest::addColumn<bool>("image");
+        QTest::newRow("jpeg") << "a.JPG" << false << "image/jpeg" << true;
+        QTest::newRow("png") << "a.png" << false << "image/png" << true;
+        QTest::newRow("svg") << "a.svg" << false << "image/svg+xml" << true;
+        QTest::newRow("text") << "a.txt" << false << "text/plain" << false;
+        QTest::newRow("pdf") << "a.pdf" << false << "application/pdf" << false;
+        QTest::newRow("unknown") << "a.zzqqyy" << false << "application/octet-stream" << false;
+        QTest::newRow("folder") << "a.png" << true << "inode/directory" << false;
+    }
+    void contentTypes()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, folder);
+        QFETCH(QString, mime);
+        QFETCH(bool, image);
+        const QMimeType type = FileFacts::contentTypeForName(name, folder);
+        QCOMPARE(type.name(), mime);
+        QCOMPARE(FileFacts::conformsToImage(type), image);
+    }
+
+    void extensionTypes()
+    {
+        QCOMPARE(FileFacts::contentTypeForExtension(QStringLiteral("png")).name(),
+                 QStringLiteral("image/png"));
+        QVERIFY(!FileFacts::contentTypeForExtension(QString()).isValid());
+        QVERIFY(!FileFacts::contentTypeForExtension(QStringLiteral("zzqqyy")).isValid());
+    }
+
+    void icons()
+    {
+        testsupport::TempDir dir;
+        const QString file = dir.makeFile(QStringLiteral("a.txt"));
+        // Icons come from the theme; all we require is that asking twice is
+        // stable and never fails.
+        const QIcon first = FileFacts::cachedIcon(file);
+        const QIcon second = FileFacts::cachedIcon(file);
+        QCOMPARE(first.cacheKey(), second.cacheKey());
+        const QIcon typeIcon = FileFacts::cachedIconForType(QStringLiteral("text/plain"));
+        QCOMPARE(FileFacts::cachedIconForType(QStringLiteral("text/plain")).cacheKey(),
+                 typeIcon.cacheKey());
+    }
+
+    void sharedCache()
+    {
+        testsupport::TempDir dir;
+        const QString file = dir.filePath(QStringLiteral("photo.png"));
+        QVERIFY(filled(400, 200, Qt::red).save(file, "PNG"));
+
+        // No cached thumbnail: the image itself, scaled to fit.
+        QVERIFY(ThumbnailProvider::sharedCacheThumbnail(file, 128).isNull());
+        QImage decoded = ThumbnailProvider::makeThumbnailImage(file, 128);
+        QCOMPARE(decoded.size(), QSize(128, 64));
+        QCOMPARE(QColor(decoded.pixel(5, 5)), QColor(Qt::red));
+
+        // A fresh cached thumbnail wins.
+        QVERIFY(writeSharedThumbnail(file, QStringLiteral("normal"), filled(128, 64, Qt::blue),
+                                     mtimeOf(file)));
+        const QImage cached = ThumbnailProvider::makeThumbnailImage(file, 128);
+        QCOMPARE(QColor(cached.pixel(5, 5)), QColor(Qt::blue));
+
+        // A stale one (other modification time) is ignored.
+        QVERIFY(writeSharedThumbnail(file, QStringLiteral("normal"), filled(128, 64, Qt::blue),
+                                     mtimeOf(file) - 10));
+        QVERIFY(ThumbnailProvider::sharedCacheThumbnail(file, 128).isNull());
+        QCOMPARE(QColor(ThumbnailProvider::makeThumbnailImage(file, 128).pixel(5, 5)),
+                 QColor(Qt::red));
+
+        // One made for another file is ignored too.
+        const QString other = dir.makeFile(QStringLiteral("other.png"));
+        const QString otherThumb = ThumbnailProvider::sharedCachePath(other, QStringLiteral("normal"));
+        QDir().mkpath(QFileInfo(otherThumb).absolutePath());
+        QImage wrong = filled(16, 16, Qt::green);
+        wrong.setText(QStringLiteral("Thumb::URI"), QStringLiteral("file:///elsewhere.png"));
+        wrong.setText(QStringLiteral("Thumb::MTime"), QString::number(mtimeOf(other)));
+        QVERIFY(wrong.save(otherThumb, "PNG"));
+        QVERIFY(ThumbnailProvider::sharedCacheThumbnail(other, 128).isNull());
+    }
+
+    void notAnImage()
+    {
+        testsupport::TempDir dir;
+        const QString text = dir.makeFile(QStringLiteral("a.txt"), "hello");
+        const QString broken = dir.makeFile(QStringLiteral("broken.jpg"), "\xff\xd8\xff garbage");
+        QVERIFY(ThumbnailProvider::makeThumbnailImage(text, 128).isNull());
+        QVERIFY(ThumbnailProvider::makeThumbnailImage(broken, 128).isNull());
+    }
+
+    void asynchronousThumbnail()
+    {
+        testsupport::TempDir dir;
+        const QString file = dir.filePath(QStringLiteral("p.png"));
+        QVERIFY(filled(300, 300, Qt::red).save(file, "PNG"));
+        ThumbnailProvider provider;
+        QSignalSpy ready(&provider, &ThumbnailProvider::thumbnailReady);
+        QVERIFY(provider.thumbnail(file, 64).isNull());
+        QVERIFY(ready.wait(5000));
+        QCOMPARE(ready.first().at(0).toString(), file);
+        const QPixmap pixmap = provider.thumbnail(file, 64);
+        QVERIFY(!pixmap.isNull());
+        QVERIFY(pixmap.width() <= 64 * pixmap.devicePixelRatio());
+
+        // A file that is not an image settles too (with its icon), once.
+        const QString text = dir.makeFile(QStringLiteral("t.txt"), "x");
+        provider.thumbnail(text, 64);
+        provider.thumbnail(text, 64);
+        QVERIFY(ready.wait(5000));
+        QCOMPARE(ready.size(), 2);
+
+        provider.invalidate(file);
+        QVERIFY(provider.thumbnail(file, 64).isNull());
+        QVERIFY(ready.wait(5000));
+    }
+
+    void byteLimitedCache()
+    {
+        testsupport::TempDir dir;
+        ThumbnailProvider provider;
+        provider.setCacheLimitBytes(64 * 64 * 4 + 100); // room for one thumbnail
+        QSignalSpy ready(&provider, &ThumbnailProvider::thumbnailReady);
+        QStringList files;
+        for (int i = 0; i < 3; ++i) {
+            files << dir.filePath(QStringLiteral("f%1.png").arg(i));
+            QVERIFY(filled(64, 64, Qt::red).save(files.last(), "PNG"));
+            provider.thumbnail(files.last(), 64);
+            QVERIFY(ready.wait(5000));
+        }
+        int held = 0;
+        for (const QString &f : files) {
+            const QPixmap p = provider.thumbnail(f, 64);
+            held += p.isNull() ? 0 : 1;
+        }
+        QCOMPARE(held, 1);
+    }
+};
+
+BRISALO_TEST_MAIN_IMPL(TestFileFacts, QGuiApplication)
+#include "tst_filefacts.moc"

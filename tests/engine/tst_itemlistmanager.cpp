@@ -1,0 +1,646 @@
+// The item list store: filters, sorting, row moves, removal, the existence
+// refresh, batched name writes and the persisted list settings.
+
+#include "engine/itemlistmanager.h"
+#include "rules/namesplit.h"
+#include "testsupport.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+using SortKey = ItemListManager::SortKey;
+using SortOrder = ItemListManager::SortOrder;
+using TargetKind = ItemListManager::TargetKind;
+using Trigger = RenameManager::ValidationTrigger;
+
+Q_DECLARE_METATYPE(ItemListManager::TargetKind)
+Q_DECLARE_METATYPE(ItemListManager::SortKey)
+Q_DECLARE_METATYPE(ItemListManager::SortOrder)
+
+namespace {
+
+// A listed item made without touching the disk. A trailing "/" marks a folder.
+ItemModel makeItem(const QString &spec, qint64 addedNum)
+{
+    const bool folder = spec.endsWith(u'/');
+    const QString name = folder ? spec.chopped(1) : spec;
+    ItemModel item;
+    item.id = QUuid::createUuid();
+    item.path = item.url = QStringLiteral("/listed/") + name;
+    item.parentUrl = QStringLiteral("/listed");
+    const NameSplit split = splitName(name);
+    item.extNoDot = split.extNoDot;
+    item.extWithDot = split.dottedExt();
+    item.itemType = folder ? ItemModel::ItemType::folder : ItemModel::ItemType::file;
+    item.previousName = item.newName = name;
+    item.previousNameWithoutExt = split.base;
+    item.addedNum = addedNum;
+    item.isExists = true;
+    return item;
+}
+
+QList<ItemModel> makeItems(const QStringList &specs)
+{
+    QList<ItemModel> out;
+    for (const QString &spec : specs)
+        out.append(makeItem(spec, out.size() + 1));
+    return out;
+}
+
+QStringList names(const QList<ItemModel> &items)
+{
+    QStringList out;
+    for (const ItemModel &item : items)
+        out.append(item.previousName);
+    return out;
+}
+
+// The calls the store makes into the rename manager, in order; the name
+// generation is posted, so it shows up only after the event loop ran.
+struct RenameCalls
+{
+    explicit RenameCalls(ItemListManager *list)
+    {
+        // Steps posted before this point are not ours to see.
+        QCoreApplication::processEvents();
+        QObject::connect(list, &ItemListManager::validationRequested, &context,
+                         [this](Trigger t) { calls.append(t == Trigger::itemsChanged ? "validate:itemsChanged" : t == Trigger::rulesChanged ? "validate:rulesChanged" : "validate:other"); });
+        QObject::connect(list, &ItemListManager::namePreviewRequested, &context,
+                         [this] { calls.append("preview"); });
+    }
+    QStringList settled()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return calls;
+    }
+    QObject context;
+    QStringList calls;
+};
+
+} // namespace
+
+class TestItemListManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void filters_data();
+    void filters();
+    void unchangedIdSetLeavesListAlone();
+    void filterReducesSelection();
+
+    void sorting_data();
+    void sorting();
+    void sortDescriptorsAndKeys();
+    void sortKeyNumbers();
+
+    void moveItems_data();
+    void moveItems();
+    void commitDisplayedOrderClearsSortAndKeepsHiddenLast();
+
+    void removeItems();
+    void removeAllItemsOnEmptyList();
+
+    void setNewNamesWritesBatchOrRefuses();
+    void replaceItemWritesBothLists();
+
+    void refreshExistence();
+    void refreshExistenceIgnoresItemsRemovedMeanwhile();
+
+    void settingsRoundTrip();
+    void settingsDefaultsAndBadValues_data();
+    void settingsDefaultsAndBadValues();
+    void settersWriteEveryAssignmentButNotifyOnChange();
+
+private:
+    void clearStoredSettings();
+};
+
+void TestItemListManager::clearStoredSettings()
+{
+    QSettings s(QStringLiteral("hollisworks"), QStringLiteral("brisalo"));
+    s.clear();
+    s.sync();
+}
+
+void TestItemListManager::init()
+{
+    clearStoredSettings();
+}
+
+void TestItemListManager::filters_data()
+{
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<TargetKind>("target");
+    QTest::addColumn<QString>("mime");
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QStringList>("shown");
+
+    const QStringList mixed{"photo.jpg", "Photos/", "notes.txt", "PHOTO2.JPG", "album.photo/", "scan.jpeg"};
+    QTest::newRow("all/no filter") << mixed << TargetKind::all << "" << "" << mixed;
+    QTest::newRow("file only") << mixed << TargetKind::file << "" << ""
+                               << QStringList{"photo.jpg", "notes.txt", "PHOTO2.JPG", "scan.jpeg"};
+    QTest::newRow("folder only") << mixed << TargetKind::folder << "" << ""
+                                 << QStringList{"Photos/", "album.photo/"};
+    QTest::newRow("folder and keyword") << QStringList{"Photos/", "Music/", "photo.jpg"}
+                                        << TargetKind::folder << "" << "pho"
+                                        << QStringList{"Photos/"};
+    QTest::newRow("keyword ignores the extension")
+        << QStringList{"photo.jpg", "a.jpg.txt"} << TargetKind::all << "" << "JPG" << QStringList{"a.jpg.txt"};
+    QTest::newRow("keyword ignores case") << QStringList{"photo.jpg", "notes.txt"} << TargetKind::all << ""
+                                          << "PHO" << QStringList{"photo.jpg"};
+    QTest::newRow("keyword in folder name base")
+        << QStringList{"album.photo/"} << TargetKind::all << "" << "photo" << QStringList{};
+    QTest::newRow("keyword, accents folded by case")
+        << QStringList{"Été.txt", "ete.txt"} << TargetKind::all << "" << "ÉTÉ" << QStringList{"Été.txt"};
+    QTest::newRow("keyword, decomposed matches composed")
+        << QStringList{"café.txt", "cafe.txt"} << TargetKind::all << ""
+        << QString::fromUtf8("cafe\xcc\x81") << QStringList{"café.txt"};
+    QTest::newRow("keyword, full case folding")
+        << QStringList{"Straße.txt", "Strasse.txt", "Strase.txt"} << TargetKind::all << "" << "STRASSE"
+        << QStringList{"Straße.txt", "Strasse.txt"};
+    QTest::newRow("jpeg type by extension, case-insensitive")
+        << mixed << TargetKind::all << "image/jpeg" << ""
+        << QStringList{"photo.jpg", "PHOTO2.JPG", "scan.jpeg"};
+    QTest::newRow("type filter drops extensionless folders")
+        << mixed << TargetKind::all << "text/plain" << "" << QStringList{"notes.txt"};
+    QTest::newRow("type without extensions filters nothing")
+        << mixed << TargetKind::all << "inode/directory" << "" << mixed;
+    QTest::newRow("unknown type filters nothing")
+        << mixed << TargetKind::all << "application/x-no-such-type" << "" << mixed;
+    QTest::newRow("all three") << mixed << TargetKind::file << "image/jpeg" << "photo"
+                               << QStringList{"photo.jpg", "PHOTO2.JPG"};
+}
+
+void TestItemListManager::filters()
+{
+    QFETCH(QStringList, listed);
+    QFETCH(TargetKind, target);
+    QFETCH(QString, mime);
+    QFETCH(QString, keyword);
+    QFETCH(QStringList, shown);
+
+    ItemListManager list;
+    list.setTargetKind(target);
+    list.setTypeFilterUTType(mime);
+    list.setKeywordFilterText(keyword);
+    list.appendItems(makeItems(listed));
+    QStringList expected;
+    for (const QString &s : shown)
+        expected.append(s.endsWith(u'/') ? s.chopped(1) : s);
+    QCOMPARE(names(list.items()), expected);
+    QCOMPARE(list.itemsMaster().size(), listed.size());
+}
+
+void TestItemListManager::unchangedIdSetLeavesListAlone()
+{
+    ItemListManager list;
+    list.appendItems(makeItems({"b.txt", "a.txt", "c.txt"}));
+    list.setSortKey(SortKey::previousName);
+    list.sortItems();
+    QCOMPARE(names(list.items()), (QStringList{"a.txt", "b.txt", "c.txt"}));
+
+    // An unchanged id set neither reorders, regenerates nor validates.
+    RenameCalls calls(&list);
+    QSignalSpy changed(&list, &ItemListManager::itemsChanged);
+    list.setSortKey(SortKey::addedNum);
+    QVERIFY(!list.applyFilters());
+    QCOMPARE(names(list.items()), (QStringList{"a.txt", "b.txt", "c.txt"}));
+    QCOMPARE(changed.size(), 0);
+    list.setKeywordFilterText(QStringLiteral("a"));
+    QVERIFY(list.applyFilters());
+    QCOMPARE(names(list.items()), QStringList{"a.txt"});
+    QCOMPARE(calls.settled(), (QStringList{"validate:itemsChanged", "preview"}));
+    calls.calls.clear();
+    changed.clear();
+
+    list.setKeywordFilterText(QStringLiteral("A")); // the same single item
+    QVERIFY(!list.applyFilters());
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(calls.settled(), QStringList{});
+}
+
+void TestItemListManager::filterReducesSelection()
+{
+    ItemListManager list;
+    const QList<ItemModel> items = makeItems({"keep.txt", "hide.txt", "Folder/"});
+    list.appendItems(items);
+    list.setSelection({items[0].id, items[1].id, items[2].id});
+    QSignalSpy selection(&list, &ItemListManager::selectionChanged);
+    list.setKeywordFilterText(QStringLiteral("e")); // keep, hide, Folder all hold e
+    QVERIFY(!list.applyFilters());
+    QCOMPARE(selection.size(), 0);
+    list.setTargetKind(TargetKind::file);
+    list.setKeywordFilterText(QStringLiteral("kee"));
+    QVERIFY(list.applyFilters());
+    QCOMPARE(list.selection(), QSet<QUuid>{items[0].id});
+    QCOMPARE(selection.size(), 1);
+    QCOMPARE(list.selectedExistingItemPaths(), QStringList{items[0].path});
+}
+
+void TestItemListManager::sorting_data()
+{
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<SortKey>("key");
+    QTest::addColumn<SortOrder>("order");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("name/case-sensitive code points")
+        << QStringList{"a.txt", "B.txt", "file2", "file10"} << SortKey::previousName << SortOrder::forward
+        << QStringList{"B.txt", "a.txt", "file10", "file2"};
+    QTest::newRow("name/reverse") << QStringList{"a.txt", "B.txt", "file2", "file10"} << SortKey::previousName
+                                  << SortOrder::reverse << QStringList{"file2", "file10", "a.txt", "B.txt"};
+    // U+FF21 is one UTF-16 unit above the surrogates, U+1F600 a surrogate
+    // pair: by code point the fullwidth A comes first.
+    QTest::newRow("name/above the BMP after U+FFxx")
+        << QStringList{QString::fromUtf8("\xf0\x9f\x98\x80.txt"), QString::fromUtf8("\xef\xbc\xa1.txt"), "z.txt"}
+        << SortKey::previousName << SortOrder::forward
+        << QStringList{"z.txt", QString::fromUtf8("\xef\xbc\xa1.txt"), QString::fromUtf8("\xf0\x9f\x98\x80.txt")};
+    // Composed and decomposed é are the same text: they keep their order,
+    // and both sort after "f" although the decomposed one starts with "e".
+    QTest::newRow("name/canonical equivalents are equal")
+        << QStringList{QString::fromUtf8("e\xcc\x81"), QString::fromUtf8("\xc3\xa9"), "f", "e"}
+        << SortKey::previousName << SortOrder::forward
+        << QStringList{"e", "f", QString::fromUtf8("e\xcc\x81"), QString::fromUtf8("\xc3\xa9")};
+    QTest::newRow("added number/reverse") << QStringList{"x", "y", "z"} << SortKey::addedNum << SortOrder::reverse
+                                          << QStringList{"z", "y", "x"};
+    QTest::newRow("path/forward") << QStringList{"b", "A", "a"} << SortKey::path << SortOrder::forward
+                                  << QStringList{"A", "a", "b"};
+    QTest::newRow("none keeps order") << QStringList{"b", "a"} << SortKey::none << SortOrder::forward
+                                      << QStringList{"b", "a"};
+}
+
+void TestItemListManager::sorting()
+{
+    QFETCH(QStringList, listed);
+    QFETCH(SortKey, key);
+    QFETCH(SortOrder, order);
+    QFETCH(QStringList, expected);
+
+    ItemListManager list;
+    list.appendItems(makeItems(listed));
+    list.setSortKey(key);
+    list.setSortOrder(order);
+    list.sortItems();
+    QCOMPARE(names(list.items()), expected);
+}
+
+void TestItemListManager::sortDescriptorsAndKeys()
+{
+    ItemListManager list;
+    QList<ItemModel> items = makeItems({"no-date", "late", "early", "no-date-2", "same-a", "same-b"});
+    const QDateTime early = QDateTime::fromSecsSinceEpoch(1000, Qt::UTC);
+    const QDateTime late = QDateTime::fromSecsSinceEpoch(2000, Qt::UTC);
+    items[1].shootingDate = late;
+    items[2].shootingDate = early;
+    items[4].shootingDate = early;
+    items[5].shootingDate = early;
+    for (ItemModel &item : items) {
+        item.creationDate = item.shootingDate.value_or(late);
+        item.modifiedDate = item.creationDate;
+    }
+    list.appendItems(items);
+
+    QCOMPARE(list.currentSortKey(), SortKey::addedNum);
+    list.setSortKey(SortKey::shootingDate);
+    list.sortItems();
+    // Items without a shooting date first; equal keys keep their order.
+    QCOMPARE(names(list.items()), (QStringList{"no-date", "no-date-2", "early", "same-a", "same-b", "late"}));
+    list.setSortOrder(SortOrder::reverse);
+    list.sortItems();
+    QCOMPARE(names(list.items()), (QStringList{"late", "early", "same-a", "same-b", "no-date", "no-date-2"}));
+    list.setSortKey(SortKey::creationDate); // keeps the reverse order
+    QCOMPARE(list.sortDescriptors(), (QList<ItemListManager::SortDescriptor>{{SortKey::creationDate, SortOrder::reverse}}));
+
+    // With no descriptor, an order does nothing; a key then sorts forward.
+    QSignalSpy descriptors(&list, &ItemListManager::sortDescriptorsChanged);
+    list.setSortKey(SortKey::none);
+    QCOMPARE(list.currentSortKey(), SortKey::none);
+    list.setSortOrder(SortOrder::reverse);
+    QVERIFY(list.sortDescriptors().isEmpty());
+    list.setSortKey(SortKey::previousName);
+    QCOMPARE(list.sortDescriptors(), (QList<ItemListManager::SortDescriptor>{{SortKey::previousName, SortOrder::forward}}));
+    QCOMPARE(descriptors.size(), 2);
+    list.setSortKey(SortKey::previousName);
+    QCOMPARE(descriptors.size(), 2);
+}
+
+void TestItemListManager::sortKeyNumbers()
+{
+    QCOMPARE(int(SortKey::addedNum), 0);
+    QCOMPARE(int(SortKey::previousName), 1);
+    QCOMPARE(int(SortKey::creationDate), 2);
+    QCOMPARE(int(SortKey::modifiedDate), 3);
+    QCOMPARE(int(SortKey::shootingDate), 4);
+    QCOMPARE(int(SortKey::path), 5);
+    QCOMPARE(int(SortKey::none), 6);
+    QCOMPARE(ItemListManager::sortKeyFromNumber(4), std::optional(SortKey::shootingDate));
+    QCOMPARE(ItemListManager::sortKeyFromNumber(7), std::nullopt);
+    QCOMPARE(ItemListManager::sortKeyFromNumber(-1), std::nullopt);
+}
+
+void TestItemListManager::moveItems_data()
+{
+    QTest::addColumn<QList<int>>("rows");
+    QTest::addColumn<int>("destination");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("one down") << QList<int>{0} << 3 << QStringList{"b", "c", "a", "d"};
+    QTest::newRow("one to the end") << QList<int>{0} << 4 << QStringList{"b", "c", "d", "a"};
+    QTest::newRow("one up") << QList<int>{3} << 0 << QStringList{"d", "a", "b", "c"};
+    QTest::newRow("onto itself") << QList<int>{1} << 1 << QStringList{"a", "b", "c", "d"};
+    QTest::newRow("just below itself") << QList<int>{1} << 2 << QStringList{"a", "b", "c", "d"};
+    QTest::newRow("two apart, to the end") << QList<int>{2, 0} << 4 << QStringList{"b", "d", "a", "c"};
+    QTest::newRow("two around the destination") << QList<int>{0, 3} << 2 << QStringList{"b", "a", "d", "c"};
+    QTest::newRow("destination past the end") << QList<int>{1} << 99 << QStringList{"a", "c", "d", "b"};
+    QTest::newRow("negative destination") << QList<int>{2} << -5 << QStringList{"c", "a", "b", "d"};
+    QTest::newRow("invalid and repeated rows ignored") << QList<int>{-1, 7, 1, 1} << 0 << QStringList{"b", "a", "c", "d"};
+    QTest::newRow("no rows") << QList<int>{} << 0 << QStringList{"a", "b", "c", "d"};
+}
+
+void TestItemListManager::moveItems()
+{
+    QFETCH(QList<int>, rows);
+    QFETCH(int, destination);
+    QFETCH(QStringList, expected);
+
+    ItemListManager list;
+    list.appendItems(makeItems({"a", "b", "c", "d"}));
+    QSignalSpy changed(&list, &ItemListManager::itemsChanged);
+    list.moveItems(rows, destination);
+    QCOMPARE(names(list.items()), expected);
+    QCOMPARE(changed.size(), 1);
+}
+
+void TestItemListManager::commitDisplayedOrderClearsSortAndKeepsHiddenLast()
+{
+    ItemListManager list;
+    list.appendItems(makeItems({"d.txt", "Hidden1/", "b.txt", "a.txt", "Hidden2/", "c.txt"}));
+    list.setTargetKind(TargetKind::file);
+    QVERIFY(list.applyFilters());
+    list.setSortKey(SortKey::previousName);
+    list.sortItems();
+    QCOMPARE(names(list.items()), (QStringList{"a.txt", "b.txt", "c.txt", "d.txt"}));
+
+    RenameCalls calls(&list);
+    list.commitDisplayedOrder({3}, 0); // d to the top
+    QCOMPARE(names(list.items()), (QStringList{"d.txt", "a.txt", "b.txt", "c.txt"}));
+    QCOMPARE(list.currentSortKey(), SortKey::none);
+    QVERIFY(list.sortDescriptors().isEmpty());
+    QCOMPARE(names(list.itemsMaster()),
+             (QStringList{"d.txt", "a.txt", "b.txt", "c.txt", "Hidden1", "Hidden2"}));
+    QCOMPARE(calls.settled(), (QStringList{"validate:rulesChanged", "preview"}));
+
+    // The committed order survives a filter change.
+    list.setTargetKind(TargetKind::all);
+    QVERIFY(list.applyFilters());
+    QCOMPARE(names(list.items()), (QStringList{"d.txt", "a.txt", "b.txt", "c.txt", "Hidden1", "Hidden2"}));
+}
+
+void TestItemListManager::removeItems()
+{
+    ItemListManager list;
+    const QList<ItemModel> items = makeItems({"a", "b", "Hidden/", "c"});
+    list.appendItems(items);
+    list.setTargetKind(TargetKind::file);
+    QVERIFY(list.applyFilters());
+    list.setSelection({items[0].id, items[1].id});
+
+    RenameCalls calls(&list);
+    QSignalSpy changed(&list, &ItemListManager::itemsChanged);
+    list.removeItems({items[1].id, items[2].id, QUuid::createUuid()});
+    QCOMPARE(names(list.items()), (QStringList{"a", "c"}));
+    QCOMPARE(names(list.itemsMaster()), (QStringList{"a", "c"}));
+    QCOMPARE(list.selection(), QSet<QUuid>{items[0].id});
+    // The validation runs at once, the new names come afterwards.
+    QCOMPARE(calls.calls, QStringList{"validate:itemsChanged"});
+    QCOMPARE(calls.settled(), (QStringList{"validate:itemsChanged", "preview"}));
+    QVERIFY(changed.size() >= 1);
+}
+
+void TestItemListManager::removeAllItemsOnEmptyList()
+{
+    ItemListManager list;
+    RenameCalls calls(&list);
+    QSignalSpy master(&list, &ItemListManager::itemsMasterChanged);
+    QSignalSpy shown(&list, &ItemListManager::itemsChanged);
+    QSignalSpy selection(&list, &ItemListManager::selectionChanged);
+    list.removeAllItems();
+    QCOMPARE(master.size(), 1);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(selection.size(), 1);
+    // No name generation after clearing.
+    QCOMPARE(calls.settled(), QStringList{"validate:itemsChanged"});
+}
+
+void TestItemListManager::setNewNamesWritesBatchOrRefuses()
+{
+    ItemListManager list;
+    list.appendItems(makeItems({"a", "b", "c", "d"}));
+    QList<QUuid> ids;
+    for (const ItemModel &item : list.items())
+        ids.append(item.id);
+
+    QSignalSpy data(&list, &ItemListManager::itemsDataChanged);
+    QVERIFY(list.setNewNames(ids, {"a", "B", "C", "d"}));
+    QCOMPARE(data.size(), 1);
+    QCOMPARE(data.at(0).at(0).toInt(), 1);
+    QCOMPARE(data.at(0).at(1).toInt(), 2);
+    QCOMPARE(list.items().at(1).newName, QStringLiteral("B"));
+    QCOMPARE(list.itemsMaster().at(1).newName, QStringLiteral("b")); // hidden list untouched
+
+    // Stale results: reordered, shorter, or for other items.
+    data.clear();
+    QList<QUuid> swapped = ids;
+    swapped.swapItemsAt(0, 1);
+    QVERIFY(!list.setNewNames(swapped, {"x", "x", "x", "x"}));
+    QVERIFY(!list.setNewNames(ids.mid(0, 3), {"x", "x", "x"}));
+    QVERIFY(!list.setNewNames(ids, {"x"}));
+    QCOMPARE(data.size(), 0);
+    QCOMPARE(list.items().at(0).newName, QStringLiteral("a"));
+
+    // Nothing changed: nothing announced.
+    QVERIFY(list.setNewNames(ids, {"a", "B", "C", "d"}));
+    QCOMPARE(data.size(), 0);
+}
+
+void TestItemListManager::replaceItemWritesBothLists()
+{
+    ItemListManager list;
+    list.appendItems(makeItems({"a", "b"}));
+    ItemModel rebuilt = makeItem(QStringLiteral("renamed"), 2);
+    rebuilt.id = list.items().at(1).id;
+    QSignalSpy data(&list, &ItemListManager::itemsDataChanged);
+    list.replaceItem(1, 1, rebuilt);
+    QCOMPARE(names(list.items()), (QStringList{"a", "renamed"}));
+    QCOMPARE(names(list.itemsMaster()), (QStringList{"a", "renamed"}));
+    QCOMPARE(data.size(), 1);
+    // The keyword filter sees the new name.
+    list.setKeywordFilterText(QStringLiteral("renam"));
+    QVERIFY(list.applyFilters());
+    QCOMPARE(names(list.items()), QStringList{"renamed"});
+    // Positions out of range are ignored.
+    list.replaceItem(9, -1, rebuilt);
+    QCOMPARE(list.itemsMaster().size(), 2);
+}
+
+void TestItemListManager::refreshExistence()
+{
+    testsupport::TempDir dir;
+    QList<ItemModel> items;
+    for (const char *name : {"one.txt", "two.txt", "three.txt", "hidden"}) {
+        const QString path = dir.makeFile(QString::fromLatin1(name));
+        items.append(ItemModel::make(path, items.size() + 1));
+    }
+    ItemListManager list;
+    list.setTypeFilterUTType(QStringLiteral("text/plain"));
+    list.appendItems(items);
+    QCOMPARE(list.items().size(), 3);
+
+    QVERIFY(QFile::remove(dir.filePath(QStringLiteral("two.txt"))));
+    QVERIFY(QFile::remove(dir.filePath(QStringLiteral("hidden"))));
+    QSignalSpy data(&list, &ItemListManager::itemsDataChanged);
+    QFuture<void> done = list.refreshExistence();
+    QTRY_VERIFY(done.isFinished());
+    QCOMPARE(data.size(), 1);
+    QVERIFY(list.items().at(0).isExists);
+    QVERIFY(!list.items().at(1).isExists);
+    // The full list keeps its flags, hidden items included.
+    QVERIFY(list.itemsMaster().at(1).isExists);
+    QVERIFY(list.itemsMaster().at(3).isExists);
+
+    // A rebuilt shown list shows the old flag again until the next refresh.
+    list.setTypeFilterUTType(QString());
+    QVERIFY(list.applyFilters());
+    QVERIFY(list.items().at(1).isExists);
+
+    // Nothing changed since: no write, no signal.
+    done = list.refreshExistence();
+    QTRY_VERIFY(done.isFinished());
+    data.clear();
+    done = list.refreshExistence();
+    QTRY_VERIFY(done.isFinished());
+    QCOMPARE(data.size(), 0);
+
+    // An empty list refreshes to nothing.
+    ItemListManager empty;
+    done = empty.refreshExistence();
+    QTRY_VERIFY(done.isFinished());
+}
+
+void TestItemListManager::refreshExistenceIgnoresItemsRemovedMeanwhile()
+{
+    testsupport::TempDir dir;
+    QList<ItemModel> items;
+    for (const char *name : {"a", "b"})
+        items.append(ItemModel::make(dir.makeFile(QString::fromLatin1(name)), items.size() + 1));
+    ItemListManager list;
+    list.appendItems(items);
+    QVERIFY(QFile::remove(items[0].path));
+    QVERIFY(QFile::remove(items[1].path));
+    QFuture<void> done = list.refreshExistence();
+    list.removeItems({items[0].id}); // before the results come back
+    QTRY_VERIFY(done.isFinished());
+    QCOMPARE(list.items().size(), 1);
+    QCOMPARE(list.items().at(0).id, items[1].id);
+    QVERIFY(!list.items().at(0).isExists);
+}
+
+void TestItemListManager::settingsRoundTrip()
+{
+    {
+        ItemListManager list;
+        list.setTargetKind(TargetKind::folder);
+        list.setTypeFilterUTType(QStringLiteral("image/png"));
+        list.setDepthOfFolder(3);
+        list.setIsAddAddingFolder(true);
+        list.setThumbnailHeight(128.5);
+        list.setCanDragItemRow(true);
+        list.setKeywordFilterText(QStringLiteral("not kept"));
+    }
+    // The settings file itself, with the keys as stored.
+    const QString file = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/hollisworks/brisalo.conf");
+    QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+    {
+        QSettings raw(file, QSettings::IniFormat);
+        QCOMPARE(raw.value("targetKind").toByteArray(), QStringLiteral("\"フォルダのみ\"").toUtf8());
+        QCOMPARE(raw.value("typeFilterUTType").toByteArray(), QByteArray("\"image/png\""));
+        QCOMPARE(raw.value("depthOfFolder").toInt(), 3);
+        QCOMPARE(raw.value("isAddAddingFolder").toBool(), true);
+        QCOMPARE(raw.value("thumnbnailHeight").toDouble(), 128.5);
+        QCOMPARE(raw.value("canDragItemRow").toBool(), true);
+        QVERIFY(!raw.contains("thumbnailHeight"));
+        QVERIFY(!raw.contains("keywordFilterText"));
+    }
+    ItemListManager again;
+    QCOMPARE(again.targetKind(), TargetKind::folder);
+    QCOMPARE(again.typeFilterUTType(), QStringLiteral("image/png"));
+    QCOMPARE(again.depthOfFolder(), 3);
+    QCOMPARE(again.isAddAddingFolder(), true);
+    QCOMPARE(again.thumbnailHeight(), 128.5);
+    QCOMPARE(again.canDragItemRow(), true);
+    QCOMPARE(again.keywordFilterText(), QString());
+    QCOMPARE(again.sortDescriptors(), (QList<ItemListManager::SortDescriptor>{{SortKey::addedNum, SortOrder::forward}}));
+
+    // None is stored as JSON null and read back as none.
+    again.setTypeFilterUTType(QString());
+    QSettings raw(file, QSettings::IniFormat);
+    QCOMPARE(raw.value("typeFilterUTType").toByteArray(), QByteArray("null"));
+    ItemListManager third;
+    QCOMPARE(third.typeFilterUTType(), QString());
+}
+
+void TestItemListManager::settingsDefaultsAndBadValues_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("stored");
+
+    QTest::newRow("nothing stored") << QString() << QVariant();
+    QTest::newRow("target kind not a raw value") << "targetKind" << QVariant(QByteArray("\"files\""));
+    QTest::newRow("target kind as plain text") << "targetKind" << QVariant(QStringLiteral("ファイルのみ"));
+    QTest::newRow("target kind not JSON") << "targetKind" << QVariant(QByteArray("{"));
+    QTest::newRow("type filter unknown") << "typeFilterUTType" << QVariant(QByteArray("\"x-no/such-type\""));
+    QTest::newRow("type filter a number") << "typeFilterUTType" << QVariant(QByteArray("5"));
+    QTest::newRow("depth as text") << "depthOfFolder" << QVariant(QStringLiteral("deep"));
+    QTest::newRow("thumbnail as JSON") << "thumnbnailHeight" << QVariant(QByteArray("[1]"));
+    QTest::newRow("drag as number text") << "canDragItemRow" << QVariant(QStringLiteral("maybe"));
+}
+
+void TestItemListManager::settingsDefaultsAndBadValues()
+{
+    QFETCH(QString, key);
+    QFETCH(QVariant, stored);
+    if (!key.isEmpty()) {
+        QSettings s(QStringLiteral("hollisworks"), QStringLiteral("brisalo"));
+        s.setValue(key, stored);
+        s.sync();
+    }
+    ItemListManager list;
+    QCOMPARE(list.targetKind(), TargetKind::all);
+    QCOMPARE(list.typeFilterUTType(), QString());
+    QCOMPARE(list.depthOfFolder(), -1);
+    QCOMPARE(list.isAddAddingFolder(), false);
+    QCOMPARE(list.thumbnailHeight(), 64.0);
+    QCOMPARE(list.canDragItemRow(), false);
+}
+
+void TestItemListManager::settersWriteEveryAssignmentButNotifyOnChange()
+{
+    ItemListManager list;
+    QSignalSpy depth(&list, &ItemListManager::depthOfFolderChanged);
+    list.setDepthOfFolder(-1); // the default, unchanged
+    QCOMPARE(depth.size(), 0);
+    QSettings s(QStringLiteral("hollisworks"), QStringLiteral("brisalo"));
+    QVERIFY(s.contains("depthOfFolder")); // written all the same
+    list.setDepthOfFolder(2);
+    QCOMPARE(depth.size(), 1);
+}
+
+BRISALO_TEST_MAIN(TestItemListManager)
+#include "tst_itemlistmanager.moc"
