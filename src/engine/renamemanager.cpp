@@ -2,13 +2,12 @@
 
 #include "engine/itemlistmanager.h"
 #include "engine/sidebarmanager.h"
-#include "platform/appidentity.h"
 #include "platform/consoleline.h"
 #include "platform/mainqueue.h"
+#include "rules/userdefaults.h"
 
 #include <QCoreApplication>
 #include <QFuture>
-#include <QSettings>
 #include <QThread>
 #include <QThreadPool>
 
@@ -26,32 +25,14 @@ bool countChanged(double stored, double incoming)
     return std::isnan(stored) || std::isnan(incoming) || stored != incoming;
 }
 
-std::unique_ptr<QSettings> standardStore()
-{
-    return std::make_unique<QSettings>(QString::fromUtf8(appidentity::organization),
-                                       QString::fromUtf8(appidentity::application));
-}
-
 void saveBool(const char *key, bool value)
 {
-    const auto store = standardStore();
-    store->setValue(QString::fromUtf8(key), value);
-    store->sync();
+    UserDefaults::save(UserDefaults::standard(), QString::fromUtf8(key), value);
 }
 
 std::optional<bool> loadBool(const char *key)
 {
-    const QVariant v = standardStore()->value(QString::fromUtf8(key));
-    // INI gives text back; only the two stored forms of a Bool count.
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool();
-    if (v.typeId() == QMetaType::QString) {
-        if (v.toString() == QLatin1String("true"))
-            return true;
-        if (v.toString() == QLatin1String("false"))
-            return false;
-    }
-    return std::nullopt;
+    return UserDefaults::load<bool>(UserDefaults::standard(), QString::fromUtf8(key));
 }
 
 std::mutex hookMutex;

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <QUuid>
+#include <QVariant>
 
 #include <optional>
 
@@ -46,8 +47,8 @@ public:
 
     static constexpr const char *sectionsKey = "sidebarSections";
     static constexpr const char *selectedKey = "selectedSideMenuUUID";
-    // Stored sidebar data that could not be read in full is kept under keys
-    // that start with this, one per distinct original.
+    // Stored sidebar data that could not be read in full is kept under this
+    // prefix followed by 1, 2, ..., one key per distinct original.
     static constexpr const char *backupKeyPrefix = "sidebarSectionsBackup-";
 
     static SidebarManager *shared();
@@ -89,5 +90,6 @@ private:
     std::optional<QUuid> m_selectedSideMenuUUID;
     // The stored sidebar as read at launch when it was not taken over in
     // full; kept under a backup key before the first write over it.
-    std::optional<QByteArray> m_unreadOriginal;
+    // (An invalid value: a line of the settings file that cannot be read.)
+    std::optional<QVariant> m_unreadOriginal;
 };

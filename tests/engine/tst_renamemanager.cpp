@@ -1,12 +1,11 @@
 #include "engine/itemlistmanager.h"
 #include "engine/renamemanager.h"
 #include "engine/sidebarmanager.h"
-#include "platform/appidentity.h"
+#include "platform/settingsstore.h"
 #include "rules/ruleconfig.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QThread>
 
@@ -16,10 +15,9 @@ using Trigger = RenameManager::ValidationTrigger;
 
 namespace {
 
-QSettings standardStore()
+SettingsStore &standardStore()
 {
-    return QSettings(QString::fromUtf8(appidentity::organization),
-                     QString::fromUtf8(appidentity::application));
+    return SettingsStore::standard();
 }
 
 // A fold that shows which rule ran over which names: addString appends its
@@ -126,9 +124,6 @@ private slots:
     void initTestCase()
     {
         // Before anything reads the stores: a first launch.
-        QSettings s = standardStore();
-        s.clear();
-        s.sync();
         m_flow.title = QStringLiteral("Test flow");
         m_flow.isFlow = true;
     }
@@ -147,8 +142,8 @@ private slots:
         manager.setIsClearListAfterRenamed(false);
         QCOMPARE(always.size(), 0);
         QCOMPARE(clear.size(), 0);
-        QCOMPARE(standardStore().value(QStringLiteral("isAlwaysCheckProblem")).toString(), "true");
-        QCOMPARE(standardStore().value(QStringLiteral("isClearListAfterRenamed")).toString(), "false");
+        QCOMPARE(standardStore().value(QStringLiteral("isAlwaysCheckProblem")), QVariant(true));
+        QCOMPARE(standardStore().value(QStringLiteral("isClearListAfterRenamed")), QVariant(false));
 
         manager.setIsAlwaysCheckProblem(false);
         manager.setIsClearListAfterRenamed(true);
@@ -160,15 +155,12 @@ private slots:
         QVERIFY(next.isClearListAfterRenamed());
 
         // Text that is no Bool counts as absent.
-        QSettings s = standardStore();
-        s.setValue(QStringLiteral("isAlwaysCheckProblem"), QStringLiteral("yes"));
-        s.remove(QStringLiteral("isClearListAfterRenamed"));
-        s.sync();
+        standardStore().setValue(QStringLiteral("isAlwaysCheckProblem"), QStringLiteral("true"));
+        standardStore().remove(QStringLiteral("isClearListAfterRenamed"));
         RenameManager third;
         QVERIFY(third.isAlwaysCheckProblem());
         QVERIFY(!third.isClearListAfterRenamed());
-        s.clear();
-        s.sync();
+        standardStore().remove(QStringLiteral("isAlwaysCheckProblem"));
     }
 
     void phasesAndRawValues()

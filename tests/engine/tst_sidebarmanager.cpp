@@ -1,13 +1,12 @@
 #include "engine/renamemanager.h"
 #include "engine/sidebarmanager.h"
-#include "platform/appidentity.h"
+#include "platform/settingsstore.h"
 #include "rules/ruleconfig.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryFile>
 
@@ -16,24 +15,22 @@
 
 namespace {
 
-QSettings suite()
+SettingsStore &suite()
 {
-    return QSettings(QString::fromUtf8(appidentity::organization),
-                     QString::fromUtf8(appidentity::appGroupSuite));
+    return SettingsStore::appGroup();
 }
 
 void clearSuite()
 {
-    QSettings s = suite();
-    s.clear();
-    s.sync();
+    suite().remove(QString::fromUtf8(SidebarManager::sectionsKey));
+    suite().remove(QString::fromUtf8(SidebarManager::selectedKey));
+    for (const QString &key : SidebarManager::backupKeys())
+        suite().remove(key);
 }
 
 void storeRaw(const char *key, const QByteArray &bytes)
 {
-    QSettings s = suite();
-    s.setValue(QString::fromUtf8(key), bytes);
-    s.sync();
+    suite().setValue(QString::fromUtf8(key), bytes);
 }
 
 QByteArray storedRaw(const char *key)
