@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -46,6 +47,13 @@ std::function<void(quint64, int)> foldStepHook()
     return foldHook;
 }
 
+// Only three kinds look at the items; the others need no facts.
+bool readsItemFacts(const RuleConfig &rule)
+{
+    return rule.kind == RuleKind::sequences || rule.kind == RuleKind::metaData
+        || rule.kind == RuleKind::parentFolderName;
+}
+
 RenameManager::RuleFold currentFold()
 {
     std::lock_guard lock(hookMutex);
@@ -56,7 +64,7 @@ RenameManager::RuleFold currentFold()
 
 RenameManager::RuleFold RenameManager::defaultRuleFold()
 {
-    return [](const RuleConfig &rule, const QStringList &names, const QList<ItemModel> &) {
+    return [](const RuleConfig &rule, const QStringList &names, const QList<TransformItemFacts> &) {
         // A flow inside a flow yields no names.
         if (rule.kind == RuleKind::renameFlow)
             return QStringList();
@@ -319,6 +327,12 @@ void RenameManager::generateAndSetNewNames(quint64 task)
             g.ids.append(item.id);
             g.names.append(item.previousName);
         }
+        QList<TransformItemFacts> facts;
+        if (std::any_of(g.rules.cbegin(), g.rules.cend(), readsItemFacts)) {
+            facts.reserve(g.items.size());
+            for (const ItemModel &item : std::as_const(g.items))
+                facts.append({item.parentUrl, item.creationDate, item.modifiedDate, item.shootingDate});
+        }
         for (int i = 0; i < g.rules.size(); ++i) {
             if (hook)
                 hook(task, i);
@@ -326,7 +340,7 @@ void RenameManager::generateAndSetNewNames(quint64 task)
                 g.cancelled = true;
                 break;
             }
-            g.names = fold(g.rules.at(i), g.names, g.items);
+            g.names = fold(g.rules.at(i), g.names, facts);
         }
         if (!g.cancelled && cancelled())
             g.cancelled = true;

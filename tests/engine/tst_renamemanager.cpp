@@ -22,11 +22,13 @@ SettingsStore &standardStore()
 
 // A fold that shows which rule ran over which names: addString appends its
 // text, sequences appends the 1-based position of the name in the list.
-QStringList testFold(const RuleConfig &rule, const QStringList &names, const QList<ItemModel> &items)
+QStringList testFold(const RuleConfig &rule, const QStringList &names,
+                     const QList<TransformItemFacts> &items)
 {
     if (rule.kind == RuleKind::renameFlow)
         return {};
-    Q_ASSERT(items.size() == names.size());
+    if (rule.kind == RuleKind::sequences && items.size() != names.size())
+        return {};
     QStringList out;
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (rule.kind == RuleKind::addString)
