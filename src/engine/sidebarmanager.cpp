@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QJsonArray>
 
+#include <utility>
+
 namespace {
 
 SettingsStore &suite()
@@ -86,6 +88,8 @@ SidebarManager *SidebarManager::shared()
 
 SidebarManager::SidebarManager(QObject *parent) : QObject(parent)
 {
+    m_saver.setMaxThreadCount(1);
+    m_saver.setExpiryTimeout(-1);
     const QString key = QString::fromUtf8(sectionsKey);
     const QVariant stored = suite().value(key);
     std::optional<QList<SidebarSection>> sections;
@@ -267,13 +271,30 @@ SidebarManager::positionOf(const std::optional<QUuid> &id) const
 
 void SidebarManager::saveSections()
 {
-    keepUnreadOriginal();
-    UserDefaults::save(suite(), QString::fromUtf8(sectionsKey), m_sidebarSection);
+    // The original of an unreadable stored sidebar goes first, in the same
+    // queue, so it is kept before anything is written over it.
+    std::optional<QVariant> original = std::exchange(m_unreadOriginal, std::nullopt);
+    const quint64 number = ++*m_latestSectionsSave;
+    m_saver.start([sections = m_sidebarSection, original, number,
+                   latest = m_latestSectionsSave] {
+        if (original)
+            keepUnreadOriginal(*original);
+        if (number != latest->load())
+            return;
+        UserDefaults::save(suite(), QString::fromUtf8(sectionsKey), sections);
+    });
 }
 
 void SidebarManager::saveSelected()
 {
-    UserDefaults::save(suite(), QString::fromUtf8(selectedKey), m_selectedSideMenuUUID);
+    m_saver.start([id = m_selectedSideMenuUUID] {
+        UserDefaults::save(suite(), QString::fromUtf8(selectedKey), id);
+    });
+}
+
+void SidebarManager::waitForSaved()
+{
+    m_saver.waitForDone();
 }
 
 QStringList SidebarManager::backupKeys()
@@ -284,13 +305,8 @@ QStringList SidebarManager::backupKeys()
     return keys;
 }
 
-void SidebarManager::keepUnreadOriginal()
+void SidebarManager::keepUnreadOriginal(const QVariant &original)
 {
-    if (!m_unreadOriginal)
-        return;
-    const QVariant original = *m_unreadOriginal;
-    m_unreadOriginal.reset();
-
     if (!original.isValid()) {
         // The settings file holds a line it cannot even read back: keep a
         // copy of the whole file, since the line cannot be taken over.
