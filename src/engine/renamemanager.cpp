@@ -2,16 +2,16 @@
 
 #include "engine/itemlistmanager.h"
 #include "engine/sidebarmanager.h"
-#include "platform/appidentity.h"
 #include "platform/consoleline.h"
 #include "platform/mainqueue.h"
+#include "rules/userdefaults.h"
 
 #include <QCoreApplication>
 #include <QFuture>
-#include <QSettings>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QThreadPool>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -26,32 +26,14 @@ bool countChanged(double stored, double incoming)
     return std::isnan(stored) || std::isnan(incoming) || stored != incoming;
 }
 
-std::unique_ptr<QSettings> standardStore()
-{
-    return std::make_unique<QSettings>(QString::fromUtf8(appidentity::organization),
-                                       QString::fromUtf8(appidentity::application));
-}
-
 void saveBool(const char *key, bool value)
 {
-    const auto store = standardStore();
-    store->setValue(QString::fromUtf8(key), value);
-    store->sync();
+    UserDefaults::save(UserDefaults::standard(), QString::fromUtf8(key), value);
 }
 
 std::optional<bool> loadBool(const char *key)
 {
-    const QVariant v = standardStore()->value(QString::fromUtf8(key));
-    // INI gives text back; only the two stored forms of a Bool count.
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool();
-    if (v.typeId() == QMetaType::QString) {
-        if (v.toString() == QLatin1String("true"))
-            return true;
-        if (v.toString() == QLatin1String("false"))
-            return false;
-    }
-    return std::nullopt;
+    return UserDefaults::load<bool>(UserDefaults::standard(), QString::fromUtf8(key));
 }
 
 std::mutex hookMutex;
@@ -65,6 +47,13 @@ std::function<void(quint64, int)> foldStepHook()
     return foldHook;
 }
 
+// Only three kinds look at the items; the others need no facts.
+bool readsItemFacts(const RuleConfig &rule)
+{
+    return rule.kind == RuleKind::sequences || rule.kind == RuleKind::metaData
+        || rule.kind == RuleKind::parentFolderName;
+}
+
 RenameManager::RuleFold currentFold()
 {
     std::lock_guard lock(hookMutex);
@@ -75,7 +64,7 @@ RenameManager::RuleFold currentFold()
 
 RenameManager::RuleFold RenameManager::defaultRuleFold()
 {
-    return [](const RuleConfig &rule, const QStringList &names, const QList<ItemModel> &) {
+    return [](const RuleConfig &rule, const QStringList &names, const QList<TransformItemFacts> &) {
         // A flow inside a flow yields no names.
         if (rule.kind == RuleKind::renameFlow)
             return QStringList();
@@ -276,8 +265,11 @@ void RenameManager::validate(ValidationTrigger trigger)
     case ValidationTrigger::appBecameActive:
         // Returns at once; the checks follow once the existence flags of the
         // shown items are up to date.
-        ItemListManager::shared()->refreshExistence().then(
-            this, [this] { updateCanRunRename(ValidationTrigger::appBecameActive); });
+        // (Posted, so even a refresh that is already done cannot run the
+        // checks inside this call.)
+        ItemListManager::shared()->refreshExistence().then(this, [this] {
+            postToMain(this, [this] { updateCanRunRename(ValidationTrigger::appBecameActive); });
+        });
         break;
     }
 }
@@ -324,7 +316,9 @@ void RenameManager::generateAndSetNewNames(quint64 task)
     const std::shared_ptr<std::atomic<quint64>> latest = m_latestTask;
     const auto hook = foldStepHook();
     const RuleFold fold = currentFold();
-    QFuture<void> future = QtConcurrent::run([generation, latest, task, hook, fold] {
+    // The result comes back as a posted step from the worker, so it always
+    // runs after the readiness step posted above.
+    QThreadPool::globalInstance()->start([this, generation, latest, task, hook, fold] {
         Generation &g = *generation;
         const auto cancelled = [&] { return latest->load() != task; };
         g.ids.reserve(g.items.size());
@@ -333,6 +327,12 @@ void RenameManager::generateAndSetNewNames(quint64 task)
             g.ids.append(item.id);
             g.names.append(item.previousName);
         }
+        QList<TransformItemFacts> facts;
+        if (std::any_of(g.rules.cbegin(), g.rules.cend(), readsItemFacts)) {
+            facts.reserve(g.items.size());
+            for (const ItemModel &item : std::as_const(g.items))
+                facts.append({item.parentUrl, item.creationDate, item.modifiedDate, item.shootingDate});
+        }
         for (int i = 0; i < g.rules.size(); ++i) {
             if (hook)
                 hook(task, i);
@@ -340,15 +340,15 @@ void RenameManager::generateAndSetNewNames(quint64 task)
                 g.cancelled = true;
                 break;
             }
-            g.names = fold(g.rules.at(i), g.names, g.items);
+            g.names = fold(g.rules.at(i), g.names, facts);
         }
         if (!g.cancelled && cancelled())
             g.cancelled = true;
         // Let go of the shared list before the names are written, or writing
         // would copy all items.
         g.items = QList<ItemModel>();
+        postToMain(this, [this, task, generation] { finishGeneration(task, generation); });
     });
-    future.then(this, [this, task, generation] { finishGeneration(task, generation); });
 }
 
 void RenameManager::finishGeneration(quint64 task, const std::shared_ptr<Generation> &generation)
@@ -359,6 +359,7 @@ void RenameManager::finishGeneration(quint64 task, const std::shared_ptr<Generat
         return;
 
     printConsoleLine(QStringLiteral("🟥 新しい名前をセット generateAndSetNewNames()"));
+    trace(QStringLiteral("writeNewNames"));
 
     // One batch; it is refused when the shown list no longer holds the items
     // the names were made for (that change starts a generation of its own).
