@@ -1,6 +1,8 @@
 #include "engine/renamemanager.h"
 
 #include "engine/itemlistmanager.h"
+#include "engine/jqsandboxmanager.h"
+#include "engine/problemchecksteps.h"
 #include "engine/sidebarmanager.h"
 #include "platform/consoleline.h"
 #include "platform/mainqueue.h"
@@ -8,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFuture>
+#include <QPromise>
 #include <QThread>
 #include <QThreadPool>
 
@@ -40,6 +43,13 @@ std::mutex hookMutex;
 std::function<void(quint64, int)> foldHook;
 RenameManager::RuleFold foldOverride;
 std::function<void(const QString &)> traceHook;
+std::optional<RenameRun::Options> runOptionsOverride;
+
+RenameRun::Options runOptions()
+{
+    std::lock_guard lock(hookMutex);
+    return runOptionsOverride.value_or(RenameRun::Options());
+}
 
 std::function<void(quint64, int)> foldStepHook()
 {
@@ -214,6 +224,23 @@ void RenameManager::setLatestError(const std::optional<BRZError> &error)
     emit latestErrorChanged();
 }
 
+void RenameManager::setLatestErrorDetails(const QStringList &lines)
+{
+    if (m_latestErrorDetails == lines)
+        return;
+    m_latestErrorDetails = lines;
+    emit latestErrorDetailsChanged();
+}
+
+QString RenameManager::latestErrorMessage() const
+{
+    if (!m_latestError)
+        return QString();
+    QStringList parts{brzErrorMessage(*m_latestError)};
+    parts.append(m_latestErrorDetails);
+    return parts.join(QLatin1Char('\n'));
+}
+
 void RenameManager::setExistingNameSetsCache(const std::optional<ExistingNameSets> &cache)
 {
     if (m_existingNameSetsCache == cache)
@@ -375,6 +402,10 @@ void RenameManager::checkSandboxPermission()
 {
     printConsoleLine(QStringLiteral("🟠 Sandboxアクセス許可が必要なURLかどうか checkSandboxPermission()"));
     trace(QStringLiteral("checkSandboxPermission"));
+    ProblemCheckSteps::checkSandboxPermission(this, ItemListManager::shared(),
+                                              [](const QString &folder) {
+                                                  JQSandBoxManager::shared()->startAccess(folder);
+                                              });
 }
 
 void RenameManager::updateCanRunRename(ValidationTrigger reason)
@@ -398,36 +429,65 @@ void RenameManager::updateCanRunRename(ValidationTrigger reason)
 void RenameManager::setDuplicateAfterChangesBoolValue()
 {
     trace(QStringLiteral("setDuplicateAfterChangesBoolValue"));
+    ProblemCheckSteps::setDuplicateAfterChangesBoolValue(this, ItemListManager::shared());
 }
 
 void RenameManager::setIncludedItemsArray()
 {
     trace(QStringLiteral("setIncludedItemsArray"));
+    ProblemCheckSteps::setIncludedItemsArray(this, ItemListManager::shared());
 }
 
 void RenameManager::computeCanRunRename()
 {
     trace(QStringLiteral("computeCanRunRename"));
+    ProblemCheckSteps::computeCanRunRename(this, ItemListManager::shared());
 }
 
 void RenameManager::resetDuplicateAfterChangeFlags()
 {
     trace(QStringLiteral("resetDuplicateAfterChangeFlags"));
-    ItemListManager::shared()->updateShownItems([](ItemModel &item) {
-        if (!item.isDuplicateAfterChange)
-            return false;
-        item.isDuplicateAfterChange = false;
-        return true;
-    });
+    ProblemCheckSteps::resetDuplicateAfterChangeFlags(ItemListManager::shared());
 }
 
 void RenameManager::resetIncludedItems()
 {
     trace(QStringLiteral("resetIncludedItems"));
-    ItemListManager::shared()->updateShownItems([](ItemModel &item) {
-        if (item.includedItems.isEmpty())
-            return false;
-        item.includedItems.clear();
-        return true;
-    });
+    ProblemCheckSteps::resetIncludedItems(ItemListManager::shared());
+}
+
+QFuture<void> RenameManager::revalidateBeforeRename()
+{
+    setExistingNameSetsCache(std::nullopt);
+    if (!m_isAlwaysCheckProblem)
+        return QtFuture::makeReadyFuture();
+    setDuplicateAfterChangesBoolValue();
+    setIncludedItemsArray();
+    // Steps run in posting order: once this one runs, both checks have
+    // written their marks.
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> done = promise->future();
+    promise->start();
+    postToMain(this, [promise] { promise->finish(); });
+    return done;
+}
+
+QFuture<RenameRun::Result> RenameManager::runRename()
+{
+    if (m_runActive)
+        return QtFuture::makeReadyFuture(RenameRun::Result{BRZError::unknownError, {}});
+    m_runActive = true;
+    emit runActiveChanged();
+    RenameRun::Options options = runOptions();
+    options.finished = [this](const RenameRun::Result &) {
+        m_runActive = false;
+        emit runActiveChanged();
+    };
+    return RenameRun::start(this, ItemListManager::shared(), options);
+}
+
+void RenameManager::setRunOptionsForTesting(const RenameRun::Options &options)
+{
+    std::lock_guard lock(hookMutex);
+    runOptionsOverride = options;
 }

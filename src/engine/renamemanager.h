@@ -5,9 +5,12 @@
 
 #include "engine/brzerror.h"
 #include "engine/itemmodel.h"
+#include "engine/problemchecks.h"
+#include "engine/renamerun.h"
 #include "rules/ruleconfig.h"
 #include "rules/transformitemfacts.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -61,7 +64,8 @@ public:
     };
     Q_ENUM(ValidationTrigger)
 
-    using ExistingNameSets = QHash<QUrl, QSet<QString>>;
+    // Folder path -> the lower-cased names already in it (see ProblemChecks).
+    using ExistingNameSets = ProblemChecks::NameSets;
 
     static RenameManager *shared();
 
@@ -98,6 +102,12 @@ public:
 
     std::optional<BRZError> latestError() const { return m_latestError; }
     void setLatestError(const std::optional<BRZError> &error);
+    // One line per item a failed run could not put back under its old name
+    // (empty when every move was undone). Set together with latestError.
+    const QStringList &latestErrorDetails() const { return m_latestErrorDetails; }
+    void setLatestErrorDetails(const QStringList &lines);
+    // What the run sheet shows: latestError's message, then those lines.
+    QString latestErrorMessage() const;
 
     const std::optional<ExistingNameSets> &existingNameSetsCache() const { return m_existingNameSetsCache; }
     void setExistingNameSetsCache(const std::optional<ExistingNameSets> &cache);
@@ -112,6 +122,24 @@ public:
 
     // Brings the checks up to date; main thread only.
     void validate(ValidationTrigger trigger);
+
+    // Runs the duplicate and included-items checks again with fresh folder
+    // listings (nothing when the always-check option is off). The future
+    // finishes once their marks are on the items. It neither checks folder
+    // permissions nor decides canRunRename.
+    QFuture<void> revalidateBeforeRename();
+
+    // Renames on disk every shown item whose new name differs, in two passes
+    // with a check of the whole run before the first move; a failed move
+    // undoes the moves before it. Returns at once; the future finishes after
+    // the state and the list are final (latestError and renamePhase tell the
+    // outcome). A second call while a run is under way is refused with
+    // unknownError.
+    QFuture<RenameRun::Result> runRename();
+    // A run is under way, from runRename() until its last step.
+    bool isRunActive() const { return m_runActive; }
+    // Quitting or closing the main window waits for the end of a run.
+    bool canQuit() const { return !m_runActive; }
 
     // Cancels the running name generation (without waiting for it) and starts
     // a new one; returns at once.
@@ -132,6 +160,8 @@ public:
     static void setRuleFoldForTesting(RuleFold fold);
     static void setFoldStepHookForTesting(std::function<void(quint64 task, int ruleIndex)> hook);
     static void setTraceHookForTesting(std::function<void(const QString &step)> hook);
+    // Shorter pauses and a hook that changes the disk before moves.
+    static void setRunOptionsForTesting(const RenameRun::Options &options);
 
 signals:
     void renamePhaseChanged();
@@ -145,6 +175,8 @@ signals:
     void isAlwaysCheckProblemChanged();
     void targetedItemsChanged();
     void latestErrorChanged();
+    void latestErrorDetailsChanged();
+    void runActiveChanged();
     void previewTaskChanged();
 
 private:
@@ -173,6 +205,8 @@ private:
     QList<QUrl> m_needPermissionUrls;
     QList<ItemModel> m_targetedItems;
     std::optional<BRZError> m_latestError;
+    QStringList m_latestErrorDetails;
+    bool m_runActive = false;
     ReadyPhase m_readyPhase = ReadyPhase::none;
     std::optional<ExistingNameSets> m_existingNameSetsCache;
     bool m_isClearListAfterRenamed = false;

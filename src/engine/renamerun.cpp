@@ -60,9 +60,16 @@ public:
     {
     }
 
-    RenameRun::Result run();
+    RenameRun::Result run()
+    {
+        const RenameRun::Result result = runSteps();
+        if (m_options.finished)
+            onMain([this, &result] { m_options.finished(result); });
+        return result;
+    }
 
 private:
+    RenameRun::Result runSteps();
     // Runs `fn` on the GUI thread and waits for it.
     template <typename Fn>
     void onMain(Fn &&fn)
@@ -92,7 +99,7 @@ private:
     QElapsedTimer m_lastPublication;
 };
 
-RenameRun::Result Body::run()
+RenameRun::Result Body::runSteps()
 {
     onMain([this] {
         // Hidden and unchanged items are never moved.
@@ -159,7 +166,8 @@ RenameRun::Result Body::run()
 
 RenameRun::Result Body::fail(BRZError error, const QStringList &notRestored)
 {
-    onMain([this, error] {
+    onMain([this, error, &notRestored] {
+        m_manager->setLatestErrorDetails(notRestored);
         m_manager->setLatestError(error);
         m_manager->setRenamePhase(RenameManager::RenamePhase::errored);
     });

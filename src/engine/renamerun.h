@@ -38,6 +38,8 @@ public:
         int progressIntervalMs = 100;
         // Called on the worker before each move (tests change the disk here).
         RenameExecutor::BeforeMove beforeMove;
+        // The run's last step, on the GUI thread, after everything else.
+        std::function<void(const Result &)> finished;
     };
 
     // Starts the run and returns at once; GUI thread. The future finishes

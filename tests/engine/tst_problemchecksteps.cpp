@@ -24,6 +24,7 @@ class TestProblemCheckSteps : public QObject
         for (const QString &p : paths)
             items.append(ItemModel::make(dir.filePath(p), ++number));
         list->appendItems(items);
+        settle();
         QList<QUuid> ids;
         QStringList names;
         for (const ItemModel &item : list->items()) {
@@ -49,6 +50,16 @@ class TestProblemCheckSteps : public QObject
         for (const ItemModel &item : list->items())
             s += QString::number(item.isDuplicateAfterChange ? 1 : 0);
         return s;
+    }
+
+    // Lets the validation and name generation that follow a change of the
+    // list run to their end, so they cannot overwrite what a test sets next.
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QTest::qWait(10);
+        QTRY_VERIFY(RenameManager::shared()->readyPhase() == RenameManager::ReadyPhase::none);
+        QTest::qWait(10);
     }
 
 private slots:
@@ -143,6 +154,68 @@ private slots:
         const qsizetype folder = list->indexOfItem(list->items().at(1).id);
         QCOMPARE(list->items().at(folder).path, dir.filePath("F"));
         QCOMPARE(list->items().at(folder).includedItems.size(), 1);
+    }
+
+    // Through the manager: what each trigger runs, and the reuse of listings.
+    void throughValidate()
+    {
+        testsupport::TempDir dir;
+        dir.makeFile("F/x.txt");
+        dir.makeFile("a");
+        dir.makeFile("other");
+        show(dir, {"F", "F/x.txt", "a"}, {{"F", "G"}, {"a", "OTHER"}});
+        manager->validate(RenameManager::ValidationTrigger::itemsChanged);
+        QTRY_COMPARE(marks(), QStringLiteral("001"));
+        QTRY_COMPARE(list->items().at(0).includedItems.size(), 1);
+        QCOMPARE(manager->canRunRename(), false);
+
+        // A change of names reuses the listings: the sentinel stays.
+        ProblemChecks::NameSets sets = *manager->existingNameSetsCache();
+        sets[dir.path()].insert(QStringLiteral("sentinel"));
+        manager->setExistingNameSetsCache(sets);
+        QList<QUuid> ids;
+        for (const ItemModel &item : list->items())
+            ids.append(item.id);
+        QVERIFY(list->setNewNames(ids, {"F", "x.txt", "Sentinel"}));
+        manager->validate(RenameManager::ValidationTrigger::rulesChanged);
+        QTRY_COMPARE(marks(), QStringLiteral("001"));
+        QVERIFY(manager->existingNameSetsCache()->value(dir.path()).contains("sentinel"));
+        QTRY_COMPARE(manager->readyPhase(), Ready::none);
+        QCOMPARE(manager->canRunRename(), false);
+
+        // Any other trigger lists the folders again.
+        QVERIFY(list->setNewNames(ids, {"G", "x.txt", "b"}));
+        manager->validate(RenameManager::ValidationTrigger::itemsChanged);
+        QTRY_COMPARE(manager->readyPhase(), Ready::none);
+        QTRY_VERIFY(!manager->existingNameSetsCache()->value(dir.path()).contains("sentinel"));
+        QTRY_COMPARE(marks(), QStringLiteral("000"));
+        QCOMPARE(manager->canRunRename(), false); // F still holds x.txt and is renamed
+
+        // Without the always-check option the marks go at once and stay away.
+        manager->changeAlwaysCheckProblem(false);
+        QCOMPARE(list->items().at(0).includedItems.size(), 0);
+        QTRY_COMPARE(manager->canRunRename(), true);
+        manager->changeAlwaysCheckProblem(true);
+        QTRY_COMPARE(list->items().at(0).includedItems.size(), 1);
+        QTRY_COMPARE(manager->canRunRename(), false);
+    }
+
+    void revalidateBeforeRename()
+    {
+        testsupport::TempDir dir;
+        dir.makeFile("a");
+        dir.makeFile("b");
+        show(dir, {"a"}, {{"a", "c"}});
+        manager->validate(RenameManager::ValidationTrigger::itemsChanged);
+        QTRY_COMPARE(manager->canRunRename(), true);
+        // A file appears where the new name would go; the cached listings do
+        // not know it, the check before a run does.
+        dir.makeFile("c");
+        QFuture<void> done = manager->revalidateBeforeRename();
+        QCOMPARE(marks(), QStringLiteral("0"));
+        QVERIFY(QTest::qWaitFor([&] { return done.isFinished(); }, 5000));
+        QCOMPARE(marks(), QStringLiteral("1"));
+        QCOMPARE(manager->readyPhase(), Ready::none);
     }
 };
 

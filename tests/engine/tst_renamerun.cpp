@@ -1,10 +1,10 @@
 #include "engine/itemlistmanager.h"
 #include "engine/renamemanager.h"
-#include "engine/renamerun.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 using Phase = RenameManager::RenamePhase;
@@ -80,6 +80,7 @@ class TestRenameRun : public QObject
         for (const QString &p : paths)
             items.append(ItemModel::make(dir.filePath(p), ++number));
         list->appendItems(items);
+        settle();
         if (list->items().size() != paths.size())
             return false;
         return rename(newNames);
@@ -98,7 +99,8 @@ class TestRenameRun : public QObject
 
     RenameRun::Result runRename(const RenameRun::Options &options = quickOptions())
     {
-        QFuture<RenameRun::Result> future = RenameRun::start(manager, list, options);
+        RenameManager::setRunOptionsForTesting(options);
+        QFuture<RenameRun::Result> future = manager->runRename();
         // The run waits for steps on this thread: keep its event loop turning.
         if (!QTest::qWaitFor([&] { return future.isFinished(); }, 20000))
             return {BRZError::unknownError, {QStringLiteral("run did not end")}};
@@ -110,6 +112,16 @@ class TestRenameRun : public QObject
         RenameRun::Options options;
         options.pauseMs = 5;
         return options;
+    }
+
+    // Lets the validation and name generation that follow a change of the
+    // list run to their end, so they cannot overwrite what a test sets next.
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QTest::qWait(10);
+        QTRY_VERIFY(RenameManager::shared()->readyPhase() == RenameManager::ReadyPhase::none);
+        QTest::qWait(10);
     }
 
 private slots:
@@ -302,6 +314,10 @@ private slots:
         QCOMPARE(result.error, std::optional<BRZError>(BRZError::runRename2));
         QCOMPARE(result.notRestored.size(), 1);
         QVERIFY(result.notRestored.at(0).contains(dir.filePath("a~")));
+        // The sheet's message names it too.
+        QCOMPARE(manager->latestErrorDetails(), result.notRestored);
+        QVERIFY(manager->latestErrorMessage().startsWith(brzErrorMessage(BRZError::runRename2)));
+        QVERIFY(manager->latestErrorMessage().contains(dir.filePath("a~")));
         const QMultiHash<QByteArray, QString> found = contentsBelow(dir.path());
         QCOMPARE(found.size(), 4);
         QCOMPARE(found.value("a"), QStringLiteral("a~"));
@@ -315,6 +331,48 @@ private slots:
         QCOMPARE(list->items().at(at).addedNum, addedA);
         QVERIFY(list->items().at(at).isExists);
         QCOMPARE(list->items().at(1 - at).url, dir.filePath("c"));
+    }
+
+    // The whole run is checked before anything moves, also with the checks
+    // of the list switched off; and the application cannot quit meanwhile.
+    void checkedEvenWithoutAlwaysCheck()
+    {
+        manager->setIsAlwaysCheckProblem(false);
+        auto restore = qScopeGuard([this] { manager->setIsAlwaysCheckProblem(true); });
+        testsupport::TempDir dir;
+        dir.makeFile("a", "a");
+        dir.makeFile("b", "b");
+        dir.makeFile("taken", "taken");
+        QVERIFY(show(dir, {"a", "b"}, {{"a", "taken"}, {"b", "c"}}));
+        const RenameRun::Result result = runRename();
+        QCOMPARE(result.error, std::optional<BRZError>(BRZError::notReadyToRename));
+        const QMultiHash<QByteArray, QString> found = contentsBelow(dir.path());
+        QCOMPARE(found.size(), 3);
+        QCOMPARE(found.value("a"), QStringLiteral("a"));
+        QCOMPARE(found.value("b"), QStringLiteral("b"));
+        QCOMPARE(found.value("taken"), QStringLiteral("taken"));
+    }
+
+    void noQuitWhileRunning()
+    {
+        testsupport::TempDir dir;
+        dir.makeFile("a", "a");
+        QVERIFY(show(dir, {"a"}, {{"a", "b"}}));
+        RenameRun::Options slow = quickOptions();
+        slow.pauseMs = 100;
+        RenameManager::setRunOptionsForTesting(slow);
+        QVERIFY(manager->canQuit());
+        QFuture<RenameRun::Result> future = manager->runRename();
+        QVERIFY(!manager->canQuit());
+        QVERIFY(manager->isRunActive());
+        // A second run is refused while the first lasts.
+        QFuture<RenameRun::Result> second = manager->runRename();
+        QVERIFY(second.isFinished());
+        QCOMPARE(second.result().error, std::optional<BRZError>(BRZError::unknownError));
+        QVERIFY(QTest::qWaitFor([&] { return future.isFinished(); }, 20000));
+        QVERIFY(!future.result().error);
+        QVERIFY(manager->canQuit());
+        QCOMPARE(contentsBelow(dir.path()).value("a"), QStringLiteral("b"));
     }
 
     void hiddenItemNeverMoves()
