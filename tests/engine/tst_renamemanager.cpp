@@ -78,6 +78,22 @@ QStringList newNames()
             return;                                                                          \
     } while (false)
 
+// The ready phases the manager passed through.
+struct PhaseLog
+{
+    explicit PhaseLog(RenameManager *manager)
+    {
+        QObject::connect(manager, &RenameManager::readyPhaseChanged, &context,
+                         [this, manager] { log.append(manager->readyPhase()); });
+    }
+    qsizetype generating() const
+    {
+        return log.count(RenameManager::ReadyPhase::generatingNewNames);
+    }
+    QList<RenameManager::ReadyPhase> log;
+    QObject context;
+};
+
 class TestRenameManager : public QObject
 {
     Q_OBJECT
@@ -251,7 +267,9 @@ private slots:
         RenameManager manager;
         manager.setIsAlwaysCheckProblem(alwaysCheck);
         const bool cached = trigger == int(Trigger::rulesChanged);
-        manager.setExistingNameSetsCache(RenameManager::ExistingNameSets{});
+        // A listing no folder has: it survives only where the listings are reused.
+        const RenameManager::ExistingNameSets sentinel{{QStringLiteral("/sentinel"), {}}};
+        manager.setExistingNameSetsCache(sentinel);
 
         QStringList trace;
         RenameManager::setTraceHookForTesting([&](const QString &step) { trace << step; });
@@ -259,8 +277,11 @@ private slots:
         QCOMPARE(trace, atOnce);
         QTRY_COMPARE(trace, atOnce + afterwards);
         RenameManager::setTraceHookForTesting({});
-        // Only a validation after a change of names keeps the folder listings.
-        QCOMPARE(manager.existingNameSetsCache().has_value(), cached);
+        // Only a validation after a change of names keeps the folder listings;
+        // every other one lists the folders again.
+        QCOMPARE(manager.existingNameSetsCache().has_value()
+                     && manager.existingNameSetsCache()->contains(QStringLiteral("/sentinel")),
+                 cached);
         standardStore().remove(QStringLiteral("isAlwaysCheckProblem"));
     }
 
@@ -318,13 +339,17 @@ private slots:
         QCoreApplication::processEvents();
         m_trace.clear();
         RenameManager *manager = RenameManager::shared();
-        QSignalSpy phases(manager, &RenameManager::readyPhaseChanged);
+        PhaseLog phases(manager);
 
         selectFlow({addRule(QStringLiteral("_x"))});
         WAIT_FOR_WRITES(1);
         QCOMPARE(newNames(), (QStringList{"a_x", "b_x", "c_x"}));
         QCOMPARE(manager->readyPhase(), RenameManager::ReadyPhase::none);
-        QCOMPARE(phases.size(), 2); // generating, then none
+        // Generating, then none; the checks of the validation follow.
+        QCOMPARE(phases.log.mid(0, 2), (QList<RenameManager::ReadyPhase>{
+                                           RenameManager::ReadyPhase::generatingNewNames,
+                                           RenameManager::ReadyPhase::none}));
+        QCOMPARE(phases.generating(), 1);
         // The write is followed by exactly one validation for changed rules.
         const qsizetype written = m_trace.indexOf(QStringLiteral("writeNewNames"));
         QCOMPARE(m_trace.mid(written + 1, 2),
@@ -438,7 +463,7 @@ private slots:
         QTest::qWait(50);
         m_trace.clear();
         RenameManager *manager = RenameManager::shared();
-        QSignalSpy phases(manager, &RenameManager::readyPhaseChanged);
+        PhaseLog phases(manager);
         manager->startPreviewTask();
         QTest::qWait(200);
 
@@ -448,8 +473,8 @@ private slots:
         // nothing; without a preset nothing follows.
         QCOMPARE(traced(QStringLiteral("updateCanRunRename")), selected ? 1 : 0);
         QCOMPARE(traced(QStringLiteral("writeNewNames")), selected ? 1 : 0);
-        // The progress text shows only over a non-empty list.
-        QCOMPARE(phases.size(), emptyList ? 0 : 2);
+        // The progress text of a generation shows only over a non-empty list.
+        QCOMPARE(phases.generating(), emptyList ? 0 : 1);
     }
 
     void cleanupTestCase()
