@@ -4,7 +4,10 @@
 // items, decision); "rules" the one after new names (cached listings,
 // duplicates, decision).
 
+#include "engine/itemlistmanager.h"
 #include "engine/problemchecks.h"
+#include "engine/renamemanager.h"
+#include "platform/mainqueue.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -138,5 +141,33 @@ int main(int argc, char **argv)
     std::printf("  (of the listings, reading the folders %.1f ms)\n", median(readOnly));
     std::printf("rulesChanged-style validation: median %.1f ms (min %.1f)\n", median(rulesRuns),
                 *std::min_element(rulesRuns.begin(), rulesRuns.end()));
+
+    // The same through the manager and the item list, the posted writes of
+    // the marks and the decision included.
+    ItemListManager *list = ItemListManager::shared();
+    RenameManager *manager = RenameManager::shared();
+    list->appendItems(shown);
+    shown.clear();
+    items.clear();
+    const auto validate = [manager](RenameManager::ValidationTrigger trigger) {
+        QElapsedTimer t;
+        t.start();
+        manager->validate(trigger);
+        bool done = false;
+        postToMain(manager, [&done] { done = true; });
+        while (!done)
+            QCoreApplication::processEvents();
+        return t.nsecsElapsed() / 1e6;
+    };
+    validate(RenameManager::ValidationTrigger::itemsChanged);
+    QList<double> managerItems, managerRules;
+    for (int r = 0; r < rounds; ++r) {
+        managerItems.append(validate(RenameManager::ValidationTrigger::itemsChanged));
+        managerRules.append(validate(RenameManager::ValidationTrigger::rulesChanged));
+    }
+    std::printf("through the manager: itemsChanged median %.1f ms, rulesChanged median %.1f ms "
+                "(decision %s)\n",
+                median(managerItems), median(managerRules),
+                manager->canRunRename() ? "true" : "false");
     return 0;
 }
