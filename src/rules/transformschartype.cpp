@@ -6,6 +6,11 @@
 
 #include <QLocale>
 
+#include <memory>
+
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+
 namespace transforms {
 
 namespace {
@@ -25,6 +30,34 @@ QStringList convertEach(const QStringList &names, bool includesExt, Convert conv
     }
     return out;
 }
+
+// Title casing as text::titleCase does it (ICU's word boundaries for the
+// locale), with the word iterator made once per call instead of once per name.
+class TitleCaser
+{
+public:
+    explicit TitleCaser(const QLocale &locale)
+        : m_locale(locale.name().toLatin1().constData())
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        m_words.reset(icu::BreakIterator::createWordInstance(m_locale, status));
+        if (U_FAILURE(status))
+            m_words.reset();
+    }
+
+    QString operator()(const QString &s) const
+    {
+        if (!m_words)
+            return text::titleCase(s, QLocale(QString::fromLatin1(m_locale.getName())));
+        icu::UnicodeString us = text::toIcu(s);
+        us.toTitle(m_words.get(), m_locale);
+        return text::fromIcu(us);
+    }
+
+private:
+    icu::Locale m_locale;
+    std::unique_ptr<icu::BreakIterator> m_words;
+};
 
 QString caseMapped(const QString &s, bool toUpper)
 {
@@ -72,9 +105,8 @@ QStringList applyConvertCharType(const RuleConfig &rule, const QStringList &name
         return convertEach(names, includesExt,
                            [&](const QString &s) { return caseMapped(s, reverse); });
     case Kind::titleCase: {
-        const QLocale locale;
-        return convertEach(names, false,
-                           [&](const QString &s) { return text::titleCase(s, locale); });
+        const TitleCaser titleCaser{QLocale()};
+        return convertEach(names, false, [&](const QString &s) { return titleCaser(s); });
     }
     case Kind::hiraganaToKatakana: {
         const CharacterMap &map = kanaMap(rule.convertCharTypeIsIncludesHalfKatakana, reverse);
