@@ -40,10 +40,10 @@ QList<TransformItemFacts> makeItems(qsizetype count)
 {
     QList<TransformItemFacts> items;
     items.reserve(count);
-    const QDateTime date = QDateTime::fromSecsSinceEpoch(1700000000);
+    const QDateTime date = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
     for (qsizetype i = 0; i < count; ++i)
-        items.append(TransformItemFacts{QStringLiteral("/home/user/folder%1").arg(i % 50), date,
-                                        date, std::nullopt});
+        items.append(TransformItemFacts{QStringLiteral("/home/user/folder%1").arg(i % 50),
+                                        date.addSecs(i * 37), date, std::nullopt});
     return items;
 }
 

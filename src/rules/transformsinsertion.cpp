@@ -8,8 +8,11 @@
 
 #include <cstdio>
 
+#include <unicode/calendar.h>
 #include <unicode/locid.h>
+#include <unicode/numsys.h>
 #include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
 
 namespace transforms {
 
@@ -190,15 +193,139 @@ QStringList applyMetaData(const RuleConfig &rule, const QStringList &names,
     return out;
 }
 
+namespace {
+
+// A pattern made only of numeric year, month, day, hour, minute and second
+// fields and literal text is formatted here without ICU's per-call calendar
+// and number formatting, which cost several microseconds per name. The
+// result is the same as ICU's for Gregorian dates in years 1600 to 9999 in a
+// locale with the Gregorian calendar and Latin digits; anything else goes to
+// ICU.
+struct FastField
+{
+    char16_t letter = 0; // 0: literal text
+    int count = 0;
+    QString literal;
+};
+
+std::optional<std::vector<FastField>> parseFastPattern(const QString &pattern)
+{
+    std::vector<FastField> fields;
+    auto appendLiteral = [&fields](const QString &text) {
+        if (!fields.empty() && fields.back().letter == 0)
+            fields.back().literal += text;
+        else
+            fields.push_back(FastField{0, 0, text});
+    };
+    for (qsizetype i = 0; i < pattern.size();) {
+        const char16_t c = pattern.at(i).unicode();
+        if (c == u'\'') {
+            if (i + 1 < pattern.size() && pattern.at(i + 1) == u'\'') {
+                appendLiteral(QStringLiteral("'"));
+                i += 2;
+                continue;
+            }
+            QString quoted;
+            qsizetype j = i + 1;
+            for (;; ++j) {
+                if (j >= pattern.size())
+                    return std::nullopt; // unterminated: ICU decides
+                if (pattern.at(j) == u'\'') {
+                    if (j + 1 < pattern.size() && pattern.at(j + 1) == u'\'') {
+                        quoted += u'\'';
+                        ++j;
+                        continue;
+                    }
+                    break;
+                }
+                quoted += pattern.at(j);
+            }
+            appendLiteral(quoted);
+            i = j + 1;
+            continue;
+        }
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) {
+            qsizetype j = i;
+            while (j < pattern.size() && pattern.at(j) == c)
+                ++j;
+            const int count = int(j - i);
+            const bool supported = c == u'y'
+                || ((c == u'M' || c == u'd' || c == u'H' || c == u'm' || c == u's') && count <= 2);
+            if (!supported)
+                return std::nullopt;
+            fields.push_back(FastField{c, count, QString()});
+            i = j;
+            continue;
+        }
+        appendLiteral(QString(QChar(c)));
+        ++i;
+    }
+    return fields;
+}
+
+void appendPadded(QString &out, qint64 value, int width)
+{
+    const QString digits = QString::number(value);
+    for (qsizetype i = digits.size(); i < width; ++i)
+        out += u'0';
+    out += digits;
+}
+
+struct CivilTime
+{
+    qint64 year;
+    int month, day, hour, minute, second;
+};
+
+// Proleptic Gregorian calendar from a count of local milliseconds.
+CivilTime civilTime(qint64 localMs)
+{
+    const qint64 msPerDay = 86400000;
+    qint64 days = localMs / msPerDay;
+    qint64 msOfDay = localMs % msPerDay;
+    if (msOfDay < 0) {
+        msOfDay += msPerDay;
+        --days;
+    }
+    // Days to civil date (H. Hinnant's algorithm).
+    const qint64 z = days + 719468;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const qint64 doe = z - era * 146097;
+    const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const qint64 mp = (5 * doy + 2) / 153;
+    const int day = int(doy - (153 * mp + 2) / 5 + 1);
+    const int month = int(mp < 10 ? mp + 3 : mp - 9);
+    const qint64 year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+    return CivilTime{year,
+                     month,
+                     day,
+                     int(msOfDay / 3600000),
+                     int(msOfDay / 60000 % 60),
+                     int(msOfDay / 1000 % 60)};
+}
+
+} // namespace
+
 struct DateTextFormat::Part
 {
     QString literal;
     std::unique_ptr<icu::SimpleDateFormat> formatter; // for a non-empty pattern part
+    std::optional<std::vector<FastField>> fast;
 };
 
 DateTextFormat::DateTextFormat(const QString &format)
 {
     const icu::Locale locale(QLocale().name().toLatin1().constData());
+    m_zone.reset(icu::TimeZone::createDefault());
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(locale, status));
+    const std::unique_ptr<icu::NumberingSystem> numbers(
+        icu::NumberingSystem::createInstance(locale, status));
+    const bool fastAllowed = U_SUCCESS(status) && m_zone && calendar && numbers
+        && qstrcmp(calendar->getType(), "gregorian") == 0
+        && qstrcmp(numbers->getName(), "latn") == 0;
+
     // Empty parts are kept: they keep the even/odd numbering of the parts.
     const QStringList parts = format.split(u'"', Qt::KeepEmptyParts);
     for (qsizetype i = 0; i < parts.size(); ++i) {
@@ -206,11 +333,13 @@ DateTextFormat::DateTextFormat(const QString &format)
         if (i % 2 == 1 || parts.at(i).isEmpty()) {
             part->literal = i % 2 == 1 ? parts.at(i) : QString();
         } else {
-            UErrorCode status = U_ZERO_ERROR;
+            status = U_ZERO_ERROR;
             part->formatter
                 = std::make_unique<icu::SimpleDateFormat>(text::toIcu(parts.at(i)), locale, status);
             if (U_FAILURE(status))
                 part->formatter.reset();
+            else if (fastAllowed)
+                part->fast = parseFastPattern(parts.at(i));
         }
         m_parts.push_back(std::move(part));
     }
@@ -222,11 +351,55 @@ QString DateTextFormat::text(const std::optional<QDateTime> &date) const
 {
     if (!date || !date->isValid())
         return QString();
-    const UDate when = static_cast<UDate>(date->toMSecsSinceEpoch());
+    const qint64 ms = date->toMSecsSinceEpoch();
+    const UDate when = static_cast<UDate>(ms);
+    std::optional<CivilTime> civil;
+    if (m_zone) {
+        int32_t raw = 0;
+        int32_t dst = 0;
+        UErrorCode status = U_ZERO_ERROR;
+        m_zone->getOffset(when, false, raw, dst, status);
+        if (U_SUCCESS(status)) {
+            const CivilTime t = civilTime(ms + raw + dst);
+            if (t.year >= 1600 && t.year <= 9999)
+                civil = t;
+        }
+    }
     QString out;
     for (const auto &part : m_parts) {
         if (!part->formatter) {
             out.append(part->literal);
+            continue;
+        }
+        if (civil && part->fast) {
+            for (const FastField &f : *part->fast) {
+                switch (f.letter) {
+                case 0:
+                    out += f.literal;
+                    break;
+                case u'y':
+                    if (f.count == 2)
+                        appendPadded(out, civil->year % 100, 2);
+                    else
+                        appendPadded(out, civil->year, f.count);
+                    break;
+                case u'M':
+                    appendPadded(out, civil->month, f.count);
+                    break;
+                case u'd':
+                    appendPadded(out, civil->day, f.count);
+                    break;
+                case u'H':
+                    appendPadded(out, civil->hour, f.count);
+                    break;
+                case u'm':
+                    appendPadded(out, civil->minute, f.count);
+                    break;
+                case u's':
+                    appendPadded(out, civil->second, f.count);
+                    break;
+                }
+            }
             continue;
         }
         icu::UnicodeString formatted;

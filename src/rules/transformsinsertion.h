@@ -13,6 +13,9 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
+
+#include <unicode/timezone.h>
 
 namespace transforms {
 
@@ -47,6 +50,7 @@ public:
 private:
     struct Part;
     std::vector<std::unique_ptr<Part>> m_parts;
+    std::unique_ptr<icu::TimeZone> m_zone;
 };
 
 QString dateText(const std::optional<QDateTime> &date, const QString &format);

@@ -1,11 +1,15 @@
 #include "rules/nameparts.h"
 #include "rules/sharedhelpers.h"
+#include "rules/text.h"
 #include "rules/transformsinsertion.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <QRandomGenerator>
+
+#include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
 namespace {
@@ -233,6 +237,50 @@ private slots:
     {
         QCOMPARE(transforms::dateText(::distantPast(), "yyyy-MM-dd HH:mm:ss G"),
                  QStringLiteral("0001-01-01 00:00:00 AD"));
+    }
+
+    // The numeric patterns are formatted without ICU's formatter; they must
+    // agree with it, across daylight saving changes and calendar edges.
+    void dateTextAgreesWithIcu_data()
+    {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("berlin/en") << "Europe/Berlin" << "en_US";
+        QTest::newRow("new-york/ja") << "America/New_York" << "ja_JP";
+        QTest::newRow("kolkata/de") << "Asia/Kolkata" << "de_DE";
+        QTest::newRow("utc/th-buddhist") << "UTC" << "th_TH";
+        QTest::newRow("utc/ar-digits") << "UTC" << "ar_EG";
+    }
+    void dateTextAgreesWithIcu()
+    {
+        QFETCH(QString, zone);
+        QFETCH(QString, locale);
+        icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone(text::toIcu(zone)));
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([] {
+            icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone("UTC"));
+            QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        });
+        const QStringList patterns{"yyyy-MM-dd HH_mm_ss", "y/M/d H:m:s", "yy''MM'at'dd", "yyyyy",
+                                   "MMM d", "yyyy 'q''t' HH"};
+        QRandomGenerator rng(7);
+        QList<qint64> instants{-62135769600000LL, -12219292800000LL, -11676096000000LL,
+                               253402300799000LL, 0, 1711846800000LL, 1729990800000LL};
+        for (int i = 0; i < 300; ++i)
+            instants.append(qint64(rng.bounded(4102444800.0) * 1000) - 631152000000LL);
+        const icu::Locale icuLocale(locale.toLatin1().constData());
+        for (const QString &pattern : patterns) {
+            UErrorCode status = U_ZERO_ERROR;
+            icu::SimpleDateFormat reference(text::toIcu(pattern), icuLocale, status);
+            QVERIFY(U_SUCCESS(status));
+            const transforms::DateTextFormat format(pattern);
+            for (qint64 ms : instants) {
+                icu::UnicodeString expected;
+                reference.format(UDate(ms), expected);
+                QCOMPARE(format.text(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC)),
+                         text::fromIcu(expected));
+            }
+        }
     }
 
     void metaData()
