@@ -1,6 +1,7 @@
 #include "rules/transformspattern.h"
 
 #include "rules/chartables.h"
+#include "rules/nameparts.h"
 #include "rules/namesplit.h"
 #include "rules/text.h"
 
@@ -315,24 +316,26 @@ QString applyDeleteString(const RuleConfig &rule, const QString &name)
         ? 9999
         : rule.deleteStringCharacterNumber;
 
+    // Only as many characters as the edit reaches are walked.
     QString edited;
     if (s < 0) {
         edited = QString();
-    } else {
-        const QList<qsizetype> bounds = text::graphemeBoundaries(target);
-        const qint64 count = bounds.size() - 1;
-        if (s >= count) {
+    } else if (rule.deleteStringDeletePosition == HorizontalEdge::leading) {
+        const qsizetype from = nameparts::offsetAfterClusters(target, s);
+        if (from >= target.size()) {
             edited = target;
         } else {
-            // Clusters [from, to) go; counted from the end with trailing.
-            const qint64 removed = qMin(n, count - s);
-            qint64 from = s;
-            qint64 to = s + removed;
-            if (rule.deleteStringDeletePosition == HorizontalEdge::trailing) {
-                from = count - s - removed;
-                to = count - s;
-            }
-            edited = target.left(bounds[from]) + target.mid(bounds[to]);
+            const qint64 rest = n >= std::numeric_limits<qint64>::max() - s ? n : s + n;
+            edited = target.left(from) + target.mid(nameparts::offsetAfterClusters(target, rest));
+        }
+    } else {
+        const qsizetype to = nameparts::offsetBeforeLastClusters(target, s);
+        if (to <= 0) {
+            edited = target;
+        } else {
+            const qint64 rest = n >= std::numeric_limits<qint64>::max() - s ? n : s + n;
+            edited = target.left(nameparts::offsetBeforeLastClusters(target, rest))
+                + target.mid(to);
         }
     }
     return includesExt ? edited : edited + split.dottedExt();
