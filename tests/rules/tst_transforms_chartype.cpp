@@ -1,8 +1,12 @@
+#include "rules/namesplit.h"
+#include "rules/text.h"
 #include "rules/transformschartype.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 
 using Kind = RuleConfig::CharConvertKind;
 
@@ -82,6 +86,41 @@ private slots:
         rule.convertCharTypeIsExpandedSymbolsOthers = false;
         QCOMPARE(transforms::applyConvertCharType(rule, {name}), QStringList{"AB1！()"});
         QCOMPARE(transforms::applyConvertCharType(rule, {}), QStringList{});
+    }
+
+    // Plain ASCII names take a shorter road than ICU; it must give ICU's result.
+    void titleCaseAgreesWithIcu_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("en") << "en_US";
+        QTest::newRow("ja") << "ja_JP";
+        QTest::newRow("nl") << "nl_NL";
+        QTest::newRow("tr") << "tr_TR";
+    }
+    void titleCaseAgreesWithIcu()
+    {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard(
+            [] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+        const QString alphabet = QStringLiteral("aAiIjJzZ09 ._'-:,;$~^`|+=<>!?@#%&*()[]{}\"/\\");
+        QRandomGenerator rng(11);
+        QStringList names{"ijsland", "it's 1st.place", "a.b c,d 1,2 1.2 a'b 'a a' _a a_ 1_a",
+                          "hello  world", "don't stop", "x:y", "  lead", "ABC-DEF"};
+        for (int i = 0; i < 3000; ++i) {
+            QString name;
+            const int length = 1 + int(rng.bounded(12));
+            for (int c = 0; c < length; ++c)
+                name += alphabet.at(int(rng.bounded(alphabet.size())));
+            names.append(name);
+        }
+        RuleConfig rule(RuleKind::convertCharType);
+        rule.convertCharTypeConvertKind = Kind::titleCase;
+        const QStringList converted = transforms::applyConvertCharType(rule, names);
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const NameSplit split = splitName(names.at(i));
+            QCOMPARE(converted.at(i), text::titleCase(split.base, QLocale()) + split.dottedExt());
+        }
     }
 
     void helpers()
