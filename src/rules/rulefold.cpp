@@ -1,13 +1,9 @@
 #include "rules/rulefold.h"
 
+#include "rules/fromdatatransform.h"
 #include "rules/transformschartype.h"
 #include "rules/transformsinsertion.h"
 #include "rules/transformspattern.h"
-
-#if __has_include("rules/fromdatatransform.h")
-#include "rules/fromdatatransform.h"
-#define BRISALO_HAS_FROM_DATA 1
-#endif
 
 namespace rulefold {
 
@@ -37,11 +33,7 @@ QStringList applyRule(const RuleConfig &rule, const QStringList &names,
     case RuleKind::fileExtension:
         return transforms::applyFileExtension(rule, names);
     case RuleKind::fromData:
-#ifdef BRISALO_HAS_FROM_DATA
         return applyFromData(rule, names);
-#else
-        return names;
-#endif
     case RuleKind::metaData:
         return transforms::applyMetaData(rule, names, items);
     case RuleKind::parentFolderName:

@@ -76,12 +76,21 @@ private slots:
     {
         const QStringList names{"a.txt", "写真.jpg", ".bashrc"};
         for (RuleKind kind : rulekind::allCases()) {
-            if (kind == RuleKind::renameFlow || kind == RuleKind::fromData)
+            if (kind == RuleKind::renameFlow)
                 continue;
             const QStringList out
                 = rulefold::applyRule(RuleConfig(kind), names, items({"/a", "/b", "/c"}));
             QCOMPARE(out.size(), names.size());
         }
+    }
+
+    void fromDataIsFolded()
+    {
+        RuleConfig data(RuleKind::fromData);
+        data.fromDataTextDataContents = QStringLiteral("x\ny");
+        const auto names = rulefold::foldRules({data, addText("!")}, {"a.txt", "b.txt"},
+                                               items({"/", "/"}));
+        QCOMPARE(*names, (QStringList{"x!.txt", "y!.txt"}));
     }
 
     void cancellation()
