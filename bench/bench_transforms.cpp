@@ -17,9 +17,11 @@ namespace {
 
 QStringList makeNames(qsizetype count)
 {
-    static const QString ascii = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJ0123456789_- ");
-    static const QString japanese = QStringLiteral("あいうえおかきくけこがぎ写真旅行日本語ファイルカタカナｶﾞｷ");
-    static const QStringList exts{".jpg", ".txt", ".png", ".pdf", ""};
+    static const QString ascii
+        = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJ0123456789_- ");
+    static const QString japanese
+        = QStringLiteral("あいうえおかきくけこがぎ写真旅行日本語ファイルカタカナｶﾞｷ");
+    static const QStringList exts { ".jpg", ".txt", ".png", ".pdf", "" };
     QRandomGenerator rng(42);
     QStringList names;
     names.reserve(count);
@@ -42,13 +44,12 @@ QList<TransformItemFacts> makeItems(qsizetype count)
     items.reserve(count);
     const QDateTime date = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
     for (qsizetype i = 0; i < count; ++i)
-        items.append(TransformItemFacts{QStringLiteral("/home/user/folder%1").arg(i % 50),
-                                        date.addSecs(i * 37), date, std::nullopt});
+        items.append(TransformItemFacts { QStringLiteral("/home/user/folder%1").arg(i % 50),
+            date.addSecs(i * 37), date, std::nullopt });
     return items;
 }
 
-struct Case
-{
+struct Case {
     const char *name;
     RuleConfig rule;
 };
@@ -96,26 +97,26 @@ int main(int argc, char **argv)
     RuleConfig extension(RuleKind::fileExtension);
     extension.fileExtensionIsReverse = true;
 
-    const QList<Case> cases{
-        {"sequences (first run)", sequences},
-        {"sequences", sequences},
-        {"addString", addString},
-        {"parentFolderName", parent},
-        {"metaData", meta},
-        {"convertCharType/widthOfEisu", width},
-        {"convertCharType/hiraganaToKatakana", kana},
-        {"convertCharType/caseSize", caseSize},
-        {"convertCharType/titleCase", title},
-        {"regexExpressions", regex},
-        {"replaceString", replace},
-        {"replaceString/ignoreCase+Width", replaceFolded},
-        {"replaceString/fixedGarbled", garbled},
-        {"deleteString", deletion},
-        {"deleteString/trailing", deletionTrailing},
-        {"fileExtension", extension},
+    const QList<Case> cases {
+        { "sequences (first run)", sequences },
+        { "sequences", sequences },
+        { "addString", addString },
+        { "parentFolderName", parent },
+        { "metaData", meta },
+        { "convertCharType/widthOfEisu", width },
+        { "convertCharType/hiraganaToKatakana", kana },
+        { "convertCharType/caseSize", caseSize },
+        { "convertCharType/titleCase", title },
+        { "regexExpressions", regex },
+        { "replaceString", replace },
+        { "replaceString/ignoreCase+Width", replaceFolded },
+        { "replaceString/fixedGarbled", garbled },
+        { "deleteString", deletion },
+        { "deleteString/trailing", deletionTrailing },
+        { "fileExtension", extension },
     };
 
-    for (qsizetype count : {qsizetype(100000), qsizetype(10000)}) {
+    for (qsizetype count : { qsizetype(100000), qsizetype(10000) }) {
         const QStringList names = makeNames(count);
         const QList<TransformItemFacts> items = makeItems(count);
         std::printf("%lld names\n", static_cast<long long>(count));
@@ -125,14 +126,13 @@ int main(int argc, char **argv)
             const QStringList out = rulefold::applyRule(c.rule, names, items);
             const double ms = double(timer.nsecsElapsed()) / 1e6;
             std::printf("  %-36s %8.1f ms  (%lld names out)\n", c.name, ms,
-                        static_cast<long long>(out.size()));
+                static_cast<long long>(out.size()));
         }
         QElapsedTimer timer;
         timer.start();
-        const auto flow = rulefold::foldRules({sequences, replace, regex}, names, items);
+        const auto flow = rulefold::foldRules({ sequences, replace, regex }, names, items);
         std::printf("  %-36s %8.1f ms  (%lld names out)\n", "flow: sequences, replace, regex",
-                    double(timer.nsecsElapsed()) / 1e6,
-                    static_cast<long long>(flow ? flow->size() : 0));
+            double(timer.nsecsElapsed()) / 1e6, static_cast<long long>(flow ? flow->size() : 0));
     }
     return 0;
 }

@@ -7,8 +7,8 @@
 
 namespace rulefold {
 
-QStringList applyRule(const RuleConfig &rule, const QStringList &names,
-                      const QList<TransformItemFacts> &items)
+QStringList applyRule(
+    const RuleConfig &rule, const QStringList &names, const QList<TransformItemFacts> &items)
 {
     switch (rule.kind) {
     case RuleKind::sequences:
@@ -45,9 +45,8 @@ QStringList applyRule(const RuleConfig &rule, const QStringList &names,
 }
 
 std::optional<QStringList> foldRules(const QList<RuleConfig> &rules,
-                                     const QStringList &previousNames,
-                                     const QList<TransformItemFacts> &items,
-                                     const std::function<bool()> &isCancelled)
+    const QStringList &previousNames, const QList<TransformItemFacts> &items,
+    const std::function<bool()> &isCancelled)
 {
     QStringList names = previousNames;
     for (const RuleConfig &rule : rules) {

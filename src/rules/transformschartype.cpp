@@ -33,15 +33,13 @@ QStringList convertEach(const QStringList &names, bool includesExt, Convert conv
 
 // Title casing as text::titleCase does it (ICU's word boundaries for the
 // locale), with the word iterator made once per call instead of once per name.
-class TitleCaser
-{
+class TitleCaser {
 public:
     explicit TitleCaser(const QLocale &locale)
         : m_locale(locale.name().toLatin1().constData())
         , m_asciiFastPath(locale.language() != QLocale::Dutch
-                          && locale.language() != QLocale::Turkish
-                          && locale.language() != QLocale::Azerbaijani
-                          && locale.language() != QLocale::Lithuanian)
+              && locale.language() != QLocale::Turkish && locale.language() != QLocale::Azerbaijani
+              && locale.language() != QLocale::Lithuanian)
     {
         UErrorCode status = U_ZERO_ERROR;
         m_words.reset(icu::BreakIterator::createWordInstance(m_locale, status));
@@ -84,7 +82,8 @@ public:
             return other;
         };
         const qsizetype n = s.size();
-        auto cls = [&](qsizetype i) { return i >= 0 && i < n ? classOf(s.at(i).unicode()) : other; };
+        auto cls
+            = [&](qsizetype i) { return i >= 0 && i < n ? classOf(s.at(i).unicode()) : other; };
         // Whether there is a word boundary before position i (0 < i < n).
         auto breakBefore = [&](qsizetype i) {
             const Class a = cls(i - 1);
@@ -184,14 +183,14 @@ QStringList applyConvertCharType(const RuleConfig &rule, const QStringList &name
         return convertEach(names, includesExt, [&](const QString &s) { return map.apply(s); });
     }
     case Kind::widthOfKatakana: {
-        const CharacterMap map = widthMap({StringTransformKind::katakana()}, reverse);
+        const CharacterMap map = widthMap({ StringTransformKind::katakana() }, reverse);
         return convertEach(names, includesExt, [&](const QString &s) { return map.apply(s); });
     }
     case Kind::caseSize:
-        return convertEach(names, includesExt,
-                           [&](const QString &s) { return caseMapped(s, reverse); });
+        return convertEach(
+            names, includesExt, [&](const QString &s) { return caseMapped(s, reverse); });
     case Kind::titleCase: {
-        const TitleCaser titleCaser{QLocale()};
+        const TitleCaser titleCaser { QLocale() };
         return convertEach(names, false, [&](const QString &s) { return titleCaser(s); });
     }
     case Kind::hiraganaToKatakana: {

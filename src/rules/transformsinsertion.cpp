@@ -27,12 +27,16 @@ qint64 addSaturating(qint64 a, qint64 b)
 }
 
 QString framed(const QString &prefix, const QString &prefixSeparator, const QString &core,
-               const QString &suffixSeparator, const QString &suffix)
+    const QString &suffixSeparator, const QString &suffix)
 {
     QString piece;
     piece.reserve(prefix.size() + prefixSeparator.size() + core.size() + suffixSeparator.size()
-                  + suffix.size());
-    piece.append(prefix).append(prefixSeparator).append(core).append(suffixSeparator).append(suffix);
+        + suffix.size());
+    piece.append(prefix)
+        .append(prefixSeparator)
+        .append(core)
+        .append(suffixSeparator)
+        .append(suffix);
     return piece;
 }
 
@@ -62,16 +66,16 @@ QString sequenceNumberText(qint64 number, qint64 padding)
     return QString::fromLatin1(buffer);
 }
 
-QStringList applySequences(const RuleConfig &rule, const QStringList &names,
-                           const QList<TransformItemFacts> &items)
+QStringList applySequences(
+    const RuleConfig &rule, const QStringList &names, const QList<TransformItemFacts> &items)
 {
     const qsizetype count = qMin(names.size(), items.size());
     QStringList out;
     out.reserve(count);
-    const QString prefix = rule.sequencesIsUseAddText ? rule.sequencesPrefixTextOfSequenceNumber
-                                                      : QString();
-    const QString suffix = rule.sequencesIsUseAddText ? rule.sequencesSuffixTextOfSequenceNumber
-                                                      : QString();
+    const QString prefix
+        = rule.sequencesIsUseAddText ? rule.sequencesPrefixTextOfSequenceNumber : QString();
+    const QString suffix
+        = rule.sequencesIsUseAddText ? rule.sequencesSuffixTextOfSequenceNumber : QString();
     const QString prefixSeparator = rule.sequencesIsUseSeparatorText
         ? rule.sequencesPrefixSeparatorTextOfSequenceNumber
         : QString();
@@ -85,24 +89,22 @@ QStringList applySequences(const RuleConfig &rule, const QStringList &names,
         if (rule.sequencesIsStartedPerFolder) {
             auto it = perFolder.find(items.at(i).parentPath);
             number = it == perFolder.end() ? rule.sequencesStartSequenceNumber : *it;
-            perFolder.insert(items.at(i).parentPath,
-                             addSaturating(number, rule.sequencesIncrementalNumber));
+            perFolder.insert(
+                items.at(i).parentPath, addSaturating(number, rule.sequencesIncrementalNumber));
         } else {
             number = counter;
             counter = addSaturating(counter, rule.sequencesIncrementalNumber);
         }
-        const QString piece
-            = framed(prefix, prefixSeparator,
-                     sequenceNumberText(number, rule.sequencesPaddingNumber), suffixSeparator,
-                     suffix);
+        const QString piece = framed(prefix, prefixSeparator,
+            sequenceNumberText(number, rule.sequencesPaddingNumber), suffixSeparator, suffix);
         const NameSplit split = splitName(names.at(i));
         const QString base = rule.sequencesIsIncludesReNewNaming
             ? piece
-            : nameparts::insertAt(split.base, piece, rule.sequencesInsertIndex,
-                                  rule.sequencesInsertPosition);
+            : nameparts::insertAt(
+                split.base, piece, rule.sequencesInsertIndex, rule.sequencesInsertPosition);
         out.append(base
-                   + nameparts::extensionPart(split, rule.sequencesIsKeepOrgExt,
-                                              rule.sequencesIsAddOrgExt, rule.sequencesNewExt));
+            + nameparts::extensionPart(split, rule.sequencesIsKeepOrgExt, rule.sequencesIsAddOrgExt,
+                rule.sequencesNewExt));
     }
     return out;
 }
@@ -111,22 +113,22 @@ QStringList applyAddString(const RuleConfig &rule, const QStringList &names)
 {
     const QString piece = rule.addStringIsUseSeparatorText
         ? framed(QString(), rule.addStringPrefixSeparatorTextOfAddString, rule.addStringAddingText,
-                 rule.addStringSuffixSeparatorTextOfAddString, QString())
+            rule.addStringSuffixSeparatorTextOfAddString, QString())
         : rule.addStringAddingText;
     QStringList out;
     out.reserve(names.size());
     for (const QString &name : names) {
         const NameSplit split = splitName(name);
-        out.append(nameparts::insertAt(split.base, piece, rule.addStringInsertIndex,
-                                       rule.addStringInsertPosition)
-                   + nameparts::extensionPart(split, rule.addStringIsKeepOrgExt,
-                                              rule.addStringIsAddOrgExt, rule.addStringNewExt));
+        out.append(nameparts::insertAt(
+                       split.base, piece, rule.addStringInsertIndex, rule.addStringInsertPosition)
+            + nameparts::extensionPart(split, rule.addStringIsKeepOrgExt, rule.addStringIsAddOrgExt,
+                rule.addStringNewExt));
     }
     return out;
 }
 
-QStringList applyParentFolderName(const RuleConfig &rule, const QStringList &names,
-                                  const QList<TransformItemFacts> &items)
+QStringList applyParentFolderName(
+    const RuleConfig &rule, const QStringList &names, const QList<TransformItemFacts> &items)
 {
     const qsizetype count = qMin(names.size(), items.size());
     const bool separators = rule.parentFolderNameIsUseSeparatorText;
@@ -135,28 +137,27 @@ QStringList applyParentFolderName(const RuleConfig &rule, const QStringList &nam
     for (qsizetype i = 0; i < count; ++i) {
         const QString piece = separators
             ? framed(QString(), rule.parentFolderNamePrefixSeparatorTextOfParentFolderName,
-                     folderName(items.at(i).parentPath),
-                     rule.parentFolderNameSuffixSeparatorTextOfParentFolderName, QString())
+                folderName(items.at(i).parentPath),
+                rule.parentFolderNameSuffixSeparatorTextOfParentFolderName, QString())
             : folderName(items.at(i).parentPath);
         const NameSplit split = splitName(names.at(i));
         out.append(nameparts::insertAt(split.base, piece, rule.parentFolderNameStringIndex,
-                                       rule.parentFolderNameInsertPosition)
-                   + nameparts::extensionPart(split, rule.parentFolderNameIsKeepOrgExt,
-                                              rule.parentFolderNameIsAddOrgExt,
-                                              rule.parentFolderNameNewExt));
+                       rule.parentFolderNameInsertPosition)
+            + nameparts::extensionPart(split, rule.parentFolderNameIsKeepOrgExt,
+                rule.parentFolderNameIsAddOrgExt, rule.parentFolderNameNewExt));
     }
     return out;
 }
 
-QStringList applyMetaData(const RuleConfig &rule, const QStringList &names,
-                          const QList<TransformItemFacts> &items)
+QStringList applyMetaData(
+    const RuleConfig &rule, const QStringList &names, const QList<TransformItemFacts> &items)
 {
     const qsizetype count = qMin(names.size(), items.size());
     const DateTextFormat format(rule.metaDataItemNameFormat);
-    const QString prefix = rule.metaDataIsUseAddText ? rule.metaDataPrefixTextOfDateString
-                                                     : QString();
-    const QString suffix = rule.metaDataIsUseAddText ? rule.metaDataSuffixTextOfDateString
-                                                     : QString();
+    const QString prefix
+        = rule.metaDataIsUseAddText ? rule.metaDataPrefixTextOfDateString : QString();
+    const QString suffix
+        = rule.metaDataIsUseAddText ? rule.metaDataSuffixTextOfDateString : QString();
     const QString prefixSeparator = rule.metaDataIsUseSeparatorText
         ? rule.metaDataPrefixSeparatorTextOfDateString
         : QString();
@@ -184,11 +185,11 @@ QStringList applyMetaData(const RuleConfig &rule, const QStringList &names,
         const NameSplit split = splitName(names.at(i));
         const QString base = rule.metaDataIsIncludesReNewNaming
             ? piece
-            : nameparts::insertAt(split.base, piece, rule.metaDataInsertIndex,
-                                  rule.metaDataInsertPosition);
+            : nameparts::insertAt(
+                split.base, piece, rule.metaDataInsertIndex, rule.metaDataInsertPosition);
         out.append(base
-                   + nameparts::extensionPart(split, rule.metaDataIsKeepOrgExt,
-                                              rule.metaDataIsAddOrgExt, rule.metaDataNewExt));
+            + nameparts::extensionPart(
+                split, rule.metaDataIsKeepOrgExt, rule.metaDataIsAddOrgExt, rule.metaDataNewExt));
     }
     return out;
 }
@@ -201,8 +202,7 @@ namespace {
 // result is the same as ICU's for Gregorian dates in years 1600 to 9999 in a
 // locale with the Gregorian calendar and Latin digits; anything else goes to
 // ICU.
-struct FastField
-{
+struct FastField {
     char16_t letter = 0; // 0: literal text
     int count = 0;
     QString literal;
@@ -215,7 +215,7 @@ std::optional<std::vector<FastField>> parseFastPattern(const QString &pattern)
         if (!fields.empty() && fields.back().letter == 0)
             fields.back().literal += text;
         else
-            fields.push_back(FastField{0, 0, text});
+            fields.push_back(FastField { 0, 0, text });
     };
     for (qsizetype i = 0; i < pattern.size();) {
         const char16_t c = pattern.at(i).unicode();
@@ -253,7 +253,7 @@ std::optional<std::vector<FastField>> parseFastPattern(const QString &pattern)
                 || ((c == u'M' || c == u'd' || c == u'H' || c == u'm' || c == u's') && count <= 2);
             if (!supported)
                 return std::nullopt;
-            fields.push_back(FastField{c, count, QString()});
+            fields.push_back(FastField { c, count, QString() });
             i = j;
             continue;
         }
@@ -271,8 +271,7 @@ void appendPadded(QString &out, qint64 value, int width)
     out += digits;
 }
 
-struct CivilTime
-{
+struct CivilTime {
     qint64 year;
     int month, day, hour, minute, second;
 };
@@ -297,18 +296,13 @@ CivilTime civilTime(qint64 localMs)
     const int day = int(doy - (153 * mp + 2) / 5 + 1);
     const int month = int(mp < 10 ? mp + 3 : mp - 9);
     const qint64 year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-    return CivilTime{year,
-                     month,
-                     day,
-                     int(msOfDay / 3600000),
-                     int(msOfDay / 60000 % 60),
-                     int(msOfDay / 1000 % 60)};
+    return CivilTime { year, month, day, int(msOfDay / 3600000), int(msOfDay / 60000 % 60),
+        int(msOfDay / 1000 % 60) };
 }
 
 } // namespace
 
-struct DateTextFormat::Part
-{
+struct DateTextFormat::Part {
     QString literal;
     std::unique_ptr<icu::SimpleDateFormat> formatter; // for a non-empty pattern part
     std::optional<std::vector<FastField>> fast;
