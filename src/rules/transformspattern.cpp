@@ -47,6 +47,10 @@ struct RegexReplacer::Private {
     std::unique_ptr<icu::RegexPattern> pattern;
     std::unique_ptr<icu::RegexMatcher> matcher;
     std::vector<Token> tokens;
+    // Set once a name runs into the time limit: a pattern that runs away on
+    // one name is taken to run away on all, and the rest stay unchanged, so
+    // a list of many names cannot keep the preview busy for minutes.
+    bool timedOut = false;
 
     void parseTemplate(const QString &t, int groupCount)
     {
@@ -120,7 +124,7 @@ bool RegexReplacer::isValid() const
 
 QString RegexReplacer::replace(const QString &input) const
 {
-    if (!d->matcher)
+    if (!d->matcher || d->timedOut)
         return input;
     // The matcher keeps a reference to the subject; it lives to the end here.
     const icu::UnicodeString subject(
@@ -150,8 +154,11 @@ QString RegexReplacer::replace(const QString &input) const
         last = end;
     }
     m.reset(icu::UnicodeString());
-    if (U_FAILURE(status))
-        return input; // time limit or engine failure: no change
+    if (U_FAILURE(status)) {
+        if (status == U_REGEX_TIME_OUT || status == U_REGEX_STACK_OVERFLOW)
+            d->timedOut = true;
+        return input; // no change
+    }
     if (!matched)
         return input;
     out.append(QStringView(input).mid(last));
