@@ -54,6 +54,7 @@ Stat stat(const QByteArray &nativePath)
     if (sx.stx_mask & STATX_TYPE) {
         result.isDirectory = S_ISDIR(sx.stx_mode);
         result.isSymlink = S_ISLNK(sx.stx_mode);
+        result.isRegular = S_ISREG(sx.stx_mode);
     }
     if (sx.stx_mask & STATX_BTIME)
         result.creationDate = fromTimestamp(sx.stx_btime);
@@ -69,6 +70,14 @@ Stat stat(const QByteArray &nativePath)
 Stat stat(const QString &path)
 {
     return stat(QFile::encodeName(path));
+}
+
+bool isRegularFile(const QString &path)
+{
+    struct statx sx;
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_TYPE, &sx) != 0)
+        return false;
+    return (sx.stx_mask & STATX_TYPE) && S_ISREG(sx.stx_mode);
 }
 
 std::pair<QDateTime, QDateTime> fileDates(const QString &path)

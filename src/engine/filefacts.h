@@ -24,6 +24,7 @@ struct Stat
     bool exists = false;      // something (a symlink too) is at the path
     bool isDirectory = false; // a real directory, not a link to one
     bool isSymlink = false;
+    bool isRegular = false;   // a regular file, not a link, pipe or device
     bool isMountRoot = false;
     QDateTime creationDate;   // distant past when the file system keeps none
     QDateTime modifiedDate;   // distant past when unreadable
@@ -32,6 +33,11 @@ struct Stat
 // One statx call; thread-safe.
 Stat stat(const QByteArray &nativePath);
 Stat stat(const QString &path);
+
+// Whether the path leads (through links) to a regular file: only those are
+// opened for their contents, so a pipe or device named like an image never
+// blocks or drains anything.
+bool isRegularFile(const QString &path);
 
 // The (creation, modification) dates of a path; distant past when unreadable.
 std::pair<QDateTime, QDateTime> fileDates(const QString &path);

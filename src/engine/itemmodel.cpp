@@ -56,8 +56,10 @@ ItemModel build(const QString &path, const QByteArray &nativePath, qint64 addedN
     item.creationDate = facts.creationDate;
     item.modifiedDate = facts.modifiedDate;
 
-    // Only images are opened for their EXIF date.
-    if (facts.exists && !facts.isDirectory && FileFacts::conformsToImage(type)) {
+    // Only images are opened for their EXIF date, and only regular files:
+    // a pipe named like a photo would block the reader.
+    if (FileFacts::conformsToImage(type)
+        && (facts.isRegular || (facts.isSymlink && FileFacts::isRegularFile(path)))) {
         if (const std::optional<JQImageExifInfo> exif = JQImageExifInfo::read(path, false))
             item.shootingDate = exif->dateTimeOriginal;
     }

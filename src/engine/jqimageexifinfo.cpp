@@ -1,5 +1,6 @@
 #include "engine/jqimageexifinfo.h"
 
+#include "engine/filefacts.h"
 #include "rules/text.h"
 
 #include <QFile>
@@ -415,6 +416,9 @@ std::optional<JQImageExifInfo> JQImageExifInfo::read(const QString &path, bool s
 {
     Q_UNUSED(shouldCache);
     initializeLibrary();
+    // Pipes and devices are never opened: reading one could block for ever.
+    if (!FileFacts::isRegularFile(path))
+        return std::nullopt;
     Tags tags;
     try {
         const std::string nativePath = QFile::encodeName(path).toStdString();

@@ -191,6 +191,9 @@ private slots:
         const QString broken = dir.makeFile(QStringLiteral("broken.jpg"), "\xff\xd8\xff garbage");
         QVERIFY(ThumbnailProvider::makeThumbnailImage(text, 128).isNull());
         QVERIFY(ThumbnailProvider::makeThumbnailImage(broken, 128).isNull());
+        const QString fifo = dir.filePath(QStringLiteral("pipe.png"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+        QVERIFY(ThumbnailProvider::makeThumbnailImage(fifo, 128).isNull());
     }
 
     void asynchronousThumbnail()
