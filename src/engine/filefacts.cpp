@@ -2,6 +2,7 @@
 
 #include <QCache>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QMimeDatabase>
 
@@ -148,6 +149,30 @@ QCache<QString, QIcon> &typeCache()
     return cache;
 }
 
+// Without a desktop session no icon theme is set and every theme lookup
+// comes back empty; then fall back on a common installed theme so files
+// still show their type.
+void ensureIconTheme()
+{
+    static bool checked = false;
+    if (checked)
+        return;
+    checked = true;
+    if (!QIcon::themeName().isEmpty())
+        return;
+    const QStringList candidates = { QStringLiteral("Adwaita"), QStringLiteral("breeze"),
+                                     QStringLiteral("hicolor") };
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    for (const QString &theme : candidates) {
+        for (const QString &root : searchPaths) {
+            if (QFileInfo::exists(root + u'/' + theme + QStringLiteral("/index.theme"))) {
+                QIcon::setThemeName(theme);
+                return;
+            }
+        }
+    }
+}
+
 QIcon iconForType(const QMimeType &type)
 {
     if (type.isValid()) {
@@ -166,6 +191,7 @@ QIcon iconForType(const QMimeType &type)
 
 QIcon cachedIcon(const QString &path)
 {
+    ensureIconTheme();
     if (QIcon *hit = pathCache().object(path))
         return *hit;
     const Stat s = stat(path);
@@ -182,6 +208,7 @@ QIcon cachedIcon(const QString &path)
 
 QIcon cachedIconForType(const QString &mimeName)
 {
+    ensureIconTheme();
     if (QIcon *hit = typeCache().object(mimeName))
         return *hit;
     thread_local QMimeDatabase db;

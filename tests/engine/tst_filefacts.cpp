@@ -1,4 +1,5 @@
 #include "engine/filefacts.h"
+#include "engine/itemmodel.h"
 #include "engine/thumbnailprovider.h"
 #include "testsupport.h"
 
@@ -146,6 +147,34 @@ private slots:
         const QIcon typeIcon = FileFacts::cachedIconForType(QStringLiteral("text/plain"));
         QCOMPARE(FileFacts::cachedIconForType(QStringLiteral("text/plain")).cacheKey(),
                  typeIcon.cacheKey());
+    }
+
+    // The row icon follows the new extension of a file, never of a folder.
+    void rowIcon()
+    {
+        testsupport::TempDir dir;
+        ItemModel file = ItemModel::make(dir.makeFile(QStringLiteral("a.txt")), 0);
+        const qint64 ownIcon = FileFacts::cachedIcon(file.url).cacheKey();
+        if (FileFacts::cachedIcon(file.url).isNull())
+            QSKIP("no icon theme installed");
+        QVERIFY(FileFacts::cachedIconForType(QStringLiteral("image/png")).cacheKey() != ownIcon);
+        QCOMPARE(file.icon().cacheKey(), ownIcon);
+        file.newName = QStringLiteral("renamed.txt");
+        QCOMPARE(file.icon().cacheKey(), ownIcon);
+        file.newName = QStringLiteral("b.png");
+        QCOMPARE(file.icon().cacheKey(),
+                 FileFacts::cachedIconForType(QStringLiteral("image/png")).cacheKey());
+        file.newName = QStringLiteral("dir/b.png"); // "/" is ":" on disk; the last part counts
+        QCOMPARE(file.icon().cacheKey(),
+                 FileFacts::cachedIconForType(QStringLiteral("image/png")).cacheKey());
+        file.newName = QStringLiteral("b.zzqqyy");
+        QVERIFY(file.icon().isNull());
+        file.newName = QStringLiteral("b");
+        QVERIFY(file.icon().isNull());
+
+        ItemModel folder = ItemModel::make(dir.makeDir(QStringLiteral("Images")), 0);
+        folder.newName = QStringLiteral("Images.png");
+        QCOMPARE(folder.icon().cacheKey(), FileFacts::cachedIcon(folder.url).cacheKey());
     }
 
     void sharedCache()
