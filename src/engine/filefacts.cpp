@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QMimeDatabase>
+#include <QStandardPaths>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -162,7 +163,19 @@ void ensureIconTheme()
         return;
     const QStringList candidates = { QStringLiteral("Adwaita"), QStringLiteral("breeze"),
                                      QStringLiteral("hicolor") };
-    const QStringList searchPaths = QIcon::themeSearchPaths();
+    // Without a platform theme Qt searches only its resources.
+    QStringList searchPaths = QIcon::themeSearchPaths();
+    const QStringList dataIcons = QStandardPaths::locateAll(
+        QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory);
+    bool added = false;
+    for (const QString &dir : dataIcons) {
+        if (!searchPaths.contains(dir)) {
+            searchPaths << dir;
+            added = true;
+        }
+    }
+    if (added)
+        QIcon::setThemeSearchPaths(searchPaths);
     for (const QString &theme : candidates) {
         for (const QString &root : searchPaths) {
             if (QFileInfo::exists(root + u'/' + theme + QStringLiteral("/index.theme"))) {
