@@ -1,5 +1,7 @@
 #include "engine/filefacts.h"
 
+#include "rules/sharedhelpers.h"
+
 #include <QCache>
 #include <QDir>
 #include <QFileInfo>
@@ -12,31 +14,11 @@
 
 namespace FileFacts {
 
-QDateTime distantPast()
-{
-    return QDateTime::fromSecsSinceEpoch(-62135769600LL, Qt::UTC);
-}
-
 namespace {
 
 QDateTime fromTimestamp(const struct statx_timestamp &ts)
 {
     return QDateTime::fromMSecsSinceEpoch(qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000, Qt::UTC);
-}
-
-// Where the kernel does not report the mount-root attribute: a directory is
-// a mount root when its parent lies on another device ("/" is its own parent).
-bool isMountRootByDevice(const QByteArray &nativePath, const struct statx &sx)
-{
-    // Through the directory itself, so "/" finds itself as its parent.
-    const QByteArray parent = nativePath + "/..";
-    struct statx px;
-    if (::statx(AT_FDCWD, parent.constData(), 0, STATX_INO, &px) != 0)
-        return false;
-    if (px.stx_ino == sx.stx_ino && px.stx_dev_major == sx.stx_dev_major
-        && px.stx_dev_minor == sx.stx_dev_minor)
-        return true;
-    return px.stx_dev_major != sx.stx_dev_major || px.stx_dev_minor != sx.stx_dev_minor;
 }
 
 } // namespace
@@ -50,7 +32,7 @@ Stat stat(const QByteArray &nativePath)
         return result;
     struct statx sx;
     if (::statx(AT_FDCWD, nativePath.constData(), AT_SYMLINK_NOFOLLOW,
-                STATX_TYPE | STATX_MODE | STATX_INO | STATX_MTIME | STATX_BTIME, &sx) != 0)
+                STATX_TYPE | STATX_MODE | STATX_MTIME | STATX_BTIME, &sx) != 0)
         return result;
     result.exists = true;
     if (sx.stx_mask & STATX_TYPE) {
@@ -62,10 +44,6 @@ Stat stat(const QByteArray &nativePath)
         result.creationDate = fromTimestamp(sx.stx_btime);
     if (sx.stx_mask & STATX_MTIME)
         result.modifiedDate = fromTimestamp(sx.stx_mtime);
-    if (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
-        result.isMountRoot = (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
-    else if (result.isDirectory)
-        result.isMountRoot = isMountRootByDevice(nativePath, sx);
     return result;
 }
 
@@ -86,16 +64,6 @@ std::pair<QDateTime, QDateTime> fileDates(const QString &path)
 {
     const Stat s = stat(path);
     return { s.creationDate, s.modifiedDate };
-}
-
-bool isFolder(const QString &path)
-{
-    return stat(path).isDirectory;
-}
-
-bool isVolume(const QString &path)
-{
-    return stat(path).isMountRoot;
 }
 
 QMimeType contentTypeForName(const QString &fileName, bool isFolder)

@@ -3,6 +3,7 @@
 #include "engine/filefacts.h"
 #include "engine/jqimageexifinfo.h"
 #include "rules/namesplit.h"
+#include "rules/sharedhelpers.h"
 #include "rules/text.h"
 
 #include <QDir>
@@ -106,7 +107,7 @@ std::optional<ItemModel> ItemModel::fromNativePath(const QByteArray &nativePath,
 
 ItemStatus ItemModel::status() const
 {
-    return status(FileFacts::isVolume(url));
+    return status(isVolume(url));
 }
 
 ItemStatus ItemModel::status(bool isVolumeRoot) const
@@ -148,7 +149,7 @@ QIcon ItemModel::icon() const
 
 QDateTime ItemModel::shootingDateForSorting() const
 {
-    return shootingDate.value_or(FileFacts::distantPast());
+    return shootingDate.value_or(distantPast());
 }
 
 bool operator==(const ItemModel &a, const ItemModel &b)

@@ -58,12 +58,6 @@ private slots:
         qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cacheHome.path()));
     }
 
-    void distantPastValue()
-    {
-        QCOMPARE(FileFacts::distantPast().toSecsSinceEpoch(), -62135769600LL);
-        QVERIFY(FileFacts::distantPast() < QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC));
-    }
-
     void dates()
     {
         testsupport::TempDir dir;
@@ -79,27 +73,39 @@ private slots:
         QCOMPARE(goneChanged, distantPast());
     }
 
+    // One no-follow read: links are entries of their own.
     void kinds()
     {
         testsupport::TempDir dir;
         const QString folder = dir.makeDir(QStringLiteral("folder"));
         const QString file = dir.makeFile(QStringLiteral("file.txt"));
         const QString link = dir.filePath(QStringLiteral("link"));
+        const QString dangling = dir.filePath(QStringLiteral("dangling"));
+        const QString fifo = dir.filePath(QStringLiteral("fifo"));
         QVERIFY(QFile::link(folder, link));
-        QVERIFY(FileFacts::isFolder(folder));
-        QVERIFY(!FileFacts::isFolder(file));
-        QVERIFY(!FileFacts::isFolder(link));
-        QVERIFY(!FileFacts::isFolder(dir.filePath(QStringLiteral("gone"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere")), dangling));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
 
-        QVERIFY(FileFacts::isVolume(QStringLiteral("/")));
-        QVERIFY(!FileFacts::isVolume(folder));
-        QVERIFY(!FileFacts::isVolume(file));
-        QVERIFY(!FileFacts::isVolume(dir.filePath(QStringLiteral("gone"))));
-        if (QFileInfo(QStringLiteral("/proc/self")).exists())
-            QVERIFY(FileFacts::isVolume(QStringLiteral("/proc")));
-
-        const FileFacts::Stat linkFacts = FileFacts::stat(link);
-        QVERIFY(linkFacts.exists && linkFacts.isSymlink && !linkFacts.isDirectory);
+        struct Expect { QString path; bool exists, dir, symlink, regular, regularTarget; };
+        const Expect rows[] = {
+            { folder, true, true, false, false, false },
+            { file, true, false, false, true, true },
+            { link, true, false, true, false, false },
+            { dangling, true, false, true, false, false },
+            { fifo, true, false, false, false, false },
+            { dir.filePath(QStringLiteral("gone")), false, false, false, false, false },
+        };
+        for (const Expect &row : rows) {
+            const FileFacts::Stat facts = FileFacts::stat(row.path);
+            QVERIFY2(facts.exists == row.exists, qPrintable(row.path));
+            QVERIFY2(facts.isDirectory == row.dir, qPrintable(row.path));
+            QVERIFY2(facts.isSymlink == row.symlink, qPrintable(row.path));
+            QVERIFY2(facts.isRegular == row.regular, qPrintable(row.path));
+            QVERIFY2(FileFacts::isRegularFile(row.path) == row.regularTarget, qPrintable(row.path));
+        }
+        const QString fileLink = dir.filePath(QStringLiteral("filelink"));
+        QVERIFY(QFile::link(file, fileLink));
+        QVERIFY(FileFacts::isRegularFile(fileLink));
     }
 
     void contentTypes_data()
