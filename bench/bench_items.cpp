@@ -1,6 +1,7 @@
 // Building items from many ordinary (non-image) files: time per item, serial
 // and in parallel, and the memory the built items hold.
 
+#include "engine/filefacts.h"
 #include "engine/itemmodel.h"
 
 #include <QCoreApplication>
@@ -65,7 +66,17 @@ int main(int argc, char **argv)
     ItemModel::make(paths.first(), 0);
 
     QElapsedTimer timer;
+    // Where the time goes: the file-system read and the content type alone.
     timer.start();
+    for (const QString &path : std::as_const(paths))
+        FileFacts::stat(path);
+    const qint64 statMs = timer.elapsed();
+    timer.restart();
+    for (const QString &path : std::as_const(paths))
+        FileFacts::contentTypeForName(path.mid(path.lastIndexOf(u'/') + 1), false);
+    const qint64 mimeMs = timer.elapsed();
+
+    timer.restart();
     double cpu = cpuMs();
     QList<ItemModel> serial;
     serial.reserve(count);
@@ -97,6 +108,7 @@ int main(int argc, char **argv)
     double load[3] = {};
     getloadavg(load, 3);
     std::printf("load average before: %.1f\n", load[0]);
+    std::printf("parts:    stat %lld ms, content type %lld ms (serial)\n", statMs, mimeMs);
     if (!parallelOnly)
         std::printf("serial:   %lld ms wall, %.0f ms CPU (%.2f us CPU per item)\n", serialMs,
                     serialCpu, serialCpu * 1000.0 / count);

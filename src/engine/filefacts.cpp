@@ -5,11 +5,13 @@
 #include <QCache>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QFile>
 #include <QMimeDatabase>
 #include <QStandardPaths>
 
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <sys/stat.h>
 
 namespace FileFacts {
@@ -66,14 +68,82 @@ std::pair<QDateTime, QDateTime> fileDates(const QString &path)
     return { s.creationDate, s.modifiedDate };
 }
 
+namespace {
+
+// The glob patterns of the shared MIME database that are not a plain
+// "*.suffix": literal names (makefile, readme*), and patterns with wildcards
+// inside (*.[1-9], *~). Empty with `usable` false when the database's glob
+// lists cannot be read, and then no name is answered from the cache.
+struct NonSuffixGlobs
+{
+    bool usable = false;
+    QList<QByteArray> patterns; // lower-cased, for case-insensitive fnmatch
+};
+
+const NonSuffixGlobs &nonSuffixGlobs()
+{
+    static const NonSuffixGlobs globs = [] {
+        NonSuffixGlobs result;
+        const QStringList files = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                                            QStringLiteral("mime/globs2"));
+        for (const QString &path : files) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                return NonSuffixGlobs();
+            result.usable = true;
+            while (!file.atEnd()) {
+                const QByteArray line = file.readLine().trimmed();
+                if (line.isEmpty() || line.startsWith('#'))
+                    continue;
+                // weight:type:pattern[:flags]
+                const QList<QByteArray> fields = line.split(':');
+                if (fields.size() < 3)
+                    return NonSuffixGlobs();
+                const QByteArray pattern = fields.at(2);
+                const QByteArray tail = pattern.mid(2);
+                const bool plainSuffix = pattern.startsWith("*.") && !tail.contains('*')
+                    && !tail.contains('?') && !tail.contains('[');
+                if (!plainSuffix)
+                    result.patterns.append(pattern.toLower());
+            }
+        }
+        return result;
+    }();
+    return globs;
+}
+
+} // namespace
+
 QMimeType contentTypeForName(const QString &fileName, bool isFolder)
 {
-    // QMimeDatabase is thread-safe; one instance per thread avoids sharing
-    // its private handle across threads needlessly.
     thread_local QMimeDatabase db;
     if (isFolder)
         return db.mimeTypeForName(QStringLiteral("inode/directory"));
-    return db.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
+
+    // The database's answer costs a lock and a run of pattern matches, far
+    // more than the rest of building an item. A name that no literal or
+    // wildcard pattern matches is typed by plain "*.suffix" patterns alone,
+    // which only see text from its first dot on; names sharing that text
+    // share the answer.
+    const NonSuffixGlobs &globs = nonSuffixGlobs();
+    if (!globs.usable)
+        return db.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
+    const QByteArray lowered = fileName.toLower().toUtf8();
+    for (const QByteArray &pattern : globs.patterns) {
+        if (::fnmatch(pattern.constData(), lowered.constData(), 0) == 0)
+            return db.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
+    }
+    const qsizetype firstDot = fileName.indexOf(u'.');
+    const QString key = firstDot < 0 ? QString() : fileName.mid(firstDot);
+    thread_local QHash<QString, QMimeType> bySuffix;
+    const auto hit = bySuffix.constFind(key);
+    if (hit != bySuffix.cend())
+        return *hit;
+    const QMimeType type = db.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
+    if (bySuffix.size() >= 4096)
+        bySuffix.clear();
+    bySuffix.insert(key, type);
+    return type;
 }
 
 QMimeType contentTypeForExtension(const QString &extNoDot)
@@ -93,14 +163,21 @@ bool conformsToImage(const QMimeType &type)
 {
     if (!type.isValid())
         return false;
-    if (type.name().startsWith(QLatin1String("image/")))
+    const QString name = type.name();
+    if (name.startsWith(QLatin1String("image/")))
         return true;
+    // Walking the type hierarchy takes the database's lock; the answer per
+    // type never changes, so each thread keeps it.
+    thread_local QHash<QString, bool> known;
+    const auto hit = known.constFind(name);
+    if (hit != known.cend())
+        return *hit;
+    bool image = false;
     const QStringList ancestors = type.allAncestors();
-    for (const QString &ancestor : ancestors) {
-        if (ancestor.startsWith(QLatin1String("image/")))
-            return true;
-    }
-    return false;
+    for (const QString &ancestor : ancestors)
+        image = image || ancestor.startsWith(QLatin1String("image/"));
+    known.insert(name, image);
+    return image;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QMimeDatabase>
 #include <QSignalSpy>
 #include <QUrl>
 
@@ -131,6 +132,27 @@ private slots:
         const QMimeType type = FileFacts::contentTypeForName(name, folder);
         QCOMPARE(type.name(), mime);
         QCOMPARE(FileFacts::conformsToImage(type), image);
+    }
+
+    // Content types are remembered per suffix; the answers must stay the
+    // database's own, also for names that literal or wildcard patterns match.
+    void contentTypesAgreeWithDatabase()
+    {
+        const QStringList names = {
+            "a.txt", "b.txt", "A.TXT", "x.c", "x.C", "y.c", "archive.tar.gz", "other.gz",
+            "a.b.tar.gz", "Makefile", "makefile", "Makefile.am", "GNUmakefile", "README",
+            "README.md", "readme.txt", "core", "core.txt", "CMakeLists.txt", "notes.txt~",
+            "backup~", ".bashrc~", "page.1", "page.x", "libfoo.so.1", "libfoo.so", "file,v",
+            "no_extension", "", ".hidden", "a.", "photo.JPG", "photo.jpg", "photo.jpeg",
+            "写真.png", "meson.build", "foo-config", "x.anim3", "001.vdr", "x.pdf",
+        };
+        QMimeDatabase db;
+        for (int round = 0; round < 2; ++round) {
+            for (const QString &name : names) {
+                QCOMPARE(FileFacts::contentTypeForName(name, false).name(),
+                         db.mimeTypeForFile(name, QMimeDatabase::MatchExtension).name());
+            }
+        }
     }
 
     void extensionTypes()
