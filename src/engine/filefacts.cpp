@@ -10,8 +10,9 @@
 #include <QMimeDatabase>
 #include <QStandardPaths>
 
+#include <string>
+
 #include <fcntl.h>
-#include <fnmatch.h>
 #include <sys/stat.h>
 
 namespace FileFacts {
@@ -77,8 +78,83 @@ namespace {
 struct NonSuffixGlobs
 {
     bool usable = false;
-    QList<QByteArray> patterns; // lower-cased, for case-insensitive fnmatch
+    QList<std::u32string> patterns; // lower-cased, matched case-insensitively
 };
+
+// Whether the bracket class starting at p[i] == '[' holds c; `next` is set
+// past the class. A '[' without a closing ']' is a plain character.
+bool matchClass(const std::u32string &p, size_t i, char32_t c, size_t *next)
+{
+    size_t j = i + 1;
+    const bool negated = j < p.size() && (p[j] == U'!' || p[j] == U'^');
+    if (negated)
+        ++j;
+    bool found = false;
+    bool first = true;
+    for (; j < p.size() && (first || p[j] != U']'); ++j, first = false) {
+        if (j + 2 < p.size() && p[j + 1] == U'-' && p[j + 2] != U']') {
+            found = found || (c >= p[j] && c <= p[j + 2]);
+            j += 2;
+        } else {
+            found = found || c == p[j];
+        }
+    }
+    if (j >= p.size()) {
+        *next = i + 1;
+        return c == U'[';
+    }
+    *next = j + 1;
+    return found != negated;
+}
+
+// Shell-style matching of a whole name: "*", "?" and bracket classes, by
+// code point (fnmatch converts every non-ASCII name to wide text first,
+// which costs more than the lookup it saves).
+bool globMatch(const std::u32string &p, const std::u32string &s)
+{
+    size_t pi = 0;
+    size_t si = 0;
+    size_t starP = std::u32string::npos;
+    size_t starS = 0;
+    while (si < s.size()) {
+        if (pi < p.size() && p[pi] == U'*') {
+            starP = pi++;
+            starS = si;
+            continue;
+        }
+        if (pi < p.size()) {
+            size_t next = pi + 1;
+            bool one = false;
+            if (p[pi] == U'?')
+                one = true;
+            else if (p[pi] == U'[')
+                one = matchClass(p, pi, s[si], &next);
+            else
+                one = p[pi] == s[si];
+            if (one) {
+                pi = next;
+                ++si;
+                continue;
+            }
+        }
+        if (starP == std::u32string::npos)
+            return false;
+        pi = starP + 1;
+        si = ++starS;
+    }
+    while (pi < p.size() && p[pi] == U'*')
+        ++pi;
+    return pi == p.size();
+}
+
+std::u32string toU32(const QString &text)
+{
+    std::u32string out;
+    out.reserve(size_t(text.size()));
+    for (const char32_t c : text.toUcs4())
+        out.push_back(c);
+    return out;
+}
 
 const NonSuffixGlobs &nonSuffixGlobs()
 {
@@ -104,7 +180,7 @@ const NonSuffixGlobs &nonSuffixGlobs()
                 const bool plainSuffix = pattern.startsWith("*.") && !tail.contains('*')
                     && !tail.contains('?') && !tail.contains('[');
                 if (!plainSuffix)
-                    result.patterns.append(pattern.toLower());
+                    result.patterns.append(toU32(QString::fromUtf8(pattern).toLower()));
             }
         }
         return result;
@@ -128,9 +204,9 @@ QMimeType contentTypeForName(const QString &fileName, bool isFolder)
     const NonSuffixGlobs &globs = nonSuffixGlobs();
     if (!globs.usable)
         return db.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
-    const QByteArray lowered = fileName.toLower().toUtf8();
-    for (const QByteArray &pattern : globs.patterns) {
-        if (::fnmatch(pattern.constData(), lowered.constData(), 0) == 0)
+    const std::u32string lowered = toU32(fileName.toLower());
+    for (const std::u32string &pattern : globs.patterns) {
+        if (globMatch(pattern, lowered))
             return db.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
     }
     const qsizetype firstDot = fileName.indexOf(u'.');
