@@ -24,7 +24,8 @@ QString JQSandBoxManager::description(WritableBookmarksError error)
 {
     switch (error) {
     case WritableBookmarksError::cantMakeBookmarkData:
-        return QStringLiteral("指定されたオプションとリソース値で作成された URL のブックマークデータを作成できませんでした");
+        return QStringLiteral("指定されたオプションとリソース値で作成された URL "
+                              "のブックマークデータを作成できませんでした");
     case WritableBookmarksError::unableToAccess:
         return QStringLiteral("セキュリティスコープが取得できませんでした");
     case WritableBookmarksError::unknownError:
@@ -37,7 +38,8 @@ JQSandBoxManager *JQSandBoxManager::shared()
 {
     static JQSandBoxManager *instance = [] {
         auto *manager = new JQSandBoxManager(std::make_unique<LinuxBookmarkBackend>());
-        if (QCoreApplication *app = QCoreApplication::instance(); app && manager->thread() != app->thread())
+        if (QCoreApplication *app = QCoreApplication::instance();
+            app && manager->thread() != app->thread())
             manager->moveToThread(app->thread());
         return manager;
     }();
@@ -45,11 +47,13 @@ JQSandBoxManager *JQSandBoxManager::shared()
 }
 
 JQSandBoxManager::JQSandBoxManager(std::unique_ptr<BookmarkBackend> backend,
-                                   std::function<SettingsStore &()> store, QObject *parent)
-    : QObject(parent), m_backend(std::move(backend)), m_store(std::move(store))
+    std::function<SettingsStore &()> store, QObject *parent)
+    : QObject(parent)
+    , m_backend(std::move(backend))
+    , m_store(std::move(store))
 {
     if (!m_store)
-        m_store = [] () -> SettingsStore & { return UserDefaults::appGroup(); };
+        m_store = []() -> SettingsStore & { return UserDefaults::appGroup(); };
 }
 
 JQSandBoxManager::~JQSandBoxManager() = default;
@@ -80,7 +84,8 @@ void JQSandBoxManager::writeBookmarks(const QByteArrayList &bookmarks) const
     UserDefaults::save(m_store(), QString::fromLatin1(kBookmarksKey), bookmarks);
 }
 
-std::optional<JQSandBoxManager::WritableBookmarksError> JQSandBoxManager::saveBookmark(const QString &folder)
+std::optional<JQSandBoxManager::WritableBookmarksError> JQSandBoxManager::saveBookmark(
+    const QString &folder)
 {
     const std::optional<QByteArray> data = m_backend->makeBookmark(cleaned(folder));
     if (!data)

@@ -18,8 +18,7 @@
 
 class SettingsStore;
 
-class JQSandBoxManager : public QObject
-{
+class JQSandBoxManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(QStringList accessedUrls READ accessedUrls NOTIFY accessedUrlsChanged)
 
@@ -34,7 +33,7 @@ public:
     // `store` is asked for the settings store on every read and write (the
     // app-group store by default).
     explicit JQSandBoxManager(std::unique_ptr<BookmarkBackend> backend,
-                              std::function<SettingsStore &()> store = {}, QObject *parent = nullptr);
+        std::function<SettingsStore &()> store = {}, QObject *parent = nullptr);
     ~JQSandBoxManager() override;
 
     // The folders held, as cleaned absolute paths, in the order access began.

@@ -12,8 +12,7 @@ namespace {
 constexpr quint32 kMagic = 0x42525a42; // "BRZB"
 constexpr quint32 kVersion = 1;
 
-struct FolderIdentity
-{
+struct FolderIdentity {
     quint64 device = 0;
     quint64 inode = 0;
 };
@@ -23,7 +22,7 @@ std::optional<FolderIdentity> folderIdentity(const QByteArray &nativePath)
     struct stat st;
     if (::stat(nativePath.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return std::nullopt;
-    return FolderIdentity{quint64(st.st_dev), quint64(st.st_ino)};
+    return FolderIdentity { quint64(st.st_dev), quint64(st.st_ino) };
 }
 
 } // namespace
@@ -55,12 +54,14 @@ std::optional<BookmarkBackend::Resolved> LinuxBookmarkBackend::resolve(const QBy
     if (in.status() != QDataStream::Ok || magic != kMagic || version != kVersion)
         return std::nullopt;
     in >> stored.device >> stored.inode >> native;
-    if (in.status() != QDataStream::Ok || !in.atEnd() || native.isEmpty() || !native.startsWith('/'))
+    if (in.status() != QDataStream::Ok || !in.atEnd() || native.isEmpty()
+        || !native.startsWith('/'))
         return std::nullopt;
     const std::optional<FolderIdentity> now = folderIdentity(native);
     if (!now)
         return std::nullopt;
-    return Resolved{QFile::decodeName(native), now->device != stored.device || now->inode != stored.inode};
+    return Resolved { QFile::decodeName(native),
+        now->device != stored.device || now->inode != stored.inode };
 }
 
 bool LinuxBookmarkBackend::startAccess(const QString &path)

@@ -11,11 +11,9 @@
 
 #include <optional>
 
-class BookmarkBackend
-{
+class BookmarkBackend {
 public:
-    struct Resolved
-    {
+    struct Resolved {
         QString path;
         bool isStale = false;
     };
@@ -31,8 +29,7 @@ public:
     virtual void stopAccess(const QString &path) = 0;
 };
 
-class LinuxBookmarkBackend final : public BookmarkBackend
-{
+class LinuxBookmarkBackend final : public BookmarkBackend {
 public:
     std::optional<QByteArray> makeBookmark(const QString &path) override;
     std::optional<Resolved> resolve(const QByteArray &bookmark) override;
