@@ -273,6 +273,10 @@ private slots:
         provider.thumbnail(text, 64);
         QVERIFY(ready.wait(5000));
         QCOMPARE(ready.size(), 2);
+        // The stand-in icon has the asked size.
+        const QPixmap icon = provider.thumbnail(text, 64);
+        if (!FileFacts::cachedIcon(text).isNull())
+            QCOMPARE(icon.size() / icon.devicePixelRatio(), QSize(64, 64));
 
         provider.invalidate(file);
         QVERIFY(provider.thumbnail(file, 64).isNull());
