@@ -1,0 +1,71 @@
+#include "rules/rulefold.h"
+
+#include "rules/transformschartype.h"
+#include "rules/transformsinsertion.h"
+#include "rules/transformspattern.h"
+
+#if __has_include("rules/fromdatatransform.h")
+#include "rules/fromdatatransform.h"
+#define BRISALO_HAS_FROM_DATA 1
+#endif
+
+namespace rulefold {
+
+QStringList applyRule(const RuleConfig &rule, const QStringList &names,
+                      const QList<TransformItemFacts> &items)
+{
+    switch (rule.kind) {
+    case RuleKind::sequences:
+        return transforms::applySequences(rule, names, items);
+    case RuleKind::convertCharType:
+        return transforms::applyConvertCharType(rule, names);
+    case RuleKind::regexExpressions:
+        return transforms::applyRegexExpressions(rule, names);
+    case RuleKind::replaceString:
+        return transforms::applyReplaceString(rule, names);
+    case RuleKind::addString:
+        return transforms::applyAddString(rule, names);
+    case RuleKind::deleteString: {
+        if (rule.deleteStringStartIndex < 0 || rule.deleteStringCharacterNumber < 0)
+            return names;
+        QStringList out;
+        out.reserve(names.size());
+        for (const QString &name : names)
+            out.append(transforms::applyDeleteString(rule, name));
+        return out;
+    }
+    case RuleKind::fileExtension:
+        return transforms::applyFileExtension(rule, names);
+    case RuleKind::fromData:
+#ifdef BRISALO_HAS_FROM_DATA
+        return applyFromData(rule, names);
+#else
+        return names;
+#endif
+    case RuleKind::metaData:
+        return transforms::applyMetaData(rule, names, items);
+    case RuleKind::parentFolderName:
+        return transforms::applyParentFolderName(rule, names, items);
+    case RuleKind::renameFlow:
+        return {};
+    }
+    return names;
+}
+
+std::optional<QStringList> foldRules(const QList<RuleConfig> &rules,
+                                     const QStringList &previousNames,
+                                     const QList<TransformItemFacts> &items,
+                                     const std::function<bool()> &isCancelled)
+{
+    QStringList names = previousNames;
+    for (const RuleConfig &rule : rules) {
+        if (isCancelled && isCancelled())
+            return std::nullopt;
+        names = applyRule(rule, names, items);
+    }
+    if (isCancelled && isCancelled())
+        return std::nullopt;
+    return names;
+}
+
+} // namespace rulefold

@@ -1,0 +1,67 @@
+#pragma once
+// The transforms that edit the text of each name without the items: regular
+// expression replacement, plain replacement (or the repair of garbled
+// circled numbers), deletion of a run of characters and the extension
+// changes. Pure; they never fail.
+
+#include "rules/ruleconfig.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace transforms {
+
+// An invalid or empty pattern leaves every name unchanged; so does a name on
+// which the engine hits its time limit.
+QStringList applyRegexExpressions(const RuleConfig &rule, const QStringList &names);
+QStringList applyReplaceString(const RuleConfig &rule, const QStringList &names);
+// fixedGarbled on one name: the base repaired, the extension untouched.
+QString fixGarbledToCircledNumbers(const RuleConfig &rule, const QString &name);
+// One name. A negative start index or count changes nothing (the fold relies
+// on it as well); a start index of 0 empties the target.
+QString applyDeleteString(const RuleConfig &rule, const QString &name);
+QStringList applyFileExtension(const RuleConfig &rule, const QStringList &names);
+
+// Regular-expression replacement compiled once and applied to many texts.
+// The template follows the platform's rules: "$" and digits name a capture
+// group (as many digits as still name an existing group; a group that does
+// not exist or took no part gives nothing), "\" takes the next character
+// literally, and any other "$" is literal.
+class RegexReplacer
+{
+public:
+    RegexReplacer(const QString &pattern, const QString &replacementTemplate, bool ignoresCase);
+    ~RegexReplacer();
+    RegexReplacer(const RegexReplacer &) = delete;
+    RegexReplacer &operator=(const RegexReplacer &) = delete;
+
+    bool isValid() const;
+    // The text unchanged when the pattern is not valid or the match fails.
+    QString replace(const QString &text) const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+// Plain search and replace by canonical equivalence, optionally ignoring case
+// (full case folding) and width (the <wide> and <narrow> forms), on whole
+// user-perceived characters.
+class TextReplacer
+{
+public:
+    TextReplacer(const QString &search, const QString &replacement, bool ignoresCase,
+                 bool ignoresWidth);
+    QString replace(const QString &text) const;
+
+private:
+    QString key(const QString &s) const;
+
+    QString m_searchKey;
+    QString m_replacement;
+    bool m_ignoresCase;
+    bool m_ignoresWidth;
+};
+
+} // namespace transforms

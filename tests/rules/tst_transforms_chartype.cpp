@@ -1,0 +1,96 @@
+#include "rules/transformschartype.h"
+#include "testsupport.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+using Kind = RuleConfig::CharConvertKind;
+
+class TestCharTypeTransform : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void conversions_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("reverse");
+        QTest::addColumn<bool>("includesExt");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        const int eisu = int(Kind::widthOfEisu);
+        const int katakana = int(Kind::widthOfKatakana);
+        const int caseSize = int(Kind::caseSize);
+        const int title = int(Kind::titleCase);
+        const int kana = int(Kind::hiraganaToKatakana);
+        QTest::newRow("case/base-only") << caseSize << false << false << "PHOTO.JPG" << "photo.JPG";
+        QTest::newRow("case/with-ext") << caseSize << false << true << "PHOTO.JPG" << "photo.jpg";
+        QTest::newRow("case/upper-sharp-s") << caseSize << true << false << "straße.txt" << "STRASSE.txt";
+        QTest::newRow("case/fullwidth-letters") << caseSize << false << false << "ＡＢ" << "ａｂ";
+        QTest::newRow("case/final-sigma") << caseSize << false << false << "ΟΔΟΣ" << "οδος";
+        QTest::newRow("case/no-ext-both-forms") << caseSize << true << false << "abc" << "ABC";
+        QTest::newRow("title/ext-untouched") << title << false << true << "hello wORLD.TXT"
+                                             << "Hello World.TXT";
+        QTest::newRow("eisu/to-half") << eisu << false << false << "ＡＢＣ１２.txt" << "ABC１２.txt";
+        QTest::newRow("eisu/keeps-space-and-kana") << eisu << false << false << "Ａ\u3000カ" << "A\u3000カ";
+        QTest::newRow("eisu/to-full") << eisu << true << false << "Ab.txt" << "Ａｂ.txt";
+        QTest::newRow("eisu/ext-included") << eisu << true << true << "A.b" << "Ａ.ｂ";
+        QTest::newRow("katakana/to-half") << katakana << false << false << "ガＡ" << "ｶﾞＡ";
+        QTest::newRow("katakana/to-full") << katakana << true << false << "ｶﾞｷ" << "ガキ";
+        QTest::newRow("kana/decomposed-voiced") << kana << false << false << "か\u3099さ" << "ガサ";
+        QTest::newRow("kana/keeps-half-width") << kana << false << false << "ｶあ" << "ｶア";
+        QTest::newRow("kana/reverse") << kana << true << false << "カタカナ.txt" << "かたかな.txt";
+    }
+    void conversions()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, reverse);
+        QFETCH(bool, includesExt);
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        RuleConfig rule(RuleKind::convertCharType);
+        rule.convertCharTypeConvertKind = Kind(kind);
+        rule.convertCharTypeIsReverse = reverse;
+        rule.convertCharTypeIsIncludesExt = includesExt;
+        QCOMPARE(transforms::applyConvertCharType(rule, {name}), QStringList{expected});
+    }
+
+    void widthGroups()
+    {
+        RuleConfig rule(RuleKind::convertCharType);
+        const QString name = QStringLiteral("ＡＢ１！（）");
+        rule.convertCharTypeIsIncludesAlphabets = false;
+        QCOMPARE(transforms::applyConvertCharType(rule, {name}), QStringList{name});
+
+        // Symbols on, every switch off: no symbol converts, letters and digits still do.
+        rule.convertCharTypeIsIncludesAlphabets = true;
+        rule.convertCharTypeIsIncludesDigits = true;
+        rule.convertCharTypeIsIncludesSymbols = true;
+        for (auto *list : {&rule.convertCharTypeSymbolsOtherIsOns, &rule.convertCharTypeSymbolsMathIsOns,
+                           &rule.convertCharTypeSymbolsBracketIsOns})
+            for (auto &s : *list)
+                s.isOn = false;
+        QCOMPARE(transforms::applyConvertCharType(rule, {name}), QStringList{"AB1！（）"});
+
+        // Only the brackets switched on.
+        for (auto &s : rule.convertCharTypeSymbolsBracketIsOns)
+            s.isOn = true;
+        QCOMPARE(transforms::applyConvertCharType(rule, {name}), QStringList{"AB1！()"});
+
+        // The flags of the editor's display change nothing.
+        rule.convertCharTypeIsExpandedSymbolsOthers = false;
+        QCOMPARE(transforms::applyConvertCharType(rule, {name}), QStringList{"AB1！()"});
+        QCOMPARE(transforms::applyConvertCharType(rule, {}), QStringList{});
+    }
+
+    void helpers()
+    {
+        RuleConfig rule(RuleKind::convertCharType);
+        QCOMPARE(transforms::convertCaseSize(rule, "ABC.TXT"), QStringLiteral("abc.TXT"));
+        QCOMPARE(transforms::convertTitleCase("the cat.JPG"), QStringLiteral("The Cat.JPG"));
+    }
+};
+
+BRISALO_TEST_MAIN(TestCharTypeTransform)
+#include "tst_transforms_chartype.moc"
