@@ -112,6 +112,7 @@ RegexReplacer::RegexReplacer(
         return;
     }
     d->matcher->setTimeLimit(kRegexTimeLimit, status);
+    d->matcher->setStackLimit(8 * 1024 * 1024, status);
     d->parseTemplate(replacementTemplate, d->matcher->groupCount());
 }
 
