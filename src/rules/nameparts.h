@@ -22,6 +22,25 @@ QString insertAt(const QString &base, const QString &piece, qint64 index, Horizo
 // The length of the base of a name (splitName(name).base.size()).
 qsizetype baseLength(const QString &name);
 
+// The name with its base edited (the whole name with includesExt), the
+// dotted extension put back unchanged. A name the edit leaves as it was comes
+// back as the same shared string, so unchanged names cost no copy.
+template <typename Edit>
+QString editName(const QString &name, bool includesExt, Edit &&edit)
+{
+    if (includesExt)
+        return edit(name);
+    const qsizetype len = baseLength(name);
+    if (len == name.size())
+        return edit(name);
+    const QString base = name.left(len);
+    QString edited = edit(base);
+    if (edited.isSharedWith(base) || edited == base)
+        return name;
+    edited.append(QStringView(name).mid(len));
+    return edited;
+}
+
 // The whole new name of an insertion transform in one string: the base with
 // the piece inserted (or the piece alone with replaceBase), then the
 // extension part.

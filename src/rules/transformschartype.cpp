@@ -1,11 +1,13 @@
 #include "rules/transformschartype.h"
 
 #include "rules/chartables.h"
+#include "rules/nameparts.h"
 #include "rules/namesplit.h"
 #include "rules/text.h"
 
 #include <QLocale>
 
+#include <array>
 #include <memory>
 
 #include <unicode/brkiter.h>
@@ -20,14 +22,8 @@ QStringList convertEach(const QStringList &names, bool includesExt, Convert conv
 {
     QStringList out;
     out.reserve(names.size());
-    for (const QString &name : names) {
-        if (includesExt) {
-            out.append(convert(name));
-        } else {
-            const NameSplit split = splitName(name);
-            out.append(convert(split.base) + split.dottedExt());
-        }
-    }
+    for (const QString &name : names)
+        out.append(nameparts::editName(name, includesExt, convert));
     return out;
 }
 
@@ -144,6 +140,41 @@ private:
     std::unique_ptr<icu::BreakIterator> m_words;
 };
 
+// A character map with its answers for the 128 ASCII characters asked once:
+// in a text of ASCII without CR every unit is a character of its own, so
+// mapping it unit by unit gives what the map gives for the whole text.
+class AsciiShortcut
+{
+public:
+    explicit AsciiShortcut(const CharacterMap &map)
+        : m_map(map)
+    {
+        for (char16_t c = 0; c < 128; ++c) {
+            m_ascii[c] = map.apply(QString(QChar(c)));
+            if (m_ascii[c] != QString(QChar(c)))
+                m_mapsAscii = true;
+        }
+    }
+
+    QString apply(const QString &s) const
+    {
+        if (!nameparts::isSimpleAscii(s))
+            return m_map.apply(s);
+        if (!m_mapsAscii)
+            return s;
+        QString out;
+        out.reserve(s.size() * 2);
+        for (const QChar c : s)
+            out.append(m_ascii[c.unicode()]);
+        return out;
+    }
+
+private:
+    const CharacterMap &m_map;
+    std::array<QString, 128> m_ascii;
+    bool m_mapsAscii = false;
+};
+
 QString caseMapped(const QString &s, bool toUpper)
 {
     return toUpper ? text::upperFull(s) : text::lowerFull(s);
@@ -180,11 +211,13 @@ QStringList applyConvertCharType(const RuleConfig &rule, const QStringList &name
             kinds.append(StringTransformKind::symbols(chars.fullWidth, chars.halfWidth));
         }
         const CharacterMap map = widthMap(kinds, reverse);
-        return convertEach(names, includesExt, [&](const QString &s) { return map.apply(s); });
+        const AsciiShortcut fast(map);
+        return convertEach(names, includesExt, [&](const QString &s) { return fast.apply(s); });
     }
     case Kind::widthOfKatakana: {
         const CharacterMap map = widthMap({ StringTransformKind::katakana() }, reverse);
-        return convertEach(names, includesExt, [&](const QString &s) { return map.apply(s); });
+        const AsciiShortcut fast(map);
+        return convertEach(names, includesExt, [&](const QString &s) { return fast.apply(s); });
     }
     case Kind::caseSize:
         return convertEach(
@@ -194,8 +227,8 @@ QStringList applyConvertCharType(const RuleConfig &rule, const QStringList &name
         return convertEach(names, false, [&](const QString &s) { return titleCaser(s); });
     }
     case Kind::hiraganaToKatakana: {
-        const CharacterMap &map = kanaMap(rule.convertCharTypeIsIncludesHalfKatakana, reverse);
-        return convertEach(names, includesExt, [&](const QString &s) { return map.apply(s); });
+        const AsciiShortcut fast(kanaMap(rule.convertCharTypeIsIncludesHalfKatakana, reverse));
+        return convertEach(names, includesExt, [&](const QString &s) { return fast.apply(s); });
     }
     }
     return names;

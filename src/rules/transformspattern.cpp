@@ -23,14 +23,8 @@ template <typename Edit> QStringList editEach(const QStringList &names, bool inc
 {
     QStringList out;
     out.reserve(names.size());
-    for (const QString &name : names) {
-        if (includesExt) {
-            out.append(edit(name));
-        } else {
-            const NameSplit split = splitName(name);
-            out.append(edit(split.base) + split.dottedExt());
-        }
-    }
+    for (const QString &name : names)
+        out.append(nameparts::editName(name, includesExt, edit));
     return out;
 }
 
@@ -301,8 +295,15 @@ QString fixGarbledToCircledNumbers(const RuleConfig &rule, const QString &name)
     const CharacterMap &map = rule.replaceStringFixedGarbledConvertType == T::numDigit_1 ? oneDigit
         : rule.replaceStringFixedGarbledConvertType == T::numDigit_2                     ? twoDigits
                                                                      : garbledToCircledMap();
-    const NameSplit split = splitName(name);
-    return map.apply(split.base) + split.dottedExt();
+    // The garbled characters have no canonical decomposition, so a name
+    // without one of their code units holds none of them.
+    const auto garbled = [](const QString &text) {
+        return std::any_of(text.cbegin(), text.cend(),
+            [](QChar c) { return c.unicode() >= 0x322A && c.unicode() <= 0x3243; });
+    };
+    return nameparts::editName(name, false, [&](const QString &base) {
+        return garbled(base) ? map.apply(base) : base;
+    });
 }
 
 // ---- deletion ------------------------------------------------------------
