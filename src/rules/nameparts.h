@@ -25,8 +25,7 @@ qsizetype baseLength(const QString &name);
 // The name with its base edited (the whole name with includesExt), the
 // dotted extension put back unchanged. A name the edit leaves as it was comes
 // back as the same shared string, so unchanged names cost no copy.
-template <typename Edit>
-QString editName(const QString &name, bool includesExt, Edit &&edit)
+template <typename Edit> QString editName(const QString &name, bool includesExt, Edit &&edit)
 {
     if (includesExt)
         return edit(name);

@@ -5,6 +5,7 @@
 #include "rules/namesplit.h"
 #include "rules/text.h"
 
+#include <QHash>
 #include <QLocale>
 
 #include <array>
@@ -12,6 +13,7 @@
 
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
+#include <unicode/uchar.h>
 
 namespace transforms {
 
@@ -140,13 +142,15 @@ private:
     std::unique_ptr<icu::BreakIterator> m_words;
 };
 
-// A character map with its answers for the 128 ASCII characters asked once:
-// in a text of ASCII without CR every unit is a character of its own, so
-// mapping it unit by unit gives what the map gives for the whole text.
-class AsciiShortcut
-{
+// A character map asked once per distinct character. In a text where every
+// UTF-16 unit is a character of its own (ASCII without CR, and any text whose
+// units all have the grapheme break property Other: no marks, joiners,
+// surrogates, Hangul jamo or control characters), mapping unit by unit gives
+// what the map gives for the whole text, so the answer for each unit can be
+// kept and reused. Other texts go to the map itself.
+class UnitShortcut {
 public:
-    explicit AsciiShortcut(const CharacterMap &map)
+    explicit UnitShortcut(const CharacterMap &map)
         : m_map(map)
     {
         for (char16_t c = 0; c < 128; ++c) {
@@ -158,21 +162,49 @@ public:
 
     QString apply(const QString &s) const
     {
-        if (!nameparts::isSimpleAscii(s))
-            return m_map.apply(s);
-        if (!m_mapsAscii)
-            return s;
+        if (nameparts::isSimpleAscii(s)) {
+            if (!m_mapsAscii)
+                return s;
+            QString out;
+            out.reserve(s.size() * 2);
+            for (const QChar c : s)
+                out.append(m_ascii[c.unicode()]);
+            return out;
+        }
+        for (const QChar c : s) {
+            if (c.unicode() >= 128 && !isOwnCharacter(c.unicode()))
+                return m_map.apply(s);
+        }
         QString out;
         out.reserve(s.size() * 2);
-        for (const QChar c : s)
-            out.append(m_ascii[c.unicode()]);
-        return out;
+        bool changed = false;
+        for (const QChar c : s) {
+            const char16_t u = c.unicode();
+            if (u < 128) {
+                out.append(m_ascii[u]);
+                changed = changed || m_mapsAscii;
+                continue;
+            }
+            auto it = m_other.constFind(u);
+            if (it == m_other.constEnd())
+                it = m_other.insert(u, m_map.apply(QString(c)));
+            out.append(*it);
+            changed = changed || it->size() != 1 || it->at(0) != c;
+        }
+        return changed ? out : s;
     }
 
 private:
+    static bool isOwnCharacter(char16_t u)
+    {
+        return !QChar::isSurrogate(u)
+            && u_getIntPropertyValue(UChar32(u), UCHAR_GRAPHEME_CLUSTER_BREAK) == U_GCB_OTHER;
+    }
+
     const CharacterMap &m_map;
     std::array<QString, 128> m_ascii;
     bool m_mapsAscii = false;
+    mutable QHash<char16_t, QString> m_other;
 };
 
 QString caseMapped(const QString &s, bool toUpper)
@@ -211,12 +243,12 @@ QStringList applyConvertCharType(const RuleConfig &rule, const QStringList &name
             kinds.append(StringTransformKind::symbols(chars.fullWidth, chars.halfWidth));
         }
         const CharacterMap map = widthMap(kinds, reverse);
-        const AsciiShortcut fast(map);
+        const UnitShortcut fast(map);
         return convertEach(names, includesExt, [&](const QString &s) { return fast.apply(s); });
     }
     case Kind::widthOfKatakana: {
         const CharacterMap map = widthMap({ StringTransformKind::katakana() }, reverse);
-        const AsciiShortcut fast(map);
+        const UnitShortcut fast(map);
         return convertEach(names, includesExt, [&](const QString &s) { return fast.apply(s); });
     }
     case Kind::caseSize:
@@ -227,7 +259,7 @@ QStringList applyConvertCharType(const RuleConfig &rule, const QStringList &name
         return convertEach(names, false, [&](const QString &s) { return titleCaser(s); });
     }
     case Kind::hiraganaToKatakana: {
-        const AsciiShortcut fast(kanaMap(rule.convertCharTypeIsIncludesHalfKatakana, reverse));
+        const UnitShortcut fast(kanaMap(rule.convertCharTypeIsIncludesHalfKatakana, reverse));
         return convertEach(names, includesExt, [&](const QString &s) { return fast.apply(s); });
     }
     }

@@ -301,9 +301,8 @@ QString fixGarbledToCircledNumbers(const RuleConfig &rule, const QString &name)
         return std::any_of(text.cbegin(), text.cend(),
             [](QChar c) { return c.unicode() >= 0x322A && c.unicode() <= 0x3243; });
     };
-    return nameparts::editName(name, false, [&](const QString &base) {
-        return garbled(base) ? map.apply(base) : base;
-    });
+    return nameparts::editName(
+        name, false, [&](const QString &base) { return garbled(base) ? map.apply(base) : base; });
 }
 
 // ---- deletion ------------------------------------------------------------
