@@ -13,7 +13,7 @@
 namespace transforms {
 
 // An invalid or empty pattern leaves every name unchanged; so does a name on
-// which the engine hits its time limit.
+// which the engine hits its time limit, and every name after it in the list.
 QStringList applyRegexExpressions(const RuleConfig &rule, const QStringList &names);
 QStringList applyReplaceString(const RuleConfig &rule, const QStringList &names);
 // fixedGarbled on one name: the base repaired, the extension untouched.
@@ -28,8 +28,7 @@ QStringList applyFileExtension(const RuleConfig &rule, const QStringList &names)
 // group (as many digits as still name an existing group; a group that does
 // not exist or took no part gives nothing), "\" takes the next character
 // literally, and any other "$" is literal.
-class RegexReplacer
-{
+class RegexReplacer {
 public:
     RegexReplacer(const QString &pattern, const QString &replacementTemplate, bool ignoresCase);
     ~RegexReplacer();
@@ -38,6 +37,8 @@ public:
 
     bool isValid() const;
     // The text unchanged when the pattern is not valid or the match fails.
+    // After one text ran into the time limit, every later text is returned
+    // unchanged.
     QString replace(const QString &text) const;
 
 private:
@@ -48,11 +49,10 @@ private:
 // Plain search and replace by canonical equivalence, optionally ignoring case
 // (full case folding) and width (the <wide> and <narrow> forms), on whole
 // user-perceived characters.
-class TextReplacer
-{
+class TextReplacer {
 public:
-    TextReplacer(const QString &search, const QString &replacement, bool ignoresCase,
-                 bool ignoresWidth);
+    TextReplacer(
+        const QString &search, const QString &replacement, bool ignoresCase, bool ignoresWidth);
     QString replace(const QString &text) const;
 
 private:
