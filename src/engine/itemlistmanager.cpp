@@ -2,6 +2,7 @@
 
 #include "engine/filefacts.h"
 #include "engine/globaldatamodel.h"
+#include "rules/folderlisting.h"
 #include "rules/sharedhelpers.h"
 #include "rules/text.h"
 #include "rules/userdefaults.h"
@@ -171,17 +172,6 @@ QString cleanAbsolute(const QString &path)
     if (path.isEmpty())
         return QString();
     return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
-}
-
-// Lists a folder's contents depth-first, each folder before its contents,
-// in natural name order; hidden entries are skipped and links never
-// followed. False when any folder of the tree cannot be listed.
-bool listFolder(const QByteArray &folder, int maxDepth, QList<QByteArray> &out)
-{
-    Q_UNUSED(folder)
-    Q_UNUSED(maxDepth)
-    Q_UNUSED(out)
-    return false;
 }
 
 } // namespace
@@ -829,6 +819,7 @@ void ItemListManager::startAdding(const QStringList &paths, qint64 invalidDropCo
 {
     if (isAdding())
         return;
+    ++m_addGeneration;
     setAddingItemsPhase(AddingItemsPhase::counting());
     m_hasProgressDisplayTask = true;
     m_progressDisplayTask->start();
@@ -844,52 +835,52 @@ using Snapshot = ItemListManager::AddSnapshot;
 using Phase = ItemListManager::AddingItemsPhase;
 
 // expandDroppedURLs: the dropped paths with the listed contents of folders,
-// as on-disk bytes, in walk order.
-QList<QByteArray> expandDroppedPaths(const QStringList &dropped, const Snapshot &snapshot,
-                                     ItemListManager::AddingReport &report)
+// in walk order.
+QStringList expandDroppedPaths(const QStringList &dropped, const Snapshot &snapshot,
+                               ItemListManager::AddingReport &report)
 {
-    QList<QByteArray> found;
+    QStringList found;
     for (const QString &path : dropped) {
         const QString clean = cleanAbsolute(path);
-        const QByteArray native = QFile::encodeName(clean);
-        const FileFacts::Stat facts = clean.isEmpty() ? FileFacts::Stat() : FileFacts::stat(native);
+        const FileFacts::Stat facts = clean.isEmpty() ? FileFacts::Stat() : FileFacts::stat(clean);
         if (!facts.exists) {
             ++report.missingCount;
             continue;
         }
         if (!facts.isDirectory) {
-            found.append(native);
+            found.append(clean);
             continue;
         }
         if (snapshot.depthOfFolder == -1 || snapshot.isAddAddingFolder)
-            found.append(native);
+            found.append(clean);
         if (snapshot.depthOfFolder == -1)
             continue;
-        // A folder that cannot be listed at some level adds none of its
-        // contents: a partial tree would be an arbitrary part of it.
-        QList<QByteArray> fresh;
-        if (listFolder(native, snapshot.depthOfFolder, fresh))
-            found.append(fresh);
-        else
+        // What can be listed is kept; folders that cannot be listed are
+        // reported, with none of their contents.
+        QStringList fresh;
+        const FolderListingOutcome outcome =
+            collectFolderContents(clean, 1, true, fresh, snapshot.depthOfFolder);
+        report.invalidNameCount += outcome.skippedUndecodableNames;
+        if (!outcome.ok()) {
             report.unreadableFolders.append(clean);
+            continue;
+        }
+        for (const FolderListingError &skipped : outcome.skippedFolders)
+            report.unreadableFolders.append(skipped.path);
+        found.append(fresh);
     }
     return found;
 }
 
 // One path, one item: paths already listed, and repeats within this add, are
-// left out; names that are not valid UTF-8 are counted and left out.
-QStringList pathsToBuild(const QList<QByteArray> &found, const Snapshot &snapshot,
-                         ItemListManager::AddingReport &report)
+// left out.
+QStringList pathsToBuild(const QStringList &found, const Snapshot &snapshot)
 {
     QSet<QString> seen(snapshot.listedPaths.cbegin(), snapshot.listedPaths.cend());
+    seen.reserve(snapshot.listedPaths.size() + found.size());
     QStringList out;
     out.reserve(found.size());
-    for (const QByteArray &native : found) {
-        if (!ItemModel::isValidNativeName(native)) {
-            ++report.invalidNameCount;
-            continue;
-        }
-        const QString path = QDir::cleanPath(QString::fromUtf8(native));
+    for (const QString &path : found) {
         if (seen.contains(path))
             continue;
         seen.insert(path);
@@ -906,8 +897,7 @@ ItemListManager::AddResult ItemListManager::runAdd(const QStringList &paths, qin
 {
     AddResult result;
     result.report.invalidNameCount = invalidDropCount;
-    const QStringList toBuild =
-        pathsToBuild(expandDroppedPaths(paths, snapshot, result.report), snapshot, result.report);
+    const QStringList toBuild = pathsToBuild(expandDroppedPaths(paths, snapshot, result.report), snapshot);
     if (toBuild.isEmpty())
         return result;
 
@@ -949,20 +939,33 @@ void ItemListManager::addItemsBody(const QStringList &paths, qint64 invalidDropC
     snapshot.depthOfFolder = m_depthOfFolder;
     snapshot.isAddAddingFolder = m_isAddAddingFolder;
 
-    // Phase changes are posted in order ahead of the result, which arrives
-    // through a posted step too; the worker never waits for the GUI thread.
-    auto publish = [this](AddingItemsPhase phase) {
+    // The phase changes and the result travel by posted steps from the
+    // worker, so they arrive in the order they were sent; the worker never
+    // waits for the GUI thread. A step of an add that has ended is dropped.
+    const quint64 generation = m_addGeneration;
+    auto publish = [this, generation](AddingItemsPhase phase) {
         QMetaObject::invokeMethod(
-            this, [this, phase] { setAddingItemsPhase(phase); }, Qt::QueuedConnection);
+            this,
+            [this, generation, phase] {
+                if (generation == m_addGeneration && isAdding())
+                    setAddingItemsPhase(phase);
+            },
+            Qt::QueuedConnection);
     };
-    QFuture<AddResult> work =
-        QtConcurrent::task([paths, invalidDropCount, snapshot, publish] {
-            return runAdd(paths, invalidDropCount, snapshot, publish);
-        })
-            .withPriority(1)
-            .spawn();
-    m_addWork = work;
-    work.then(this, [this](AddResult result) { finishAddingItems(std::move(result)); });
+    auto deliver = [this, generation](AddResult result) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, result = std::move(result)]() mutable {
+                if (generation == m_addGeneration)
+                    finishAddingItems(std::move(result));
+            },
+            Qt::QueuedConnection);
+    };
+    m_addWork = QtConcurrent::task([paths, invalidDropCount, snapshot, publish, deliver] {
+                    deliver(runAdd(paths, invalidDropCount, snapshot, publish));
+                })
+                    .withPriority(1)
+                    .spawn();
 }
 
 void ItemListManager::finishAddingItems(AddResult result)

@@ -299,6 +299,7 @@ private:
     QTimer *m_progressDisplayTask = nullptr;
     bool m_hasProgressDisplayTask = false;
     QFuture<void> m_addWork;
+    quint64 m_addGeneration = 0;
     QList<ItemModel> m_itemsMaster;
     QList<ItemModel> m_items;
     QSet<QUuid> m_shownIds; // the ids of m_items
