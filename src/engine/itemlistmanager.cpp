@@ -131,6 +131,37 @@ int compareAt(const KeyColumn &column, qsizetype a, qsizetype b)
     return compareCodePoints(texts[a], texts[b]);
 }
 
+// Puts element order[k] at position k, in place: following each cycle of
+// the permutation moves every element once and allocates nothing (fresh
+// memory for a second large list costs more than the sort). An order that
+// is already the identity leaves the list, and any storage it shares, alone.
+void applyPermutation(QList<ItemModel> &items, const std::vector<qsizetype> &order)
+{
+    const qsizetype n = qsizetype(order.size());
+    qsizetype first = 0;
+    while (first < n && order[size_t(first)] == first)
+        ++first;
+    if (first == n)
+        return;
+    std::vector<bool> placed(size_t(n), false);
+    for (qsizetype start = first; start < n; ++start) {
+        if (placed[size_t(start)] || order[size_t(start)] == start)
+            continue;
+        ItemModel held = std::move(items[start]);
+        qsizetype at = start;
+        for (;;) {
+            placed[size_t(at)] = true;
+            const qsizetype from = order[size_t(at)];
+            if (from == start) {
+                items[at] = std::move(held);
+                break;
+            }
+            items[at] = std::move(items[from]);
+            at = from;
+        }
+    }
+}
+
 // The permutation that sorts `items` stably by `descriptors`.
 std::vector<qsizetype> sortedOrder(const QList<ItemModel> &items,
                                    const QList<ItemListManager::SortDescriptor> &descriptors)
@@ -467,9 +498,8 @@ qsizetype ItemListManager::indexOfItem(const QUuid &id) const
 
 // --- the shown list
 
-void ItemListManager::setItems(QList<ItemModel> items)
+void ItemListManager::shownListReplaced()
 {
-    m_items = std::move(items);
     m_shownIds.clear();
     m_shownIds.reserve(m_items.size());
     for (const ItemModel &item : std::as_const(m_items))
@@ -518,11 +548,18 @@ bool ItemListManager::updateFilteredItems()
     if (!changed)
         return false;
 
-    QList<ItemModel> result;
-    result.reserve(qsizetype(passing.size()));
-    for (qsizetype i : passing)
-        result.append(m_itemsMaster.at(i));
-    setItems(std::move(result));
+    if (qsizetype(passing.size()) == m_itemsMaster.size()) {
+        // Everything is shown: share the full list's storage until either
+        // list is changed.
+        m_items = m_itemsMaster;
+    } else {
+        // Refill in place, so a large list reuses the memory it already has.
+        m_items.clear();
+        m_items.reserve(qsizetype(passing.size()));
+        for (qsizetype i : passing)
+            m_items.append(m_itemsMaster.at(i));
+    }
+    shownListReplaced();
 
     QSet<QUuid> selection;
     for (const QUuid &id : std::as_const(m_selection)) {
@@ -548,11 +585,7 @@ void ItemListManager::sortItems()
         return;
     }
     const std::vector<qsizetype> order = sortedOrder(m_items, m_sortDescriptors);
-    QList<ItemModel> sorted;
-    sorted.reserve(m_items.size());
-    for (qsizetype i : order)
-        sorted.append(std::move(m_items[i]));
-    m_items = std::move(sorted);
+    applyPermutation(m_items, order);
     emit itemsChanged();
 }
 
@@ -606,9 +639,8 @@ void ItemListManager::removeItems(const QSet<QUuid> &ids)
 {
     m_itemsMaster.removeIf([&](const ItemModel &item) { return ids.contains(item.id); });
     emit itemsMasterChanged();
-    QList<ItemModel> shown = m_items;
-    shown.removeIf([&](const ItemModel &item) { return ids.contains(item.id); });
-    setItems(std::move(shown));
+    m_items.removeIf([&](const ItemModel &item) { return ids.contains(item.id); });
+    shownListReplaced();
     for (const QUuid &id : ids)
         m_searchKeys.remove(id);
     QSet<QUuid> selection = m_selection;
@@ -624,7 +656,8 @@ void ItemListManager::removeAllItems()
     m_itemsMaster.clear();
     emit itemsMasterChanged();
     m_searchKeys.clear();
-    setItems({});
+    m_items.clear();
+    shownListReplaced();
     requestValidation(RenameManager::ValidationTrigger::itemsChanged);
 }
 
@@ -901,16 +934,17 @@ ItemListManager::AddResult ItemListManager::runAdd(const QStringList &paths, qin
     if (toBuild.isEmpty())
         return result;
 
-    // makeItemModels. Numbers are consecutive over the items actually added
-    // and continue after the highest number of the whole list.
-    const qint64 total = toBuild.size();
+    // makeItemModels. Numbers are consecutive over the items kept and
+    // continue after the highest number of the whole list. (Building in
+    // parallel gains nothing: the content-type lookup is serialised.)
+    const qsizetype total = toBuild.size();
     publish(Phase::processing(0, total));
     QElapsedTimer sincePublished;
     sincePublished.start();
-    result.items.reserve(toBuild.size());
-    result.searchKeys.reserve(toBuild.size());
+    result.items.reserve(total);
+    result.searchKeys.reserve(total);
     qint64 nextNumber = snapshot.highestAddedNum + 1;
-    for (qint64 i = 0; i < total; ++i) {
+    for (qsizetype i = 0; i < total; ++i) {
         ItemModel item = ItemModel::make(toBuild.at(i), nextNumber);
         if (item.isExists) {
             result.searchKeys.append(searchFold(item.previousNameWithoutExt));
@@ -976,7 +1010,7 @@ void ItemListManager::finishAddingItems(AddResult result)
             const ItemModel &item = result.items.at(i);
             m_searchKeys.insert(item.id, {item.previousNameWithoutExt, result.searchKeys.at(i)});
         }
-        appendItems(result.items);
+        appendItems(std::move(result.items));
         if (m_lastAddingReport != result.report) {
             m_lastAddingReport = result.report;
             emit addingReportChanged();
@@ -990,9 +1024,12 @@ void ItemListManager::finishAddingItems(AddResult result)
         finish();
 }
 
-void ItemListManager::appendItems(const QList<ItemModel> &newItems)
+void ItemListManager::appendItems(QList<ItemModel> newItems)
 {
-    m_itemsMaster.append(newItems);
+    if (m_itemsMaster.isEmpty())
+        m_itemsMaster = std::move(newItems);
+    else
+        m_itemsMaster.append(std::move(newItems));
     emit itemsMasterChanged();
     if (updateFilteredItems())
         afterShownListChanged(RenameManager::ValidationTrigger::itemsChanged);

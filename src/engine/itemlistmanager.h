@@ -232,7 +232,7 @@ public:
     // Appends built items to itemsMaster in one step, then refilters and, when
     // the shown ids changed, sorts, validates and regenerates names: the end
     // of an add.
-    void appendItems(const QList<ItemModel> &newItems);
+    void appendItems(QList<ItemModel> newItems);
 
     // Writes all new names of one name generation at once. `ids` are the
     // shown items the names were computed for, in order; when they no longer
@@ -283,7 +283,7 @@ private:
     void loadSettings();
     void setAddingItemsPhase(const AddingItemsPhase &phase);
     void setShowsAddingProgress(bool on);
-    void setItems(QList<ItemModel> items);
+    void shownListReplaced();
     void startAdding(const QStringList &paths, qint64 invalidDropCount);
     void addItemsBody(const QStringList &paths, qint64 invalidDropCount);
     void finishAddingItems(AddResult result);
