@@ -7,14 +7,18 @@ GlobalDataModel *GlobalDataModel::shared()
 {
     static GlobalDataModel *instance = [] {
         auto *model = new GlobalDataModel;
-        if (QCoreApplication *app = QCoreApplication::instance(); app && model->thread() != app->thread())
+        if (QCoreApplication *app = QCoreApplication::instance();
+            app && model->thread() != app->thread())
             model->moveToThread(app->thread());
         return model;
     }();
     return instance;
 }
 
-GlobalDataModel::GlobalDataModel(QObject *parent) : QObject(parent) { }
+GlobalDataModel::GlobalDataModel(QObject *parent)
+    : QObject(parent)
+{
+}
 
 bool GlobalDataModel::isAnySheetPresented() const
 {
@@ -24,8 +28,7 @@ bool GlobalDataModel::isAnySheetPresented() const
     return !m_isRenamePhaseConfirm;
 }
 
-template<typename Signal>
-void GlobalDataModel::assign(bool &field, bool value, Signal signal)
+template <typename Signal> void GlobalDataModel::assign(bool &field, bool value, Signal signal)
 {
     if (field == value)
         return;
@@ -39,7 +42,8 @@ void GlobalDataModel::assign(bool &field, bool value, Signal signal)
 
 void GlobalDataModel::setRenamePhaseIsConfirm(bool isConfirm)
 {
-    assign(m_isRenamePhaseConfirm, isConfirm, static_cast<void (GlobalDataModel::*)(bool)>(nullptr));
+    assign(
+        m_isRenamePhaseConfirm, isConfirm, static_cast<void (GlobalDataModel::*)(bool)>(nullptr));
 }
 
 void GlobalDataModel::setRequestsSearchFieldFocus(bool value)
@@ -54,7 +58,8 @@ void GlobalDataModel::setIsPresentedFileImporter(bool value)
 
 void GlobalDataModel::setIsPresentedExportCsvSettings(bool value)
 {
-    assign(m_isPresentedExportCsvSettings, value, &GlobalDataModel::isPresentedExportCsvSettingsChanged);
+    assign(m_isPresentedExportCsvSettings, value,
+        &GlobalDataModel::isPresentedExportCsvSettingsChanged);
 }
 
 void GlobalDataModel::setIsPresentedExportCsv(bool value)
@@ -64,5 +69,6 @@ void GlobalDataModel::setIsPresentedExportCsv(bool value)
 
 void GlobalDataModel::setIsPresentedConfirmRunRename(bool value)
 {
-    assign(m_isPresentedConfirmRunRename, value, &GlobalDataModel::isPresentedConfirmRunRenameChanged);
+    assign(
+        m_isPresentedConfirmRunRename, value, &GlobalDataModel::isPresentedConfirmRunRenameChanged);
 }

@@ -6,27 +6,30 @@
 
 #include <QObject>
 
-class GlobalDataModel : public QObject
-{
+class GlobalDataModel : public QObject {
     Q_OBJECT
-    Q_PROPERTY(bool requestsSearchFieldFocus READ requestsSearchFieldFocus WRITE setRequestsSearchFieldFocus NOTIFY requestsSearchFieldFocusChanged)
-    Q_PROPERTY(bool isPresentedFileImporter READ isPresentedFileImporter WRITE setIsPresentedFileImporter NOTIFY isPresentedFileImporterChanged)
-    Q_PROPERTY(bool isPresentedExportCsvSettings READ isPresentedExportCsvSettings WRITE setIsPresentedExportCsvSettings NOTIFY isPresentedExportCsvSettingsChanged)
-    Q_PROPERTY(bool isPresentedExportCsv READ isPresentedExportCsv WRITE setIsPresentedExportCsv NOTIFY isPresentedExportCsvChanged)
-    Q_PROPERTY(bool isPresentedConfirmRunRename READ isPresentedConfirmRunRename WRITE setIsPresentedConfirmRunRename NOTIFY isPresentedConfirmRunRenameChanged)
+    Q_PROPERTY(bool requestsSearchFieldFocus READ requestsSearchFieldFocus WRITE
+            setRequestsSearchFieldFocus NOTIFY requestsSearchFieldFocusChanged)
+    Q_PROPERTY(bool isPresentedFileImporter READ isPresentedFileImporter WRITE
+            setIsPresentedFileImporter NOTIFY isPresentedFileImporterChanged)
+    Q_PROPERTY(bool isPresentedExportCsvSettings READ isPresentedExportCsvSettings WRITE
+            setIsPresentedExportCsvSettings NOTIFY isPresentedExportCsvSettingsChanged)
+    Q_PROPERTY(bool isPresentedExportCsv READ isPresentedExportCsv WRITE setIsPresentedExportCsv
+            NOTIFY isPresentedExportCsvChanged)
+    Q_PROPERTY(bool isPresentedConfirmRunRename READ isPresentedConfirmRunRename WRITE
+            setIsPresentedConfirmRunRename NOTIFY isPresentedConfirmRunRenameChanged)
     Q_PROPERTY(bool isAnySheetPresented READ isAnySheetPresented NOTIFY isAnySheetPresentedChanged)
 
 public:
     // Thumbnail heights in points: `small` and `large` bound the height the
     // user can choose, `middle` is the list's default, `large` the edge at
     // which thumbnails are requested.
-    struct ThumbnailSizes
-    {
+    struct ThumbnailSizes {
         double small;
         double middle;
         double large;
     };
-    static constexpr ThumbnailSizes thumbnailSizes{16, 64, 128};
+    static constexpr ThumbnailSizes thumbnailSizes { 16, 64, 128 };
 
     // The single instance, made on first use (from any thread; it lives on
     // the application's thread) and kept until the process ends.
@@ -68,8 +71,7 @@ signals:
 private:
     // Assigns a flag and notifies only on a real change, then re-derives
     // isAnySheetPresented.
-    template<typename Signal>
-    void assign(bool &field, bool value, Signal signal);
+    template <typename Signal> void assign(bool &field, bool value, Signal signal);
 
     bool m_requestsSearchFieldFocus = false;
     bool m_isPresentedFileImporter = false;

@@ -10,8 +10,7 @@ using Notifier = Setter; // the same pointer type as the setters
 Q_DECLARE_METATYPE(Setter)
 Q_DECLARE_METATYPE(Getter)
 
-class TestGlobalDataModel : public QObject
-{
+class TestGlobalDataModel : public QObject {
     Q_OBJECT
 private slots:
     void startState()
@@ -35,21 +34,25 @@ private slots:
         QTest::addColumn<Getter>("getter");
         QTest::addColumn<Notifier>("notifier");
         QTest::addColumn<bool>("countsAsSheet");
-        QTest::newRow("search-focus") << Setter(&GlobalDataModel::setRequestsSearchFieldFocus)
-                                      << Getter(&GlobalDataModel::requestsSearchFieldFocus)
-                                      << Notifier(&GlobalDataModel::requestsSearchFieldFocusChanged) << false;
-        QTest::newRow("file-importer") << Setter(&GlobalDataModel::setIsPresentedFileImporter)
-                                       << Getter(&GlobalDataModel::isPresentedFileImporter)
-                                       << Notifier(&GlobalDataModel::isPresentedFileImporterChanged) << true;
-        QTest::newRow("export-settings") << Setter(&GlobalDataModel::setIsPresentedExportCsvSettings)
-                                         << Getter(&GlobalDataModel::isPresentedExportCsvSettings)
-                                         << Notifier(&GlobalDataModel::isPresentedExportCsvSettingsChanged) << true;
+        QTest::newRow("search-focus")
+            << Setter(&GlobalDataModel::setRequestsSearchFieldFocus)
+            << Getter(&GlobalDataModel::requestsSearchFieldFocus)
+            << Notifier(&GlobalDataModel::requestsSearchFieldFocusChanged) << false;
+        QTest::newRow("file-importer")
+            << Setter(&GlobalDataModel::setIsPresentedFileImporter)
+            << Getter(&GlobalDataModel::isPresentedFileImporter)
+            << Notifier(&GlobalDataModel::isPresentedFileImporterChanged) << true;
+        QTest::newRow("export-settings")
+            << Setter(&GlobalDataModel::setIsPresentedExportCsvSettings)
+            << Getter(&GlobalDataModel::isPresentedExportCsvSettings)
+            << Notifier(&GlobalDataModel::isPresentedExportCsvSettingsChanged) << true;
         QTest::newRow("export") << Setter(&GlobalDataModel::setIsPresentedExportCsv)
                                 << Getter(&GlobalDataModel::isPresentedExportCsv)
                                 << Notifier(&GlobalDataModel::isPresentedExportCsvChanged) << true;
         QTest::newRow("run") << Setter(&GlobalDataModel::setIsPresentedConfirmRunRename)
                              << Getter(&GlobalDataModel::isPresentedConfirmRunRename)
-                             << Notifier(&GlobalDataModel::isPresentedConfirmRunRenameChanged) << true;
+                             << Notifier(&GlobalDataModel::isPresentedConfirmRunRenameChanged)
+                             << true;
     }
     void flags()
     {
