@@ -1,5 +1,6 @@
 #pragma once
-// The errors that stop a rename run (or keep it from starting).
+// The errors of a rename run. The code is not a value of its own: the user
+// sees it only inside the message.
 
 #include <QHashFunctions>
 #include <QString>
@@ -7,20 +8,32 @@
 #include <optional>
 
 enum class BRZError {
-    runRename1,
-    runRename2,
+    runRename1, // a failed move of the first pass
+    runRename2, // a failed move of the second pass
     unknownError,
-    notReadyToRename,
+    notReadyToRename, // the last check before a run found a problem
 };
 
-namespace brzerror {
-
-// The message the user sees; the code, where there is one, is part of it.
-QString localizedDescription(BRZError error);
-
-} // namespace brzerror
-
+// Equal and hashed by case.
 inline size_t qHash(BRZError error, size_t seed = 0)
 {
-    return qHash(int(error), seed);
+    return qHash(static_cast<int>(error), seed);
 }
+
+// The case name, and back (nullopt for an unknown name).
+QString brzErrorName(BRZError error);
+std::optional<BRZError> brzErrorFromName(const QString &name);
+
+// The code shown inside the message; none for notReadyToRename.
+std::optional<int> brzErrorCode(BRZError error);
+
+// The localized description.
+QString brzErrorMessage(BRZError error);
+
+namespace brzerror {
+// The same description under the name the error's own type gives it.
+inline QString localizedDescription(BRZError error)
+{
+    return brzErrorMessage(error);
+}
+} // namespace brzerror

@@ -8,8 +8,7 @@
 
 namespace {
 
-struct ColumnTypeRow
-{
+struct ColumnTypeRow {
     ColumnSetting::ColumnType type;
     const char *raw;
     bool visible;
@@ -18,16 +17,16 @@ struct ColumnTypeRow
 };
 
 // One row per column type, in case order.
-constexpr std::array<ColumnTypeRow, 8> kColumnTypes{{
-    {ColumnSetting::ColumnType::thumbnail, "thumbnail", false, 96, ColumnSetting::kSortKeyNone},
-    {ColumnSetting::ColumnType::previousName, "previousName", true, 200, 1},
-    {ColumnSetting::ColumnType::newName, "newName", true, 200, ColumnSetting::kSortKeyNone},
-    {ColumnSetting::ColumnType::createdAt, "createdAt", false, 160, 2},
-    {ColumnSetting::ColumnType::modifiedAt, "modifiedAt", false, 160, 3},
-    {ColumnSetting::ColumnType::addedAt, "addedAt", false, 60, 0},
-    {ColumnSetting::ColumnType::shootingAt, "shootingAt", false, 160, 4},
-    {ColumnSetting::ColumnType::itemPath, "itemPath", false, 200, 5},
-}};
+constexpr std::array<ColumnTypeRow, 8> kColumnTypes { {
+    { ColumnSetting::ColumnType::thumbnail, "thumbnail", false, 96, ColumnSetting::kSortKeyNone },
+    { ColumnSetting::ColumnType::previousName, "previousName", true, 200, 1 },
+    { ColumnSetting::ColumnType::newName, "newName", true, 200, ColumnSetting::kSortKeyNone },
+    { ColumnSetting::ColumnType::createdAt, "createdAt", false, 160, 2 },
+    { ColumnSetting::ColumnType::modifiedAt, "modifiedAt", false, 160, 3 },
+    { ColumnSetting::ColumnType::addedAt, "addedAt", false, 60, 0 },
+    { ColumnSetting::ColumnType::shootingAt, "shootingAt", false, 160, 4 },
+    { ColumnSetting::ColumnType::itemPath, "itemPath", false, 200, 5 },
+} };
 
 const ColumnTypeRow &row(ColumnSetting::ColumnType type)
 {
@@ -77,7 +76,7 @@ double ColumnSetting::defaultWidth(ColumnType type)
 
 ColumnSetting ColumnSetting::defaultSetting(ColumnType type)
 {
-    return ColumnSetting{type, defaultIsVisible(type), defaultWidth(type)};
+    return ColumnSetting { type, defaultIsVisible(type), defaultWidth(type) };
 }
 
 int ColumnSetting::sortKeyNumber(ColumnType type)
@@ -120,7 +119,8 @@ namespace columnsettings {
 
 std::optional<QList<ColumnSetting>> loadListColumns()
 {
-    return UserDefaults::load<QList<ColumnSetting>>(UserDefaults::standard(), QString::fromLatin1(kListColumnsKey));
+    return UserDefaults::load<QList<ColumnSetting>>(
+        UserDefaults::standard(), QString::fromLatin1(kListColumnsKey));
 }
 
 void saveListColumns(const QList<ColumnSetting> &columns)

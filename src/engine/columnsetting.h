@@ -12,11 +12,19 @@
 
 #include <optional>
 
-struct ColumnSetting
-{
+struct ColumnSetting {
     // Declaration order is the order of all cases. Stored by raw value (the
     // case name).
-    enum class ColumnType { thumbnail, previousName, newName, createdAt, modifiedAt, addedAt, shootingAt, itemPath };
+    enum class ColumnType {
+        thumbnail,
+        previousName,
+        newName,
+        createdAt,
+        modifiedAt,
+        addedAt,
+        shootingAt,
+        itemPath
+    };
 
     ColumnType columnType = ColumnType::previousName;
     bool isVisible = true;
@@ -54,13 +62,15 @@ inline size_t qHash(ColumnSetting::ColumnType type, size_t seed = 0)
 }
 
 // A column type alone (the CSV export's list of columns) is its raw value.
-template<>
-struct JsonCoding<ColumnSetting::ColumnType>
-{
-    static QJsonValue toJson(ColumnSetting::ColumnType type) { return ColumnSetting::rawValue(type); }
+template <> struct JsonCoding<ColumnSetting::ColumnType> {
+    static QJsonValue toJson(ColumnSetting::ColumnType type)
+    {
+        return ColumnSetting::rawValue(type);
+    }
     static std::optional<ColumnSetting::ColumnType> fromJson(const QJsonValue &json)
     {
-        return json.isString() ? ColumnSetting::columnTypeFromRawValue(json.toString()) : std::nullopt;
+        return json.isString() ? ColumnSetting::columnTypeFromRawValue(json.toString())
+                               : std::nullopt;
     }
 };
 

@@ -4,6 +4,7 @@
 #include "engine/sidebarmanager.h"
 #include "platform/consoleline.h"
 #include "platform/mainqueue.h"
+#include "rules/rulefold.h"
 #include "rules/userdefaults.h"
 
 #include <QCoreApplication>
@@ -64,12 +65,7 @@ RenameManager::RuleFold currentFold()
 
 RenameManager::RuleFold RenameManager::defaultRuleFold()
 {
-    return [](const RuleConfig &rule, const QStringList &names, const QList<TransformItemFacts> &) {
-        // A flow inside a flow yields no names.
-        if (rule.kind == RuleKind::renameFlow)
-            return QStringList();
-        return names;
-    };
+    return rulefold::applyRule;
 }
 
 void RenameManager::setRuleFoldForTesting(RuleFold fold)

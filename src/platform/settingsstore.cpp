@@ -2,6 +2,7 @@
 
 #include "platform/appidentity.h"
 
+#include <QDataStream>
 #include <QHash>
 #include <QIODevice>
 #include <QJsonArray>
@@ -16,8 +17,7 @@
 namespace {
 
 // A line of the file that could not be read, kept to be written back as is.
-struct UnreadableLine
-{
+struct UnreadableLine {
     QByteArray raw;
 };
 
@@ -41,8 +41,8 @@ std::optional<QString> strictUtf8(const QByteArray &bytes)
 
 std::optional<QByteArray> strictBase64(QByteArrayView text)
 {
-    auto result = QByteArray::fromBase64Encoding(text.toByteArray(),
-                                                 QByteArray::AbortOnBase64DecodingErrors);
+    auto result = QByteArray::fromBase64Encoding(
+        text.toByteArray(), QByteArray::AbortOnBase64DecodingErrors);
     if (!result)
         return std::nullopt;
     return *result;
@@ -92,6 +92,19 @@ QVariant parseValue(const QByteArray &token)
         }
         return QVariant::fromValue(list);
     }
+    if (auto inner = tagged(token, "Variant")) {
+        // Values of other types, written by plain QSettings users of the file.
+        const auto bytes = strictBase64(*inner);
+        if (!bytes)
+            return {};
+        QDataStream in(*bytes);
+        in.setVersion(QDataStream::Qt_6_0);
+        QVariant value;
+        in >> value;
+        if (in.status() != QDataStream::Ok || !in.atEnd())
+            return {};
+        return value;
+    }
     if (token.startsWith('"')) {
         QJsonParseError error;
         const QJsonDocument doc = QJsonDocument::fromJson("[" + token + "]", &error);
@@ -114,7 +127,7 @@ bool readStore(QIODevice &device, QSettings::SettingsMap &map)
     QHash<QString, QByteArray> rawLines;
     const auto keepRaw = [&](const QByteArray &line) {
         map.insert(kUnreadablePrefix + QString::number(++unreadable).rightJustified(6, u'0'),
-                   QVariant::fromValue(UnreadableLine{line}));
+            QVariant::fromValue(UnreadableLine { line }));
     };
     for (const QByteArray &rawLine : all.split('\n')) {
         QByteArray line = rawLine;
@@ -123,8 +136,9 @@ bool readStore(QIODevice &device, QSettings::SettingsMap &map)
         if (line.trimmed().isEmpty())
             continue;
         const qsizetype eq = line.indexOf('=');
-        const auto key = eq > 0 ? strictUtf8(QByteArray::fromPercentEncoding(line.left(eq).trimmed()))
-                                : std::nullopt;
+        const auto key = eq > 0
+            ? strictUtf8(QByteArray::fromPercentEncoding(line.left(eq).trimmed()))
+            : std::nullopt;
         if (!key || key->isEmpty() || key->startsWith(kUnreadablePrefix)) {
             keepRaw(rawLine);
             continue;
@@ -137,53 +151,9 @@ bool readStore(QIODevice &device, QSettings::SettingsMap &map)
         if (value.isValid())
             map.insert(*key, value);
         else
-            map.insert(*key, QVariant::fromValue(UnreadableLine{rawLine}));
+            map.insert(*key, QVariant::fromValue(UnreadableLine { rawLine }));
     }
     return true;
-}
-
-QByteArray formatValue(const QVariant &value)
-{
-    switch (value.metaType().id()) {
-    case QMetaType::Bool:
-        return value.toBool() ? "@Bool(true)" : "@Bool(false)";
-    case QMetaType::LongLong:
-        return "@Int(" + QByteArray::number(value.toLongLong()) + ")";
-    case QMetaType::Double:
-        return "@Double(" + QByteArray::number(value.toDouble(), 'g', 17) + ")";
-    case QMetaType::QByteArray:
-        return "@Data(" + value.toByteArray().toBase64() + ")";
-    case QMetaType::QString: {
-        const QByteArray json = QJsonDocument(QJsonArray{value.toString()}).toJson(QJsonDocument::Compact);
-        return json.mid(1, json.size() - 2);
-    }
-    default:
-        break;
-    }
-    if (value.metaType() == QMetaType::fromType<QByteArrayList>()) {
-        QByteArrayList parts;
-        for (const QByteArray &blob : value.value<QByteArrayList>())
-            parts.append(blob.toBase64());
-        return "@DataList(" + parts.join(',') + ")";
-    }
-    return QByteArray();
-}
-
-bool writeStore(QIODevice &device, const QSettings::SettingsMap &map)
-{
-    QByteArray out;
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-        if (it.value().metaType() == QMetaType::fromType<UnreadableLine>()) {
-            out += it.value().value<UnreadableLine>().raw;
-            out += '\n';
-            continue;
-        }
-        const QByteArray value = formatValue(it.value());
-        if (value.isNull())
-            continue;
-        out += encodeKey(it.key()) + '=' + value + '\n';
-    }
-    return device.write(out) == out.size();
 }
 
 QVariant normalized(const QVariant &value)
@@ -221,11 +191,66 @@ QVariant normalized(const QVariant &value)
     return {};
 }
 
+QByteArray formatValue(const QVariant &given)
+{
+    const QVariant native = normalized(given);
+    const QVariant &value = native.isValid() ? native : given;
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        return value.toBool() ? "@Bool(true)" : "@Bool(false)";
+    case QMetaType::LongLong:
+        return "@Int(" + QByteArray::number(value.toLongLong()) + ")";
+    case QMetaType::Double:
+        return "@Double(" + QByteArray::number(value.toDouble(), 'g', 17) + ")";
+    case QMetaType::QByteArray:
+        return "@Data(" + value.toByteArray().toBase64() + ")";
+    case QMetaType::QString: {
+        const QByteArray json
+            = QJsonDocument(QJsonArray { value.toString() }).toJson(QJsonDocument::Compact);
+        return json.mid(1, json.size() - 2);
+    }
+    default:
+        break;
+    }
+    if (value.metaType() == QMetaType::fromType<QByteArrayList>()) {
+        QByteArrayList parts;
+        for (const QByteArray &blob : value.value<QByteArrayList>())
+            parts.append(blob.toBase64());
+        return "@DataList(" + parts.join(',') + ")";
+    }
+    if (!value.isValid())
+        return QByteArray();
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << value;
+    if (out.status() != QDataStream::Ok)
+        return QByteArray();
+    return "@Variant(" + bytes.toBase64() + ")";
+}
+
+bool writeStore(QIODevice &device, const QSettings::SettingsMap &map)
+{
+    QByteArray out;
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+        if (it.value().metaType() == QMetaType::fromType<UnreadableLine>()) {
+            out += it.value().value<UnreadableLine>().raw;
+            out += '\n';
+            continue;
+        }
+        const QByteArray value = formatValue(it.value());
+        if (value.isNull())
+            continue;
+        out += encodeKey(it.key()) + '=' + value + '\n';
+    }
+    return device.write(out) == out.size();
+}
+
 } // namespace
 
 SettingsStore::SettingsStore(const QString &organization, const QString &application)
-    : m_settings(std::make_unique<QSettings>(format(), QSettings::UserScope, organization,
-                                             application))
+    : m_settings(
+        std::make_unique<QSettings>(format(), QSettings::UserScope, organization, application))
 {
     m_settings->setFallbacksEnabled(false);
 }
@@ -234,22 +259,29 @@ SettingsStore::~SettingsStore() = default;
 
 QSettings::Format SettingsStore::format()
 {
-    static const QSettings::Format format =
-        QSettings::registerFormat(QStringLiteral("conf"), readStore, writeStore);
+    static const QSettings::Format format = [] {
+        const QSettings::Format f
+            = QSettings::registerFormat(QStringLiteral("conf"), readStore, writeStore);
+        // A default-constructed QSettings elsewhere in the process then reads
+        // and writes the same files the same way, instead of rewriting typed
+        // values as INI text.
+        QSettings::setDefaultFormat(f);
+        return f;
+    }();
     return format;
 }
 
 SettingsStore &SettingsStore::standard()
 {
     static SettingsStore store(QString::fromLatin1(appidentity::organization),
-                               QString::fromLatin1(appidentity::application));
+        QString::fromLatin1(appidentity::application));
     return store;
 }
 
 SettingsStore &SettingsStore::appGroup()
 {
     static SettingsStore store(QString::fromLatin1(appidentity::organization),
-                               QString::fromLatin1(appidentity::appGroupSuite));
+        QString::fromLatin1(appidentity::appGroupSuite));
     return store.isUsable() ? store : standard();
 }
 
@@ -259,7 +291,10 @@ QVariant SettingsStore::value(const QString &key) const
     const QVariant v = m_settings->value(key);
     if (v.metaType() == QMetaType::fromType<UnreadableLine>())
         return {};
-    return v;
+    // Values a plain QSettings put in the shared cache keep their own integer
+    // types until the file is read again.
+    const QVariant native = normalized(v);
+    return native.isValid() ? native : v;
 }
 
 bool SettingsStore::contains(const QString &key) const

@@ -10,6 +10,9 @@
 //     blob=@Data(<base64>)    blobs=@DataList(<base64>,<base64>)
 //     name="a JSON string literal"
 //
+// Values of other types that plain QSettings users put in the file are kept
+// as "@Variant(<base64 of QDataStream>)".
+//
 // A line this format cannot read (an edit by hand, a value from another
 // writer, damaged bytes) is kept and written back exactly as it was, and reads
 // as no value; so a damaged file never loses its other settings.
@@ -24,8 +27,7 @@
 
 #include <memory>
 
-class SettingsStore
-{
+class SettingsStore {
 public:
     // The store ~/.config/<organization>/<application>.conf.
     SettingsStore(const QString &organization, const QString &application);
@@ -40,8 +42,9 @@ public:
     static SettingsStore &appGroup();
 
     // The value under `key` with its stored type: bool, qlonglong, double,
-    // QString, QByteArray or QByteArrayList. Invalid when there is none or the
-    // stored text cannot be read.
+    // QString, QByteArray or QByteArrayList (or, from plain QSettings users,
+    // another type). Invalid when there is none or the stored text cannot be
+    // read.
     QVariant value(const QString &key) const;
     bool contains(const QString &key) const;
 
@@ -55,7 +58,12 @@ public:
     bool isUsable() const;
     QString fileName() const;
 
-    // The QSettings format behind the stores, for tests and tools.
+    // The QSettings format behind the stores. Its first use also makes it the
+    // process's default QSettings format, so a default-constructed QSettings
+    // shares the files safely; call it (or standard()) at start-up before
+    // anything opens a QSettings. Never open these files with
+    // QSettings(organisation, application) or QSettings::IniFormat: Qt then
+    // uses its INI format, which rewrites typed values as text.
     static QSettings::Format format();
 
 private:

@@ -13,35 +13,68 @@ namespace chartables {
 namespace {
 
 // Copied verbatim; each text is split into clusters once, at first use.
-constexpr const char16_t *kKatakanaFull = u"アイウエオカキクケコガギグゲゴサシスセソザジズゼゾタチツテトダヂヅデドナニヌネノハヒフヘホバビブベボパピプペポマミムメモヤユヨラリルレロワヲンァィゥェォャュョッヴ";
-constexpr const char16_t *kKatakanaHalf = u"ｱｲｳｴｵｶｷｸｹｺｶﾞｷﾞｸﾞｹﾞｺﾞｻｼｽｾｿｻﾞｼﾞｽﾞｾﾞｿﾞﾀﾁﾂﾃﾄﾀﾞﾁﾞﾂﾞﾃﾞﾄﾞﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾊﾞﾋﾞﾌﾞﾍﾞﾎﾞﾊﾟﾋﾟﾌﾟﾍﾟﾎﾟﾏﾐﾑﾒﾓﾔﾕﾖﾗﾘﾙﾚﾛﾜｦﾝｧｨｩｪｫｬｭｮｯｳﾞ";
+constexpr const char16_t *kKatakanaFull
+    = u"アイウエオカキクケコガギグゲゴサシスセソザジズゼゾタチツテトダヂヅデドナニヌネノハヒフヘホ"
+      u"バビブベボパピプペポマミムメモヤユヨラリルレロワヲンァィゥェォャュョッヴ";
+constexpr const char16_t *kKatakanaHalf = u"ｱｲｳｴｵｶｷｸｹｺｶﾞｷﾞｸﾞｹﾞｺﾞｻｼｽｾｿｻﾞｼﾞｽﾞｾﾞｿﾞﾀﾁﾂﾃﾄﾀﾞﾁﾞﾂﾞﾃﾞﾄﾞﾅﾆﾇﾈﾉ"
+                                          u"ﾊﾋﾌﾍﾎﾊﾞﾋﾞﾌﾞﾍﾞﾎﾞﾊﾟﾋﾟﾌﾟﾍﾟﾎﾟﾏﾐﾑﾒﾓﾔﾕﾖﾗﾘﾙﾚﾛﾜｦﾝｧｨｩｪｫｬｭｮｯｳﾞ";
 constexpr const char16_t *kDigitFull = u"０１２３４５６７８９";
 constexpr const char16_t *kDigitHalf = u"0123456789";
-constexpr const char16_t *kLetterFull = u"ａｂｃｄｅｆｇｈｉｊｋｌｍｎｏｐｑｒｓｔｕｖｗｘｙｚＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺ";
+constexpr const char16_t *kLetterFull = u"ａｂｃｄｅｆｇｈｉｊｋｌｍｎｏｐｑｒｓｔｕｖｗｘｙｚＡＢ"
+                                        u"ＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺ";
 constexpr const char16_t *kLetterHalf = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-constexpr const char16_t *kHiragana = u"あいうえおかきくけこがぎぐげごさしすせそざじずぜぞたちつてとだぢづでどなにぬねのはひふへほばびぶべぼぱぴぷぺぽまみむめもやゆよらりるれろわをんぁぃぅぇぉゃゅょっゔー";
-constexpr const char16_t *kKanaKatakana = u"アイウエオカキクケコガギグゲゴサシスセソザジズゼゾタチツテトダヂヅデドナニヌネノハヒフヘホバビブベボパピプペポマミムメモヤユヨラリルレロワヲンァィゥェォャュョッヴー";
-constexpr const char16_t *kKanaHalfWidth = u"ｱｲｳｴｵｶｷｸｹｺｶﾞｷﾞｸﾞｹﾞｺﾞｻｼｽｾｿｻﾞｼﾞｽﾞｾﾞｿﾞﾀﾁﾂﾃﾄﾀﾞﾁﾞﾂﾞﾃﾞﾄﾞﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾊﾞﾋﾞﾌﾞﾍﾞﾎﾞﾊﾟﾋﾟﾌﾟﾍﾟﾎﾟﾏﾐﾑﾒﾓﾔﾕﾖﾗﾘﾙﾚﾛﾜｦﾝｧｨｩｪｫｬｭｮｯｳﾞｰ";
+constexpr const char16_t *kHiragana
+    = u"あいうえおかきくけこがぎぐげごさしすせそざじずぜぞたちつてとだぢづでどなにぬねのはひふへほ"
+      u"ばびぶべぼぱぴぷぺぽまみむめもやゆよらりるれろわをんぁぃぅぇぉゃゅょっゔー";
+constexpr const char16_t *kKanaKatakana
+    = u"アイウエオカキクケコガギグゲゴサシスセソザジズゼゾタチツテトダヂヅデドナニヌネノハヒフヘホ"
+      u"バビブベボパピプペポマミムメモヤユヨラリルレロワヲンァィゥェォャュョッヴー";
+constexpr const char16_t *kKanaHalfWidth
+    = u"ｱｲｳｴｵｶｷｸｹｺｶﾞｷﾞｸﾞｹﾞｺﾞｻｼｽｾｿｻﾞｼﾞｽﾞｾﾞｿﾞﾀﾁﾂﾃﾄﾀﾞﾁﾞﾂﾞﾃﾞﾄﾞﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾊﾞﾋﾞﾌﾞﾍﾞﾎﾞﾊﾟﾋﾟﾌﾟﾍﾟﾎﾟﾏﾐﾑﾒﾓﾔﾕﾖﾗﾘﾙ"
+      u"ﾚﾛﾜｦﾝｧｨｩｪｫｬｭｮｯｳﾞｰ";
 constexpr const char16_t *kGarbled = u"㈰㈪㈫㈬㈭㈮㈯㉀㈷㉂㉃㈹㈺㈱㈾㈴㈲㈻㈶㈳";
 constexpr const char16_t *kCircled = u"①②③④⑤⑥⑦⑧⑨⑩⑪⑫⑬⑭⑮⑯⑰⑱⑲⑳";
 
 // The symbol width pairs: the convertible symbols in id order, without the
 // apostrophe pair (id 32), which has no width partner here.
-struct SymbolPair
-{
+struct SymbolPair {
     char32_t full;
     char32_t half;
 };
-constexpr std::array<SymbolPair, 32> kSymbols{{
-    {0xFF01, 0x0021}, {0xFF1F, 0x003F}, {0xFF20, 0x0040}, {0xFFE5, 0x00A5},
-    {0xFF04, 0x0024}, {0xFF03, 0x0023}, {0xFF05, 0x0025}, {0xFF06, 0x0026},
-    {0x301C, 0x007E}, {0xFF3C, 0x005C}, {0xFF5C, 0x007C}, {0xFF1B, 0x003B},
-    {0xFF3F, 0x005F}, {0xFF0C, 0x002C}, {0xFF0E, 0x002E}, {0xFF1D, 0x003D},
-    {0xFF0B, 0x002B}, {0x2212, 0x002D}, {0xFF0A, 0x002A}, {0xFF0F, 0x002F},
-    {0xFF1C, 0x003C}, {0xFF1E, 0x003E}, {0xFF1A, 0x003A}, {0xFF3E, 0x005E},
-    {0xFF08, 0x0028}, {0xFF09, 0x0029}, {0xFF3B, 0x005B}, {0xFF3D, 0x005D},
-    {0xFF5B, 0x007B}, {0xFF5D, 0x007D}, {0xFF40, 0x0060}, {0x201D, 0x0022},
-}};
+constexpr std::array<SymbolPair, 32> kSymbols { {
+    { 0xFF01, 0x0021 },
+    { 0xFF1F, 0x003F },
+    { 0xFF20, 0x0040 },
+    { 0xFFE5, 0x00A5 },
+    { 0xFF04, 0x0024 },
+    { 0xFF03, 0x0023 },
+    { 0xFF05, 0x0025 },
+    { 0xFF06, 0x0026 },
+    { 0x301C, 0x007E },
+    { 0xFF3C, 0x005C },
+    { 0xFF5C, 0x007C },
+    { 0xFF1B, 0x003B },
+    { 0xFF3F, 0x005F },
+    { 0xFF0C, 0x002C },
+    { 0xFF0E, 0x002E },
+    { 0xFF1D, 0x003D },
+    { 0xFF0B, 0x002B },
+    { 0x2212, 0x002D },
+    { 0xFF0A, 0x002A },
+    { 0xFF0F, 0x002F },
+    { 0xFF1C, 0x003C },
+    { 0xFF1E, 0x003E },
+    { 0xFF1A, 0x003A },
+    { 0xFF3E, 0x005E },
+    { 0xFF08, 0x0028 },
+    { 0xFF09, 0x0029 },
+    { 0xFF3B, 0x005B },
+    { 0xFF3D, 0x005D },
+    { 0xFF5B, 0x007B },
+    { 0xFF5D, 0x007D },
+    { 0xFF40, 0x0060 },
+    { 0x201D, 0x0022 },
+} };
 
 QStringList clusters(const char16_t *s)
 {
@@ -60,19 +93,71 @@ QStringList symbolColumn(bool full)
 
 } // namespace
 
-const QStringList &katakanaFullWidth() { static const QStringList t = clusters(kKatakanaFull); return t; }
-const QStringList &katakanaHalfWidth() { static const QStringList t = clusters(kKatakanaHalf); return t; }
-const QStringList &digitFullWidth() { static const QStringList t = clusters(kDigitFull); return t; }
-const QStringList &digitHalfWidth() { static const QStringList t = clusters(kDigitHalf); return t; }
-const QStringList &letterFullWidth() { static const QStringList t = clusters(kLetterFull); return t; }
-const QStringList &letterHalfWidth() { static const QStringList t = clusters(kLetterHalf); return t; }
-const QStringList &symbolFullWidth() { static const QStringList t = symbolColumn(true); return t; }
-const QStringList &symbolHalfWidth() { static const QStringList t = symbolColumn(false); return t; }
-const QStringList &hiragana() { static const QStringList t = clusters(kHiragana); return t; }
-const QStringList &kanaKatakana() { static const QStringList t = clusters(kKanaKatakana); return t; }
-const QStringList &kanaHalfWidthKatakana() { static const QStringList t = clusters(kKanaHalfWidth); return t; }
-const QStringList &garbledNumbers() { static const QStringList t = clusters(kGarbled); return t; }
-const QStringList &circledNumbers() { static const QStringList t = clusters(kCircled); return t; }
+const QStringList &katakanaFullWidth()
+{
+    static const QStringList t = clusters(kKatakanaFull);
+    return t;
+}
+const QStringList &katakanaHalfWidth()
+{
+    static const QStringList t = clusters(kKatakanaHalf);
+    return t;
+}
+const QStringList &digitFullWidth()
+{
+    static const QStringList t = clusters(kDigitFull);
+    return t;
+}
+const QStringList &digitHalfWidth()
+{
+    static const QStringList t = clusters(kDigitHalf);
+    return t;
+}
+const QStringList &letterFullWidth()
+{
+    static const QStringList t = clusters(kLetterFull);
+    return t;
+}
+const QStringList &letterHalfWidth()
+{
+    static const QStringList t = clusters(kLetterHalf);
+    return t;
+}
+const QStringList &symbolFullWidth()
+{
+    static const QStringList t = symbolColumn(true);
+    return t;
+}
+const QStringList &symbolHalfWidth()
+{
+    static const QStringList t = symbolColumn(false);
+    return t;
+}
+const QStringList &hiragana()
+{
+    static const QStringList t = clusters(kHiragana);
+    return t;
+}
+const QStringList &kanaKatakana()
+{
+    static const QStringList t = clusters(kKanaKatakana);
+    return t;
+}
+const QStringList &kanaHalfWidthKatakana()
+{
+    static const QStringList t = clusters(kKanaHalfWidth);
+    return t;
+}
+const QStringList &garbledNumbers()
+{
+    static const QStringList t = clusters(kGarbled);
+    return t;
+}
+const QStringList &circledNumbers()
+{
+    static const QStringList t = clusters(kCircled);
+    return t;
+}
 
 } // namespace chartables
 
@@ -105,8 +190,8 @@ QString CharacterMap::apply(const QString &input) const
     for (qsizetype i = 0; i + 1 < bounds.size(); ++i) {
         const QStringView cluster = QStringView(input).mid(bounds[i], bounds[i + 1] - bounds[i]);
         const QString key = (cluster.size() == 1 && cluster.at(0).unicode() < 0x80)
-                                ? cluster.toString()
-                                : text::nfcKey(cluster.toString());
+            ? cluster.toString()
+            : text::nfcKey(cluster.toString());
         const auto it = m_map.constFind(key);
         if (it != m_map.constEnd())
             out += it.value();
@@ -116,14 +201,14 @@ QString CharacterMap::apply(const QString &input) const
     return out;
 }
 
-StringTransformKind StringTransformKind::symbols(std::optional<QStringList> fullWidth,
-                                                 std::optional<QStringList> halfWidth)
+StringTransformKind StringTransformKind::symbols(
+    std::optional<QStringList> fullWidth, std::optional<QStringList> halfWidth)
 {
-    return {Kind::symbols, std::move(fullWidth), std::move(halfWidth)};
+    return { Kind::symbols, std::move(fullWidth), std::move(halfWidth) };
 }
 
-QString mapCharacters(const QString &text, const QStringList &from, const QStringList &to,
-                      bool reverse)
+QString mapCharacters(
+    const QString &text, const QStringList &from, const QStringList &to, bool reverse)
 {
     return CharacterMap(from, to, reverse).apply(text);
 }
@@ -152,7 +237,8 @@ CharacterMap widthMap(const QList<StringTransformKind> &kinds, bool reverse)
             for (const QString &c : *kind.symbolHalfWidth)
                 enabledHalf.insert(text::nfcKey(c));
             for (qsizetype i = 0; i < tableFull.size(); ++i) {
-                if (enabledFull.contains(tableFull.at(i)) && enabledHalf.contains(tableHalf.at(i))) {
+                if (enabledFull.contains(tableFull.at(i))
+                    && enabledHalf.contains(tableHalf.at(i))) {
                     full.append(tableFull.at(i));
                     half.append(tableHalf.at(i));
                 }
@@ -176,8 +262,7 @@ CharacterMap widthMap(const QList<StringTransformKind> &kinds, bool reverse)
     return CharacterMap(full, half, reverse);
 }
 
-QString convertingWidth(const QString &text, const QList<StringTransformKind> &kinds,
-                        bool reverse)
+QString convertingWidth(const QString &text, const QList<StringTransformKind> &kinds, bool reverse)
 {
     if (kinds.isEmpty())
         return text;
@@ -188,10 +273,10 @@ const CharacterMap &kanaMap(bool includesHalfWidth, bool reverse)
 {
     using namespace chartables;
     static const CharacterMap maps[2][2] = {
-        {CharacterMap(hiragana(), kanaKatakana(), false),
-         CharacterMap(hiragana(), kanaKatakana(), true)},
-        {CharacterMap(hiragana() + hiragana(), kanaKatakana() + kanaHalfWidthKatakana(), false),
-         CharacterMap(hiragana() + hiragana(), kanaKatakana() + kanaHalfWidthKatakana(), true)},
+        { CharacterMap(hiragana(), kanaKatakana(), false),
+            CharacterMap(hiragana(), kanaKatakana(), true) },
+        { CharacterMap(hiragana() + hiragana(), kanaKatakana() + kanaHalfWidthKatakana(), false),
+            CharacterMap(hiragana() + hiragana(), kanaKatakana() + kanaHalfWidthKatakana(), true) },
     };
     return maps[includesHalfWidth ? 1 : 0][reverse ? 1 : 0];
 }
@@ -225,8 +310,8 @@ QString percentEncodedForQuery(const QString &input)
         }
         const int8_t category = u_charType(UChar32(cp));
         const int32_t mask = U_MASK(category);
-        const bool keep = (mask & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0
-                          || cp == U'-' || cp == U'.' || cp == U'_' || cp == U'~';
+        const bool keep = (mask & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0 || cp == U'-'
+            || cp == U'.' || cp == U'_' || cp == U'~';
         if (keep) {
             out += QStringView(input).mid(i, len);
         } else {

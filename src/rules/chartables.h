@@ -18,26 +18,25 @@ namespace chartables {
 
 // Parallel tables: the character at position k of one table is the partner
 // of the character at position k of the other. Each entry is one cluster.
-const QStringList &katakanaFullWidth();   // 81
-const QStringList &katakanaHalfWidth();   // 81 (voiced forms are two code points)
-const QStringList &digitFullWidth();      // 10
-const QStringList &digitHalfWidth();      // 10
-const QStringList &letterFullWidth();     // 52
-const QStringList &letterHalfWidth();     // 52
-const QStringList &symbolFullWidth();     // 32, in symbol id order without the apostrophe pair
-const QStringList &symbolHalfWidth();     // 32
-const QStringList &hiragana();            // 82, ends with ゔ and ー
-const QStringList &kanaKatakana();        // 82: the katakana width table plus ー
+const QStringList &katakanaFullWidth(); // 81
+const QStringList &katakanaHalfWidth(); // 81 (voiced forms are two code points)
+const QStringList &digitFullWidth(); // 10
+const QStringList &digitHalfWidth(); // 10
+const QStringList &letterFullWidth(); // 52
+const QStringList &letterHalfWidth(); // 52
+const QStringList &symbolFullWidth(); // 32, in symbol id order without the apostrophe pair
+const QStringList &symbolHalfWidth(); // 32
+const QStringList &hiragana(); // 82, ends with ゔ and ー
+const QStringList &kanaKatakana(); // 82: the katakana width table plus ー
 const QStringList &kanaHalfWidthKatakana(); // 82: the half-width table plus ｰ
-const QStringList &garbledNumbers();      // 20: the characters circled 1…20 arrive as
-const QStringList &circledNumbers();      // 20: ①…⑳
+const QStringList &garbledNumbers(); // 20: the characters circled 1…20 arrive as
+const QStringList &circledNumbers(); // 20: ①…⑳
 
 } // namespace chartables
 
 // A character-for-character replacement table, built once and applied to any
 // number of texts.
-class CharacterMap
-{
+class CharacterMap {
 public:
     CharacterMap() = default;
     // Keys from `from`, values from `to` (swapped with `reverse`), paired up to
@@ -53,8 +52,7 @@ private:
 };
 
 // Selects the tables of a width conversion.
-struct StringTransformKind
-{
+struct StringTransformKind {
     enum class Kind { symbols, alphabets, digits, katakana };
 
     Kind kind = Kind::alphabets;
@@ -65,22 +63,21 @@ struct StringTransformKind
     std::optional<QStringList> symbolHalfWidth;
 
     static StringTransformKind symbols(std::optional<QStringList> fullWidth = std::nullopt,
-                                       std::optional<QStringList> halfWidth = std::nullopt);
-    static StringTransformKind alphabets() { return {Kind::alphabets, {}, {}}; }
-    static StringTransformKind digits() { return {Kind::digits, {}, {}}; }
-    static StringTransformKind katakana() { return {Kind::katakana, {}, {}}; }
+        std::optional<QStringList> halfWidth = std::nullopt);
+    static StringTransformKind alphabets() { return { Kind::alphabets, {}, {} }; }
+    static StringTransformKind digits() { return { Kind::digits, {}, {} }; }
+    static StringTransformKind katakana() { return { Kind::katakana, {}, {} }; }
 };
 
 // Replaces every character of `text` that is a key of the pairing of `from`
 // and `to` (or of `to` and `from` with `reverse`).
-QString mapCharacters(const QString &text, const QStringList &from, const QStringList &to,
-                      bool reverse = false);
+QString mapCharacters(
+    const QString &text, const QStringList &from, const QStringList &to, bool reverse = false);
 
 // The map behind convertingWidth, for callers that convert many names with
 // the same kinds. `reverse` false converts full width to half width.
 CharacterMap widthMap(const QList<StringTransformKind> &kinds, bool reverse);
-QString convertingWidth(const QString &text, const QList<StringTransformKind> &kinds,
-                        bool reverse);
+QString convertingWidth(const QString &text, const QList<StringTransformKind> &kinds, bool reverse);
 
 // Hiragana to katakana (`reverse` false) or katakana to hiragana. With
 // `includesHalfWidth`, half-width katakana also become hiragana in reverse;

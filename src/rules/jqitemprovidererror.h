@@ -5,15 +5,23 @@
 #include <QException>
 #include <QString>
 
-class JQItemProviderError : public QException
-{
+class JQItemProviderError : public QException {
 public:
     enum class Kind { dataNotAvailable, fileURLNotAvailable };
 
-    explicit JQItemProviderError(Kind kind) : m_kind(kind) { }
+    explicit JQItemProviderError(Kind kind)
+        : m_kind(kind)
+    {
+    }
 
-    static JQItemProviderError dataNotAvailable() { return JQItemProviderError(Kind::dataNotAvailable); }
-    static JQItemProviderError fileURLNotAvailable() { return JQItemProviderError(Kind::fileURLNotAvailable); }
+    static JQItemProviderError dataNotAvailable()
+    {
+        return JQItemProviderError(Kind::dataNotAvailable);
+    }
+    static JQItemProviderError fileURLNotAvailable()
+    {
+        return JQItemProviderError(Kind::fileURLNotAvailable);
+    }
 
     Kind kind() const { return m_kind; }
 
@@ -21,11 +29,11 @@ public:
     {
         switch (m_kind) {
         case Kind::dataNotAvailable:
-            return QCoreApplication::translate("JQItemProviderError",
-                                               "NSItemProvider: データの読み込みに失敗しました");
+            return QCoreApplication::translate(
+                "JQItemProviderError", "NSItemProvider: データの読み込みに失敗しました");
         case Kind::fileURLNotAvailable:
-            return QCoreApplication::translate("JQItemProviderError",
-                                               "NSItemProvider: ファイルURLの読み込みに失敗しました");
+            return QCoreApplication::translate(
+                "JQItemProviderError", "NSItemProvider: ファイルURLの読み込みに失敗しました");
         }
         return QString();
     }

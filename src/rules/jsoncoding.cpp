@@ -18,7 +18,8 @@ std::optional<QUuid> uuidFromText(const QString &text)
     for (qsizetype i = 0; i < 36; ++i) {
         const char16_t c = text.at(i).unicode();
         const bool dash = (i == 8 || i == 13 || i == 18 || i == 23);
-        const bool hex = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+        const bool hex
+            = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
         if (dash ? c != u'-' : !hex)
             return std::nullopt;
     }
@@ -60,7 +61,7 @@ std::optional<QByteArray> serialize(const QJsonValue &json)
     if (json.isArray())
         return QJsonDocument(json.toArray()).toJson(QJsonDocument::Compact);
     // A document holds only objects and arrays: write the value inside one.
-    const QByteArray wrapped = QJsonDocument(QJsonArray{json}).toJson(QJsonDocument::Compact);
+    const QByteArray wrapped = QJsonDocument(QJsonArray { json }).toJson(QJsonDocument::Compact);
     return wrapped.mid(1, wrapped.size() - 2);
 }
 

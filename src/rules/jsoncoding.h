@@ -42,25 +42,36 @@
 #include <optional>
 #include <type_traits>
 
-template<typename T>
-struct JsonCoding
-{
-    static QJsonValue toJson(const T &value)
-        requires requires(const T &v) { { v.toJson() } -> std::convertible_to<QJsonValue>; }
+template <typename T> struct JsonCoding {
+    static QJsonValue toJson(const T &value) requires requires(const T &v)
+    {
+        {
+            v.toJson()
+            } -> std::convertible_to<QJsonValue>;
+    }
     {
         return value.toJson();
     }
-    static std::optional<T> fromJson(const QJsonValue &json)
-        requires requires(const QJsonValue &j) { { T::fromJson(j) } -> std::same_as<std::optional<T>>; }
+    static std::optional<T> fromJson(const QJsonValue &json) requires requires(const QJsonValue &j)
+    {
+        {
+            T::fromJson(j)
+            } -> std::same_as<std::optional<T>>;
+    }
     {
         return T::fromJson(json);
     }
 };
 
-template<typename T>
-concept JsonCodable = requires(const T &value, const QJsonValue &json) {
-    { JsonCoding<T>::toJson(value) } -> std::convertible_to<QJsonValue>;
-    { JsonCoding<T>::fromJson(json) } -> std::same_as<std::optional<T>>;
+template <typename T>
+concept JsonCodable = requires(const T &value, const QJsonValue &json)
+{
+    {
+        JsonCoding<T>::toJson(value)
+        } -> std::convertible_to<QJsonValue>;
+    {
+        JsonCoding<T>::fromJson(json)
+        } -> std::same_as<std::optional<T>>;
 };
 
 namespace jsoncoding {
@@ -79,14 +90,12 @@ std::optional<QByteArray> serialize(const QJsonValue &json);
 // Any single JSON value from its text; no value on a syntax error.
 std::optional<QJsonValue> parse(const QByteArray &bytes);
 
-template<JsonCodable T>
-std::optional<QByteArray> encode(const T &value)
+template <JsonCodable T> std::optional<QByteArray> encode(const T &value)
 {
     return serialize(JsonCoding<T>::toJson(value));
 }
 
-template<JsonCodable T>
-std::optional<T> decode(const QByteArray &bytes)
+template <JsonCodable T> std::optional<T> decode(const QByteArray &bytes)
 {
     const std::optional<QJsonValue> json = parse(bytes);
     if (!json)
@@ -96,9 +105,7 @@ std::optional<T> decode(const QByteArray &bytes)
 
 } // namespace jsoncoding
 
-template<>
-struct JsonCoding<bool>
-{
+template <> struct JsonCoding<bool> {
     static QJsonValue toJson(bool value) { return value; }
     static std::optional<bool> fromJson(const QJsonValue &json)
     {
@@ -106,10 +113,8 @@ struct JsonCoding<bool>
     }
 };
 
-template<typename T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct JsonCoding<T>
-{
+template <typename T>
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct JsonCoding<T> {
     static QJsonValue toJson(T value)
     {
         if constexpr (std::is_unsigned_v<T> && sizeof(T) >= sizeof(qint64)) {
@@ -128,7 +133,8 @@ struct JsonCoding<T>
         if (a != b)
             return std::nullopt;
         if constexpr (std::is_signed_v<T>) {
-            if (a < qint64(std::numeric_limits<T>::min()) || a > qint64(std::numeric_limits<T>::max()))
+            if (a < qint64(std::numeric_limits<T>::min())
+                || a > qint64(std::numeric_limits<T>::max()))
                 return std::nullopt;
         } else {
             if (a < 0 || quint64(a) > quint64(std::numeric_limits<T>::max()))
@@ -138,9 +144,7 @@ struct JsonCoding<T>
     }
 };
 
-template<>
-struct JsonCoding<double>
-{
+template <> struct JsonCoding<double> {
     // A value that is not finite stays in the tree; serialize() refuses it.
     static QJsonValue toJson(double value) { return QJsonValue(value); }
     static std::optional<double> fromJson(const QJsonValue &json)
@@ -149,9 +153,7 @@ struct JsonCoding<double>
     }
 };
 
-template<>
-struct JsonCoding<QString>
-{
+template <> struct JsonCoding<QString> {
     static QJsonValue toJson(const QString &value) { return value; }
     static std::optional<QString> fromJson(const QJsonValue &json)
     {
@@ -159,25 +161,24 @@ struct JsonCoding<QString>
     }
 };
 
-template<>
-struct JsonCoding<QByteArray>
-{
-    static QJsonValue toJson(const QByteArray &value) { return QString::fromLatin1(value.toBase64()); }
+template <> struct JsonCoding<QByteArray> {
+    static QJsonValue toJson(const QByteArray &value)
+    {
+        return QString::fromLatin1(value.toBase64());
+    }
     static std::optional<QByteArray> fromJson(const QJsonValue &json)
     {
         if (!json.isString())
             return std::nullopt;
-        auto decoded = QByteArray::fromBase64Encoding(json.toString().toLatin1(),
-                                                      QByteArray::AbortOnBase64DecodingErrors);
+        auto decoded = QByteArray::fromBase64Encoding(
+            json.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
             return std::nullopt;
         return *decoded;
     }
 };
 
-template<>
-struct JsonCoding<QUuid>
-{
+template <> struct JsonCoding<QUuid> {
     static QJsonValue toJson(const QUuid &value) { return jsoncoding::uuidText(value); }
     static std::optional<QUuid> fromJson(const QJsonValue &json)
     {
@@ -185,9 +186,7 @@ struct JsonCoding<QUuid>
     }
 };
 
-template<JsonCodable U>
-struct JsonCoding<std::optional<U>>
-{
+template <JsonCodable U> struct JsonCoding<std::optional<U>> {
     static QJsonValue toJson(const std::optional<U> &value)
     {
         return value ? JsonCoding<U>::toJson(*value) : QJsonValue(QJsonValue::Null);
@@ -203,9 +202,7 @@ struct JsonCoding<std::optional<U>>
     }
 };
 
-template<JsonCodable U>
-struct JsonCoding<QList<U>>
-{
+template <JsonCodable U> struct JsonCoding<QList<U>> {
     static QJsonValue toJson(const QList<U> &list)
     {
         QJsonArray array;
@@ -234,11 +231,9 @@ struct JsonCoding<QList<U>>
     }
 };
 
-template<JsonCodable K, JsonCodable V>
-struct JsonCoding<QMap<K, V>>
-{
-    static constexpr bool kKeyed = std::is_same_v<K, QString>
-                                   || (std::is_integral_v<K> && !std::is_same_v<K, bool>);
+template <JsonCodable K, JsonCodable V> struct JsonCoding<QMap<K, V>> {
+    static constexpr bool kKeyed
+        = std::is_same_v<K, QString> || (std::is_integral_v<K> && !std::is_same_v<K, bool>);
 
     static QJsonValue toJson(const QMap<K, V> &map)
     {
@@ -305,16 +300,12 @@ struct JsonCoding<QMap<K, V>>
     }
 };
 
-template<>
-struct JsonCoding<QJsonValue>
-{
+template <> struct JsonCoding<QJsonValue> {
     static QJsonValue toJson(const QJsonValue &value) { return value; }
     static std::optional<QJsonValue> fromJson(const QJsonValue &json) { return json; }
 };
 
-template<>
-struct JsonCoding<QJsonObject>
-{
+template <> struct JsonCoding<QJsonObject> {
     static QJsonValue toJson(const QJsonObject &value) { return value; }
     static std::optional<QJsonObject> fromJson(const QJsonValue &json)
     {
@@ -322,9 +313,7 @@ struct JsonCoding<QJsonObject>
     }
 };
 
-template<>
-struct JsonCoding<QJsonArray>
-{
+template <> struct JsonCoding<QJsonArray> {
     static QJsonValue toJson(const QJsonArray &value) { return value; }
     static std::optional<QJsonArray> fromJson(const QJsonValue &json)
     {

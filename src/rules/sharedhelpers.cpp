@@ -31,8 +31,8 @@ QString languageCode(const QLocale &locale)
 
 } // namespace
 
-QString localizedText(const QLocale &locale, const QString &ja, const QString &en,
-                      const std::optional<QString> &zh)
+QString localizedText(
+    const QLocale &locale, const QString &ja, const QString &en, const std::optional<QString> &zh)
 {
     const QString code = languageCode(locale);
     if (code == u"ja")
@@ -121,33 +121,62 @@ std::optional<QStringList> filenameExtensions(const QString &mimeTypeName)
     return suffixes;
 }
 
-std::optional<QDateTime> dateFromString(const QString &input, const QString &pattern)
+namespace {
+
+// Making a formatter costs far more than parsing with it, and the EXIF reader
+// parses one date per file: each thread keeps the last one it made, for the
+// same pattern and zone. Threads share nothing.
+struct CachedDateFormat {
+    QString pattern;
+    QByteArray zoneId;
+    std::unique_ptr<icu::SimpleDateFormat> format;
+};
+
+icu::SimpleDateFormat *dateFormatFor(const QString &pattern)
 {
+    thread_local CachedDateFormat cache;
+    const QByteArray zoneId = QTimeZone::systemTimeZoneId();
+    if (cache.format && cache.pattern == pattern && cache.zoneId == zoneId)
+        return cache.format.get();
+
+    cache.format.reset();
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale posix("en_US_POSIX");
-    icu::SimpleDateFormat format(text::toIcu(pattern), posix, status);
+    auto format = std::make_unique<icu::SimpleDateFormat>(text::toIcu(pattern), posix, status);
     if (U_FAILURE(status))
-        return std::nullopt;
+        return nullptr;
 
     // Follow Qt's idea of the local zone, so the parsed instant agrees with
     // QDateTime's local time.
-    const QByteArray zoneId = QTimeZone::systemTimeZoneId();
-    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(
-        icu::UnicodeString::fromUTF8(zoneId.constData())));
+    std::unique_ptr<icu::TimeZone> zone(
+        icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zoneId.constData())));
     icu::UnicodeString resolvedId;
     if (!zone || zone->getID(resolvedId) == icu::UnicodeString(u"Etc/Unknown"))
         zone.reset(icu::TimeZone::createDefault());
     auto *calendar = new icu::GregorianCalendar(zone.release(), posix, status);
     if (U_FAILURE(status)) {
         delete calendar;
-        return std::nullopt;
+        return nullptr;
     }
-    format.adoptCalendar(calendar);
-    format.setLenient(false);
+    format->adoptCalendar(calendar);
+    format->setLenient(false);
 
+    cache.pattern = pattern;
+    cache.zoneId = zoneId;
+    cache.format = std::move(format);
+    return cache.format.get();
+}
+
+} // namespace
+
+std::optional<QDateTime> dateFromString(const QString &input, const QString &pattern)
+{
+    icu::SimpleDateFormat *format = dateFormatFor(pattern);
+    if (!format)
+        return std::nullopt;
     const icu::UnicodeString subject = text::toIcu(input);
     icu::ParsePosition position(0);
-    const UDate date = format.parse(subject, position);
+    const UDate date = format->parse(subject, position);
     if (position.getErrorIndex() >= 0 || position.getIndex() != subject.length())
         return std::nullopt;
     return QDateTime::fromMSecsSinceEpoch(qint64(date), Qt::UTC).toLocalTime();

@@ -23,10 +23,10 @@ class QMimeData;
 // Chinese user, the English one for everybody else. The language is that of
 // the current default QLocale; the C locale and a locale without a language
 // count as English.
-QString localizedText(const QString &ja, const QString &en,
-                      const std::optional<QString> &zh = std::nullopt);
+QString localizedText(
+    const QString &ja, const QString &en, const std::optional<QString> &zh = std::nullopt);
 QString localizedText(const QLocale &locale, const QString &ja, const QString &en,
-                      const std::optional<QString> &zh = std::nullopt);
+    const std::optional<QString> &zh = std::nullopt);
 bool isJapaneseLanguage();
 bool isJapaneseLanguage(const QLocale &locale);
 
@@ -48,9 +48,9 @@ std::optional<QStringList> filenameExtensions(const QString &mimeTypeName);
 // The members of `ordered` that also occur in `reference`, in `ordered`'s order,
 // duplicates kept. Membership is by `key(value)` (identity by default; pass
 // text::nfc for characters, which compare by canonical equivalence).
-template<typename T, typename KeyFn = std::identity>
-QList<T> intersectionKeepingOrder(const QList<T> &reference, const QList<T> &ordered,
-                                  KeyFn key = {})
+template <typename T, typename KeyFn = std::identity>
+QList<T> intersectionKeepingOrder(
+    const QList<T> &reference, const QList<T> &ordered, KeyFn key = {})
 {
     using Key = std::decay_t<std::invoke_result_t<KeyFn, const T &>>;
     QSet<Key> members;

@@ -38,8 +38,14 @@ enum class StringEncoding : quint64 {
 
 namespace stringencoding {
 
-constexpr quint64 toNumber(StringEncoding e) { return static_cast<quint64>(e); }
-constexpr StringEncoding fromNumber(quint64 n) { return static_cast<StringEncoding>(n); }
+constexpr quint64 toNumber(StringEncoding e)
+{
+    return static_cast<quint64>(e);
+}
+constexpr StringEncoding fromNumber(quint64 n)
+{
+    return static_cast<StringEncoding>(n);
+}
 
 // The name shown in the encoding pickers and the CSV export; the empty text
 // for an encoding without a row in the table.

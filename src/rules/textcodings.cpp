@@ -21,8 +21,7 @@ constexpr QDataStream::Version kColorStreamVersion = QDataStream::Qt_6_0;
 
 // One ISO 8601 formatter for the process, made on first use; ICU formatters
 // are not safe for concurrent use, hence the lock.
-struct IsoFormatter
-{
+struct IsoFormatter {
     QMutex mutex;
     std::unique_ptr<icu::SimpleDateFormat> format;
 
@@ -34,7 +33,8 @@ struct IsoFormatter
             icu::UnicodeString(u"yyyy-MM-dd'T'HH:mm:ssXXX"), posix, status);
         if (U_FAILURE(status))
             return;
-        auto *calendar = new icu::GregorianCalendar(icu::TimeZone::getGMT()->clone(), posix, status);
+        auto *calendar
+            = new icu::GregorianCalendar(icu::TimeZone::getGMT()->clone(), posix, status);
         if (U_FAILURE(status)) {
             delete calendar;
             return;
@@ -73,7 +73,8 @@ QColor colorFromText(const QString &text)
 {
     if (!text::isAscii(text))
         return systemGray();
-    auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    auto decoded
+        = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty())
         return systemGray();
     QDataStream in(decoded.decoded);
@@ -106,7 +107,8 @@ QDateTime dateFromText(const QString &input)
         const icu::UnicodeString subject = text::toIcu(input);
         icu::ParsePosition position(0);
         const UDate date = iso.format->parse(subject, position);
-        if (position.getErrorIndex() < 0 && position.getIndex() == subject.length() && !input.isEmpty())
+        if (position.getErrorIndex() < 0 && position.getIndex() == subject.length()
+            && !input.isEmpty())
             return QDateTime::fromMSecsSinceEpoch(qint64(date), Qt::UTC);
     }
     return QDateTime::currentDateTimeUtc();

@@ -17,26 +17,23 @@
 namespace textcoding {
 
 // Lists: JSON text; "[]" when the list cannot be encoded.
-template<JsonCodable T>
-QString listToText(const QList<T> &list)
+template <JsonCodable T> QString listToText(const QList<T> &list)
 {
     const std::optional<QByteArray> json = jsoncoding::encode(list);
     return json ? QString::fromUtf8(*json) : QStringLiteral("[]");
 }
-template<JsonCodable T>
-std::optional<QList<T>> listFromText(const QString &text)
+template <JsonCodable T> std::optional<QList<T>> listFromText(const QString &text)
 {
     return jsoncoding::decode<QList<T>>(text.toUtf8());
 }
 
 // Dictionaries: JSON text; "{}" when the dictionary cannot be encoded.
-template<JsonCodable K, JsonCodable V>
-QString dictionaryToText(const QMap<K, V> &map)
+template <JsonCodable K, JsonCodable V> QString dictionaryToText(const QMap<K, V> &map)
 {
     const std::optional<QByteArray> json = jsoncoding::encode(map);
     return json ? QString::fromUtf8(*json) : QStringLiteral("{}");
 }
-template<JsonCodable K, JsonCodable V>
+template <JsonCodable K, JsonCodable V>
 std::optional<QMap<K, V>> dictionaryFromText(const QString &text)
 {
     return jsoncoding::decode<QMap<K, V>>(text.toUtf8());

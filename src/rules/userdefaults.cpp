@@ -6,8 +6,8 @@ namespace UserDefaults::detail {
 
 void reportEncodingFailure(const QString &key)
 {
-    const QByteArray line =
-        (QStringLiteral("UserDefaults.save でエンコードに失敗。key: \"") + key + u'"').toUtf8();
+    const QByteArray line
+        = (QStringLiteral("UserDefaults.save でエンコードに失敗。key: \"") + key + u'"').toUtf8();
     std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);

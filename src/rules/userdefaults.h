@@ -39,12 +39,19 @@ namespace UserDefaults {
 
 // The application's settings, and the suite shared with the maker's other
 // applications (the standard store when the suite cannot be opened).
-inline SettingsStore &standard() { return SettingsStore::standard(); }
-inline SettingsStore &appGroup() { return SettingsStore::appGroup(); }
+inline SettingsStore &standard()
+{
+    return SettingsStore::standard();
+}
+inline SettingsStore &appGroup()
+{
+    return SettingsStore::appGroup();
+}
 
-template<typename T>
-inline constexpr bool kIsNative = std::is_same_v<T, bool> || std::is_integral_v<T>
-                                  || std::is_same_v<T, double> || std::is_same_v<T, QByteArrayList>;
+template <typename T>
+inline constexpr bool kIsNative
+    = std::is_same_v<T,
+          bool> || std::is_integral_v<T> || std::is_same_v<T, double> || std::is_same_v<T, QByteArrayList>;
 
 namespace detail {
 
@@ -52,8 +59,7 @@ namespace detail {
 void reportEncodingFailure(const QString &key);
 void storeJson(SettingsStore &store, const QString &key, const std::optional<QByteArray> &json);
 
-template<typename T>
-std::optional<T> readNative(const QVariant &stored)
+template <typename T> std::optional<T> readNative(const QVariant &stored)
 {
     const int type = stored.metaType().id();
     if constexpr (std::is_same_v<T, bool>) {
@@ -73,7 +79,8 @@ std::optional<T> readNative(const QVariant &stored)
             return std::nullopt;
         }
         if constexpr (std::is_signed_v<T>) {
-            if (n < qlonglong(std::numeric_limits<T>::min()) || n > qlonglong(std::numeric_limits<T>::max()))
+            if (n < qlonglong(std::numeric_limits<T>::min())
+                || n > qlonglong(std::numeric_limits<T>::max()))
                 return std::nullopt;
         } else {
             if (n < 0 || qulonglong(n) > qulonglong(std::numeric_limits<T>::max()))
@@ -92,9 +99,9 @@ std::optional<T> readNative(const QVariant &stored)
 
 } // namespace detail
 
-template<typename T>
-    requires(kIsNative<T> || JsonCodable<T>)
-std::optional<T> load(SettingsStore &store, const QString &key)
+template <typename T>
+requires(kIsNative<T> || JsonCodable<T>) std::optional<T> load(
+    SettingsStore &store, const QString &key)
 {
     const QVariant stored = store.value(key);
     if (!stored.isValid())
@@ -110,9 +117,9 @@ std::optional<T> load(SettingsStore &store, const QString &key)
     return std::nullopt;
 }
 
-template<typename T>
-    requires(kIsNative<T> || JsonCodable<T>)
-void save(SettingsStore &store, const QString &key, const T &value)
+template <typename T>
+requires(kIsNative<T> || JsonCodable<T>) void save(
+    SettingsStore &store, const QString &key, const T &value)
 {
     if constexpr (std::is_same_v<T, bool>) {
         store.setValue(key, QVariant(value));
@@ -135,9 +142,9 @@ void save(SettingsStore &store, const QString &key, const T &value)
 
 // An optional native value is stored as itself when present, as JSON null
 // when absent.
-template<typename T>
-    requires(kIsNative<T> && JsonCodable<std::optional<T>>)
-void save(SettingsStore &store, const QString &key, const std::optional<T> &value)
+template <typename T>
+requires(kIsNative<T> &&JsonCodable<std::optional<T>>) void save(
+    SettingsStore &store, const QString &key, const std::optional<T> &value)
 {
     if (value)
         save<T>(store, key, *value);

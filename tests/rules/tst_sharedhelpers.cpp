@@ -13,8 +13,7 @@
 
 #include <unicode/regex.h>
 
-class TestSharedHelpers : public QObject
-{
+class TestSharedHelpers : public QObject {
     Q_OBJECT
 private slots:
     void localizedTexts_data()
@@ -24,10 +23,14 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("japanese");
         QTest::newRow("ja") << QLocale(QLocale::Japanese, QLocale::Japan) << true << "日本" << true;
-        QTest::newRow("zh/with") << QLocale(QLocale::Chinese, QLocale::China) << true << "中文" << false;
-        QTest::newRow("zh-tw/with") << QLocale(QLocale::Chinese, QLocale::Taiwan) << true << "中文" << false;
-        QTest::newRow("zh/without") << QLocale(QLocale::Chinese, QLocale::China) << false << "English" << false;
-        QTest::newRow("fr") << QLocale(QLocale::French, QLocale::France) << true << "English" << false;
+        QTest::newRow("zh/with") << QLocale(QLocale::Chinese, QLocale::China) << true << "中文"
+                                 << false;
+        QTest::newRow("zh-tw/with")
+            << QLocale(QLocale::Chinese, QLocale::Taiwan) << true << "中文" << false;
+        QTest::newRow("zh/without")
+            << QLocale(QLocale::Chinese, QLocale::China) << false << "English" << false;
+        QTest::newRow("fr") << QLocale(QLocale::French, QLocale::France) << true << "English"
+                            << false;
         QTest::newRow("c") << QLocale::c() << true << "English" << false;
         QTest::newRow("no-language") << QLocale(QLocale::AnyLanguage) << true << "English" << false;
     }
@@ -37,7 +40,8 @@ private slots:
         QFETCH(bool, withChinese);
         QFETCH(QString, expected);
         QFETCH(bool, japanese);
-        const std::optional<QString> zh = withChinese ? std::optional<QString>("中文") : std::nullopt;
+        const std::optional<QString> zh
+            = withChinese ? std::optional<QString>("中文") : std::nullopt;
         QCOMPARE(localizedText(locale, "日本", "English", zh), expected);
         QCOMPARE(isJapaneseLanguage(locale), japanese);
 
@@ -83,13 +87,18 @@ private slots:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("match") << "(\\w+)-(\\d+)" << "x abc-12 def-3"
-                               << QStringList{"abc-12", "abc", "12"};
-        QTest::newRow("no-match") << "(\\w+)-(\\d+)" << "nothing here" << QStringList{};
-        QTest::newRow("optional-group") << "(a)(b)?" << "a" << QStringList{"a", "a", ""};
-        QTest::newRow("one-group") << "(a)" << "a" << QStringList{};
-        QTest::newRow("empty") << "(a)(b)" << "" << QStringList{};
-        QTest::newRow("astral") << "(😀)(.)" << "x😀y" << QStringList{"😀y", "😀", "y"};
+        QTest::newRow("match") << "(\\w+)-(\\d+)"
+                               << "x abc-12 def-3" << QStringList { "abc-12", "abc", "12" };
+        QTest::newRow("no-match") << "(\\w+)-(\\d+)"
+                                  << "nothing here" << QStringList {};
+        QTest::newRow("optional-group") << "(a)(b)?"
+                                        << "a" << QStringList { "a", "a", "" };
+        QTest::newRow("one-group") << "(a)"
+                                   << "a" << QStringList {};
+        QTest::newRow("empty") << "(a)(b)"
+                               << "" << QStringList {};
+        QTest::newRow("astral") << "(😀)(.)"
+                                << "x😀y" << QStringList { "😀y", "😀", "y" };
     }
     void matched()
     {
@@ -116,7 +125,7 @@ private slots:
         QVERIFY(isFolder(folder + "/"));
         QVERIFY(!isFolder(file));
         QVERIFY(isFolder(dir.filePath("Some.app"))); // no packages here
-        QVERIFY(!isFolder(dir.filePath("link")));    // a link is not the folder
+        QVERIFY(!isFolder(dir.filePath("link"))); // a link is not the folder
         QVERIFY(!isFolder(dir.filePath("missing")));
         QVERIFY(!isFolder(QString()));
 
@@ -142,17 +151,18 @@ private slots:
 
     void intersection()
     {
-        const QStringList ref{"a", "b"};
-        QCOMPARE(intersectionKeepingOrder(ref, QStringList{"b", "c", "b", "a"}),
-                 (QStringList{"b", "b", "a"}));
-        QCOMPARE(intersectionKeepingOrder(QStringList{}, QStringList{"a"}), QStringList{});
+        const QStringList ref { "a", "b" };
+        QCOMPARE(intersectionKeepingOrder(ref, QStringList { "b", "c", "b", "a" }),
+            (QStringList { "b", "b", "a" }));
+        QCOMPARE(intersectionKeepingOrder(QStringList {}, QStringList { "a" }), QStringList {});
         // Characters compare by canonical equivalence when asked to.
-        const QStringList composed{QStringLiteral("\u30AC")};
-        const QStringList decomposed{QStringLiteral("\u30AB\u3099"), "x"};
+        const QStringList composed { QStringLiteral("\u30AC") };
+        const QStringList decomposed { QStringLiteral("\u30AB\u3099"), "x" };
         QCOMPARE(intersectionKeepingOrder(composed, decomposed).size(), 0);
         QCOMPARE(intersectionKeepingOrder(composed, decomposed, &text::nfc),
-                 QStringList{QStringLiteral("\u30AB\u3099")});
-        QCOMPARE(intersectionKeepingOrder(QList<int>{3, 1}, QList<int>{1, 2, 3}), (QList<int>{1, 3}));
+            QStringList { QStringLiteral("\u30AB\u3099") });
+        QCOMPARE(intersectionKeepingOrder(QList<int> { 3, 1 }, QList<int> { 1, 2, 3 }),
+            (QList<int> { 1, 3 }));
     }
 
     void dates_data()
@@ -170,7 +180,8 @@ private slots:
         QTest::newRow("feb-30") << "2024:02:30 00:00:00" << exif << QDateTime();
         QTest::newRow("empty") << "" << exif << QDateTime();
         QTest::newRow("letters-for-digits") << "abcd:01:31 23:59:59" << exif << QDateTime();
-        QTest::newRow("day-only") << "2001-02-03" << "yyyy-MM-dd"
+        QTest::newRow("day-only") << "2001-02-03"
+                                  << "yyyy-MM-dd"
                                   << QDateTime(QDate(2001, 2, 3), QTime(0, 0), Qt::LocalTime);
     }
     void dates()
@@ -211,8 +222,8 @@ private slots:
         QCOMPARE(loadDataRepresentation(&mime, "text/plain").result(), QByteArray("hello"));
         QCOMPARE(loadDataRepresentation(&mime, "application/x-empty").result(), QByteArray());
 
-        for (const QMimeData *source : {static_cast<const QMimeData *>(&mime),
-                                        static_cast<const QMimeData *>(nullptr)}) {
+        for (const QMimeData *source :
+            { static_cast<const QMimeData *>(&mime), static_cast<const QMimeData *>(nullptr) }) {
             QFuture<QByteArray> missing = loadDataRepresentation(source, "image/png");
             try {
                 missing.waitForFinished();
@@ -220,7 +231,7 @@ private slots:
             } catch (const JQItemProviderError &error) {
                 QCOMPARE(error.kind(), JQItemProviderError::Kind::dataNotAvailable);
                 QCOMPARE(error.localizedDescription(),
-                         QStringLiteral("NSItemProvider: データの読み込みに失敗しました"));
+                    QStringLiteral("NSItemProvider: データの読み込みに失敗しました"));
             }
         }
     }

@@ -1,0 +1,143 @@
+// The cost of a safe run over a plain one: 10,000 files in one folder, moved
+// through the pre-flight check and both passes of the executor, against a
+// bare loop making the same two no-replace renames per file.
+
+#include "engine/renameexecutor.h"
+#include "engine/renamepreflight.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kFiles = 10000;
+constexpr int kRounds = 7;
+
+QString oldName(int i)
+{
+    return QStringLiteral("IMG_%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
+}
+QString tempName(int i)
+{
+    return QStringLiteral("IMG_%1~.jpg").arg(i, 5, 10, QLatin1Char('0'));
+}
+QString newName(int i)
+{
+    return QStringLiteral("Holiday %1.jpg").arg(i + 1, 5, 10, QLatin1Char('0'));
+}
+
+bool populate(const QString &folder)
+{
+    for (int i = 0; i < kFiles; ++i) {
+        QFile f(folder + QLatin1Char('/') + oldName(i));
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        f.write("x");
+    }
+    return true;
+}
+
+double plainRun(const QString &folder)
+{
+    std::vector<QByteArray> olds, temps, news;
+    for (int i = 0; i < kFiles; ++i) {
+        olds.push_back(QFile::encodeName(oldName(i)));
+        temps.push_back(QFile::encodeName(tempName(i)));
+        news.push_back(QFile::encodeName(newName(i)));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (int i = 0; i < kFiles; ++i) {
+        if (::renameat2(fd, olds[i].constData(), fd, temps[i].constData(), RENAME_NOREPLACE) != 0)
+            std::printf("plain loop: first pass failed at %d\n", i);
+    }
+    for (int i = 0; i < kFiles; ++i) {
+        if (::renameat2(fd, temps[i].constData(), fd, news[i].constData(), RENAME_NOREPLACE) != 0)
+            std::printf("plain loop: second pass failed at %d\n", i);
+    }
+    ::close(fd);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+struct SafeTimes {
+    double preflight = 0;
+    double total = 0;
+};
+
+SafeTimes safeRun(const QString &folder)
+{
+    QList<MoveTarget> targets;
+    targets.reserve(kFiles);
+    for (int i = 0; i < kFiles; ++i)
+        targets.append({ folder, oldName(i), tempName(i), newName(i), i });
+    qsizetype published = 0;
+    const auto progress = [&](qsizetype done, qsizetype) { published = done; };
+
+    SafeTimes times;
+    QElapsedTimer timer;
+    timer.start();
+    const RenamePreflight::Result check = RenamePreflight::check(targets);
+    times.preflight = timer.nsecsElapsed() / 1e6;
+    if (!check.ok()) {
+        std::printf("executor: pre-flight refused the run\n");
+        return times;
+    }
+    RenameExecutor executor(targets);
+    if (!executor.runFirstPass(progress) || !executor.runSecondPass(progress))
+        std::printf("executor: run failed\n");
+    times.total = timer.nsecsElapsed() / 1e6;
+    if (published != kFiles)
+        std::printf("executor: progress ended at %lld\n", static_cast<long long>(published));
+    return times;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    std::vector<double> plain, safe, preflight;
+    for (int round = 0; round < kRounds; ++round) {
+        // Alternate which one goes first so neither always gets the warmer caches.
+        for (int which = 0; which < 2; ++which) {
+            const bool runSafe = (round + which) % 2 == 0;
+            QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/brisalo-bench-XXXXXX"));
+            if (!dir.isValid() || !populate(dir.path())) {
+                std::printf("cannot make the files\n");
+                return 1;
+            }
+            if (runSafe) {
+                const SafeTimes t = safeRun(dir.path());
+                safe.push_back(t.total);
+                preflight.push_back(t.preflight);
+            } else {
+                plain.push_back(plainRun(dir.path()));
+            }
+        }
+    }
+    const double p = median(plain);
+    const double s = median(safe);
+    std::printf("%d files, one folder, median of %d rounds\n", kFiles, kRounds);
+    std::printf("plain loop (2 x renameat2 per file): %8.1f ms\n", p);
+    std::printf("pre-flight + two passes:             %8.1f ms (pre-flight %.1f ms)\n", s,
+        median(preflight));
+    std::printf("ratio: %.2f\n", s / p);
+    return 0;
+}

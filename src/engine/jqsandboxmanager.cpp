@@ -1,0 +1,136 @@
+#include "engine/jqsandboxmanager.h"
+
+#include "rules/text.h"
+#include "rules/userdefaults.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+
+QStringList pathComponents(const QString &path)
+{
+    return QDir::cleanPath(path).split(u'/', Qt::SkipEmptyParts);
+}
+
+QString cleaned(const QString &path)
+{
+    return QDir::cleanPath(path);
+}
+
+} // namespace
+
+QString JQSandBoxManager::description(WritableBookmarksError error)
+{
+    switch (error) {
+    case WritableBookmarksError::cantMakeBookmarkData:
+        return QStringLiteral("指定されたオプションとリソース値で作成された URL "
+                              "のブックマークデータを作成できませんでした");
+    case WritableBookmarksError::unableToAccess:
+        return QStringLiteral("セキュリティスコープが取得できませんでした");
+    case WritableBookmarksError::unknownError:
+        return QStringLiteral("不明なエラーが発生しました。");
+    }
+    return QString();
+}
+
+JQSandBoxManager *JQSandBoxManager::shared()
+{
+    static JQSandBoxManager *instance = [] {
+        auto *manager = new JQSandBoxManager(std::make_unique<LinuxBookmarkBackend>());
+        if (QCoreApplication *app = QCoreApplication::instance();
+            app && manager->thread() != app->thread())
+            manager->moveToThread(app->thread());
+        return manager;
+    }();
+    return instance;
+}
+
+JQSandBoxManager::JQSandBoxManager(std::unique_ptr<BookmarkBackend> backend,
+    std::function<SettingsStore &()> store, QObject *parent)
+    : QObject(parent)
+    , m_backend(std::move(backend))
+    , m_store(std::move(store))
+{
+    if (!m_store)
+        m_store = []() -> SettingsStore & { return UserDefaults::appGroup(); };
+}
+
+JQSandBoxManager::~JQSandBoxManager() = default;
+
+bool JQSandBoxManager::covers(const QString &folder, const QString &path)
+{
+    if (folder.isEmpty() || path.isEmpty())
+        return false;
+    const QStringList outer = pathComponents(folder);
+    const QStringList inner = pathComponents(path);
+    if (outer.size() > inner.size())
+        return false;
+    for (qsizetype i = 0; i < outer.size(); ++i) {
+        if (!text::canonicalEquals(outer.at(i), inner.at(i)))
+            return false;
+    }
+    return true;
+}
+
+QByteArrayList JQSandBoxManager::readBookmarks() const
+{
+    return UserDefaults::load<QByteArrayList>(m_store(), QString::fromLatin1(kBookmarksKey))
+        .value_or(QByteArrayList());
+}
+
+void JQSandBoxManager::writeBookmarks(const QByteArrayList &bookmarks) const
+{
+    UserDefaults::save(m_store(), QString::fromLatin1(kBookmarksKey), bookmarks);
+}
+
+std::optional<JQSandBoxManager::WritableBookmarksError> JQSandBoxManager::saveBookmark(
+    const QString &folder)
+{
+    const std::optional<QByteArray> data = m_backend->makeBookmark(cleaned(folder));
+    if (!data)
+        return WritableBookmarksError::cantMakeBookmarkData;
+    QByteArrayList bookmarks = readBookmarks();
+    if (!bookmarks.contains(*data))
+        bookmarks.append(*data);
+    writeBookmarks(bookmarks);
+    startAccess(folder);
+    return std::nullopt;
+}
+
+bool JQSandBoxManager::startAccess(const QString &rawPath)
+{
+    const QString path = cleaned(rawPath);
+    for (const QString &held : std::as_const(m_accessedUrls)) {
+        if (covers(held, path))
+            return true;
+    }
+
+    const QByteArrayList bookmarks = readBookmarks();
+    for (const QByteArray &bookmark : bookmarks) {
+        const std::optional<BookmarkBackend::Resolved> resolved = m_backend->resolve(bookmark);
+        if (!resolved)
+            continue;
+        const QString folder = cleaned(resolved->path);
+        if (!covers(folder, path))
+            continue;
+        if (m_accessedUrls.contains(folder))
+            return true;
+        if (!m_backend->startAccess(folder))
+            continue;
+        if (resolved->isStale) {
+            if (const std::optional<QByteArray> fresh = m_backend->makeBookmark(folder)) {
+                QByteArrayList current = readBookmarks();
+                const qsizetype index = current.indexOf(bookmark);
+                if (index >= 0) {
+                    current[index] = *fresh;
+                    writeBookmarks(current);
+                }
+            }
+        }
+        m_accessedUrls.append(folder);
+        emit accessedUrlsChanged(m_accessedUrls);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// One entry of a rename run, as the file system sees it: the folder and the
+// three names the entry carries on disk (display "/" already written as ":").
+
+#include <QString>
+
+struct MoveTarget {
+    QString folder; // absolute path of the containing folder
+    QString oldName; // the current name
+    QString tempName; // the name held between the two passes
+    QString newName; // the final name
+    qsizetype index = -1; // the caller's position of the item this stands for
+
+    QString oldPath() const { return pathOf(oldName); }
+    QString tempPath() const { return pathOf(tempName); }
+    QString newPath() const { return pathOf(newName); }
+
+    QString pathOf(const QString &name) const
+    {
+        return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+    }
+
+    bool operator==(const MoveTarget &) const = default;
+};

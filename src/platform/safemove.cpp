@@ -1,0 +1,141 @@
+#include "platform/safemove.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int renameNoReplace(int dirfd, const char *oldName, const char *newName)
+{
+    return ::renameat2(dirfd, oldName, dirfd, newName, RENAME_NOREPLACE);
+}
+
+QString errorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
+SafeMove::SafeMove(const QString &folder)
+    : m_folder(folder)
+{
+    m_fd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd < 0)
+        m_openError = errno;
+}
+
+SafeMove::~SafeMove()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+SafeMove::SafeMove(SafeMove &&other) noexcept
+    : m_folder(std::move(other.m_folder))
+    , m_fd(other.m_fd)
+    , m_openError(other.m_openError)
+    , m_lastMethod(other.m_lastMethod)
+{
+    other.m_fd = -1;
+}
+
+SafeMove &SafeMove::operator=(SafeMove &&other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_folder = std::move(other.m_folder);
+        m_fd = other.m_fd;
+        m_openError = other.m_openError;
+        m_lastMethod = other.m_lastMethod;
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+bool SafeMove::isSingleName(const QByteArray &name)
+{
+    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/')
+        && !name.contains('\0');
+}
+
+SafeMoveResult SafeMove::failure(
+    int error, const QByteArray &oldName, const QByteArray &newName) const
+{
+    return { error,
+        QStringLiteral("“%1” couldn’t be moved to “%2” in “%3”: %4")
+            .arg(QFile::decodeName(oldName), QFile::decodeName(newName), m_folder,
+                errorText(error)) };
+}
+
+SafeMoveResult SafeMove::move(const QString &oldName, const QString &newName) const
+{
+    // A name that does not survive the conversion to bytes would move
+    // something else or create a name nobody asked for.
+    if (!oldName.isValidUtf16() || !newName.isValidUtf16())
+        return failure(EINVAL, QFile::encodeName(oldName), QFile::encodeName(newName));
+    return moveBytes(QFile::encodeName(oldName), QFile::encodeName(newName));
+}
+
+SafeMoveResult SafeMove::moveBytes(const QByteArray &oldName, const QByteArray &newName) const
+{
+    if (m_fd < 0)
+        return failure(m_openError ? m_openError : EBADF, oldName, newName);
+    if (!isSingleName(oldName) || !isSingleName(newName))
+        return failure(EINVAL, oldName, newName);
+
+    if (renameNoReplace(m_fd, oldName.constData(), newName.constData()) == 0) {
+        m_lastMethod = Method::noReplaceRename;
+        return {};
+    }
+    const int error = errno;
+    if (error == EINVAL || error == ENOSYS)
+        return moveByLink(oldName, newName);
+    return failure(error, oldName, newName);
+}
+
+SafeMoveResult SafeMove::moveByLink(const QByteArray &oldName, const QByteArray &newName) const
+{
+    if (m_fd < 0)
+        return failure(m_openError ? m_openError : EBADF, oldName, newName);
+    if (!isSingleName(oldName) || !isSingleName(newName))
+        return failure(EINVAL, oldName, newName);
+
+    // Only a regular file can be moved this way: a folder cannot be hard
+    // linked, and the only other way (test, then rename) could replace an
+    // entry that appears in between.
+    struct stat st;
+    if (::fstatat(m_fd, oldName.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return failure(errno, oldName, newName);
+    if (!S_ISREG(st.st_mode))
+        return failure(ENOTSUP, oldName, newName);
+
+    // link() refuses an existing name: that is the atomic "no replace".
+    if (::linkat(m_fd, oldName.constData(), m_fd, newName.constData(), 0) != 0)
+        return failure(errno, oldName, newName);
+    if (::unlinkat(m_fd, oldName.constData(), 0) != 0) {
+        const int error = errno;
+        // Leave the entry as it was: remove the new link only if it is still
+        // our file.
+        struct stat now;
+        if (::fstatat(m_fd, newName.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0
+            && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
+            ::unlinkat(m_fd, newName.constData(), 0);
+        return failure(error, oldName, newName);
+    }
+    m_lastMethod = Method::linkThenUnlink;
+    return {};
+}
+
+SafeMoveResult SafeMove::move(const QString &folder, const QString &oldName, const QString &newName)
+{
+    return SafeMove(folder).move(oldName, newName);
+}

@@ -1,0 +1,188 @@
+#include "platform/safemove.h"
+
+#include "testsupport.h"
+
+#include <QTest>
+
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+class TestSafeMove : public QObject {
+    Q_OBJECT
+
+private slots:
+    void movesAndKeepsContent();
+    void refusesToReplace_data();
+    void refusesToReplace();
+    void refusesNamesThatAreNotOneEntry_data();
+    void refusesNamesThatAreNotOneEntry();
+    void missingSourceOrFolder();
+    void movesFolderWithContents();
+    void movesSymlinkItself();
+    void followsFolderWhosePathChanged();
+    void linkFallback();
+};
+
+void TestSafeMove::movesAndKeepsContent()
+{
+    testsupport::TempDir dir;
+    dir.makeFile("a.txt", "alpha");
+    SafeMove mover(dir.path());
+    QVERIFY(mover.isValid());
+    const SafeMoveResult result = mover.move("a.txt", "b.txt");
+    QVERIFY2(result.ok(), qPrintable(result.message));
+    QCOMPARE(mover.lastMethod(), SafeMove::Method::noReplaceRename);
+    QVERIFY(!QFile::exists(dir.filePath("a.txt")));
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("b.txt")), QByteArray("alpha"));
+
+    // A case-only change on a file system that tells case apart.
+    QVERIFY(SafeMove::move(dir.path(), "b.txt", "B.txt").ok());
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("B.txt")), QByteArray("alpha"));
+}
+
+void TestSafeMove::refusesToReplace_data()
+{
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<bool>("destinationIsFolder");
+    QTest::newRow("existing file") << "b.txt" << false;
+    // rename(2) would replace an empty folder by a folder.
+    QTest::newRow("existing empty folder") << "empty" << true;
+    QTest::newRow("onto itself") << "a" << false;
+}
+
+void TestSafeMove::refusesToReplace()
+{
+    QFETCH(QString, destination);
+    QFETCH(bool, destinationIsFolder);
+    testsupport::TempDir dir;
+    dir.makeDir("a");
+    dir.makeFile("a/inner.txt", "inner");
+    dir.makeFile("b.txt", "bravo");
+    dir.makeDir("empty");
+
+    const SafeMoveResult result = SafeMove::move(dir.path(), "a", destination);
+    QCOMPARE(result.error, EEXIST);
+    QVERIFY(!result.message.isEmpty());
+    QVERIFY(result.message.contains(destination));
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("a/inner.txt")), QByteArray("inner"));
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("b.txt")), QByteArray("bravo"));
+    if (destinationIsFolder)
+        QVERIFY(QDir(dir.filePath(destination)).isEmpty());
+}
+
+void TestSafeMove::refusesNamesThatAreNotOneEntry_data()
+{
+    QTest::addColumn<QString>("oldName");
+    QTest::addColumn<QString>("newName");
+    QTest::newRow("empty new") << "a.txt"
+                               << "";
+    QTest::newRow("dot") << "a.txt"
+                         << ".";
+    QTest::newRow("dot dot") << "a.txt"
+                             << "..";
+    QTest::newRow("slash") << "a.txt"
+                           << "sub/a.txt";
+    QTest::newRow("NUL") << "a.txt" << (QString("b") + QChar(u'\0') + "c");
+    QTest::newRow("lone surrogate") << "a.txt" << QString(QChar(0xD800)) + "x";
+    QTest::newRow("source with slash") << "sub/x.txt"
+                                       << "y.txt";
+    QTest::newRow("source dot dot") << ".."
+                                    << "up";
+}
+
+void TestSafeMove::refusesNamesThatAreNotOneEntry()
+{
+    QFETCH(QString, oldName);
+    QFETCH(QString, newName);
+    testsupport::TempDir dir;
+    dir.makeFile("a.txt", "alpha");
+    dir.makeFile("sub/x.txt", "x");
+    const SafeMoveResult result = SafeMove::move(dir.path(), oldName, newName);
+    QCOMPARE(result.error, EINVAL);
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("a.txt")), QByteArray("alpha"));
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("sub/x.txt")), QByteArray("x"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList({ "a.txt", "sub" }));
+}
+
+void TestSafeMove::missingSourceOrFolder()
+{
+    testsupport::TempDir dir;
+    QCOMPARE(SafeMove::move(dir.path(), "gone.txt", "b.txt").error, ENOENT);
+
+    SafeMove mover(dir.filePath("no-such-folder"));
+    QVERIFY(!mover.isValid());
+    QCOMPARE(mover.openError(), ENOENT);
+    const SafeMoveResult result = mover.move("a", "b");
+    QCOMPARE(result.error, ENOENT);
+    QVERIFY(!result.message.isEmpty());
+}
+
+void TestSafeMove::movesFolderWithContents()
+{
+    testsupport::TempDir dir;
+    dir.makeFile("Images/one.jpg", "1");
+    dir.makeFile("Images/deep/two.jpg", "2");
+    QVERIFY(SafeMove::move(dir.path(), "Images", "Pictures").ok());
+    QVERIFY(!QFileInfo::exists(dir.filePath("Images")));
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("Pictures/one.jpg")), QByteArray("1"));
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("Pictures/deep/two.jpg")), QByteArray("2"));
+}
+
+void TestSafeMove::movesSymlinkItself()
+{
+    testsupport::TempDir dir;
+    dir.makeFile("real.txt", "real");
+    QVERIFY(::symlink("real.txt", QFile::encodeName(dir.filePath("link")).constData()) == 0);
+    QVERIFY(SafeMove::move(dir.path(), "link", "link2").ok());
+    QCOMPARE(QFileInfo(dir.filePath("link2")).symLinkTarget(), dir.filePath("real.txt"));
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("real.txt")), QByteArray("real"));
+}
+
+// The descriptor names the folder itself: a move after the folder's path
+// changed still happens inside it, never in whatever now has the old path.
+void TestSafeMove::followsFolderWhosePathChanged()
+{
+    testsupport::TempDir dir;
+    dir.makeFile("f/a.txt", "alpha");
+    SafeMove mover(dir.filePath("f"));
+    QVERIFY(QDir(dir.path()).rename("f", "g"));
+    dir.makeFile("f/a.txt", "impostor");
+    QVERIFY(mover.move("a.txt", "b.txt").ok());
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("g/b.txt")), QByteArray("alpha"));
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("f/a.txt")), QByteArray("impostor"));
+}
+
+void TestSafeMove::linkFallback()
+{
+    testsupport::TempDir dir;
+    dir.makeFile("a.txt", "alpha");
+    dir.makeFile("b.txt", "bravo");
+    dir.makeFile("folder/inner.txt", "inner");
+    SafeMove mover(dir.path());
+
+    SafeMoveResult result = mover.moveByLink("a.txt", "b.txt");
+    QCOMPARE(result.error, EEXIST);
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("a.txt")), QByteArray("alpha"));
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("b.txt")), QByteArray("bravo"));
+
+    result = mover.moveByLink("a.txt", "c.txt");
+    QVERIFY2(result.ok(), qPrintable(result.message));
+    QCOMPARE(mover.lastMethod(), SafeMove::Method::linkThenUnlink);
+    QVERIFY(!QFile::exists(dir.filePath("a.txt")));
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("c.txt")), QByteArray("alpha"));
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(dir.filePath("c.txt")).constData(), &st), 0);
+    QCOMPARE(st.st_nlink, nlink_t(1));
+
+    // Folders are never moved by a test followed by a rename.
+    result = mover.moveByLink("folder", "folder2");
+    QCOMPARE(result.error, ENOTSUP);
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("folder/inner.txt")), QByteArray("inner"));
+    QVERIFY(!QFileInfo::exists(dir.filePath("folder2")));
+}
+
+BRISALO_TEST_MAIN(TestSafeMove)
+#include "tst_safemove.moc"
