@@ -8,8 +8,8 @@
 
 inline TransformItemFacts transformFacts(const ItemModel &item)
 {
-    return TransformItemFacts{item.parentUrl, item.creationDate, item.modifiedDate,
-                              item.shootingDate};
+    return TransformItemFacts { item.parentUrl, item.creationDate, item.modifiedDate,
+        item.shootingDate };
 }
 
 inline QList<TransformItemFacts> transformFacts(const QList<ItemModel> &items)

@@ -2,16 +2,18 @@
 
 #include "engine/itemlistmanager.h"
 #include "engine/sidebarmanager.h"
-#include "platform/appidentity.h"
 #include "platform/consoleline.h"
 #include "platform/mainqueue.h"
+#include "rules/rulefold.h"
+#include "rules/userdefaults.h"
 
 #include <QCoreApplication>
 #include <QFuture>
-#include <QSettings>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -26,32 +28,14 @@ bool countChanged(double stored, double incoming)
     return std::isnan(stored) || std::isnan(incoming) || stored != incoming;
 }
 
-std::unique_ptr<QSettings> standardStore()
-{
-    return std::make_unique<QSettings>(QString::fromUtf8(appidentity::organization),
-                                       QString::fromUtf8(appidentity::application));
-}
-
 void saveBool(const char *key, bool value)
 {
-    const auto store = standardStore();
-    store->setValue(QString::fromUtf8(key), value);
-    store->sync();
+    UserDefaults::save(UserDefaults::standard(), QString::fromUtf8(key), value);
 }
 
 std::optional<bool> loadBool(const char *key)
 {
-    const QVariant v = standardStore()->value(QString::fromUtf8(key));
-    // INI gives text back; only the two stored forms of a Bool count.
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool();
-    if (v.typeId() == QMetaType::QString) {
-        if (v.toString() == QLatin1String("true"))
-            return true;
-        if (v.toString() == QLatin1String("false"))
-            return false;
-    }
-    return std::nullopt;
+    return UserDefaults::load<bool>(UserDefaults::standard(), QString::fromUtf8(key));
 }
 
 std::mutex hookMutex;
@@ -65,6 +49,68 @@ std::function<void(quint64, int)> foldStepHook()
     return foldHook;
 }
 
+// Only three kinds look at the items; the others need no facts.
+bool readsItemFacts(const RuleConfig &rule)
+{
+    return rule.kind == RuleKind::sequences || rule.kind == RuleKind::metaData
+        || rule.kind == RuleKind::parentFolderName;
+}
+
+// Kinds whose transform makes each new name from its own name (and item)
+// alone, so a long list may be cut into pieces folded side by side. Sequences
+// count along the list and data rules pair lines with names by position.
+bool foldsNameByName(RuleKind kind)
+{
+    switch (kind) {
+    case RuleKind::convertCharType:
+    case RuleKind::regexExpressions:
+    case RuleKind::replaceString:
+    case RuleKind::addString:
+    case RuleKind::deleteString:
+    case RuleKind::fileExtension:
+    case RuleKind::metaData:
+    case RuleKind::parentFolderName:
+        return true;
+    case RuleKind::sequences:
+    case RuleKind::fromData:
+    case RuleKind::renameFlow:
+        break;
+    }
+    return false;
+}
+
+// One rule over the names; long lists of a name-by-name kind are cut into
+// pieces that the pool folds in parallel, then put together in order.
+QStringList foldRule(const RenameManager::RuleFold &fold, const RuleConfig &rule,
+                     const QStringList &names, const QList<TransformItemFacts> &facts)
+{
+    constexpr qsizetype pieceSize = 4096;
+    const qsizetype count = names.size();
+    const int threads = std::max(1, QThread::idealThreadCount());
+    if (!foldsNameByName(rule.kind) || count < 2 * pieceSize || threads < 2)
+        return fold(rule, names, facts);
+
+    const qsizetype pieces = std::min<qsizetype>(threads * 2, count / pieceSize);
+    QList<qsizetype> starts;
+    for (qsizetype i = 0; i < pieces; ++i)
+        starts.append(count * i / pieces);
+    const bool withFacts = facts.size() == count;
+    const QList<QStringList> results = QtConcurrent::blockingMapped(starts, [&](qsizetype start) {
+        const qsizetype index = starts.indexOf(start);
+        const qsizetype end = index + 1 < starts.size() ? starts.at(index + 1) : count;
+        return fold(rule, names.mid(start, end - start),
+                    withFacts ? facts.mid(start, end - start) : QList<TransformItemFacts>());
+    });
+    QStringList out;
+    out.reserve(count);
+    for (const QStringList &piece : results)
+        out.append(piece);
+    // Every kind here gives one name per name; anything else is folded whole.
+    if (out.size() != count)
+        return fold(rule, names, facts);
+    return out;
+}
+
 RenameManager::RuleFold currentFold()
 {
     std::lock_guard lock(hookMutex);
@@ -75,12 +121,7 @@ RenameManager::RuleFold currentFold()
 
 RenameManager::RuleFold RenameManager::defaultRuleFold()
 {
-    return [](const RuleConfig &rule, const QStringList &names, const QList<ItemModel> &) {
-        // A flow inside a flow yields no names.
-        if (rule.kind == RuleKind::renameFlow)
-            return QStringList();
-        return names;
-    };
+    return rulefold::applyRule;
 }
 
 void RenameManager::setRuleFoldForTesting(RuleFold fold)
@@ -276,8 +317,11 @@ void RenameManager::validate(ValidationTrigger trigger)
     case ValidationTrigger::appBecameActive:
         // Returns at once; the checks follow once the existence flags of the
         // shown items are up to date.
-        ItemListManager::shared()->refreshExistence().then(
-            this, [this] { updateCanRunRename(ValidationTrigger::appBecameActive); });
+        // (Posted, so even a refresh that is already done cannot run the
+        // checks inside this call.)
+        ItemListManager::shared()->refreshExistence().then(this, [this] {
+            postToMain(this, [this] { updateCanRunRename(ValidationTrigger::appBecameActive); });
+        });
         break;
     }
 }
@@ -324,7 +368,9 @@ void RenameManager::generateAndSetNewNames(quint64 task)
     const std::shared_ptr<std::atomic<quint64>> latest = m_latestTask;
     const auto hook = foldStepHook();
     const RuleFold fold = currentFold();
-    QFuture<void> future = QtConcurrent::run([generation, latest, task, hook, fold] {
+    // The result comes back as a posted step from the worker, so it always
+    // runs after the readiness step posted above.
+    QThreadPool::globalInstance()->start([this, generation, latest, task, hook, fold] {
         Generation &g = *generation;
         const auto cancelled = [&] { return latest->load() != task; };
         g.ids.reserve(g.items.size());
@@ -333,6 +379,12 @@ void RenameManager::generateAndSetNewNames(quint64 task)
             g.ids.append(item.id);
             g.names.append(item.previousName);
         }
+        QList<TransformItemFacts> facts;
+        if (std::any_of(g.rules.cbegin(), g.rules.cend(), readsItemFacts)) {
+            facts.reserve(g.items.size());
+            for (const ItemModel &item : std::as_const(g.items))
+                facts.append({item.parentUrl, item.creationDate, item.modifiedDate, item.shootingDate});
+        }
         for (int i = 0; i < g.rules.size(); ++i) {
             if (hook)
                 hook(task, i);
@@ -340,15 +392,15 @@ void RenameManager::generateAndSetNewNames(quint64 task)
                 g.cancelled = true;
                 break;
             }
-            g.names = fold(g.rules.at(i), g.names, g.items);
+            g.names = foldRule(fold, g.rules.at(i), g.names, facts);
         }
         if (!g.cancelled && cancelled())
             g.cancelled = true;
         // Let go of the shared list before the names are written, or writing
         // would copy all items.
         g.items = QList<ItemModel>();
+        postToMain(this, [this, task, generation] { finishGeneration(task, generation); });
     });
-    future.then(this, [this, task, generation] { finishGeneration(task, generation); });
 }
 
 void RenameManager::finishGeneration(quint64 task, const std::shared_ptr<Generation> &generation)
@@ -359,6 +411,7 @@ void RenameManager::finishGeneration(quint64 task, const std::shared_ptr<Generat
         return;
 
     printConsoleLine(QStringLiteral("🟥 新しい名前をセット generateAndSetNewNames()"));
+    trace(QStringLiteral("writeNewNames"));
 
     // One batch; it is refused when the shown list no longer holds the items
     // the names were made for (that change starts a generation of its own).

@@ -6,6 +6,7 @@
 #include "engine/brzerror.h"
 #include "engine/itemmodel.h"
 #include "rules/ruleconfig.h"
+#include "rules/transformitemfacts.h"
 
 #include <QHash>
 #include <QList>
@@ -64,6 +65,10 @@ public:
 
     static RenameManager *shared();
 
+    // A detached manager reading the same settings, for tests; the
+    // application uses shared() only.
+    explicit RenameManager(QObject *parent = nullptr);
+
     static std::optional<RenamePhase> renamePhaseFromRaw(int raw);
     static int rawValue(RenamePhase phase);
     // The raw value is the progress text shown over the list, used verbatim.
@@ -118,10 +123,10 @@ public:
     // Test hooks. The fold hook runs on the worker before each rule of a
     // generation (to slow a generation down); the trace hook receives the name
     // of each check as it starts, on the GUI thread.
-    // The fold of one rule over the working names (with the shown items in the
-    // same order); pure, so it runs on a worker.
+    // The fold of one rule over the working names (with the facts of the shown
+    // items in the same order); pure, so it runs on a worker.
     using RuleFold = std::function<QStringList(const RuleConfig &rule, const QStringList &names,
-                                               const QList<ItemModel> &items)>;
+                                               const QList<TransformItemFacts> &items)>;
     static RuleFold defaultRuleFold();
     // Replaces the fold (an empty function restores the default).
     static void setRuleFoldForTesting(RuleFold fold);
@@ -143,8 +148,6 @@ signals:
     void previewTaskChanged();
 
 private:
-    explicit RenameManager(QObject *parent = nullptr);
-
     struct Generation;
 
     void generateAndSetNewNames(quint64 task);

@@ -5,41 +5,23 @@
 #include "platform/mainqueue.h"
 #include "rules/ruleconfig.h"
 
+#include "platform/consoleline.h"
+#include "platform/settingsstore.h"
+#include "rules/jsoncoding.h"
+#include "rules/userdefaults.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QSettings>
 
-#include <cstdio>
-#include <memory>
+#include <utility>
 
 namespace {
 
-// The app-group suite, or the standard store when the suite cannot be opened.
-std::unique_ptr<QSettings> openSuite()
+SettingsStore &suite()
 {
-    auto suite = std::make_unique<QSettings>(QString::fromUtf8(appidentity::organization),
-                                             QString::fromUtf8(appidentity::appGroupSuite));
-    if (suite->status() == QSettings::NoError)
-        return suite;
-    return std::make_unique<QSettings>(QString::fromUtf8(appidentity::organization),
-                                       QString::fromUtf8(appidentity::application));
-}
-
-void printLine(const QString &line)
-{
-    std::fputs(line.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
-QByteArray encodeSections(const QList<SidebarSection> &sections)
-{
-    QJsonArray array;
-    for (const SidebarSection &section : sections)
-        array.append(section.toJson());
-    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+    return UserDefaults::appGroup();
 }
 
 // Decodes the stored list as a whole; `complete` turns false when anything
@@ -47,14 +29,13 @@ QByteArray encodeSections(const QList<SidebarSection> &sections)
 std::optional<QList<SidebarSection>> decodeSections(const QByteArray &bytes, bool *complete)
 {
     *complete = true;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray()) {
+    const std::optional<QJsonValue> json = jsoncoding::parse(bytes);
+    if (!json || !json->isArray()) {
         *complete = false;
         return std::nullopt;
     }
     QList<SidebarSection> sections;
-    for (const QJsonValue &value : document.array()) {
+    for (const QJsonValue &value : json->toArray()) {
         bool sectionComplete = true;
         std::optional<SidebarSection> section = SidebarSection::fromJson(value, &sectionComplete);
         if (!section) {
@@ -68,43 +49,9 @@ std::optional<QList<SidebarSection>> decodeSections(const QByteArray &bytes, boo
     return sections;
 }
 
-QString uuidText(const QUuid &id)
+QString backupKey(int n)
 {
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
-
-// The stored form of an optional id: a JSON string, or JSON null.
-QByteArray encodeSelected(const std::optional<QUuid> &id)
-{
-    if (!id)
-        return QByteArrayLiteral("null");
-    return '"' + uuidText(*id).toLatin1() + '"';
-}
-
-std::optional<QUuid> decodeSelected(const QByteArray &bytes)
-{
-    // A scalar at the top level: read it as the one element of an array.
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson('[' + bytes + ']', &error);
-    if (error.error != QJsonParseError::NoError || document.array().size() != 1)
-        return std::nullopt;
-    const QJsonValue value = document.array().first();
-    if (!value.isString())
-        return std::nullopt;
-    const QString text = value.toString();
-    // Exactly the 36-character form; QUuid alone would also take braces.
-    static const QString hex = QStringLiteral("0123456789abcdefABCDEF");
-    if (text.size() != 36)
-        return std::nullopt;
-    for (int i = 0; i < 36; ++i) {
-        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dash ? text[i] != u'-' : !hex.contains(text[i]))
-            return std::nullopt;
-    }
-    const QUuid id = QUuid::fromString(text);
-    return id.isNull() && text != QStringLiteral("00000000-0000-0000-0000-000000000000")
-        ? std::nullopt
-        : std::optional<QUuid>(id);
+    return QString::fromUtf8(SidebarManager::backupKeyPrefix) + QString::number(n);
 }
 
 SidebarSection wrapped(RuleKind kind, const QList<RuleConfig> &templates)
@@ -141,25 +88,21 @@ SidebarManager *SidebarManager::shared()
 
 SidebarManager::SidebarManager(QObject *parent) : QObject(parent)
 {
-    {
-        const auto suite = openSuite();
-        const QVariant stored = suite->value(QString::fromUtf8(sectionsKey));
-        std::optional<QList<SidebarSection>> sections;
-        if (stored.isValid()) {
-            bool complete = false;
-            if (stored.typeId() == QMetaType::QByteArray)
-                sections = decodeSections(stored.toByteArray(), &complete);
-            if (!complete)
-                m_unreadOriginal = stored.toByteArray();
-        }
-        m_sidebarSection = sections ? *sections : defaultSections();
-    }
-    {
-        const auto suite = openSuite();
-        const QVariant stored = suite->value(QString::fromUtf8(selectedKey));
-        if (stored.typeId() == QMetaType::QByteArray)
-            m_selectedSideMenuUUID = decodeSelected(stored.toByteArray());
-    }
+    m_saver.setMaxThreadCount(1);
+    m_saver.setExpiryTimeout(-1);
+    const QString key = QString::fromUtf8(sectionsKey);
+    const QVariant stored = suite().value(key);
+    std::optional<QList<SidebarSection>> sections;
+    bool complete = true;
+    if (stored.metaType().id() == QMetaType::QByteArray)
+        sections = decodeSections(stored.toByteArray(), &complete);
+    else if (suite().contains(key))
+        complete = false; // something we cannot read at all
+    if (!complete)
+        m_unreadOriginal = stored;
+    m_sidebarSection = sections ? *sections : defaultSections();
+
+    m_selectedSideMenuUUID = UserDefaults::load<QUuid>(suite(), QString::fromUtf8(selectedKey));
     migrateDefaultPresets();
 }
 
@@ -230,7 +173,7 @@ void SidebarManager::migrateDefaultPresets()
         }
         if (!target) {
             working.append(defaults);
-            printLine(QStringLiteral("Migration: 新しいセクションを追加しました [")
+            printConsoleLine(QStringLiteral("Migration: 新しいセクションを追加しました [")
                       + rulekind::rawValue(defaults.kind) + u']');
             added = true;
             continue;
@@ -246,7 +189,7 @@ void SidebarManager::migrateDefaultPresets()
             if (present)
                 continue;
             target->presets.append(preset);
-            printLine(QStringLiteral("Migration: 新しいプリセットを追加しました [") + preset.title
+            printConsoleLine(QStringLiteral("Migration: 新しいプリセットを追加しました [") + preset.title
                       + QStringLiteral("] in ") + rulekind::rawValue(defaults.kind));
             added = true;
         }
@@ -328,58 +271,68 @@ SidebarManager::positionOf(const std::optional<QUuid> &id) const
 
 void SidebarManager::saveSections()
 {
-    keepUnreadOriginal();
-    const auto suite = openSuite();
-    suite->setValue(QString::fromUtf8(sectionsKey), encodeSections(m_sidebarSection));
-    suite->sync();
+    // The original of an unreadable stored sidebar goes first, in the same
+    // queue, so it is kept before anything is written over it.
+    std::optional<QVariant> original = std::exchange(m_unreadOriginal, std::nullopt);
+    const quint64 number = ++*m_latestSectionsSave;
+    m_saver.start([sections = m_sidebarSection, original, number,
+                   latest = m_latestSectionsSave] {
+        if (original)
+            keepUnreadOriginal(*original);
+        if (number != latest->load())
+            return;
+        UserDefaults::save(suite(), QString::fromUtf8(sectionsKey), sections);
+    });
 }
 
 void SidebarManager::saveSelected()
 {
-    const auto suite = openSuite();
-    suite->setValue(QString::fromUtf8(selectedKey), encodeSelected(m_selectedSideMenuUUID));
-    suite->sync();
+    m_saver.start([id = m_selectedSideMenuUUID] {
+        UserDefaults::save(suite(), QString::fromUtf8(selectedKey), id);
+    });
+}
+
+void SidebarManager::waitForSaved()
+{
+    m_saver.waitForDone();
 }
 
 QStringList SidebarManager::backupKeys()
 {
-    const auto suite = openSuite();
     QStringList keys;
-    for (const QString &key : suite->childKeys()) {
-        if (key.startsWith(QString::fromUtf8(backupKeyPrefix)))
-            keys.append(key);
-    }
-    // The keys end in a sortable time stamp.
-    keys.sort();
+    for (int n = 1; suite().contains(backupKey(n)); ++n)
+        keys.append(backupKey(n));
     return keys;
 }
 
-void SidebarManager::keepUnreadOriginal()
+void SidebarManager::keepUnreadOriginal(const QVariant &original)
 {
-    if (!m_unreadOriginal)
+    if (!original.isValid()) {
+        // The settings file holds a line it cannot even read back: keep a
+        // copy of the whole file, since the line cannot be taken over.
+        const QString file = suite().fileName();
+        const QString copy = file + QStringLiteral(".unreadable-")
+            + QString::number(QDateTime::currentMSecsSinceEpoch());
+        if (QFile::copy(file, copy))
+            printConsoleLine(QStringLiteral("Sidebar: stored presets could not be read; the "
+                                            "settings file is kept as \"%1\"")
+                                 .arg(copy));
         return;
-    const QByteArray original = *m_unreadOriginal;
-    m_unreadOriginal.reset();
-
-    const auto suite = openSuite();
-    // The same bytes kept once already (an earlier launch): nothing to add.
-    for (const QString &key : backupKeys()) {
-        if (suite->value(key).toByteArray() == original) {
-            printLine(QStringLiteral("Sidebar: stored presets could not be read in full; the "
-                                     "original is already kept under \"%1\"")
-                          .arg(key));
+    }
+    int n = 1;
+    for (; suite().contains(backupKey(n)); ++n) {
+        // The same original kept by an earlier launch: nothing to add.
+        if (suite().value(backupKey(n)) == original) {
+            printConsoleLine(QStringLiteral("Sidebar: stored presets could not be read in full; "
+                                            "the original is already kept under \"%1\"")
+                                 .arg(backupKey(n)));
             return;
         }
     }
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmsszzzZ"));
-    QString key = QString::fromUtf8(backupKeyPrefix) + stamp;
-    for (int n = 2; suite->contains(key); ++n)
-        key = QString::fromUtf8(backupKeyPrefix) + stamp + u'-' + QString::number(n);
-    suite->setValue(key, original);
-    suite->sync();
-    printLine(QStringLiteral("Sidebar: stored presets could not be read in full; the original is "
-                             "kept under \"%1\"")
-                  .arg(key));
+    suite().setValue(backupKey(n), original);
+    printConsoleLine(QStringLiteral("Sidebar: stored presets could not be read in full; the "
+                                    "original is kept under \"%1\"")
+                         .arg(backupKey(n)));
 }
 
 void SidebarManager::restartNameGeneration()

@@ -9,8 +9,12 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QThreadPool>
 #include <QUuid>
+#include <QVariant>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 
 class SidebarManager : public QObject
@@ -46,8 +50,8 @@ public:
 
     static constexpr const char *sectionsKey = "sidebarSections";
     static constexpr const char *selectedKey = "selectedSideMenuUUID";
-    // Stored sidebar data that could not be read in full is kept under keys
-    // that start with this, one per distinct original.
+    // Stored sidebar data that could not be read in full is kept under this
+    // prefix followed by 1, 2, ..., one key per distinct original.
     static constexpr const char *backupKeyPrefix = "sidebarSectionsBackup-";
 
     static SidebarManager *shared();
@@ -72,6 +76,12 @@ public:
     // The backup keys written so far, in the order they were made.
     static QStringList backupKeys();
 
+    // Blocks until every assignment so far is in the store. The writes run
+    // in order on a thread of their own (a settings file is rewritten and
+    // synced to disk as a whole, which takes tens of milliseconds), and the
+    // store waits for them when it is destroyed at the end of the process.
+    void waitForSaved();
+
 signals:
     void sidebarSectionChanged();
     void selectedSideMenuUUIDChanged();
@@ -82,12 +92,19 @@ private:
     std::optional<PresetPosition> positionOf(const std::optional<QUuid> &id) const;
     void saveSections();
     void saveSelected();
-    void keepUnreadOriginal();
+    static void keepUnreadOriginal(const QVariant &original);
     void restartNameGeneration();
 
     QList<SidebarSection> m_sidebarSection;
     std::optional<QUuid> m_selectedSideMenuUUID;
     // The stored sidebar as read at launch when it was not taken over in
     // full; kept under a backup key before the first write over it.
-    std::optional<QByteArray> m_unreadOriginal;
+    // (An invalid value: a line of the settings file that cannot be read.)
+    std::optional<QVariant> m_unreadOriginal;
+    // One thread, so the writes land in the order they were made. Declared
+    // last: it is destroyed (and waited for) first.
+    QThreadPool m_saver;
+    // Number of the latest sidebar write; an older one still queued is
+    // skipped, as the newer one writes the whole list anyway.
+    std::shared_ptr<std::atomic<quint64>> m_latestSectionsSave = std::make_shared<std::atomic<quint64>>(0);
 };

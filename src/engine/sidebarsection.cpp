@@ -2,11 +2,15 @@
 
 #include <QJsonArray>
 
-QJsonObject SidebarSection::toJson() const
+QJsonValue SidebarSection::toJson() const
 {
     QJsonArray array;
-    for (const FlowPreset &preset : presets)
-        array.append(preset.toJson());
+    for (const FlowPreset &preset : presets) {
+        const QJsonValue json = preset.toJson();
+        if (json.isUndefined())
+            return QJsonValue(QJsonValue::Undefined);
+        array.append(json);
+    }
     QJsonObject object;
     object.insert(QStringLiteral("kind"), rulekind::rawValue(kind));
     object.insert(QStringLiteral("presets"), array);

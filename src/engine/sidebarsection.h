@@ -16,8 +16,9 @@ struct SidebarSection
     RuleKind kind = RuleKind::sequences;
     QList<FlowPreset> presets;
 
-    // Writes "kind" (its case name) and "presets".
-    QJsonObject toJson() const;
+    // Writes "kind" (its case name) and "presets"; Undefined when a preset
+    // cannot be encoded.
+    QJsonValue toJson() const;
 
     // Fails only when the value is not an object or "kind" does not name a
     // kind. Presets that cannot be read as a list give an empty list;

@@ -26,8 +26,7 @@ icu::BreakIterator *breakIterator()
 }
 
 // Sets the iterator on s without copying; the text must outlive the use.
-struct IteratorOnText
-{
+struct IteratorOnText {
     icu::BreakIterator *it = nullptr;
     UText ut = UTEXT_INITIALIZER;
 

@@ -1,18 +1,14 @@
 #include "rules/rulefold.h"
 
+#include "rules/fromdatatransform.h"
 #include "rules/transformschartype.h"
 #include "rules/transformsinsertion.h"
 #include "rules/transformspattern.h"
 
-#if __has_include("rules/fromdatatransform.h")
-#include "rules/fromdatatransform.h"
-#define BRISALO_HAS_FROM_DATA 1
-#endif
-
 namespace rulefold {
 
-QStringList applyRule(const RuleConfig &rule, const QStringList &names,
-                      const QList<TransformItemFacts> &items)
+QStringList applyRule(
+    const RuleConfig &rule, const QStringList &names, const QList<TransformItemFacts> &items)
 {
     switch (rule.kind) {
     case RuleKind::sequences:
@@ -37,11 +33,7 @@ QStringList applyRule(const RuleConfig &rule, const QStringList &names,
     case RuleKind::fileExtension:
         return transforms::applyFileExtension(rule, names);
     case RuleKind::fromData:
-#ifdef BRISALO_HAS_FROM_DATA
         return applyFromData(rule, names);
-#else
-        return names;
-#endif
     case RuleKind::metaData:
         return transforms::applyMetaData(rule, names, items);
     case RuleKind::parentFolderName:
@@ -53,9 +45,8 @@ QStringList applyRule(const RuleConfig &rule, const QStringList &names,
 }
 
 std::optional<QStringList> foldRules(const QList<RuleConfig> &rules,
-                                     const QStringList &previousNames,
-                                     const QList<TransformItemFacts> &items,
-                                     const std::function<bool()> &isCancelled)
+    const QStringList &previousNames, const QList<TransformItemFacts> &items,
+    const std::function<bool()> &isCancelled)
 {
     QStringList names = previousNames;
     for (const RuleConfig &rule : rules) {

@@ -18,14 +18,13 @@ namespace rulefold {
 // empties the list. A deleteString rule with a negative start index or count
 // changes nothing: emptying the list would leave names of an earlier preset
 // in the items.
-QStringList applyRule(const RuleConfig &rule, const QStringList &names,
-                      const QList<TransformItemFacts> &items);
+QStringList applyRule(
+    const RuleConfig &rule, const QStringList &names, const QList<TransformItemFacts> &items);
 
 // Every rule in order, isEnabled notwithstanding. `isCancelled` is asked
 // before each rule and after the last; a cancelled fold gives nothing.
 std::optional<QStringList> foldRules(const QList<RuleConfig> &rules,
-                                     const QStringList &previousNames,
-                                     const QList<TransformItemFacts> &items,
-                                     const std::function<bool()> &isCancelled = {});
+    const QStringList &previousNames, const QList<TransformItemFacts> &items,
+    const std::function<bool()> &isCancelled = {});
 
 } // namespace rulefold

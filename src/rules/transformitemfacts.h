@@ -8,8 +8,7 @@
 
 #include <optional>
 
-struct TransformItemFacts
-{
+struct TransformItemFacts {
     QString parentPath; // the folder holding the item (absolute path)
     QDateTime creationDate;
     QDateTime modifiedDate;

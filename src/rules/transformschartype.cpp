@@ -6,6 +6,11 @@
 
 #include <QLocale>
 
+#include <memory>
+
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+
 namespace transforms {
 
 namespace {
@@ -25,6 +30,119 @@ QStringList convertEach(const QStringList &names, bool includesExt, Convert conv
     }
     return out;
 }
+
+// Title casing as text::titleCase does it (ICU's word boundaries for the
+// locale), with the word iterator made once per call instead of once per name.
+class TitleCaser {
+public:
+    explicit TitleCaser(const QLocale &locale)
+        : m_locale(locale.name().toLatin1().constData())
+        , m_asciiFastPath(locale.language() != QLocale::Dutch
+              && locale.language() != QLocale::Turkish && locale.language() != QLocale::Azerbaijani
+              && locale.language() != QLocale::Lithuanian)
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        m_words.reset(icu::BreakIterator::createWordInstance(m_locale, status));
+        if (U_FAILURE(status))
+            m_words.reset();
+    }
+
+    QString operator()(const QString &s) const
+    {
+        if (m_asciiFastPath && isPrintableAscii(s))
+            return titleCasedAscii(s);
+        if (!m_words)
+            return text::titleCase(s, QLocale(QString::fromLatin1(m_locale.getName())));
+        icu::UnicodeString us = text::toIcu(s);
+        us.toTitle(m_words.get(), m_locale);
+        return text::fromIcu(us);
+    }
+
+    // Title casing of printable ASCII with the Unicode word boundary rules
+    // (UAX #29) written out for that range; the same result as ICU's, without
+    // its per-call set-up. Languages with special title casing (Dutch "IJ",
+    // the Turkic dotted i) always go to ICU.
+    static QString titleCasedAscii(const QString &s)
+    {
+        enum Class { other, letter, numeric, midLetter, midNum, extendNumLet, space };
+        auto classOf = [](char16_t c) {
+            // ICU's word rules count "@" among the letters.
+            if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'@')
+                return letter;
+            if (c >= u'0' && c <= u'9')
+                return numeric;
+            if (c == u'.' || c == u'\'')
+                return midLetter; // MidNumLet and Single_Quote: between letters and between digits
+            if (c == u',' || c == u';')
+                return midNum;
+            if (c == u'_')
+                return extendNumLet;
+            if (c == u' ')
+                return space;
+            return other;
+        };
+        const qsizetype n = s.size();
+        auto cls
+            = [&](qsizetype i) { return i >= 0 && i < n ? classOf(s.at(i).unicode()) : other; };
+        // Whether there is a word boundary before position i (0 < i < n).
+        auto breakBefore = [&](qsizetype i) {
+            const Class a = cls(i - 1);
+            const Class b = cls(i);
+            if (a == space && b == space)
+                return false;
+            if ((a == letter || a == numeric) && (b == letter || b == numeric))
+                return false;
+            if (a == letter && b == midLetter && cls(i + 1) == letter)
+                return false;
+            if (a == midLetter && b == letter && cls(i - 2) == letter)
+                return false;
+            if (a == numeric && (b == midNum || b == midLetter) && cls(i + 1) == numeric)
+                return false;
+            if ((a == midNum || a == midLetter) && b == numeric && cls(i - 2) == numeric)
+                return false;
+            if ((a == letter || a == numeric || a == extendNumLet) && b == extendNumLet)
+                return false;
+            if (a == extendNumLet && (b == letter || b == numeric))
+                return false;
+            return true;
+        };
+        auto isLetterNumberOrSymbol = [](char16_t c) {
+            return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
+                || QStringView(u"$+<=>^`|~").contains(QChar(c));
+        };
+        QString out = s;
+        bool titled = false; // the current word's first letter, number or symbol was seen
+        for (qsizetype i = 0; i < n; ++i) {
+            if (i > 0 && breakBefore(i))
+                titled = false;
+            const char16_t c = s.at(i).unicode();
+            if (!titled) {
+                if (isLetterNumberOrSymbol(c)) {
+                    titled = true;
+                    if (c >= u'a' && c <= u'z')
+                        out[i] = QChar(c - 0x20);
+                }
+            } else if (c >= u'A' && c <= u'Z') {
+                out[i] = QChar(c + 0x20);
+            }
+        }
+        return out;
+    }
+
+private:
+    static bool isPrintableAscii(const QString &s)
+    {
+        for (const QChar c : s) {
+            if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+                return false;
+        }
+        return true;
+    }
+
+    icu::Locale m_locale;
+    bool m_asciiFastPath;
+    std::unique_ptr<icu::BreakIterator> m_words;
+};
 
 QString caseMapped(const QString &s, bool toUpper)
 {
@@ -65,16 +183,15 @@ QStringList applyConvertCharType(const RuleConfig &rule, const QStringList &name
         return convertEach(names, includesExt, [&](const QString &s) { return map.apply(s); });
     }
     case Kind::widthOfKatakana: {
-        const CharacterMap map = widthMap({StringTransformKind::katakana()}, reverse);
+        const CharacterMap map = widthMap({ StringTransformKind::katakana() }, reverse);
         return convertEach(names, includesExt, [&](const QString &s) { return map.apply(s); });
     }
     case Kind::caseSize:
-        return convertEach(names, includesExt,
-                           [&](const QString &s) { return caseMapped(s, reverse); });
+        return convertEach(
+            names, includesExt, [&](const QString &s) { return caseMapped(s, reverse); });
     case Kind::titleCase: {
-        const QLocale locale;
-        return convertEach(names, false,
-                           [&](const QString &s) { return text::titleCase(s, locale); });
+        const TitleCaser titleCaser { QLocale() };
+        return convertEach(names, false, [&](const QString &s) { return titleCaser(s); });
     }
     case Kind::hiraganaToKatakana: {
         const CharacterMap &map = kanaMap(rule.convertCharTypeIsIncludesHalfKatakana, reverse);

@@ -8,8 +8,11 @@
 
 #include <cstdio>
 
+#include <unicode/calendar.h>
 #include <unicode/locid.h>
+#include <unicode/numsys.h>
 #include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
 
 namespace transforms {
 
@@ -24,12 +27,16 @@ qint64 addSaturating(qint64 a, qint64 b)
 }
 
 QString framed(const QString &prefix, const QString &prefixSeparator, const QString &core,
-               const QString &suffixSeparator, const QString &suffix)
+    const QString &suffixSeparator, const QString &suffix)
 {
     QString piece;
     piece.reserve(prefix.size() + prefixSeparator.size() + core.size() + suffixSeparator.size()
-                  + suffix.size());
-    piece.append(prefix).append(prefixSeparator).append(core).append(suffixSeparator).append(suffix);
+        + suffix.size());
+    piece.append(prefix)
+        .append(prefixSeparator)
+        .append(core)
+        .append(suffixSeparator)
+        .append(suffix);
     return piece;
 }
 
@@ -59,16 +66,16 @@ QString sequenceNumberText(qint64 number, qint64 padding)
     return QString::fromLatin1(buffer);
 }
 
-QStringList applySequences(const RuleConfig &rule, const QStringList &names,
-                           const QList<TransformItemFacts> &items)
+QStringList applySequences(
+    const RuleConfig &rule, const QStringList &names, const QList<TransformItemFacts> &items)
 {
     const qsizetype count = qMin(names.size(), items.size());
     QStringList out;
     out.reserve(count);
-    const QString prefix = rule.sequencesIsUseAddText ? rule.sequencesPrefixTextOfSequenceNumber
-                                                      : QString();
-    const QString suffix = rule.sequencesIsUseAddText ? rule.sequencesSuffixTextOfSequenceNumber
-                                                      : QString();
+    const QString prefix
+        = rule.sequencesIsUseAddText ? rule.sequencesPrefixTextOfSequenceNumber : QString();
+    const QString suffix
+        = rule.sequencesIsUseAddText ? rule.sequencesSuffixTextOfSequenceNumber : QString();
     const QString prefixSeparator = rule.sequencesIsUseSeparatorText
         ? rule.sequencesPrefixSeparatorTextOfSequenceNumber
         : QString();
@@ -82,24 +89,22 @@ QStringList applySequences(const RuleConfig &rule, const QStringList &names,
         if (rule.sequencesIsStartedPerFolder) {
             auto it = perFolder.find(items.at(i).parentPath);
             number = it == perFolder.end() ? rule.sequencesStartSequenceNumber : *it;
-            perFolder.insert(items.at(i).parentPath,
-                             addSaturating(number, rule.sequencesIncrementalNumber));
+            perFolder.insert(
+                items.at(i).parentPath, addSaturating(number, rule.sequencesIncrementalNumber));
         } else {
             number = counter;
             counter = addSaturating(counter, rule.sequencesIncrementalNumber);
         }
-        const QString piece
-            = framed(prefix, prefixSeparator,
-                     sequenceNumberText(number, rule.sequencesPaddingNumber), suffixSeparator,
-                     suffix);
+        const QString piece = framed(prefix, prefixSeparator,
+            sequenceNumberText(number, rule.sequencesPaddingNumber), suffixSeparator, suffix);
         const NameSplit split = splitName(names.at(i));
         const QString base = rule.sequencesIsIncludesReNewNaming
             ? piece
-            : nameparts::insertAt(split.base, piece, rule.sequencesInsertIndex,
-                                  rule.sequencesInsertPosition);
+            : nameparts::insertAt(
+                split.base, piece, rule.sequencesInsertIndex, rule.sequencesInsertPosition);
         out.append(base
-                   + nameparts::extensionPart(split, rule.sequencesIsKeepOrgExt,
-                                              rule.sequencesIsAddOrgExt, rule.sequencesNewExt));
+            + nameparts::extensionPart(split, rule.sequencesIsKeepOrgExt, rule.sequencesIsAddOrgExt,
+                rule.sequencesNewExt));
     }
     return out;
 }
@@ -108,22 +113,22 @@ QStringList applyAddString(const RuleConfig &rule, const QStringList &names)
 {
     const QString piece = rule.addStringIsUseSeparatorText
         ? framed(QString(), rule.addStringPrefixSeparatorTextOfAddString, rule.addStringAddingText,
-                 rule.addStringSuffixSeparatorTextOfAddString, QString())
+            rule.addStringSuffixSeparatorTextOfAddString, QString())
         : rule.addStringAddingText;
     QStringList out;
     out.reserve(names.size());
     for (const QString &name : names) {
         const NameSplit split = splitName(name);
-        out.append(nameparts::insertAt(split.base, piece, rule.addStringInsertIndex,
-                                       rule.addStringInsertPosition)
-                   + nameparts::extensionPart(split, rule.addStringIsKeepOrgExt,
-                                              rule.addStringIsAddOrgExt, rule.addStringNewExt));
+        out.append(nameparts::insertAt(
+                       split.base, piece, rule.addStringInsertIndex, rule.addStringInsertPosition)
+            + nameparts::extensionPart(split, rule.addStringIsKeepOrgExt, rule.addStringIsAddOrgExt,
+                rule.addStringNewExt));
     }
     return out;
 }
 
-QStringList applyParentFolderName(const RuleConfig &rule, const QStringList &names,
-                                  const QList<TransformItemFacts> &items)
+QStringList applyParentFolderName(
+    const RuleConfig &rule, const QStringList &names, const QList<TransformItemFacts> &items)
 {
     const qsizetype count = qMin(names.size(), items.size());
     const bool separators = rule.parentFolderNameIsUseSeparatorText;
@@ -132,28 +137,27 @@ QStringList applyParentFolderName(const RuleConfig &rule, const QStringList &nam
     for (qsizetype i = 0; i < count; ++i) {
         const QString piece = separators
             ? framed(QString(), rule.parentFolderNamePrefixSeparatorTextOfParentFolderName,
-                     folderName(items.at(i).parentPath),
-                     rule.parentFolderNameSuffixSeparatorTextOfParentFolderName, QString())
+                folderName(items.at(i).parentPath),
+                rule.parentFolderNameSuffixSeparatorTextOfParentFolderName, QString())
             : folderName(items.at(i).parentPath);
         const NameSplit split = splitName(names.at(i));
         out.append(nameparts::insertAt(split.base, piece, rule.parentFolderNameStringIndex,
-                                       rule.parentFolderNameInsertPosition)
-                   + nameparts::extensionPart(split, rule.parentFolderNameIsKeepOrgExt,
-                                              rule.parentFolderNameIsAddOrgExt,
-                                              rule.parentFolderNameNewExt));
+                       rule.parentFolderNameInsertPosition)
+            + nameparts::extensionPart(split, rule.parentFolderNameIsKeepOrgExt,
+                rule.parentFolderNameIsAddOrgExt, rule.parentFolderNameNewExt));
     }
     return out;
 }
 
-QStringList applyMetaData(const RuleConfig &rule, const QStringList &names,
-                          const QList<TransformItemFacts> &items)
+QStringList applyMetaData(
+    const RuleConfig &rule, const QStringList &names, const QList<TransformItemFacts> &items)
 {
     const qsizetype count = qMin(names.size(), items.size());
     const DateTextFormat format(rule.metaDataItemNameFormat);
-    const QString prefix = rule.metaDataIsUseAddText ? rule.metaDataPrefixTextOfDateString
-                                                     : QString();
-    const QString suffix = rule.metaDataIsUseAddText ? rule.metaDataSuffixTextOfDateString
-                                                     : QString();
+    const QString prefix
+        = rule.metaDataIsUseAddText ? rule.metaDataPrefixTextOfDateString : QString();
+    const QString suffix
+        = rule.metaDataIsUseAddText ? rule.metaDataSuffixTextOfDateString : QString();
     const QString prefixSeparator = rule.metaDataIsUseSeparatorText
         ? rule.metaDataPrefixSeparatorTextOfDateString
         : QString();
@@ -181,24 +185,141 @@ QStringList applyMetaData(const RuleConfig &rule, const QStringList &names,
         const NameSplit split = splitName(names.at(i));
         const QString base = rule.metaDataIsIncludesReNewNaming
             ? piece
-            : nameparts::insertAt(split.base, piece, rule.metaDataInsertIndex,
-                                  rule.metaDataInsertPosition);
+            : nameparts::insertAt(
+                split.base, piece, rule.metaDataInsertIndex, rule.metaDataInsertPosition);
         out.append(base
-                   + nameparts::extensionPart(split, rule.metaDataIsKeepOrgExt,
-                                              rule.metaDataIsAddOrgExt, rule.metaDataNewExt));
+            + nameparts::extensionPart(
+                split, rule.metaDataIsKeepOrgExt, rule.metaDataIsAddOrgExt, rule.metaDataNewExt));
     }
     return out;
 }
 
-struct DateTextFormat::Part
+namespace {
+
+// A pattern made only of numeric year, month, day, hour, minute and second
+// fields and literal text is formatted here without ICU's per-call calendar
+// and number formatting, which cost several microseconds per name. The
+// result is the same as ICU's for Gregorian dates in years 1600 to 9999 in a
+// locale with the Gregorian calendar and Latin digits; anything else goes to
+// ICU.
+struct FastField {
+    char16_t letter = 0; // 0: literal text
+    int count = 0;
+    QString literal;
+};
+
+std::optional<std::vector<FastField>> parseFastPattern(const QString &pattern)
 {
+    std::vector<FastField> fields;
+    auto appendLiteral = [&fields](const QString &text) {
+        if (!fields.empty() && fields.back().letter == 0)
+            fields.back().literal += text;
+        else
+            fields.push_back(FastField { 0, 0, text });
+    };
+    for (qsizetype i = 0; i < pattern.size();) {
+        const char16_t c = pattern.at(i).unicode();
+        if (c == u'\'') {
+            if (i + 1 < pattern.size() && pattern.at(i + 1) == u'\'') {
+                appendLiteral(QStringLiteral("'"));
+                i += 2;
+                continue;
+            }
+            QString quoted;
+            qsizetype j = i + 1;
+            for (;; ++j) {
+                if (j >= pattern.size())
+                    return std::nullopt; // unterminated: ICU decides
+                if (pattern.at(j) == u'\'') {
+                    if (j + 1 < pattern.size() && pattern.at(j + 1) == u'\'') {
+                        quoted += u'\'';
+                        ++j;
+                        continue;
+                    }
+                    break;
+                }
+                quoted += pattern.at(j);
+            }
+            appendLiteral(quoted);
+            i = j + 1;
+            continue;
+        }
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) {
+            qsizetype j = i;
+            while (j < pattern.size() && pattern.at(j) == c)
+                ++j;
+            const int count = int(j - i);
+            const bool supported = c == u'y'
+                || ((c == u'M' || c == u'd' || c == u'H' || c == u'm' || c == u's') && count <= 2);
+            if (!supported)
+                return std::nullopt;
+            fields.push_back(FastField { c, count, QString() });
+            i = j;
+            continue;
+        }
+        appendLiteral(QString(QChar(c)));
+        ++i;
+    }
+    return fields;
+}
+
+void appendPadded(QString &out, qint64 value, int width)
+{
+    const QString digits = QString::number(value);
+    for (qsizetype i = digits.size(); i < width; ++i)
+        out += u'0';
+    out += digits;
+}
+
+struct CivilTime {
+    qint64 year;
+    int month, day, hour, minute, second;
+};
+
+// Proleptic Gregorian calendar from a count of local milliseconds.
+CivilTime civilTime(qint64 localMs)
+{
+    const qint64 msPerDay = 86400000;
+    qint64 days = localMs / msPerDay;
+    qint64 msOfDay = localMs % msPerDay;
+    if (msOfDay < 0) {
+        msOfDay += msPerDay;
+        --days;
+    }
+    // Days to civil date (H. Hinnant's algorithm).
+    const qint64 z = days + 719468;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const qint64 doe = z - era * 146097;
+    const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const qint64 mp = (5 * doy + 2) / 153;
+    const int day = int(doy - (153 * mp + 2) / 5 + 1);
+    const int month = int(mp < 10 ? mp + 3 : mp - 9);
+    const qint64 year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+    return CivilTime { year, month, day, int(msOfDay / 3600000), int(msOfDay / 60000 % 60),
+        int(msOfDay / 1000 % 60) };
+}
+
+} // namespace
+
+struct DateTextFormat::Part {
     QString literal;
     std::unique_ptr<icu::SimpleDateFormat> formatter; // for a non-empty pattern part
+    std::optional<std::vector<FastField>> fast;
 };
 
 DateTextFormat::DateTextFormat(const QString &format)
 {
     const icu::Locale locale(QLocale().name().toLatin1().constData());
+    m_zone.reset(icu::TimeZone::createDefault());
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(locale, status));
+    const std::unique_ptr<icu::NumberingSystem> numbers(
+        icu::NumberingSystem::createInstance(locale, status));
+    const bool fastAllowed = U_SUCCESS(status) && m_zone && calendar && numbers
+        && qstrcmp(calendar->getType(), "gregorian") == 0
+        && qstrcmp(numbers->getName(), "latn") == 0;
+
     // Empty parts are kept: they keep the even/odd numbering of the parts.
     const QStringList parts = format.split(u'"', Qt::KeepEmptyParts);
     for (qsizetype i = 0; i < parts.size(); ++i) {
@@ -206,11 +327,13 @@ DateTextFormat::DateTextFormat(const QString &format)
         if (i % 2 == 1 || parts.at(i).isEmpty()) {
             part->literal = i % 2 == 1 ? parts.at(i) : QString();
         } else {
-            UErrorCode status = U_ZERO_ERROR;
+            status = U_ZERO_ERROR;
             part->formatter
                 = std::make_unique<icu::SimpleDateFormat>(text::toIcu(parts.at(i)), locale, status);
             if (U_FAILURE(status))
                 part->formatter.reset();
+            else if (fastAllowed)
+                part->fast = parseFastPattern(parts.at(i));
         }
         m_parts.push_back(std::move(part));
     }
@@ -222,11 +345,55 @@ QString DateTextFormat::text(const std::optional<QDateTime> &date) const
 {
     if (!date || !date->isValid())
         return QString();
-    const UDate when = static_cast<UDate>(date->toMSecsSinceEpoch());
+    const qint64 ms = date->toMSecsSinceEpoch();
+    const UDate when = static_cast<UDate>(ms);
+    std::optional<CivilTime> civil;
+    if (m_zone) {
+        int32_t raw = 0;
+        int32_t dst = 0;
+        UErrorCode status = U_ZERO_ERROR;
+        m_zone->getOffset(when, false, raw, dst, status);
+        if (U_SUCCESS(status)) {
+            const CivilTime t = civilTime(ms + raw + dst);
+            if (t.year >= 1600 && t.year <= 9999)
+                civil = t;
+        }
+    }
     QString out;
     for (const auto &part : m_parts) {
         if (!part->formatter) {
             out.append(part->literal);
+            continue;
+        }
+        if (civil && part->fast) {
+            for (const FastField &f : *part->fast) {
+                switch (f.letter) {
+                case 0:
+                    out += f.literal;
+                    break;
+                case u'y':
+                    if (f.count == 2)
+                        appendPadded(out, civil->year % 100, 2);
+                    else
+                        appendPadded(out, civil->year, f.count);
+                    break;
+                case u'M':
+                    appendPadded(out, civil->month, f.count);
+                    break;
+                case u'd':
+                    appendPadded(out, civil->day, f.count);
+                    break;
+                case u'H':
+                    appendPadded(out, civil->hour, f.count);
+                    break;
+                case u'm':
+                    appendPadded(out, civil->minute, f.count);
+                    break;
+                case u's':
+                    appendPadded(out, civil->second, f.count);
+                    break;
+                }
+            }
             continue;
         }
         icu::UnicodeString formatted;

@@ -1,6 +1,7 @@
 #include "rules/transformspattern.h"
 
 #include "rules/chartables.h"
+#include "rules/nameparts.h"
 #include "rules/namesplit.h"
 #include "rules/text.h"
 
@@ -18,8 +19,7 @@ namespace {
 // runaway pattern leaves the name unchanged instead of hanging the preview.
 constexpr int32_t kRegexTimeLimit = 100;
 
-template <typename Edit>
-QStringList editEach(const QStringList &names, bool includesExt, Edit edit)
+template <typename Edit> QStringList editEach(const QStringList &names, bool includesExt, Edit edit)
 {
     QStringList out;
     out.reserve(names.size());
@@ -38,10 +38,8 @@ QStringList editEach(const QStringList &names, bool includesExt, Edit edit)
 
 // ---- regular expressions -------------------------------------------------
 
-struct RegexReplacer::Private
-{
-    struct Token
-    {
+struct RegexReplacer::Private {
+    struct Token {
         QString literal;
         int group = -1; // -1: literal
     };
@@ -55,7 +53,7 @@ struct RegexReplacer::Private
         QString literal;
         auto flush = [&] {
             if (!literal.isEmpty())
-                tokens.push_back({literal, -1});
+                tokens.push_back({ literal, -1 });
             literal.clear();
         };
         for (qsizetype i = 0; i < t.size(); ++i) {
@@ -80,7 +78,7 @@ struct RegexReplacer::Private
                     ++i;
                 }
                 flush();
-                tokens.push_back({QString(), group});
+                tokens.push_back({ QString(), group });
                 continue;
             }
             literal.append(c);
@@ -89,8 +87,8 @@ struct RegexReplacer::Private
     }
 };
 
-RegexReplacer::RegexReplacer(const QString &pattern, const QString &replacementTemplate,
-                             bool ignoresCase)
+RegexReplacer::RegexReplacer(
+    const QString &pattern, const QString &replacementTemplate, bool ignoresCase)
     : d(std::make_unique<Private>())
 {
     if (pattern.isEmpty())
@@ -125,8 +123,8 @@ QString RegexReplacer::replace(const QString &input) const
     if (!d->matcher)
         return input;
     // The matcher keeps a reference to the subject; it lives to the end here.
-    const icu::UnicodeString subject(false, reinterpret_cast<const char16_t *>(input.utf16()),
-                                     int32_t(input.size()));
+    const icu::UnicodeString subject(
+        false, reinterpret_cast<const char16_t *>(input.utf16()), int32_t(input.size()));
     icu::RegexMatcher &m = *d->matcher;
     m.reset(subject);
     UErrorCode status = U_ZERO_ERROR;
@@ -162,18 +160,18 @@ QString RegexReplacer::replace(const QString &input) const
 
 QStringList applyRegexExpressions(const RuleConfig &rule, const QStringList &names)
 {
-    const RegexReplacer replacer(rule.regexSearchText, rule.regexConvertText,
-                                 rule.regexIgnoresCase);
+    const RegexReplacer replacer(
+        rule.regexSearchText, rule.regexConvertText, rule.regexIgnoresCase);
     if (!replacer.isValid())
         return names;
-    return editEach(names, rule.regexIsIncludesExt,
-                    [&](const QString &s) { return replacer.replace(s); });
+    return editEach(
+        names, rule.regexIsIncludesExt, [&](const QString &s) { return replacer.replace(s); });
 }
 
 // ---- plain replacement ---------------------------------------------------
 
-TextReplacer::TextReplacer(const QString &search, const QString &replacement, bool ignoresCase,
-                           bool ignoresWidth)
+TextReplacer::TextReplacer(
+    const QString &search, const QString &replacement, bool ignoresCase, bool ignoresWidth)
     : m_replacement(replacement)
     , m_ignoresCase(ignoresCase)
     , m_ignoresWidth(ignoresWidth)
@@ -250,8 +248,8 @@ QString TextReplacer::replace(const QString &input) const
         }
         const qsizetype firstCluster = first - keyStart.cbegin();
         const qsizetype endCluster = last - keyStart.cbegin();
-        out.append(QStringView(input).mid(bounds[copiedCluster],
-                                          bounds[firstCluster] - bounds[copiedCluster]));
+        out.append(QStringView(input).mid(
+            bounds[copiedCluster], bounds[firstCluster] - bounds[copiedCluster]));
         out.append(m_replacement);
         copiedCluster = endCluster;
         from = at + m_searchKey.size();
@@ -272,9 +270,9 @@ QStringList applyReplaceString(const RuleConfig &rule, const QStringList &names)
         return out;
     }
     const TextReplacer replacer(rule.replaceStringSearchText, rule.replaceStringConvertText,
-                                rule.replaceStringIgnoresCase, rule.replaceStringIgnoresWidth);
+        rule.replaceStringIgnoresCase, rule.replaceStringIgnoresWidth);
     return editEach(names, rule.replaceStringIsIncludesExt,
-                    [&](const QString &s) { return replacer.replace(s); });
+        [&](const QString &s) { return replacer.replace(s); });
 }
 
 QString fixGarbledToCircledNumbers(const RuleConfig &rule, const QString &name)
@@ -292,9 +290,8 @@ QString fixGarbledToCircledNumbers(const RuleConfig &rule, const QString &name)
             numbers.append(QString::asprintf("%02d", i));
         return CharacterMap(chartables::garbledNumbers(), numbers);
     }();
-    const CharacterMap &map = rule.replaceStringFixedGarbledConvertType == T::numDigit_1
-        ? oneDigit
-        : rule.replaceStringFixedGarbledConvertType == T::numDigit_2 ? twoDigits
+    const CharacterMap &map = rule.replaceStringFixedGarbledConvertType == T::numDigit_1 ? oneDigit
+        : rule.replaceStringFixedGarbledConvertType == T::numDigit_2                     ? twoDigits
                                                                      : garbledToCircledMap();
     const NameSplit split = splitName(name);
     return map.apply(split.base) + split.dottedExt();
@@ -308,31 +305,32 @@ QString applyDeleteString(const RuleConfig &rule, const QString &name)
     if (rule.deleteStringStartIndex < 0 || rule.deleteStringCharacterNumber < 0)
         return name;
     const bool includesExt = rule.deleteStringIsIncludesExt;
-    const NameSplit split = includesExt ? NameSplit{name, QString()} : splitName(name);
+    const NameSplit split = includesExt ? NameSplit { name, QString() } : splitName(name);
     const QString &target = split.base;
     const qint64 s = rule.deleteStringStartIndex - 1;
-    const qint64 n = rule.deleteStringIsRemoveAllAfterStartIndex
-        ? 9999
-        : rule.deleteStringCharacterNumber;
+    const qint64 n
+        = rule.deleteStringIsRemoveAllAfterStartIndex ? 9999 : rule.deleteStringCharacterNumber;
 
+    // Only as many characters as the edit reaches are walked.
     QString edited;
     if (s < 0) {
         edited = QString();
-    } else {
-        const QList<qsizetype> bounds = text::graphemeBoundaries(target);
-        const qint64 count = bounds.size() - 1;
-        if (s >= count) {
+    } else if (rule.deleteStringDeletePosition == HorizontalEdge::leading) {
+        const qsizetype from = nameparts::offsetAfterClusters(target, s);
+        if (from >= target.size()) {
             edited = target;
         } else {
-            // Clusters [from, to) go; counted from the end with trailing.
-            const qint64 removed = qMin(n, count - s);
-            qint64 from = s;
-            qint64 to = s + removed;
-            if (rule.deleteStringDeletePosition == HorizontalEdge::trailing) {
-                from = count - s - removed;
-                to = count - s;
-            }
-            edited = target.left(bounds[from]) + target.mid(bounds[to]);
+            const qint64 rest = n >= std::numeric_limits<qint64>::max() - s ? n : s + n;
+            edited = target.left(from) + target.mid(nameparts::offsetAfterClusters(target, rest));
+        }
+    } else {
+        const qsizetype to = nameparts::offsetBeforeLastClusters(target, s);
+        if (to <= 0) {
+            edited = target;
+        } else {
+            const qint64 rest = n >= std::numeric_limits<qint64>::max() - s ? n : s + n;
+            edited
+                = target.left(nameparts::offsetBeforeLastClusters(target, rest)) + target.mid(to);
         }
     }
     return includesExt ? edited : edited + split.dottedExt();
@@ -350,12 +348,12 @@ QStringList applyFileExtension(const RuleConfig &rule, const QStringList &names)
         switch (rule.fileExtensionRenameKind) {
         case K::convertCase:
             out.append(split.base
-                       + (rule.fileExtensionIsReverse ? text::upperFull(split.dottedExt())
-                                                      : text::lowerFull(split.dottedExt())));
+                + (rule.fileExtensionIsReverse ? text::upperFull(split.dottedExt())
+                                               : text::lowerFull(split.dottedExt())));
             break;
         case K::addAndChange:
             out.append(split.base + (rule.fileExtensionIsAddOrgExt ? split.dottedExt() : QString())
-                       + rule.fileExtensionNewExt);
+                + rule.fileExtensionNewExt);
             break;
         case K::removeExtension:
             out.append(split.base);

@@ -28,8 +28,7 @@ QStringList applyFileExtension(const RuleConfig &rule, const QStringList &names)
 // group (as many digits as still name an existing group; a group that does
 // not exist or took no part gives nothing), "\" takes the next character
 // literally, and any other "$" is literal.
-class RegexReplacer
-{
+class RegexReplacer {
 public:
     RegexReplacer(const QString &pattern, const QString &replacementTemplate, bool ignoresCase);
     ~RegexReplacer();
@@ -48,11 +47,10 @@ private:
 // Plain search and replace by canonical equivalence, optionally ignoring case
 // (full case folding) and width (the <wide> and <narrow> forms), on whole
 // user-perceived characters.
-class TextReplacer
-{
+class TextReplacer {
 public:
-    TextReplacer(const QString &search, const QString &replacement, bool ignoresCase,
-                 bool ignoresWidth);
+    TextReplacer(
+        const QString &search, const QString &replacement, bool ignoresCase, bool ignoresWidth);
     QString replace(const QString &text) const;
 
 private:

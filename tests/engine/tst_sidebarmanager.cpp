@@ -1,13 +1,12 @@
 #include "engine/renamemanager.h"
 #include "engine/sidebarmanager.h"
-#include "platform/appidentity.h"
+#include "platform/settingsstore.h"
 #include "rules/ruleconfig.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryFile>
 
@@ -16,24 +15,22 @@
 
 namespace {
 
-QSettings suite()
+SettingsStore &suite()
 {
-    return QSettings(QString::fromUtf8(appidentity::organization),
-                     QString::fromUtf8(appidentity::appGroupSuite));
+    return SettingsStore::appGroup();
 }
 
 void clearSuite()
 {
-    QSettings s = suite();
-    s.clear();
-    s.sync();
+    suite().remove(QString::fromUtf8(SidebarManager::sectionsKey));
+    suite().remove(QString::fromUtf8(SidebarManager::selectedKey));
+    for (const QString &key : SidebarManager::backupKeys())
+        suite().remove(key);
 }
 
 void storeRaw(const char *key, const QByteArray &bytes)
 {
-    QSettings s = suite();
-    s.setValue(QString::fromUtf8(key), bytes);
-    s.sync();
+    suite().setValue(QString::fromUtf8(key), bytes);
 }
 
 QByteArray storedRaw(const char *key)
@@ -215,6 +212,7 @@ private slots:
                               addedPresetLine(RuleConfig::builtInSequencesAtIndex(), "sequences"),
                               addedSectionLine("fromData")}));
         // Written once, as the migrated list.
+        manager.waitForSaved();
         QCOMPARE(storedRaw(SidebarManager::sectionsKey), encode(sections));
         QVERIFY(SidebarManager::backupKeys().isEmpty());
 
@@ -268,6 +266,7 @@ private slots:
         // The section keeps its place and gets the built-in flow back; the
         // store is written by the migration.
         QCOMPARE(manager.sidebarSection(), SidebarManager::defaultSections());
+        manager.waitForSaved();
         QCOMPARE(storedRaw(SidebarManager::sectionsKey), encode(manager.sidebarSection()));
         const QStringList backups = SidebarManager::backupKeys();
         QCOMPARE(backups.size(), backedUp ? 1 : 0);
@@ -297,8 +296,10 @@ private slots:
         QList<SidebarSection> changed = manager.sidebarSection();
         changed[0].presets.removeFirst();
         manager.setSidebarSection(changed);
+        manager.waitForSaved();
         const QStringList lines = out.lines();
 
+        manager.waitForSaved();
         const QStringList backups = SidebarManager::backupKeys();
         QCOMPARE(backups.size(), 1);
         QCOMPARE(suite().value(backups.first()).toByteArray(), bytes);
@@ -307,6 +308,7 @@ private slots:
 
         // Later writes leave the backup alone.
         manager.setSidebarSection(SidebarManager::defaultSections());
+        manager.waitForSaved();
         QCOMPARE(SidebarManager::backupKeys(), backups);
     }
 
@@ -352,8 +354,10 @@ private slots:
         QVERIFY(SidebarManager::backupKeys().isEmpty());
 
         manager.setSelectedSideMenuUUID(flow.id); // another key: no backup yet
+        manager.waitForSaved();
         QVERIFY(SidebarManager::backupKeys().isEmpty());
         manager.setSidebarSection(manager.sidebarSection());
+        manager.waitForSaved();
         QCOMPARE(SidebarManager::backupKeys().size(), 1);
         QCOMPARE(suite().value(SidebarManager::backupKeys().first()).toByteArray(), bytes);
     }
@@ -367,27 +371,32 @@ private slots:
         // An equal list notifies nobody but is written.
         manager.setSidebarSection(manager.sidebarSection());
         QCOMPARE(sections.size(), 0);
+        manager.waitForSaved();
         QCOMPARE(storedRaw(SidebarManager::sectionsKey), encode(manager.sidebarSection()));
 
         QList<SidebarSection> changed = manager.sidebarSection();
         changed[2].presets[0].title = QStringLiteral("renamed");
         manager.setSidebarSection(changed);
         QCOMPARE(sections.size(), 1);
+        manager.waitForSaved();
         QCOMPARE(storedRaw(SidebarManager::sectionsKey), encode(changed));
 
         const QUuid id = RuleConfig::builtInTitleCase().id;
         manager.setSelectedSideMenuUUID(id);
         QCOMPARE(selected.size(), 1);
+        manager.waitForSaved();
         QCOMPARE(storedRaw(SidebarManager::selectedKey),
                  '"' + id.toString(QUuid::WithoutBraces).toUpper().toLatin1() + '"');
         manager.setSelectedSideMenuUUID(id);
         QCOMPARE(selected.size(), 1);
         manager.setSelectedSideMenuUUID(std::nullopt);
         QCOMPARE(selected.size(), 2);
+        manager.waitForSaved();
         QCOMPARE(storedRaw(SidebarManager::selectedKey), QByteArray("null"));
 
         // Both keys are read back by the next launch.
         manager.setSelectedSideMenuUUID(id);
+        manager.waitForSaved();
         SidebarManager next;
         QCOMPARE(next.sidebarSection(), changed);
         QCOMPARE(next.selectedSideMenuUUID(), std::optional<QUuid>(id));
@@ -438,6 +447,7 @@ private slots:
         binding->set(edited);
         QCOMPARE(manager.sidebarSection()[0].presets[1].ruleConfigs[0].sequencesStartSequenceNumber, 7);
         QCOMPARE(manager.sidebarSection()[3].presets.last().title, QStringLiteral("second copy"));
+        manager.waitForSaved();
         QCOMPARE(storedRaw(SidebarManager::sectionsKey), encode(manager.sidebarSection()));
     }
 

@@ -9,8 +9,8 @@ QList<TransformItemFacts> items(const QStringList &folders)
 {
     QList<TransformItemFacts> out;
     for (const QString &f : folders)
-        out.append(TransformItemFacts{f, QDateTime::fromSecsSinceEpoch(0, Qt::UTC),
-                                      QDateTime::fromSecsSinceEpoch(0, Qt::UTC), std::nullopt});
+        out.append(TransformItemFacts { f, QDateTime::fromSecsSinceEpoch(0, Qt::UTC),
+            QDateTime::fromSecsSinceEpoch(0, Qt::UTC), std::nullopt });
     return out;
 }
 
@@ -24,8 +24,7 @@ RuleConfig addText(const QString &text)
 
 } // namespace
 
-class TestRuleFold : public QObject
-{
+class TestRuleFold : public QObject {
     Q_OBJECT
 private slots:
     void rulesApplyInOrder()
@@ -34,23 +33,24 @@ private slots:
         sequence.sequencesPaddingNumber = 2;
         RuleConfig disabled = addText("_x");
         disabled.isEnabled = false; // applied all the same
-        const auto names = rulefold::foldRules({sequence, disabled}, {"a.txt", "b.txt"},
-                                               items({"/f", "/f"}));
+        const auto names = rulefold::foldRules(
+            { sequence, disabled }, { "a.txt", "b.txt" }, items({ "/f", "/f" }));
         QVERIFY(names);
-        QCOMPARE(*names, (QStringList{"01a_x.txt", "02b_x.txt"}));
+        QCOMPARE(*names, (QStringList { "01a_x.txt", "02b_x.txt" }));
     }
 
     void noRulesGiveThePreviousNames()
     {
-        QCOMPARE(*rulefold::foldRules({}, {"a", "b"}, items({"/", "/"})), (QStringList{"a", "b"}));
+        QCOMPARE(*rulefold::foldRules({}, { "a", "b" }, items({ "/", "/" })),
+            (QStringList { "a", "b" }));
     }
 
     void flowRuleEmptiesTheList()
     {
-        const auto names = rulefold::foldRules({addText("1"), RuleConfig(RuleKind::renameFlow),
-                                                addText("2")},
-                                               {"a", "b"}, items({"/", "/"}));
-        QCOMPARE(*names, QStringList{});
+        const auto names
+            = rulefold::foldRules({ addText("1"), RuleConfig(RuleKind::renameFlow), addText("2") },
+                { "a", "b" }, items({ "/", "/" }));
+        QCOMPARE(*names, QStringList {});
     }
 
     void negativeDeletionChangesNothing_data()
@@ -67,31 +67,41 @@ private slots:
         RuleConfig del(RuleKind::deleteString);
         del.deleteStringStartIndex = start;
         del.deleteStringCharacterNumber = count;
-        const auto names = rulefold::foldRules({addText("1"), del, addText("2")}, {"a", "b"},
-                                               items({"/", "/"}));
-        QCOMPARE(*names, (QStringList{"a12", "b12"}));
+        const auto names = rulefold::foldRules(
+            { addText("1"), del, addText("2") }, { "a", "b" }, items({ "/", "/" }));
+        QCOMPARE(*names, (QStringList { "a12", "b12" }));
     }
 
     void everyKindKeepsOneNamePerName()
     {
-        const QStringList names{"a.txt", "写真.jpg", ".bashrc"};
+        const QStringList names { "a.txt", "写真.jpg", ".bashrc" };
         for (RuleKind kind : rulekind::allCases()) {
-            if (kind == RuleKind::renameFlow || kind == RuleKind::fromData)
+            if (kind == RuleKind::renameFlow)
                 continue;
             const QStringList out
-                = rulefold::applyRule(RuleConfig(kind), names, items({"/a", "/b", "/c"}));
+                = rulefold::applyRule(RuleConfig(kind), names, items({ "/a", "/b", "/c" }));
             QCOMPARE(out.size(), names.size());
         }
+    }
+
+    void fromDataIsFolded()
+    {
+        RuleConfig data(RuleKind::fromData);
+        data.fromDataTextDataContents = QStringLiteral("x\ny");
+        const auto names = rulefold::foldRules(
+            { data, addText("!") }, { "a.txt", "b.txt" }, items({ "/", "/" }));
+        QCOMPARE(*names, (QStringList { "x!.txt", "y!.txt" }));
     }
 
     void cancellation()
     {
         int asked = 0;
-        const auto cancelled = rulefold::foldRules({addText("1"), addText("2")}, {"a"},
-                                                   items({"/"}), [&] { return ++asked > 1; });
+        const auto cancelled = rulefold::foldRules(
+            { addText("1"), addText("2") }, { "a" }, items({ "/" }), [&] { return ++asked > 1; });
         QVERIFY(!cancelled);
         QCOMPARE(asked, 2);
-        QVERIFY(rulefold::foldRules({addText("1")}, {"a"}, items({"/"}), [] { return false; }));
+        QVERIFY(
+            rulefold::foldRules({ addText("1") }, { "a" }, items({ "/" }), [] { return false; }));
     }
 };
 

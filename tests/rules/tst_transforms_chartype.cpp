@@ -1,13 +1,16 @@
+#include "rules/namesplit.h"
+#include "rules/text.h"
 #include "rules/transformschartype.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 
 using Kind = RuleConfig::CharConvertKind;
 
-class TestCharTypeTransform : public QObject
-{
+class TestCharTypeTransform : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
@@ -24,23 +27,38 @@ private slots:
         const int caseSize = int(Kind::caseSize);
         const int title = int(Kind::titleCase);
         const int kana = int(Kind::hiraganaToKatakana);
-        QTest::newRow("case/base-only") << caseSize << false << false << "PHOTO.JPG" << "photo.JPG";
-        QTest::newRow("case/with-ext") << caseSize << false << true << "PHOTO.JPG" << "photo.jpg";
-        QTest::newRow("case/upper-sharp-s") << caseSize << true << false << "straße.txt" << "STRASSE.txt";
-        QTest::newRow("case/fullwidth-letters") << caseSize << false << false << "ＡＢ" << "ａｂ";
-        QTest::newRow("case/final-sigma") << caseSize << false << false << "ΟΔΟΣ" << "οδος";
-        QTest::newRow("case/no-ext-both-forms") << caseSize << true << false << "abc" << "ABC";
+        QTest::newRow("case/base-only") << caseSize << false << false << "PHOTO.JPG"
+                                        << "photo.JPG";
+        QTest::newRow("case/with-ext") << caseSize << false << true << "PHOTO.JPG"
+                                       << "photo.jpg";
+        QTest::newRow("case/upper-sharp-s") << caseSize << true << false << "straße.txt"
+                                            << "STRASSE.txt";
+        QTest::newRow("case/fullwidth-letters") << caseSize << false << false << "ＡＢ"
+                                                << "ａｂ";
+        QTest::newRow("case/final-sigma") << caseSize << false << false << "ΟΔΟΣ"
+                                          << "οδος";
+        QTest::newRow("case/no-ext-both-forms") << caseSize << true << false << "abc"
+                                                << "ABC";
         QTest::newRow("title/ext-untouched") << title << false << true << "hello wORLD.TXT"
                                              << "Hello World.TXT";
-        QTest::newRow("eisu/to-half") << eisu << false << false << "ＡＢＣ１２.txt" << "ABC１２.txt";
-        QTest::newRow("eisu/keeps-space-and-kana") << eisu << false << false << "Ａ\u3000カ" << "A\u3000カ";
-        QTest::newRow("eisu/to-full") << eisu << true << false << "Ab.txt" << "Ａｂ.txt";
-        QTest::newRow("eisu/ext-included") << eisu << true << true << "A.b" << "Ａ.ｂ";
-        QTest::newRow("katakana/to-half") << katakana << false << false << "ガＡ" << "ｶﾞＡ";
-        QTest::newRow("katakana/to-full") << katakana << true << false << "ｶﾞｷ" << "ガキ";
-        QTest::newRow("kana/decomposed-voiced") << kana << false << false << "か\u3099さ" << "ガサ";
-        QTest::newRow("kana/keeps-half-width") << kana << false << false << "ｶあ" << "ｶア";
-        QTest::newRow("kana/reverse") << kana << true << false << "カタカナ.txt" << "かたかな.txt";
+        QTest::newRow("eisu/to-half") << eisu << false << false << "ＡＢＣ１２.txt"
+                                      << "ABC１２.txt";
+        QTest::newRow("eisu/keeps-space-and-kana") << eisu << false << false << "Ａ\u3000カ"
+                                                   << "A\u3000カ";
+        QTest::newRow("eisu/to-full") << eisu << true << false << "Ab.txt"
+                                      << "Ａｂ.txt";
+        QTest::newRow("eisu/ext-included") << eisu << true << true << "A.b"
+                                           << "Ａ.ｂ";
+        QTest::newRow("katakana/to-half") << katakana << false << false << "ガＡ"
+                                          << "ｶﾞＡ";
+        QTest::newRow("katakana/to-full") << katakana << true << false << "ｶﾞｷ"
+                                          << "ガキ";
+        QTest::newRow("kana/decomposed-voiced") << kana << false << false << "か\u3099さ"
+                                                << "ガサ";
+        QTest::newRow("kana/keeps-half-width") << kana << false << false << "ｶあ"
+                                               << "ｶア";
+        QTest::newRow("kana/reverse") << kana << true << false << "カタカナ.txt"
+                                      << "かたかな.txt";
     }
     void conversions()
     {
@@ -53,7 +71,7 @@ private slots:
         rule.convertCharTypeConvertKind = Kind(kind);
         rule.convertCharTypeIsReverse = reverse;
         rule.convertCharTypeIsIncludesExt = includesExt;
-        QCOMPARE(transforms::applyConvertCharType(rule, {name}), QStringList{expected});
+        QCOMPARE(transforms::applyConvertCharType(rule, { name }), QStringList { expected });
     }
 
     void widthGroups()
@@ -61,27 +79,62 @@ private slots:
         RuleConfig rule(RuleKind::convertCharType);
         const QString name = QStringLiteral("ＡＢ１！（）");
         rule.convertCharTypeIsIncludesAlphabets = false;
-        QCOMPARE(transforms::applyConvertCharType(rule, {name}), QStringList{name});
+        QCOMPARE(transforms::applyConvertCharType(rule, { name }), QStringList { name });
 
         // Symbols on, every switch off: no symbol converts, letters and digits still do.
         rule.convertCharTypeIsIncludesAlphabets = true;
         rule.convertCharTypeIsIncludesDigits = true;
         rule.convertCharTypeIsIncludesSymbols = true;
-        for (auto *list : {&rule.convertCharTypeSymbolsOtherIsOns, &rule.convertCharTypeSymbolsMathIsOns,
-                           &rule.convertCharTypeSymbolsBracketIsOns})
+        for (auto *list : { &rule.convertCharTypeSymbolsOtherIsOns,
+                 &rule.convertCharTypeSymbolsMathIsOns, &rule.convertCharTypeSymbolsBracketIsOns })
             for (auto &s : *list)
                 s.isOn = false;
-        QCOMPARE(transforms::applyConvertCharType(rule, {name}), QStringList{"AB1！（）"});
+        QCOMPARE(transforms::applyConvertCharType(rule, { name }), QStringList { "AB1！（）" });
 
         // Only the brackets switched on.
         for (auto &s : rule.convertCharTypeSymbolsBracketIsOns)
             s.isOn = true;
-        QCOMPARE(transforms::applyConvertCharType(rule, {name}), QStringList{"AB1！()"});
+        QCOMPARE(transforms::applyConvertCharType(rule, { name }), QStringList { "AB1！()" });
 
         // The flags of the editor's display change nothing.
         rule.convertCharTypeIsExpandedSymbolsOthers = false;
-        QCOMPARE(transforms::applyConvertCharType(rule, {name}), QStringList{"AB1！()"});
-        QCOMPARE(transforms::applyConvertCharType(rule, {}), QStringList{});
+        QCOMPARE(transforms::applyConvertCharType(rule, { name }), QStringList { "AB1！()" });
+        QCOMPARE(transforms::applyConvertCharType(rule, {}), QStringList {});
+    }
+
+    // Plain ASCII names take a shorter road than ICU; it must give ICU's result.
+    void titleCaseAgreesWithIcu_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("en") << "en_US";
+        QTest::newRow("ja") << "ja_JP";
+        QTest::newRow("nl") << "nl_NL";
+        QTest::newRow("tr") << "tr_TR";
+    }
+    void titleCaseAgreesWithIcu()
+    {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard(
+            [] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+        const QString alphabet = QStringLiteral("aAiIjJzZ09 ._'-:,;$~^`|+=<>!?@#%&*()[]{}\"/\\");
+        QRandomGenerator rng(11);
+        QStringList names { "ijsland", "it's 1st.place", "a.b c,d 1,2 1.2 a'b 'a a' _a a_ 1_a",
+            "hello  world", "don't stop", "x:y", "  lead", "ABC-DEF" };
+        for (int i = 0; i < 3000; ++i) {
+            QString name;
+            const int length = 1 + int(rng.bounded(12));
+            for (int c = 0; c < length; ++c)
+                name += alphabet.at(int(rng.bounded(alphabet.size())));
+            names.append(name);
+        }
+        RuleConfig rule(RuleKind::convertCharType);
+        rule.convertCharTypeConvertKind = Kind::titleCase;
+        const QStringList converted = transforms::applyConvertCharType(rule, names);
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const NameSplit split = splitName(names.at(i));
+            QCOMPARE(converted.at(i), text::titleCase(split.base, QLocale()) + split.dottedExt());
+        }
     }
 
     void helpers()

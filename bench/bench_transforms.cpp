@@ -1,0 +1,138 @@
+// Times every single-rule transform and a three-rule flow over 100,000 and
+// 10,000 names of 10 to 40 characters, mixed ASCII and Japanese.
+
+#include "rules/rulefold.h"
+#include "rules/transformschartype.h"
+#include "rules/transformsinsertion.h"
+#include "rules/transformspattern.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+QStringList makeNames(qsizetype count)
+{
+    static const QString ascii
+        = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJ0123456789_- ");
+    static const QString japanese
+        = QStringLiteral("あいうえおかきくけこがぎ写真旅行日本語ファイルカタカナｶﾞｷ");
+    static const QStringList exts { ".jpg", ".txt", ".png", ".pdf", "" };
+    QRandomGenerator rng(42);
+    QStringList names;
+    names.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        const int length = 10 + int(rng.bounded(31));
+        const bool mixed = rng.bounded(2) == 1;
+        QString name;
+        for (int c = 0; c < length; ++c) {
+            const QString &pool = mixed && rng.bounded(2) ? japanese : ascii;
+            name.append(pool.at(int(rng.bounded(pool.size()))));
+        }
+        names.append(name + exts.at(int(rng.bounded(exts.size()))));
+    }
+    return names;
+}
+
+QList<TransformItemFacts> makeItems(qsizetype count)
+{
+    QList<TransformItemFacts> items;
+    items.reserve(count);
+    const QDateTime date = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+    for (qsizetype i = 0; i < count; ++i)
+        items.append(TransformItemFacts { QStringLiteral("/home/user/folder%1").arg(i % 50),
+            date.addSecs(i * 37), date, std::nullopt });
+    return items;
+}
+
+struct Case {
+    const char *name;
+    RuleConfig rule;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+
+    RuleConfig sequences(RuleKind::sequences);
+    sequences.sequencesInsertIndex = 4;
+    RuleConfig addString(RuleKind::addString);
+    addString.addStringAddingText = QStringLiteral("_追加");
+    addString.addStringInsertIndex = 5;
+    RuleConfig parent(RuleKind::parentFolderName);
+    parent.parentFolderNameInsertPosition = HorizontalEdge::trailing;
+    RuleConfig meta(RuleKind::metaData);
+    RuleConfig width(RuleKind::convertCharType);
+    width.convertCharTypeIsReverse = true;
+    width.convertCharTypeIsIncludesDigits = true;
+    RuleConfig kana(RuleKind::convertCharType);
+    kana.convertCharTypeConvertKind = RuleConfig::CharConvertKind::hiraganaToKatakana;
+    RuleConfig caseSize(RuleKind::convertCharType);
+    caseSize.convertCharTypeConvertKind = RuleConfig::CharConvertKind::caseSize;
+    RuleConfig title(RuleKind::convertCharType);
+    title.convertCharTypeConvertKind = RuleConfig::CharConvertKind::titleCase;
+    RuleConfig regex(RuleKind::regexExpressions);
+    regex.regexSearchText = QStringLiteral("([a-z]+)(\\d)");
+    regex.regexConvertText = QStringLiteral("$2$1");
+    RuleConfig replace(RuleKind::replaceString);
+    replace.replaceStringSearchText = QStringLiteral("写真");
+    replace.replaceStringConvertText = QStringLiteral("photo");
+    RuleConfig replaceFolded = replace;
+    replaceFolded.replaceStringSearchText = QStringLiteral("AB");
+    replaceFolded.replaceStringIgnoresCase = true;
+    replaceFolded.replaceStringIgnoresWidth = true;
+    RuleConfig garbled(RuleKind::replaceString);
+    garbled.replaceStringRenameKind = RuleConfig::ReplaceStringRenameKind::fixedGarbled;
+    RuleConfig deletion(RuleKind::deleteString);
+    deletion.deleteStringStartIndex = 3;
+    deletion.deleteStringCharacterNumber = 2;
+    RuleConfig deletionTrailing = deletion;
+    deletionTrailing.deleteStringDeletePosition = HorizontalEdge::trailing;
+    RuleConfig extension(RuleKind::fileExtension);
+    extension.fileExtensionIsReverse = true;
+
+    const QList<Case> cases {
+        { "sequences (first run)", sequences },
+        { "sequences", sequences },
+        { "addString", addString },
+        { "parentFolderName", parent },
+        { "metaData", meta },
+        { "convertCharType/widthOfEisu", width },
+        { "convertCharType/hiraganaToKatakana", kana },
+        { "convertCharType/caseSize", caseSize },
+        { "convertCharType/titleCase", title },
+        { "regexExpressions", regex },
+        { "replaceString", replace },
+        { "replaceString/ignoreCase+Width", replaceFolded },
+        { "replaceString/fixedGarbled", garbled },
+        { "deleteString", deletion },
+        { "deleteString/trailing", deletionTrailing },
+        { "fileExtension", extension },
+    };
+
+    for (qsizetype count : { qsizetype(100000), qsizetype(10000) }) {
+        const QStringList names = makeNames(count);
+        const QList<TransformItemFacts> items = makeItems(count);
+        std::printf("%lld names\n", static_cast<long long>(count));
+        for (const Case &c : cases) {
+            QElapsedTimer timer;
+            timer.start();
+            const QStringList out = rulefold::applyRule(c.rule, names, items);
+            const double ms = double(timer.nsecsElapsed()) / 1e6;
+            std::printf("  %-36s %8.1f ms  (%lld names out)\n", c.name, ms,
+                static_cast<long long>(out.size()));
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const auto flow = rulefold::foldRules({ sequences, replace, regex }, names, items);
+        std::printf("  %-36s %8.1f ms  (%lld names out)\n", "flow: sequences, replace, regex",
+            double(timer.nsecsElapsed()) / 1e6, static_cast<long long>(flow ? flow->size() : 0));
+    }
+    return 0;
+}

@@ -1,0 +1,536 @@
+#include "engine/itemlistmanager.h"
+#include "engine/renamemanager.h"
+#include "engine/sidebarmanager.h"
+#include "platform/settingsstore.h"
+#include "rules/ruleconfig.h"
+#include "testsupport.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QThread>
+
+#include <cmath>
+
+using Trigger = RenameManager::ValidationTrigger;
+
+namespace {
+
+SettingsStore &standardStore()
+{
+    return SettingsStore::standard();
+}
+
+// A fold that shows which rule ran over which names: addString appends its
+// text, sequences appends the 1-based position of the name in the list.
+QStringList testFold(const RuleConfig &rule, const QStringList &names,
+                     const QList<TransformItemFacts> &items)
+{
+    if (rule.kind == RuleKind::renameFlow)
+        return {};
+    if (rule.kind == RuleKind::sequences && items.size() != names.size())
+        return {};
+    QStringList out;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (rule.kind == RuleKind::addString)
+            out << names[i] + rule.addStringAddingText;
+        else if (rule.kind == RuleKind::sequences)
+            out << names[i] + u'-' + QString::number(i + 1);
+        else
+            out << names[i];
+    }
+    return out;
+}
+
+ItemModel fakeItem(const QString &name, qint64 addedNum)
+{
+    ItemModel item;
+    item.id = QUuid::createUuid();
+    item.parentUrl = QStringLiteral("/nowhere");
+    item.url = item.path = item.parentUrl + u'/' + name;
+    item.previousName = name;
+    item.newName = name;
+    item.addedNum = addedNum;
+    item.isExists = true;
+    return item;
+}
+
+RuleConfig addRule(const QString &text)
+{
+    RuleConfig rule = RuleConfig::builtInAddTrailing();
+    rule.addStringAddingText = text;
+    return rule;
+}
+
+QStringList newNames()
+{
+    QStringList names;
+    for (const ItemModel &item : ItemListManager::shared()->items())
+        names << item.newName;
+    return names;
+}
+
+} // namespace
+
+#define WAIT_FOR_WRITES(n)                                                                   \
+    do {                                                                                     \
+        waitForWrites(n);                                                                    \
+        if (QTest::currentTestFailed())                                                      \
+            return;                                                                          \
+    } while (false)
+
+class TestRenameManager : public QObject
+{
+    Q_OBJECT
+
+    QStringList m_trace;
+    FlowPreset m_flow;
+
+    int traced(const QString &step) const { return int(m_trace.count(step)); }
+
+    // Lets posted steps and workers finish until `count` writes have happened.
+    void waitForWrites(int count)
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(traced(QStringLiteral("writeNewNames")), count, 5000);
+        QCoreApplication::processEvents();
+    }
+
+    void selectFlow(const QList<RuleConfig> &rules)
+    {
+        SidebarManager *sidebar = SidebarManager::shared();
+        QList<SidebarSection> sections = sidebar->sidebarSection();
+        m_flow.ruleConfigs = rules;
+        bool found = false;
+        for (FlowPreset &preset : sections.last().presets) {
+            if (preset.id == m_flow.id) {
+                preset = m_flow;
+                found = true;
+            }
+        }
+        if (!found)
+            sections.last().presets << m_flow;
+        sidebar->setSidebarSection(sections);
+        sidebar->setSelectedSideMenuUUID(m_flow.id);
+    }
+
+    void showItems(const QStringList &names)
+    {
+        ItemListManager *list = ItemListManager::shared();
+        list->removeAllItems();
+        QList<ItemModel> items;
+        for (int i = 0; i < names.size(); ++i)
+            items << fakeItem(names[i], i + 1);
+        list->appendItems(items);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // Before anything reads the stores: a first launch.
+        m_flow.title = QStringLiteral("Test flow");
+        m_flow.isFlow = true;
+    }
+
+    void optionsOnFirstLaunchAndWhenStored()
+    {
+        RenameManager manager;
+        QVERIFY(manager.isAlwaysCheckProblem());
+        QVERIFY(!manager.isClearListAfterRenamed());
+        QVERIFY(!standardStore().contains(QStringLiteral("isAlwaysCheckProblem")));
+
+        QSignalSpy always(&manager, &RenameManager::isAlwaysCheckProblemChanged);
+        QSignalSpy clear(&manager, &RenameManager::isClearListAfterRenamedChanged);
+        // The current value is written all the same, without a notification.
+        manager.setIsAlwaysCheckProblem(true);
+        manager.setIsClearListAfterRenamed(false);
+        QCOMPARE(always.size(), 0);
+        QCOMPARE(clear.size(), 0);
+        QCOMPARE(standardStore().value(QStringLiteral("isAlwaysCheckProblem")), QVariant(true));
+        QCOMPARE(standardStore().value(QStringLiteral("isClearListAfterRenamed")), QVariant(false));
+
+        manager.setIsAlwaysCheckProblem(false);
+        manager.setIsClearListAfterRenamed(true);
+        QCOMPARE(always.size(), 1);
+        QCOMPARE(clear.size(), 1);
+
+        RenameManager next;
+        QVERIFY(!next.isAlwaysCheckProblem());
+        QVERIFY(next.isClearListAfterRenamed());
+
+        // Text that is no Bool counts as absent.
+        standardStore().setValue(QStringLiteral("isAlwaysCheckProblem"), QStringLiteral("true"));
+        standardStore().remove(QStringLiteral("isClearListAfterRenamed"));
+        RenameManager third;
+        QVERIFY(third.isAlwaysCheckProblem());
+        QVERIFY(!third.isClearListAfterRenamed());
+        standardStore().remove(QStringLiteral("isAlwaysCheckProblem"));
+    }
+
+    void phasesAndRawValues()
+    {
+        using P = RenameManager::RenamePhase;
+        QVERIFY(!RenameManager::renamePhaseFromRaw(0));
+        QVERIFY(!RenameManager::renamePhaseFromRaw(7));
+        const QList<std::pair<P, bool>> phases{{P::confirm, false},  {P::preRename, true},
+                                               {P::mainRename, true}, {P::finished, false},
+                                               {P::errored, false},  {P::finalizing, true}};
+        RenameManager manager;
+        for (int raw = 1; raw <= 6; ++raw) {
+            const auto [phase, renaming] = phases[raw - 1];
+            QCOMPARE(RenameManager::renamePhaseFromRaw(raw), std::optional<P>(phase));
+            QCOMPARE(RenameManager::rawValue(phase), raw);
+            manager.setRenamePhase(phase);
+            QCOMPARE(manager.isRenaming(), renaming);
+        }
+
+        using R = RenameManager::ReadyPhase;
+        QCOMPARE(RenameManager::rawValue(R::generatingNewNames), QStringLiteral("リネーム後の名前を準備中…"));
+        QCOMPARE(RenameManager::rawValue(R::none), QString());
+        QCOMPARE(RenameManager::readyPhaseFromRaw(QStringLiteral("リネーム対象に内包されているアイテムを確認中…")),
+                 std::optional<R>(R::checkingIncludedItems));
+        QCOMPARE(RenameManager::readyPhaseFromRaw(QString()), std::optional<R>(R::none));
+        QVERIFY(!RenameManager::readyPhaseFromRaw(QStringLiteral("none")));
+    }
+
+    void settersNotifyOnlyOnChange()
+    {
+        RenameManager manager;
+        QSignalSpy count(&manager, &RenameManager::currentRenameCountChanged);
+        QSignalSpy urls(&manager, &RenameManager::needPermissionUrlsChanged);
+        QSignalSpy cache(&manager, &RenameManager::existingNameSetsCacheChanged);
+        QSignalSpy error(&manager, &RenameManager::latestErrorChanged);
+        manager.setCurrentRenameCount(0);
+        QCOMPARE(count.size(), 0);
+        manager.setCurrentRenameCount(std::nan(""));
+        manager.setCurrentRenameCount(std::nan(""));
+        QCOMPARE(count.size(), 2); // not-a-number never equals itself
+        manager.setNeedPermissionUrls({});
+        manager.setNeedPermissionUrls({QUrl::fromLocalFile("/a")});
+        manager.setNeedPermissionUrls({QUrl::fromLocalFile("/a")});
+        QCOMPARE(urls.size(), 1);
+        manager.setExistingNameSetsCache(std::nullopt);
+        manager.setExistingNameSetsCache(RenameManager::ExistingNameSets{});
+        manager.setExistingNameSetsCache(RenameManager::ExistingNameSets{});
+        QCOMPARE(cache.size(), 1); // an empty map differs from none
+        manager.setLatestError(BRZError::runRename2);
+        manager.setLatestError(BRZError::runRename2);
+        QCOMPARE(error.size(), 1);
+    }
+
+    void validationOrder_data()
+    {
+        QTest::addColumn<int>("trigger");
+        QTest::addColumn<bool>("alwaysCheck");
+        QTest::addColumn<QStringList>("atOnce");
+        QTest::addColumn<QStringList>("afterwards");
+        const QString perm = QStringLiteral("checkSandboxPermission");
+        const QString update = QStringLiteral("updateCanRunRename");
+        const QString dup = QStringLiteral("setDuplicateAfterChangesBoolValue");
+        const QString incl = QStringLiteral("setIncludedItemsArray");
+        const QString decide = QStringLiteral("computeCanRunRename");
+        QTest::newRow("itemsChanged") << int(Trigger::itemsChanged) << true
+                                      << QStringList{perm, update, dup, incl} << QStringList{decide};
+        QTest::newRow("itemsChanged/option off") << int(Trigger::itemsChanged) << false
+                                                 << QStringList{perm, update} << QStringList{decide};
+        QTest::newRow("renameCompleted") << int(Trigger::renameCompleted) << true
+                                         << QStringList{perm, update, dup, incl} << QStringList{decide};
+        QTest::newRow("rulesChanged") << int(Trigger::rulesChanged) << true
+                                      << QStringList{update, dup} << QStringList{decide};
+        QTest::newRow("rulesChanged/option off") << int(Trigger::rulesChanged) << false
+                                                 << QStringList{update} << QStringList{decide};
+        // Returns before the existence refresh; permissions are not looked at.
+        QTest::newRow("appBecameActive") << int(Trigger::appBecameActive) << true << QStringList{}
+                                         << QStringList{update, dup, incl, decide};
+    }
+    void validationOrder()
+    {
+        QFETCH(int, trigger);
+        QFETCH(bool, alwaysCheck);
+        QFETCH(QStringList, atOnce);
+        QFETCH(QStringList, afterwards);
+        QCoreApplication::processEvents();
+        RenameManager manager;
+        manager.setIsAlwaysCheckProblem(alwaysCheck);
+        const bool cached = trigger == int(Trigger::rulesChanged);
+        manager.setExistingNameSetsCache(RenameManager::ExistingNameSets{});
+
+        QStringList trace;
+        RenameManager::setTraceHookForTesting([&](const QString &step) { trace << step; });
+        manager.validate(Trigger(trigger));
+        QCOMPARE(trace, atOnce);
+        QTRY_COMPARE(trace, atOnce + afterwards);
+        RenameManager::setTraceHookForTesting({});
+        // Only a validation after a change of names keeps the folder listings.
+        QCOMPARE(manager.existingNameSetsCache().has_value(), cached);
+        standardStore().remove(QStringLiteral("isAlwaysCheckProblem"));
+    }
+
+    void validationFromAnotherThreadMovesToTheMainThread()
+    {
+        RenameManager manager;
+        QStringList trace;
+        RenameManager::setTraceHookForTesting([&](const QString &step) { trace << step; });
+        QThread *worker = QThread::create([&] { manager.validate(Trigger::rulesChanged); });
+        worker->start();
+        worker->wait();
+        delete worker;
+        QTRY_COMPARE(trace, (QStringList{"updateCanRunRename", "setDuplicateAfterChangesBoolValue",
+                                         "computeCanRunRename"}));
+        RenameManager::setTraceHookForTesting({});
+    }
+
+    // From here on the shared managers work together.
+    void generationSetup()
+    {
+        RenameManager::setRuleFoldForTesting(testFold);
+        RenameManager::setTraceHookForTesting([this](const QString &step) { m_trace << step; });
+    }
+
+    void turningTheAlwaysCheckOptionOffClearsTheMarksAtOnce()
+    {
+        showItems({"a", "b"});
+        QCoreApplication::processEvents();
+        ItemListManager *list = ItemListManager::shared();
+        list->updateShownItems([](ItemModel &item) {
+            item.isDuplicateAfterChange = true;
+            item.includedItems = {fakeItem(QStringLiteral("x"), 9)};
+            return true;
+        });
+        RenameManager *manager = RenameManager::shared();
+        m_trace.clear();
+        manager->changeAlwaysCheckProblem(false);
+        for (const ItemModel &item : list->items()) {
+            QVERIFY(!item.isDuplicateAfterChange);
+            QVERIFY(item.includedItems.isEmpty());
+        }
+        QCOMPARE(m_trace.mid(0, 4), (QStringList{"resetDuplicateAfterChangeFlags", "resetIncludedItems",
+                                                 "checkSandboxPermission", "updateCanRunRename"}));
+        m_trace.clear();
+        manager->changeAlwaysCheckProblem(true);
+        QCOMPARE(m_trace, (QStringList{"checkSandboxPermission", "updateCanRunRename",
+                                       "setDuplicateAfterChangesBoolValue", "setIncludedItemsArray"}));
+        QVERIFY(standardStore().value(QStringLiteral("isAlwaysCheckProblem")).toBool());
+        QCoreApplication::processEvents();
+    }
+
+    void selectingAPresetAndEditingItsRulesRegenerates()
+    {
+        showItems({"a", "b", "c"});
+        QCoreApplication::processEvents();
+        m_trace.clear();
+        RenameManager *manager = RenameManager::shared();
+        QSignalSpy phases(manager, &RenameManager::readyPhaseChanged);
+
+        selectFlow({addRule(QStringLiteral("_x"))});
+        WAIT_FOR_WRITES(1);
+        QCOMPARE(newNames(), (QStringList{"a_x", "b_x", "c_x"}));
+        QCOMPARE(manager->readyPhase(), RenameManager::ReadyPhase::none);
+        QCOMPARE(phases.size(), 2); // generating, then none
+        // The write is followed by exactly one validation for changed rules.
+        const qsizetype written = m_trace.indexOf(QStringLiteral("writeNewNames"));
+        QCOMPARE(m_trace.mid(written + 1, 2),
+                 (QStringList{"updateCanRunRename", "setDuplicateAfterChangesBoolValue"}));
+        QCOMPARE(m_trace.count(QStringLiteral("checkSandboxPermission")), 0);
+
+        // Editing the selected preset through the binding.
+        auto binding = SidebarManager::shared()->selectedPresetBinding();
+        QVERIFY(binding);
+        FlowPreset edited = binding->get();
+        edited.ruleConfigs << addRule(QStringLiteral("_y"));
+        binding->set(edited);
+        WAIT_FOR_WRITES(2);
+        QCOMPARE(newNames(), (QStringList{"a_x_y", "b_x_y", "c_x_y"}));
+
+        // Disabled rules take part like any other.
+        edited.ruleConfigs[1].isEnabled = false;
+        binding->set(edited);
+        WAIT_FOR_WRITES(3);
+        QCOMPARE(newNames(), (QStringList{"a_x_y", "b_x_y", "c_x_y"}));
+    }
+
+    void reorderingAndRemovingRegenerate()
+    {
+        selectFlow({RuleConfig::builtInSequencesTrailing()});
+        showItems({"a", "b", "c"});
+        m_trace.clear();
+        WAIT_FOR_WRITES(1);
+        QCOMPARE(newNames(), (QStringList{"a-1", "b-2", "c-3"}));
+
+        ItemListManager *list = ItemListManager::shared();
+        list->commitDisplayedOrder({2}, 0);
+        WAIT_FOR_WRITES(2);
+        QCOMPARE(newNames(), (QStringList{"c-1", "a-2", "b-3"}));
+
+        list->removeItems({list->items().at(1).id});
+        WAIT_FOR_WRITES(3);
+        QCOMPARE(newNames(), (QStringList{"c-1", "b-2"}));
+    }
+
+    void aNewerRequestWins()
+    {
+        selectFlow({addRule(QStringLiteral("_old"))});
+        showItems({"a", "b"});
+        QTest::qWait(100);
+        m_trace.clear();
+
+        RenameManager *manager = RenameManager::shared();
+        QSignalSpy data(ItemListManager::shared(), &ItemListManager::itemsDataChanged);
+        // The first generation is held up on its worker until the second
+        // one has been requested.
+        QAtomicInt firstStarted = 0;
+        const quint64 slowTask = manager->previewTask() + 1;
+        RenameManager::setFoldStepHookForTesting([&](quint64 task, int) {
+            if (task == slowTask) {
+                firstStarted = 1;
+                QThread::msleep(300);
+            }
+        });
+        manager->startPreviewTask();
+        QTRY_VERIFY(firstStarted.loadRelaxed() == 1);
+        selectFlow({addRule(QStringLiteral("_new"))});
+        WAIT_FOR_WRITES(1);
+        QTest::qWait(400);
+        RenameManager::setFoldStepHookForTesting({});
+
+        QCOMPARE(traced(QStringLiteral("writeNewNames")), 1);
+        QCOMPARE(newNames(), (QStringList{"a_new", "b_new"}));
+        QCOMPARE(data.size(), 1); // one batch for the whole list
+        QCOMPARE(manager->readyPhase(), RenameManager::ReadyPhase::none);
+    }
+
+    void aResultForOtherItemsIsDropped()
+    {
+        selectFlow({addRule(QStringLiteral("_1"))});
+        showItems({"a", "b"});
+        QTest::qWait(100);
+        m_trace.clear();
+        RenameManager *manager = RenameManager::shared();
+        ItemListManager *list = ItemListManager::shared();
+        QAtomicInt held = 0;
+        QAtomicInt release = 0;
+        const quint64 heldTask = manager->previewTask() + 1;
+        RenameManager::setFoldStepHookForTesting([&](quint64 task, int) {
+            if (task != heldTask)
+                return;
+            held = 1;
+            while (release.loadRelaxed() == 0)
+                QThread::msleep(1);
+        });
+        selectFlow({addRule(QStringLiteral("_2"))});
+        QTRY_VERIFY(held.loadRelaxed() == 1);
+        // The second item is replaced by another one while the names are
+        // being made (a run does this); nothing asks for new names.
+        ItemModel other = fakeItem(QStringLiteral("c"), 3);
+        list->replaceItem(-1, 1, other);
+        release = 1;
+        WAIT_FOR_WRITES(1);
+        RenameManager::setFoldStepHookForTesting({});
+        // The names were made for "a" and "b": none of them is written.
+        QCOMPARE(newNames(), (QStringList{"a_1", "c"}));
+        QCOMPARE(manager->readyPhase(), RenameManager::ReadyPhase::none);
+        QCOMPARE(traced(QStringLiteral("updateCanRunRename")), 1);
+    }
+
+    void backToBackRequestsWriteOnce()
+    {
+        selectFlow({addRule(QStringLiteral("_1"))});
+        showItems({"a"});
+        QTest::qWait(100);
+        m_trace.clear();
+        RenameManager *manager = RenameManager::shared();
+        manager->startPreviewTask();
+        manager->startPreviewTask();
+        WAIT_FOR_WRITES(1);
+        QTest::qWait(100);
+        QCOMPARE(traced(QStringLiteral("writeNewNames")), 1);
+        QCOMPARE(traced(QStringLiteral("updateCanRunRename")), 1);
+    }
+
+    void flowsThatWriteNothing_data()
+    {
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<bool>("emptyList");
+        QTest::addColumn<bool>("renameFlowRule");
+        QTest::newRow("no preset selected") << false << false << false;
+        QTest::newRow("empty list") << true << true << false;
+        QTest::newRow("rename flow inside a flow") << true << false << true;
+    }
+    void flowsThatWriteNothing()
+    {
+        QFETCH(bool, selected);
+        QFETCH(bool, emptyList);
+        QFETCH(bool, renameFlowRule);
+        selectFlow({addRule(QStringLiteral("_before"))});
+        showItems(emptyList ? QStringList{} : QStringList{"a", "b"});
+        QTest::qWait(100);
+        const QStringList before = newNames();
+        selectFlow(renameFlowRule ? QList<RuleConfig>{addRule(QStringLiteral("_z")),
+                                                     RuleConfig::builtInRenameFlow()}
+                                  : QList<RuleConfig>{addRule(QStringLiteral("_z"))});
+        if (!selected)
+            SidebarManager::shared()->setSelectedSideMenuUUID(std::nullopt);
+        QTest::qWait(50);
+        m_trace.clear();
+        RenameManager *manager = RenameManager::shared();
+        QSignalSpy phases(manager, &RenameManager::readyPhaseChanged);
+        manager->startPreviewTask();
+        QTest::qWait(200);
+
+        QCOMPARE(newNames(), before);
+        QCOMPARE(manager->readyPhase(), RenameManager::ReadyPhase::none);
+        // A generation that completes validates once even when it writes
+        // nothing; without a preset nothing follows.
+        QCOMPARE(traced(QStringLiteral("updateCanRunRename")), selected ? 1 : 0);
+        QCOMPARE(traced(QStringLiteral("writeNewNames")), selected ? 1 : 0);
+        // The progress text shows only over a non-empty list.
+        QCOMPARE(phases.size(), emptyList ? 0 : 2);
+    }
+
+    void realTransformsAndTheNegativeDeleteRule()
+    {
+        RenameManager::setRuleFoldForTesting({});
+        selectFlow({addRule(QStringLiteral("_x"))});
+        showItems({"photo.jpg", "notes.txt"});
+        QTest::qWait(100);
+        m_trace.clear();
+        // A delete rule with a negative start changes nothing; the names of
+        // the flow before it stay (not those of an earlier preset).
+        RuleConfig negative = RuleConfig::builtInDeleteLeading();
+        negative.deleteStringStartIndex = -1;
+        selectFlow({addRule(QStringLiteral("_y")), negative, RuleConfig::builtInSequencesTrailing()});
+        WAIT_FOR_WRITES(1);
+        QCOMPARE(newNames(), (QStringList{"photo_y001.jpg", "notes_y002.txt"}));
+        RenameManager::setRuleFoldForTesting(testFold);
+    }
+
+    void longListsFoldInPieces()
+    {
+        // Long enough to be cut into pieces: the result is in list order.
+        RenameManager::setRuleFoldForTesting({});
+        RuleConfig replace = RuleConfig::builtInReplaceString();
+        replace.replaceStringSearchText = QStringLiteral("item");
+        replace.replaceStringConvertText = QStringLiteral("file");
+        selectFlow({replace, addRule(QStringLiteral("_z")), RuleConfig::builtInSequencesLeading()});
+        QStringList names;
+        for (int i = 0; i < 20000; ++i)
+            names << QStringLiteral("item%1.dat").arg(i);
+        m_trace.clear();
+        showItems(names);
+        QTRY_VERIFY_WITH_TIMEOUT(!newNames().isEmpty()
+                                     && newNames().last() == QStringLiteral("20000file19999_z.dat"),
+                                 10000);
+        const QStringList written = newNames();
+        for (int i = 0; i < written.size(); i += 997) {
+            QCOMPARE(written[i], QStringLiteral("%1file%2_z.dat").arg(i + 1, 3, 10, QLatin1Char('0')).arg(i));
+        }
+        RenameManager::setRuleFoldForTesting(testFold);
+    }
+
+    void cleanupTestCase()
+    {
+        RenameManager::setRuleFoldForTesting({});
+        RenameManager::setTraceHookForTesting({});
+    }
+};
+
+BRISALO_TEST_MAIN(TestRenameManager)
+#include "tst_renamemanager.moc"
