@@ -76,49 +76,53 @@ struct Figures
 Figures measureOnce(const QString &text)
 {
     SidebarManager *sidebar = SidebarManager::shared();
-
-    bool written = false;
+    QEventLoop loop;
     QElapsedTimer clock;
-    double writtenMs = 0;
-    // The validation for changed rules starts right after the names are in.
-    RenameManager::setTraceHookForTesting([&](const QString &step) {
-        if (!written && step == QLatin1String("updateCanRunRename")) {
-            writtenMs = clock.nsecsElapsed() / 1e6;
-            written = true;
-        }
-    });
+    clock.start();
 
-    qint64 lastTick = 0;
+    // Ticks every 5 ms while the event loop is free; the biggest interval
+    // between two ticks is the longest stretch the GUI thread was busy (plus
+    // up to one interval).
+    qint64 lastTick = -1;
     qint64 longestGap = 0;
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     ticker.setInterval(5);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
-        longestGap = std::max(longestGap, now - lastTick);
+        if (lastTick >= 0)
+            longestGap = std::max(longestGap, now - lastTick);
         lastTick = now;
     });
 
-    clock.start();
-    lastTick = 0;
+    bool written = false;
+    qint64 changedAt = 0;
+    double writtenMs = 0;
+    // The validation for changed rules starts right after the names are in.
+    RenameManager::setTraceHookForTesting([&](const QString &step) {
+        if (!written && step == QLatin1String("updateCanRunRename")) {
+            writtenMs = (clock.nsecsElapsed() - changedAt) / 1e6;
+            written = true;
+            // Keep measuring a little while the checks run.
+            QTimer::singleShot(30, &loop, &QEventLoop::quit);
+        }
+    });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+
     ticker.start();
-    // The rule change itself, as an editor makes it: through the binding.
-    auto binding = sidebar->selectedPresetBinding();
-    FlowPreset preset = binding->get();
-    preset.ruleConfigs = threeRules(text);
-    QElapsedTimer setTimer;
-    setTimer.start();
-    binding->set(preset);
-    if (qEnvironmentVariableIsSet("BENCH_VERBOSE"))
-        std::printf("assignment of the sidebar: %.1f ms\n", setTimer.nsecsElapsed() / 1e6);
-    spinUntil([&] { return written; });
-    // Let the validation that follows the write run inside the window too.
-    spinUntil([&] { return RenameManager::shared()->readyPhase() == RenameManager::ReadyPhase::none; });
-    QCoreApplication::processEvents();
-    const qint64 now = clock.nsecsElapsed();
-    longestGap = std::max(longestGap, now - lastTick);
+    QTimer::singleShot(20, [&] {
+        // The rule change itself, as an editor makes it: through the binding.
+        changedAt = clock.nsecsElapsed();
+        auto binding = sidebar->selectedPresetBinding();
+        FlowPreset preset = binding->get();
+        preset.ruleConfigs = threeRules(text);
+        binding->set(preset);
+    });
+    loop.exec();
     ticker.stop();
     RenameManager::setTraceHookForTesting({});
+    if (!written)
+        std::printf("warning: no names written within 10 s\n");
     return {writtenMs, longestGap / 1e6};
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/filefacts.h"
 #include "engine/globaldatamodel.h"
+#include "rules/folderlisting.h"
 #include "rules/sharedhelpers.h"
 #include "rules/text.h"
 #include "rules/userdefaults.h"
@@ -130,6 +131,37 @@ int compareAt(const KeyColumn &column, qsizetype a, qsizetype b)
     return compareCodePoints(texts[a], texts[b]);
 }
 
+// Puts element order[k] at position k, in place: following each cycle of
+// the permutation moves every element once and allocates nothing (fresh
+// memory for a second large list costs more than the sort). An order that
+// is already the identity leaves the list, and any storage it shares, alone.
+void applyPermutation(QList<ItemModel> &items, const std::vector<qsizetype> &order)
+{
+    const qsizetype n = qsizetype(order.size());
+    qsizetype first = 0;
+    while (first < n && order[size_t(first)] == first)
+        ++first;
+    if (first == n)
+        return;
+    std::vector<bool> placed(size_t(n), false);
+    for (qsizetype start = first; start < n; ++start) {
+        if (placed[size_t(start)] || order[size_t(start)] == start)
+            continue;
+        ItemModel held = std::move(items[start]);
+        qsizetype at = start;
+        for (;;) {
+            placed[size_t(at)] = true;
+            const qsizetype from = order[size_t(at)];
+            if (from == start) {
+                items[at] = std::move(held);
+                break;
+            }
+            items[at] = std::move(items[from]);
+            at = from;
+        }
+    }
+}
+
 // The permutation that sorts `items` stably by `descriptors`.
 std::vector<qsizetype> sortedOrder(const QList<ItemModel> &items,
                                    const QList<ItemListManager::SortDescriptor> &descriptors)
@@ -171,17 +203,6 @@ QString cleanAbsolute(const QString &path)
     if (path.isEmpty())
         return QString();
     return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
-}
-
-// Lists a folder's contents depth-first, each folder before its contents,
-// in natural name order; hidden entries are skipped and links never
-// followed. False when any folder of the tree cannot be listed.
-bool listFolder(const QByteArray &folder, int maxDepth, QList<QByteArray> &out)
-{
-    Q_UNUSED(folder)
-    Q_UNUSED(maxDepth)
-    Q_UNUSED(out)
-    return false;
 }
 
 } // namespace
@@ -477,9 +498,8 @@ qsizetype ItemListManager::indexOfItem(const QUuid &id) const
 
 // --- the shown list
 
-void ItemListManager::setItems(QList<ItemModel> items)
+void ItemListManager::shownListReplaced()
 {
-    m_items = std::move(items);
     m_shownIds.clear();
     m_shownIds.reserve(m_items.size());
     for (const ItemModel &item : std::as_const(m_items))
@@ -528,11 +548,18 @@ bool ItemListManager::updateFilteredItems()
     if (!changed)
         return false;
 
-    QList<ItemModel> result;
-    result.reserve(qsizetype(passing.size()));
-    for (qsizetype i : passing)
-        result.append(m_itemsMaster.at(i));
-    setItems(std::move(result));
+    if (qsizetype(passing.size()) == m_itemsMaster.size()) {
+        // Everything is shown: share the full list's storage until either
+        // list is changed.
+        m_items = m_itemsMaster;
+    } else {
+        // Refill in place, so a large list reuses the memory it already has.
+        m_items.clear();
+        m_items.reserve(qsizetype(passing.size()));
+        for (qsizetype i : passing)
+            m_items.append(m_itemsMaster.at(i));
+    }
+    shownListReplaced();
 
     QSet<QUuid> selection;
     for (const QUuid &id : std::as_const(m_selection)) {
@@ -558,11 +585,7 @@ void ItemListManager::sortItems()
         return;
     }
     const std::vector<qsizetype> order = sortedOrder(m_items, m_sortDescriptors);
-    QList<ItemModel> sorted;
-    sorted.reserve(m_items.size());
-    for (qsizetype i : order)
-        sorted.append(std::move(m_items[i]));
-    m_items = std::move(sorted);
+    applyPermutation(m_items, order);
     emit itemsChanged();
 }
 
@@ -616,9 +639,8 @@ void ItemListManager::removeItems(const QSet<QUuid> &ids)
 {
     m_itemsMaster.removeIf([&](const ItemModel &item) { return ids.contains(item.id); });
     emit itemsMasterChanged();
-    QList<ItemModel> shown = m_items;
-    shown.removeIf([&](const ItemModel &item) { return ids.contains(item.id); });
-    setItems(std::move(shown));
+    m_items.removeIf([&](const ItemModel &item) { return ids.contains(item.id); });
+    shownListReplaced();
     for (const QUuid &id : ids)
         m_searchKeys.remove(id);
     QSet<QUuid> selection = m_selection;
@@ -634,7 +656,8 @@ void ItemListManager::removeAllItems()
     m_itemsMaster.clear();
     emit itemsMasterChanged();
     m_searchKeys.clear();
-    setItems({});
+    m_items.clear();
+    shownListReplaced();
     requestValidation(RenameManager::ValidationTrigger::itemsChanged);
 }
 
@@ -829,6 +852,7 @@ void ItemListManager::startAdding(const QStringList &paths, qint64 invalidDropCo
 {
     if (isAdding())
         return;
+    ++m_addGeneration;
     setAddingItemsPhase(AddingItemsPhase::counting());
     m_hasProgressDisplayTask = true;
     m_progressDisplayTask->start();
@@ -844,52 +868,52 @@ using Snapshot = ItemListManager::AddSnapshot;
 using Phase = ItemListManager::AddingItemsPhase;
 
 // expandDroppedURLs: the dropped paths with the listed contents of folders,
-// as on-disk bytes, in walk order.
-QList<QByteArray> expandDroppedPaths(const QStringList &dropped, const Snapshot &snapshot,
-                                     ItemListManager::AddingReport &report)
+// in walk order.
+QStringList expandDroppedPaths(const QStringList &dropped, const Snapshot &snapshot,
+                               ItemListManager::AddingReport &report)
 {
-    QList<QByteArray> found;
+    QStringList found;
     for (const QString &path : dropped) {
         const QString clean = cleanAbsolute(path);
-        const QByteArray native = QFile::encodeName(clean);
-        const FileFacts::Stat facts = clean.isEmpty() ? FileFacts::Stat() : FileFacts::stat(native);
+        const FileFacts::Stat facts = clean.isEmpty() ? FileFacts::Stat() : FileFacts::stat(clean);
         if (!facts.exists) {
             ++report.missingCount;
             continue;
         }
         if (!facts.isDirectory) {
-            found.append(native);
+            found.append(clean);
             continue;
         }
         if (snapshot.depthOfFolder == -1 || snapshot.isAddAddingFolder)
-            found.append(native);
+            found.append(clean);
         if (snapshot.depthOfFolder == -1)
             continue;
-        // A folder that cannot be listed at some level adds none of its
-        // contents: a partial tree would be an arbitrary part of it.
-        QList<QByteArray> fresh;
-        if (listFolder(native, snapshot.depthOfFolder, fresh))
-            found.append(fresh);
-        else
+        // What can be listed is kept; folders that cannot be listed are
+        // reported, with none of their contents.
+        QStringList fresh;
+        const FolderListingOutcome outcome =
+            collectFolderContents(clean, 1, true, fresh, snapshot.depthOfFolder);
+        report.invalidNameCount += outcome.skippedUndecodableNames;
+        if (!outcome.ok()) {
             report.unreadableFolders.append(clean);
+            continue;
+        }
+        for (const FolderListingError &skipped : outcome.skippedFolders)
+            report.unreadableFolders.append(skipped.path);
+        found.append(fresh);
     }
     return found;
 }
 
 // One path, one item: paths already listed, and repeats within this add, are
-// left out; names that are not valid UTF-8 are counted and left out.
-QStringList pathsToBuild(const QList<QByteArray> &found, const Snapshot &snapshot,
-                         ItemListManager::AddingReport &report)
+// left out.
+QStringList pathsToBuild(const QStringList &found, const Snapshot &snapshot)
 {
     QSet<QString> seen(snapshot.listedPaths.cbegin(), snapshot.listedPaths.cend());
+    seen.reserve(snapshot.listedPaths.size() + found.size());
     QStringList out;
     out.reserve(found.size());
-    for (const QByteArray &native : found) {
-        if (!ItemModel::isValidNativeName(native)) {
-            ++report.invalidNameCount;
-            continue;
-        }
-        const QString path = QDir::cleanPath(QString::fromUtf8(native));
+    for (const QString &path : found) {
         if (seen.contains(path))
             continue;
         seen.insert(path);
@@ -906,21 +930,21 @@ ItemListManager::AddResult ItemListManager::runAdd(const QStringList &paths, qin
 {
     AddResult result;
     result.report.invalidNameCount = invalidDropCount;
-    const QStringList toBuild =
-        pathsToBuild(expandDroppedPaths(paths, snapshot, result.report), snapshot, result.report);
+    const QStringList toBuild = pathsToBuild(expandDroppedPaths(paths, snapshot, result.report), snapshot);
     if (toBuild.isEmpty())
         return result;
 
-    // makeItemModels. Numbers are consecutive over the items actually added
-    // and continue after the highest number of the whole list.
-    const qint64 total = toBuild.size();
+    // makeItemModels. Numbers are consecutive over the items kept and
+    // continue after the highest number of the whole list. (Building in
+    // parallel gains nothing: the content-type lookup is serialised.)
+    const qsizetype total = toBuild.size();
     publish(Phase::processing(0, total));
     QElapsedTimer sincePublished;
     sincePublished.start();
-    result.items.reserve(toBuild.size());
-    result.searchKeys.reserve(toBuild.size());
+    result.items.reserve(total);
+    result.searchKeys.reserve(total);
     qint64 nextNumber = snapshot.highestAddedNum + 1;
-    for (qint64 i = 0; i < total; ++i) {
+    for (qsizetype i = 0; i < total; ++i) {
         ItemModel item = ItemModel::make(toBuild.at(i), nextNumber);
         if (item.isExists) {
             result.searchKeys.append(searchFold(item.previousNameWithoutExt));
@@ -949,20 +973,33 @@ void ItemListManager::addItemsBody(const QStringList &paths, qint64 invalidDropC
     snapshot.depthOfFolder = m_depthOfFolder;
     snapshot.isAddAddingFolder = m_isAddAddingFolder;
 
-    // Phase changes are posted in order ahead of the result, which arrives
-    // through a posted step too; the worker never waits for the GUI thread.
-    auto publish = [this](AddingItemsPhase phase) {
+    // The phase changes and the result travel by posted steps from the
+    // worker, so they arrive in the order they were sent; the worker never
+    // waits for the GUI thread. A step of an add that has ended is dropped.
+    const quint64 generation = m_addGeneration;
+    auto publish = [this, generation](AddingItemsPhase phase) {
         QMetaObject::invokeMethod(
-            this, [this, phase] { setAddingItemsPhase(phase); }, Qt::QueuedConnection);
+            this,
+            [this, generation, phase] {
+                if (generation == m_addGeneration && isAdding())
+                    setAddingItemsPhase(phase);
+            },
+            Qt::QueuedConnection);
     };
-    QFuture<AddResult> work =
-        QtConcurrent::task([paths, invalidDropCount, snapshot, publish] {
-            return runAdd(paths, invalidDropCount, snapshot, publish);
-        })
-            .withPriority(1)
-            .spawn();
-    m_addWork = work;
-    work.then(this, [this](AddResult result) { finishAddingItems(std::move(result)); });
+    auto deliver = [this, generation](AddResult result) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, result = std::move(result)]() mutable {
+                if (generation == m_addGeneration)
+                    finishAddingItems(std::move(result));
+            },
+            Qt::QueuedConnection);
+    };
+    m_addWork = QtConcurrent::task([paths, invalidDropCount, snapshot, publish, deliver] {
+                    deliver(runAdd(paths, invalidDropCount, snapshot, publish));
+                })
+                    .withPriority(1)
+                    .spawn();
 }
 
 void ItemListManager::finishAddingItems(AddResult result)
@@ -973,7 +1010,7 @@ void ItemListManager::finishAddingItems(AddResult result)
             const ItemModel &item = result.items.at(i);
             m_searchKeys.insert(item.id, {item.previousNameWithoutExt, result.searchKeys.at(i)});
         }
-        appendItems(result.items);
+        appendItems(std::move(result.items));
         if (m_lastAddingReport != result.report) {
             m_lastAddingReport = result.report;
             emit addingReportChanged();
@@ -987,9 +1024,12 @@ void ItemListManager::finishAddingItems(AddResult result)
         finish();
 }
 
-void ItemListManager::appendItems(const QList<ItemModel> &newItems)
+void ItemListManager::appendItems(QList<ItemModel> newItems)
 {
-    m_itemsMaster.append(newItems);
+    if (m_itemsMaster.isEmpty())
+        m_itemsMaster = std::move(newItems);
+    else
+        m_itemsMaster.append(std::move(newItems));
     emit itemsMasterChanged();
     if (updateFilteredItems())
         afterShownListChanged(RenameManager::ValidationTrigger::itemsChanged);

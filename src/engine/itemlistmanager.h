@@ -232,7 +232,7 @@ public:
     // Appends built items to itemsMaster in one step, then refilters and, when
     // the shown ids changed, sorts, validates and regenerates names: the end
     // of an add.
-    void appendItems(const QList<ItemModel> &newItems);
+    void appendItems(QList<ItemModel> newItems);
 
     // Writes all new names of one name generation at once. `ids` are the
     // shown items the names were computed for, in order; when they no longer
@@ -283,7 +283,7 @@ private:
     void loadSettings();
     void setAddingItemsPhase(const AddingItemsPhase &phase);
     void setShowsAddingProgress(bool on);
-    void setItems(QList<ItemModel> items);
+    void shownListReplaced();
     void startAdding(const QStringList &paths, qint64 invalidDropCount);
     void addItemsBody(const QStringList &paths, qint64 invalidDropCount);
     void finishAddingItems(AddResult result);
@@ -299,6 +299,7 @@ private:
     QTimer *m_progressDisplayTask = nullptr;
     bool m_hasProgressDisplayTask = false;
     QFuture<void> m_addWork;
+    quint64 m_addGeneration = 0;
     QList<ItemModel> m_itemsMaster;
     QList<ItemModel> m_items;
     QSet<QUuid> m_shownIds; // the ids of m_items

@@ -6,6 +6,7 @@
 #include "engine/sidebarmanager.h"
 #include "platform/consoleline.h"
 #include "platform/mainqueue.h"
+#include "rules/rulefold.h"
 #include "rules/userdefaults.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <QPromise>
 #include <QThread>
 #include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +66,61 @@ bool readsItemFacts(const RuleConfig &rule)
         || rule.kind == RuleKind::parentFolderName;
 }
 
+// Kinds whose transform makes each new name from its own name (and item)
+// alone, so a long list may be cut into pieces folded side by side. Sequences
+// count along the list and data rules pair lines with names by position.
+bool foldsNameByName(RuleKind kind)
+{
+    switch (kind) {
+    case RuleKind::convertCharType:
+    case RuleKind::regexExpressions:
+    case RuleKind::replaceString:
+    case RuleKind::addString:
+    case RuleKind::deleteString:
+    case RuleKind::fileExtension:
+    case RuleKind::metaData:
+    case RuleKind::parentFolderName:
+        return true;
+    case RuleKind::sequences:
+    case RuleKind::fromData:
+    case RuleKind::renameFlow:
+        break;
+    }
+    return false;
+}
+
+// One rule over the names; long lists of a name-by-name kind are cut into
+// pieces that the pool folds in parallel, then put together in order.
+QStringList foldRule(const RenameManager::RuleFold &fold, const RuleConfig &rule,
+                     const QStringList &names, const QList<TransformItemFacts> &facts)
+{
+    constexpr qsizetype pieceSize = 4096;
+    const qsizetype count = names.size();
+    const int threads = std::max(1, QThread::idealThreadCount());
+    if (!foldsNameByName(rule.kind) || count < 2 * pieceSize || threads < 2)
+        return fold(rule, names, facts);
+
+    const qsizetype pieces = std::min<qsizetype>(threads * 2, count / pieceSize);
+    QList<qsizetype> starts;
+    for (qsizetype i = 0; i < pieces; ++i)
+        starts.append(count * i / pieces);
+    const bool withFacts = facts.size() == count;
+    const QList<QStringList> results = QtConcurrent::blockingMapped(starts, [&](qsizetype start) {
+        const qsizetype index = starts.indexOf(start);
+        const qsizetype end = index + 1 < starts.size() ? starts.at(index + 1) : count;
+        return fold(rule, names.mid(start, end - start),
+                    withFacts ? facts.mid(start, end - start) : QList<TransformItemFacts>());
+    });
+    QStringList out;
+    out.reserve(count);
+    for (const QStringList &piece : results)
+        out.append(piece);
+    // Every kind here gives one name per name; anything else is folded whole.
+    if (out.size() != count)
+        return fold(rule, names, facts);
+    return out;
+}
+
 RenameManager::RuleFold currentFold()
 {
     std::lock_guard lock(hookMutex);
@@ -74,12 +131,7 @@ RenameManager::RuleFold currentFold()
 
 RenameManager::RuleFold RenameManager::defaultRuleFold()
 {
-    return [](const RuleConfig &rule, const QStringList &names, const QList<TransformItemFacts> &) {
-        // A flow inside a flow yields no names.
-        if (rule.kind == RuleKind::renameFlow)
-            return QStringList();
-        return names;
-    };
+    return rulefold::applyRule;
 }
 
 void RenameManager::setRuleFoldForTesting(RuleFold fold)
@@ -367,7 +419,7 @@ void RenameManager::generateAndSetNewNames(quint64 task)
                 g.cancelled = true;
                 break;
             }
-            g.names = fold(g.rules.at(i), g.names, facts);
+            g.names = foldRule(fold, g.rules.at(i), g.names, facts);
         }
         if (!g.cancelled && cancelled())
             g.cancelled = true;

@@ -433,10 +433,11 @@ void TestAddItems::unreadableFolderIsReported()
     ItemListManager list;
     list.setDepthOfFolder(0);
     QVERIFY(addAndWait(list, {dir.filePath(QStringLiteral("root")), dir.filePath(QStringLiteral("root/B.txt"))}));
-    // The folder with an unreadable part adds none of its contents; the
-    // other dropped item is kept.
-    QCOMPARE(relative(dir, list.itemsMaster()), QStringList{"root/B.txt"});
-    QCOMPARE(list.lastAddingReport().unreadableFolders, QStringList{dir.filePath(QStringLiteral("root"))});
+    // What could be listed is kept; the locked folder is listed, its
+    // contents are not, and it is reported.
+    QCOMPARE(relative(dir, list.itemsMaster()),
+             (QStringList{"root/B.txt", "root/file2.txt", "root/file10.txt", "root/Sub"}));
+    QCOMPARE(list.lastAddingReport().unreadableFolders, QStringList{locked});
     QVERIFY(!list.addingReportMessage().isEmpty());
 }
 
@@ -455,11 +456,13 @@ void TestAddItems::folderThatCannotBeOpenedIsReported()
 
     struct rlimit saved;
     QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
-    int highest = 0;
-    for (const QFileInfo &fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::Files | QDir::System))
-        highest = std::max(highest, fd.fileName().toInt());
+    // A new descriptor takes the lowest free number; below the limit there
+    // is then none left.
+    const int lowestFree = ::dup(0);
+    QVERIFY(lowestFree >= 0);
+    ::close(lowestFree);
     struct rlimit tight = saved;
-    tight.rlim_cur = rlim_t(highest + 1);
+    tight.rlim_cur = rlim_t(lowestFree);
     auto restore = qScopeGuard([&] { ::setrlimit(RLIMIT_NOFILE, &saved); });
     QCOMPARE(::setrlimit(RLIMIT_NOFILE, &tight), 0);
     QSignalSpy finished(&list, &ItemListManager::addingFinished);

@@ -422,6 +422,39 @@ private slots:
         QCOMPARE(manager->readyPhase(), RenameManager::ReadyPhase::none);
     }
 
+    void aResultForOtherItemsIsDropped()
+    {
+        selectFlow({addRule(QStringLiteral("_1"))});
+        showItems({"a", "b"});
+        QTest::qWait(100);
+        m_trace.clear();
+        RenameManager *manager = RenameManager::shared();
+        ItemListManager *list = ItemListManager::shared();
+        QAtomicInt held = 0;
+        QAtomicInt release = 0;
+        const quint64 heldTask = manager->previewTask() + 1;
+        RenameManager::setFoldStepHookForTesting([&](quint64 task, int) {
+            if (task != heldTask)
+                return;
+            held = 1;
+            while (release.loadRelaxed() == 0)
+                QThread::msleep(1);
+        });
+        selectFlow({addRule(QStringLiteral("_2"))});
+        QTRY_VERIFY(held.loadRelaxed() == 1);
+        // The second item is replaced by another one while the names are
+        // being made (a run does this); nothing asks for new names.
+        ItemModel other = fakeItem(QStringLiteral("c"), 3);
+        list->replaceItem(-1, 1, other);
+        release = 1;
+        WAIT_FOR_WRITES(1);
+        RenameManager::setFoldStepHookForTesting({});
+        // The names were made for "a" and "b": none of them is written.
+        QCOMPARE(newNames(), (QStringList{"a_1", "c"}));
+        QCOMPARE(manager->readyPhase(), RenameManager::ReadyPhase::none);
+        QCOMPARE(traced(QStringLiteral("updateCanRunRename")), 1);
+    }
+
     void backToBackRequestsWriteOnce()
     {
         selectFlow({addRule(QStringLiteral("_1"))});
@@ -475,6 +508,46 @@ private slots:
         QCOMPARE(traced(QStringLiteral("writeNewNames")), selected ? 1 : 0);
         // The progress text of a generation shows only over a non-empty list.
         QCOMPARE(phases.generating(), emptyList ? 0 : 1);
+    }
+
+    void realTransformsAndTheNegativeDeleteRule()
+    {
+        RenameManager::setRuleFoldForTesting({});
+        selectFlow({addRule(QStringLiteral("_x"))});
+        showItems({"photo.jpg", "notes.txt"});
+        QTest::qWait(100);
+        m_trace.clear();
+        // A delete rule with a negative start changes nothing; the names of
+        // the flow before it stay (not those of an earlier preset).
+        RuleConfig negative = RuleConfig::builtInDeleteLeading();
+        negative.deleteStringStartIndex = -1;
+        selectFlow({addRule(QStringLiteral("_y")), negative, RuleConfig::builtInSequencesTrailing()});
+        WAIT_FOR_WRITES(1);
+        QCOMPARE(newNames(), (QStringList{"photo_y001.jpg", "notes_y002.txt"}));
+        RenameManager::setRuleFoldForTesting(testFold);
+    }
+
+    void longListsFoldInPieces()
+    {
+        // Long enough to be cut into pieces: the result is in list order.
+        RenameManager::setRuleFoldForTesting({});
+        RuleConfig replace = RuleConfig::builtInReplaceString();
+        replace.replaceStringSearchText = QStringLiteral("item");
+        replace.replaceStringConvertText = QStringLiteral("file");
+        selectFlow({replace, addRule(QStringLiteral("_z")), RuleConfig::builtInSequencesLeading()});
+        QStringList names;
+        for (int i = 0; i < 20000; ++i)
+            names << QStringLiteral("item%1.dat").arg(i);
+        m_trace.clear();
+        showItems(names);
+        QTRY_VERIFY_WITH_TIMEOUT(!newNames().isEmpty()
+                                     && newNames().last() == QStringLiteral("20000file19999_z.dat"),
+                                 10000);
+        const QStringList written = newNames();
+        for (int i = 0; i < written.size(); i += 997) {
+            QCOMPARE(written[i], QStringLiteral("%1file%2_z.dat").arg(i + 1, 3, 10, QLatin1Char('0')).arg(i));
+        }
+        RenameManager::setRuleFoldForTesting(testFold);
     }
 
     void cleanupTestCase()
