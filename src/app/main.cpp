@@ -1,5 +1,6 @@
 #include "platform/appidentity.h"
 #include "mainwindow/mainwindow.h"
+#include "platform/settingsstore.h"
 
 #include <QApplication>
 
@@ -13,6 +14,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QString::fromLatin1(appidentity::displayName));
     QApplication::setApplicationVersion(QStringLiteral(BRISALO_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);
+    // Our typed settings format must be in place before any settings file is opened.
+    SettingsStore::format();
 
     MainWindow window;
     window.show();

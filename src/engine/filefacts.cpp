@@ -1,40 +1,27 @@
 #include "engine/filefacts.h"
 
+#include "rules/sharedhelpers.h"
+
 #include <QCache>
 #include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QFile>
 #include <QMimeDatabase>
+#include <QStandardPaths>
+
+#include <string>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
 namespace FileFacts {
 
-QDateTime distantPast()
-{
-    return QDateTime::fromSecsSinceEpoch(-62135769600LL, Qt::UTC);
-}
-
 namespace {
 
 QDateTime fromTimestamp(const struct statx_timestamp &ts)
 {
     return QDateTime::fromMSecsSinceEpoch(qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000, Qt::UTC);
-}
-
-// Where the kernel does not report the mount-root attribute: a directory is
-// a mount root when its parent lies on another device ("/" is its own parent).
-bool isMountRootByDevice(const QByteArray &nativePath, const struct statx &sx)
-{
-    // Through the directory itself, so "/" finds itself as its parent.
-    const QByteArray parent = nativePath + "/..";
-    struct statx px;
-    if (::statx(AT_FDCWD, parent.constData(), 0, STATX_INO, &px) != 0)
-        return false;
-    if (px.stx_ino == sx.stx_ino && px.stx_dev_major == sx.stx_dev_major
-        && px.stx_dev_minor == sx.stx_dev_minor)
-        return true;
-    return px.stx_dev_major != sx.stx_dev_major || px.stx_dev_minor != sx.stx_dev_minor;
 }
 
 } // namespace
@@ -48,21 +35,18 @@ Stat stat(const QByteArray &nativePath)
         return result;
     struct statx sx;
     if (::statx(AT_FDCWD, nativePath.constData(), AT_SYMLINK_NOFOLLOW,
-                STATX_TYPE | STATX_MODE | STATX_INO | STATX_MTIME | STATX_BTIME, &sx) != 0)
+                STATX_TYPE | STATX_MODE | STATX_MTIME | STATX_BTIME, &sx) != 0)
         return result;
     result.exists = true;
     if (sx.stx_mask & STATX_TYPE) {
         result.isDirectory = S_ISDIR(sx.stx_mode);
         result.isSymlink = S_ISLNK(sx.stx_mode);
+        result.isRegular = S_ISREG(sx.stx_mode);
     }
     if (sx.stx_mask & STATX_BTIME)
         result.creationDate = fromTimestamp(sx.stx_btime);
     if (sx.stx_mask & STATX_MTIME)
         result.modifiedDate = fromTimestamp(sx.stx_mtime);
-    if (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
-        result.isMountRoot = (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
-    else if (result.isDirectory)
-        result.isMountRoot = isMountRootByDevice(nativePath, sx);
     return result;
 }
 
@@ -71,30 +55,171 @@ Stat stat(const QString &path)
     return stat(QFile::encodeName(path));
 }
 
+bool isRegularFile(const QString &path)
+{
+    struct statx sx;
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_TYPE, &sx) != 0)
+        return false;
+    return (sx.stx_mask & STATX_TYPE) && S_ISREG(sx.stx_mode);
+}
+
 std::pair<QDateTime, QDateTime> fileDates(const QString &path)
 {
     const Stat s = stat(path);
     return { s.creationDate, s.modifiedDate };
 }
 
-bool isFolder(const QString &path)
+namespace {
+
+// The glob patterns of the shared MIME database that are not a plain
+// "*.suffix": literal names (makefile, readme*), and patterns with wildcards
+// inside (*.[1-9], *~). Empty with `usable` false when the database's glob
+// lists cannot be read, and then no name is answered from the cache.
+struct NonSuffixGlobs
 {
-    return stat(path).isDirectory;
+    bool usable = false;
+    QList<std::u32string> patterns; // lower-cased, matched case-insensitively
+};
+
+// Whether the bracket class starting at p[i] == '[' holds c; `next` is set
+// past the class. A '[' without a closing ']' is a plain character.
+bool matchClass(const std::u32string &p, size_t i, char32_t c, size_t *next)
+{
+    size_t j = i + 1;
+    const bool negated = j < p.size() && (p[j] == U'!' || p[j] == U'^');
+    if (negated)
+        ++j;
+    bool found = false;
+    bool first = true;
+    for (; j < p.size() && (first || p[j] != U']'); ++j, first = false) {
+        if (j + 2 < p.size() && p[j + 1] == U'-' && p[j + 2] != U']') {
+            found = found || (c >= p[j] && c <= p[j + 2]);
+            j += 2;
+        } else {
+            found = found || c == p[j];
+        }
+    }
+    if (j >= p.size()) {
+        *next = i + 1;
+        return c == U'[';
+    }
+    *next = j + 1;
+    return found != negated;
 }
 
-bool isVolume(const QString &path)
+// Shell-style matching of a whole name: "*", "?" and bracket classes, by
+// code point (fnmatch converts every non-ASCII name to wide text first,
+// which costs more than the lookup it saves).
+bool globMatch(const std::u32string &p, const std::u32string &s)
 {
-    return stat(path).isMountRoot;
+    size_t pi = 0;
+    size_t si = 0;
+    size_t starP = std::u32string::npos;
+    size_t starS = 0;
+    while (si < s.size()) {
+        if (pi < p.size() && p[pi] == U'*') {
+            starP = pi++;
+            starS = si;
+            continue;
+        }
+        if (pi < p.size()) {
+            size_t next = pi + 1;
+            bool one = false;
+            if (p[pi] == U'?')
+                one = true;
+            else if (p[pi] == U'[')
+                one = matchClass(p, pi, s[si], &next);
+            else
+                one = p[pi] == s[si];
+            if (one) {
+                pi = next;
+                ++si;
+                continue;
+            }
+        }
+        if (starP == std::u32string::npos)
+            return false;
+        pi = starP + 1;
+        si = ++starS;
+    }
+    while (pi < p.size() && p[pi] == U'*')
+        ++pi;
+    return pi == p.size();
 }
+
+std::u32string toU32(const QString &text)
+{
+    std::u32string out;
+    out.reserve(size_t(text.size()));
+    for (const char32_t c : text.toUcs4())
+        out.push_back(c);
+    return out;
+}
+
+const NonSuffixGlobs &nonSuffixGlobs()
+{
+    static const NonSuffixGlobs globs = [] {
+        NonSuffixGlobs result;
+        const QStringList files = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                                            QStringLiteral("mime/globs2"));
+        for (const QString &path : files) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                return NonSuffixGlobs();
+            result.usable = true;
+            while (!file.atEnd()) {
+                const QByteArray line = file.readLine().trimmed();
+                if (line.isEmpty() || line.startsWith('#'))
+                    continue;
+                // weight:type:pattern[:flags]
+                const QList<QByteArray> fields = line.split(':');
+                if (fields.size() < 3)
+                    return NonSuffixGlobs();
+                const QByteArray pattern = fields.at(2);
+                const QByteArray tail = pattern.mid(2);
+                const bool plainSuffix = pattern.startsWith("*.") && !tail.contains('*')
+                    && !tail.contains('?') && !tail.contains('[');
+                if (!plainSuffix)
+                    result.patterns.append(toU32(QString::fromUtf8(pattern).toLower()));
+            }
+        }
+        return result;
+    }();
+    return globs;
+}
+
+} // namespace
 
 QMimeType contentTypeForName(const QString &fileName, bool isFolder)
 {
-    // QMimeDatabase is thread-safe; one instance per thread avoids sharing
-    // its private handle across threads needlessly.
     thread_local QMimeDatabase db;
     if (isFolder)
         return db.mimeTypeForName(QStringLiteral("inode/directory"));
-    return db.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
+
+    // The database's answer costs a lock and a run of pattern matches, far
+    // more than the rest of building an item. A name that no literal or
+    // wildcard pattern matches is typed by plain "*.suffix" patterns alone,
+    // which only see text from its first dot on; names sharing that text
+    // share the answer.
+    const NonSuffixGlobs &globs = nonSuffixGlobs();
+    if (!globs.usable)
+        return db.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
+    const std::u32string lowered = toU32(fileName.toLower());
+    for (const std::u32string &pattern : globs.patterns) {
+        if (globMatch(pattern, lowered))
+            return db.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
+    }
+    const qsizetype firstDot = fileName.indexOf(u'.');
+    const QString key = firstDot < 0 ? QString() : fileName.mid(firstDot);
+    thread_local QHash<QString, QMimeType> bySuffix;
+    const auto hit = bySuffix.constFind(key);
+    if (hit != bySuffix.cend())
+        return *hit;
+    const QMimeType type = db.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
+    if (bySuffix.size() >= 4096)
+        bySuffix.clear();
+    bySuffix.insert(key, type);
+    return type;
 }
 
 QMimeType contentTypeForExtension(const QString &extNoDot)
@@ -114,14 +239,21 @@ bool conformsToImage(const QMimeType &type)
 {
     if (!type.isValid())
         return false;
-    if (type.name().startsWith(QLatin1String("image/")))
+    const QString name = type.name();
+    if (name.startsWith(QLatin1String("image/")))
         return true;
+    // Walking the type hierarchy takes the database's lock; the answer per
+    // type never changes, so each thread keeps it.
+    thread_local QHash<QString, bool> known;
+    const auto hit = known.constFind(name);
+    if (hit != known.cend())
+        return *hit;
+    bool image = false;
     const QStringList ancestors = type.allAncestors();
-    for (const QString &ancestor : ancestors) {
-        if (ancestor.startsWith(QLatin1String("image/")))
-            return true;
-    }
-    return false;
+    for (const QString &ancestor : ancestors)
+        image = image || ancestor.startsWith(QLatin1String("image/"));
+    known.insert(name, image);
+    return image;
 }
 
 namespace {
@@ -137,6 +269,42 @@ QCache<QString, QIcon> &typeCache()
 {
     static QCache<QString, QIcon> cache(1000);
     return cache;
+}
+
+// Without a desktop session no icon theme is set and every theme lookup
+// comes back empty; then fall back on a common installed theme so files
+// still show their type.
+void ensureIconTheme()
+{
+    static bool checked = false;
+    if (checked)
+        return;
+    checked = true;
+    if (!QIcon::themeName().isEmpty())
+        return;
+    const QStringList candidates = { QStringLiteral("Adwaita"), QStringLiteral("breeze"),
+                                     QStringLiteral("hicolor") };
+    // Without a platform theme Qt searches only its resources.
+    QStringList searchPaths = QIcon::themeSearchPaths();
+    const QStringList dataIcons = QStandardPaths::locateAll(
+        QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory);
+    bool added = false;
+    for (const QString &dir : dataIcons) {
+        if (!searchPaths.contains(dir)) {
+            searchPaths << dir;
+            added = true;
+        }
+    }
+    if (added)
+        QIcon::setThemeSearchPaths(searchPaths);
+    for (const QString &theme : candidates) {
+        for (const QString &root : searchPaths) {
+            if (QFileInfo::exists(root + u'/' + theme + QStringLiteral("/index.theme"))) {
+                QIcon::setThemeName(theme);
+                return;
+            }
+        }
+    }
 }
 
 QIcon iconForType(const QMimeType &type)
@@ -157,6 +325,7 @@ QIcon iconForType(const QMimeType &type)
 
 QIcon cachedIcon(const QString &path)
 {
+    ensureIconTheme();
     if (QIcon *hit = pathCache().object(path))
         return *hit;
     const Stat s = stat(path);
@@ -173,6 +342,7 @@ QIcon cachedIcon(const QString &path)
 
 QIcon cachedIconForType(const QString &mimeName)
 {
+    ensureIconTheme();
     if (QIcon *hit = typeCache().object(mimeName))
         return *hit;
     thread_local QMimeDatabase db;

@@ -1,6 +1,6 @@
 #pragma once
 // Small file-system facts the item record and the item table use: one statx
-// read per path (type, existence, dates, mount root), content types by name,
+// read per path (type, existence, dates), content types by name,
 // and the icons of files and content types. Reading facts never fails
 // towards the caller: an unreadable date is the distant past.
 
@@ -14,32 +14,29 @@
 
 namespace FileFacts {
 
-// The platform's "distant past": 0001-01-01T00:00:00Z of the Julian
-// calendar. Unreadable dates take it so they sort first.
-QDateTime distantPast();
-
 // What one lstat-like read (no symlink following) tells about a path.
 struct Stat
 {
     bool exists = false;      // something (a symlink too) is at the path
     bool isDirectory = false; // a real directory, not a link to one
     bool isSymlink = false;
-    bool isMountRoot = false;
+    bool isRegular = false;   // a regular file, not a link, pipe or device
     QDateTime creationDate;   // distant past when the file system keeps none
     QDateTime modifiedDate;   // distant past when unreadable
 };
 
-// One statx call; thread-safe.
+// One statx call; thread-safe. (The folder and volume tests are isFolder and
+// isVolume of rules/sharedhelpers.h.)
 Stat stat(const QByteArray &nativePath);
 Stat stat(const QString &path);
 
+// Whether the path leads (through links) to a regular file: only those are
+// opened for their contents, so a pipe or device named like an image never
+// blocks or drains anything.
+bool isRegularFile(const QString &path);
+
 // The (creation, modification) dates of a path; distant past when unreadable.
 std::pair<QDateTime, QDateTime> fileDates(const QString &path);
-
-// A real directory (never a link to one). Linux has no packages.
-bool isFolder(const QString &path);
-// The root of a mounted file system ("/" is one).
-bool isVolume(const QString &path);
 
 // The content type of an item by its name only (no sniffing): the MIME type
 // of a folder is "inode/directory"; an unknown name gives

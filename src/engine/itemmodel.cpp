@@ -3,6 +3,7 @@
 #include "engine/filefacts.h"
 #include "engine/jqimageexifinfo.h"
 #include "rules/namesplit.h"
+#include "rules/sharedhelpers.h"
 #include "rules/text.h"
 
 #include <QDir>
@@ -56,8 +57,10 @@ ItemModel build(const QString &path, const QByteArray &nativePath, qint64 addedN
     item.creationDate = facts.creationDate;
     item.modifiedDate = facts.modifiedDate;
 
-    // Only images are opened for their EXIF date.
-    if (facts.exists && !facts.isDirectory && FileFacts::conformsToImage(type)) {
+    // Only images are opened for their EXIF date, and only regular files:
+    // a pipe named like a photo would block the reader.
+    if (FileFacts::conformsToImage(type)
+        && (facts.isRegular || (facts.isSymlink && FileFacts::isRegularFile(path)))) {
         if (const std::optional<JQImageExifInfo> exif = JQImageExifInfo::read(path, false))
             item.shootingDate = exif->dateTimeOriginal;
     }
@@ -104,7 +107,7 @@ std::optional<ItemModel> ItemModel::fromNativePath(const QByteArray &nativePath,
 
 ItemStatus ItemModel::status() const
 {
-    return status(FileFacts::isVolume(url));
+    return status(isVolume(url));
 }
 
 ItemStatus ItemModel::status(bool isVolumeRoot) const
@@ -146,7 +149,7 @@ QIcon ItemModel::icon() const
 
 QDateTime ItemModel::shootingDateForSorting() const
 {
-    return shootingDate.value_or(FileFacts::distantPast());
+    return shootingDate.value_or(distantPast());
 }
 
 bool operator==(const ItemModel &a, const ItemModel &b)

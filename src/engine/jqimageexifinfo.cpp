@@ -1,6 +1,7 @@
 #include "engine/jqimageexifinfo.h"
 
-#include "rules/text.h"
+#include "engine/filefacts.h"
+#include "rules/sharedhelpers.h"
 
 #include <QFile>
 #include <QHash>
@@ -12,11 +13,6 @@
 
 #include <exiv2/exiv2.hpp>
 
-#include <unicode/calendar.h>
-#include <unicode/gregocal.h>
-#include <unicode/locid.h>
-#include <unicode/smpdtfmt.h>
-#include <unicode/timezone.h>
 
 namespace {
 
@@ -415,6 +411,9 @@ std::optional<JQImageExifInfo> JQImageExifInfo::read(const QString &path, bool s
 {
     Q_UNUSED(shouldCache);
     initializeLibrary();
+    // Pipes and devices are never opened: reading one could block for ever.
+    if (!FileFacts::isRegularFile(path))
+        return std::nullopt;
     Tags tags;
     try {
         const std::string nativePath = QFile::encodeName(path).toStdString();
@@ -445,33 +444,5 @@ std::optional<QDateTime> JQImageExifInfo::parseExifDate(const std::optional<QStr
 {
     if (!text || !hasExifDateShape(*text))
         return std::nullopt;
-    // Formatters are costly to make and not thread-safe: one per thread,
-    // Gregorian, non-lenient, read in the current local time zone.
-    thread_local std::unique_ptr<icu::SimpleDateFormat> format = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        auto f = std::make_unique<icu::SimpleDateFormat>(
-            icu::UnicodeString(u"yyyy:MM:dd HH:mm:ss"), icu::Locale("en_US_POSIX"), status);
-        if (U_FAILURE(status))
-            return std::unique_ptr<icu::SimpleDateFormat>();
-        auto *calendar = new icu::GregorianCalendar(icu::TimeZone::createDefault(),
-                                                    icu::Locale("en_US_POSIX"), status);
-        if (U_SUCCESS(status)) {
-            calendar->setGregorianChange(U_DATE_MIN, status);
-            f->adoptCalendar(calendar);
-        } else {
-            delete calendar;
-        }
-        f->setLenient(false);
-        return f;
-    }();
-    if (!format)
-        return std::nullopt;
-    // Follow the current time zone, which may change while we run.
-    format->adoptTimeZone(icu::TimeZone::createDefault());
-    const icu::UnicodeString input = text::toIcu(*text);
-    icu::ParsePosition pos(0);
-    const UDate date = format->parse(input, pos);
-    if (pos.getErrorIndex() >= 0 || pos.getIndex() != input.length())
-        return std::nullopt;
-    return QDateTime::fromMSecsSinceEpoch(qint64(date), Qt::UTC);
+    return dateFromString(*text, QStringLiteral("yyyy:MM:dd HH:mm:ss"));
 }

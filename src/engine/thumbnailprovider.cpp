@@ -8,7 +8,7 @@
 #include <QHash>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QPointer>
+#include <QFutureWatcher>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QtConcurrent>
@@ -154,7 +154,8 @@ QImage ThumbnailProvider::decodedThumbnail(const QString &path, int pixelSide)
 {
     // Only files named as images are opened; anything else keeps its icon.
     const QString name = path.mid(path.lastIndexOf(u'/') + 1);
-    if (!FileFacts::conformsToImage(FileFacts::contentTypeForName(name, false)))
+    if (!FileFacts::conformsToImage(FileFacts::contentTypeForName(name, false))
+        || !FileFacts::isRegularFile(path))
         return QImage();
     QImageReader reader(path);
     reader.setAutoTransform(true);
@@ -188,22 +189,24 @@ QPixmap ThumbnailProvider::thumbnail(const QString &path, int side)
 
     const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
     const int pixelSide = qMax(1, qRound(side * ratio));
-    QPointer<ThumbnailProvider> self(this);
-    QtConcurrent::run([path, pixelSide] { return makeThumbnailImage(path, pixelSide); })
-        .then(this, [self, path, side, ratio, k](const QImage &image) {
-            if (!self)
-                return;
-            self->m_pending.remove(k);
-            QPixmap pixmap;
-            if (!image.isNull()) {
-                pixmap = QPixmap::fromImage(image);
-            } else {
-                // The file's icon stands in, at the asked size.
-                pixmap = FileFacts::cachedIcon(path).pixmap(QSize(side, side), ratio);
-            }
+    // A watcher owned by this object brings the image back to the GUI
+    // thread (pixmaps are made there only).
+    auto *watcher = new QFutureWatcher<QImage>(this);
+    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, path, side, ratio, k] {
+        const QImage image = watcher->result();
+        watcher->deleteLater();
+        m_pending.remove(k);
+        QPixmap pixmap;
+        if (!image.isNull()) {
+            pixmap = QPixmap::fromImage(image);
             pixmap.setDevicePixelRatio(ratio);
-            self->store(path, side, pixmap);
-        });
+        } else {
+            // The file's icon stands in, at the asked size.
+            pixmap = FileFacts::cachedIcon(path).pixmap(QSize(side, side), ratio);
+        }
+        store(path, side, pixmap);
+    });
+    watcher->setFuture(QtConcurrent::run([path, pixelSide] { return makeThumbnailImage(path, pixelSide); }));
     return QPixmap();
 }
 

@@ -8,6 +8,8 @@
 
 #include <ctime>
 
+#include <sys/stat.h>
+
 using Info = JQImageExifInfo;
 using Edit = std::function<void(Exiv2::ExifData &)>;
 Q_DECLARE_METATYPE(Edit)
@@ -179,6 +181,31 @@ private slots:
                                                testsupport::TempDir::readAll(jpeg));
         QVERIFY(ItemModel::make(jpeg, 0).shootingDate);
         QVERIFY(!ItemModel::make(disguised, 0).shootingDate);
+    }
+
+    // Only regular files are opened: a pipe named like a photo would block.
+    void specialFiles()
+    {
+        testsupport::TempDir dir;
+        const QString fifo = dir.filePath(QStringLiteral("pipe.jpg"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+        QVERIFY(!Info::read(fifo));
+        const ItemModel pipeItem = ItemModel::make(fifo, 0);
+        QVERIFY(pipeItem.isExists);
+        QVERIFY(!pipeItem.shootingDate);
+
+        // A link to a photo gives the photo's date.
+        const QString jpeg = dir.filePath(QStringLiteral("real.jpg"));
+        QVERIFY(exiffixtures::makeImageWithExif(jpeg, "JPEG", [](Exiv2::ExifData &e) {
+            e["Exif.Photo.DateTimeOriginal"] = "2023:08:15 14:03:59";
+        }));
+        const QString link = dir.filePath(QStringLiteral("link.jpg"));
+        QVERIFY(QFile::link(jpeg, link));
+        QCOMPARE(ItemModel::make(link, 0).shootingDate.value_or(QDateTime()),
+                 local(2023, 8, 15, 14, 3, 59));
+        const QString pipeLink = dir.filePath(QStringLiteral("pipelink.jpg"));
+        QVERIFY(QFile::link(fifo, pipeLink));
+        QVERIFY(!ItemModel::make(pipeLink, 0).shootingDate);
     }
 
     void codes_data()

@@ -1,9 +1,11 @@
 #include "engine/filefacts.h"
+#include "engine/itemmodel.h"
 #include "engine/thumbnailprovider.h"
 #include "testsupport.h"
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QMimeDatabase>
 #include <QSignalSpy>
 #include <QUrl>
 
@@ -57,12 +59,6 @@ private slots:
         qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cacheHome.path()));
     }
 
-    void distantPastValue()
-    {
-        QCOMPARE(FileFacts::distantPast().toSecsSinceEpoch(), -62135769600LL);
-        QVERIFY(FileFacts::distantPast() < QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC));
-    }
-
     void dates()
     {
         testsupport::TempDir dir;
@@ -78,27 +74,39 @@ private slots:
         QCOMPARE(goneChanged, distantPast());
     }
 
+    // One no-follow read: links are entries of their own.
     void kinds()
     {
         testsupport::TempDir dir;
         const QString folder = dir.makeDir(QStringLiteral("folder"));
         const QString file = dir.makeFile(QStringLiteral("file.txt"));
         const QString link = dir.filePath(QStringLiteral("link"));
+        const QString dangling = dir.filePath(QStringLiteral("dangling"));
+        const QString fifo = dir.filePath(QStringLiteral("fifo"));
         QVERIFY(QFile::link(folder, link));
-        QVERIFY(FileFacts::isFolder(folder));
-        QVERIFY(!FileFacts::isFolder(file));
-        QVERIFY(!FileFacts::isFolder(link));
-        QVERIFY(!FileFacts::isFolder(dir.filePath(QStringLiteral("gone"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere")), dangling));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
 
-        QVERIFY(FileFacts::isVolume(QStringLiteral("/")));
-        QVERIFY(!FileFacts::isVolume(folder));
-        QVERIFY(!FileFacts::isVolume(file));
-        QVERIFY(!FileFacts::isVolume(dir.filePath(QStringLiteral("gone"))));
-        if (QFileInfo(QStringLiteral("/proc/self")).exists())
-            QVERIFY(FileFacts::isVolume(QStringLiteral("/proc")));
-
-        const FileFacts::Stat linkFacts = FileFacts::stat(link);
-        QVERIFY(linkFacts.exists && linkFacts.isSymlink && !linkFacts.isDirectory);
+        struct Expect { QString path; bool exists, dir, symlink, regular, regularTarget; };
+        const Expect rows[] = {
+            { folder, true, true, false, false, false },
+            { file, true, false, false, true, true },
+            { link, true, false, true, false, false },
+            { dangling, true, false, true, false, false },
+            { fifo, true, false, false, false, false },
+            { dir.filePath(QStringLiteral("gone")), false, false, false, false, false },
+        };
+        for (const Expect &row : rows) {
+            const FileFacts::Stat facts = FileFacts::stat(row.path);
+            QVERIFY2(facts.exists == row.exists, qPrintable(row.path));
+            QVERIFY2(facts.isDirectory == row.dir, qPrintable(row.path));
+            QVERIFY2(facts.isSymlink == row.symlink, qPrintable(row.path));
+            QVERIFY2(facts.isRegular == row.regular, qPrintable(row.path));
+            QVERIFY2(FileFacts::isRegularFile(row.path) == row.regularTarget, qPrintable(row.path));
+        }
+        const QString fileLink = dir.filePath(QStringLiteral("filelink"));
+        QVERIFY(QFile::link(file, fileLink));
+        QVERIFY(FileFacts::isRegularFile(fileLink));
     }
 
     void contentTypes_data()
@@ -126,6 +134,27 @@ private slots:
         QCOMPARE(FileFacts::conformsToImage(type), image);
     }
 
+    // Content types are remembered per suffix; the answers must stay the
+    // database's own, also for names that literal or wildcard patterns match.
+    void contentTypesAgreeWithDatabase()
+    {
+        const QStringList names = {
+            "a.txt", "b.txt", "A.TXT", "x.c", "x.C", "y.c", "archive.tar.gz", "other.gz",
+            "a.b.tar.gz", "Makefile", "makefile", "Makefile.am", "GNUmakefile", "README",
+            "README.md", "readme.txt", "core", "core.txt", "CMakeLists.txt", "notes.txt~",
+            "backup~", ".bashrc~", "page.1", "page.x", "libfoo.so.1", "libfoo.so", "file,v",
+            "no_extension", "", ".hidden", "a.", "photo.JPG", "photo.jpg", "photo.jpeg",
+            "写真.png", "meson.build", "foo-config", "x.anim3", "001.vdr", "x.pdf",
+        };
+        QMimeDatabase db;
+        for (int round = 0; round < 2; ++round) {
+            for (const QString &name : names) {
+                QCOMPARE(FileFacts::contentTypeForName(name, false).name(),
+                         db.mimeTypeForFile(name, QMimeDatabase::MatchExtension).name());
+            }
+        }
+    }
+
     void extensionTypes()
     {
         QCOMPARE(FileFacts::contentTypeForExtension(QStringLiteral("png")).name(),
@@ -146,6 +175,34 @@ private slots:
         const QIcon typeIcon = FileFacts::cachedIconForType(QStringLiteral("text/plain"));
         QCOMPARE(FileFacts::cachedIconForType(QStringLiteral("text/plain")).cacheKey(),
                  typeIcon.cacheKey());
+    }
+
+    // The row icon follows the new extension of a file, never of a folder.
+    void rowIcon()
+    {
+        testsupport::TempDir dir;
+        ItemModel file = ItemModel::make(dir.makeFile(QStringLiteral("a.txt")), 0);
+        const qint64 ownIcon = FileFacts::cachedIcon(file.url).cacheKey();
+        if (FileFacts::cachedIcon(file.url).isNull())
+            QSKIP("no icon theme installed");
+        QVERIFY(FileFacts::cachedIconForType(QStringLiteral("image/png")).cacheKey() != ownIcon);
+        QCOMPARE(file.icon().cacheKey(), ownIcon);
+        file.newName = QStringLiteral("renamed.txt");
+        QCOMPARE(file.icon().cacheKey(), ownIcon);
+        file.newName = QStringLiteral("b.png");
+        QCOMPARE(file.icon().cacheKey(),
+                 FileFacts::cachedIconForType(QStringLiteral("image/png")).cacheKey());
+        file.newName = QStringLiteral("dir/b.png"); // "/" is ":" on disk; the last part counts
+        QCOMPARE(file.icon().cacheKey(),
+                 FileFacts::cachedIconForType(QStringLiteral("image/png")).cacheKey());
+        file.newName = QStringLiteral("b.zzqqyy");
+        QVERIFY(file.icon().isNull());
+        file.newName = QStringLiteral("b");
+        QVERIFY(file.icon().isNull());
+
+        ItemModel folder = ItemModel::make(dir.makeDir(QStringLiteral("Images")), 0);
+        folder.newName = QStringLiteral("Images.png");
+        QCOMPARE(folder.icon().cacheKey(), FileFacts::cachedIcon(folder.url).cacheKey());
     }
 
     void sharedCache()
@@ -191,6 +248,9 @@ private slots:
         const QString broken = dir.makeFile(QStringLiteral("broken.jpg"), "\xff\xd8\xff garbage");
         QVERIFY(ThumbnailProvider::makeThumbnailImage(text, 128).isNull());
         QVERIFY(ThumbnailProvider::makeThumbnailImage(broken, 128).isNull());
+        const QString fifo = dir.filePath(QStringLiteral("pipe.png"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+        QVERIFY(ThumbnailProvider::makeThumbnailImage(fifo, 128).isNull());
     }
 
     void asynchronousThumbnail()
@@ -213,6 +273,10 @@ private slots:
         provider.thumbnail(text, 64);
         QVERIFY(ready.wait(5000));
         QCOMPARE(ready.size(), 2);
+        // The stand-in icon has the asked size.
+        const QPixmap icon = provider.thumbnail(text, 64);
+        if (!FileFacts::cachedIcon(text).isNull())
+            QCOMPARE(icon.size() / icon.devicePixelRatio(), QSize(64, 64));
 
         provider.invalidate(file);
         QVERIFY(provider.thumbnail(file, 64).isNull());

@@ -227,6 +227,12 @@ private slots:
         QTest::newRow("iso2022jp/before-utf8")
             << *encode(u"テスト,ファイル\n", iso2022JP) << is(iso2022JP);
         QTest::newRow("escape-without-jis-is-utf8") << bytesOf("\x1b[1mbold\x1b[0m") << is(utf8);
+        QTest::newRow("latin1/french-paragraph")
+            << QStringLiteral("Le café est délicieux et la crème brûlée aussi. Nous avons "
+                              "visité la région, mangé des crêpes et bu du vin. Très bien, "
+                              "à bientôt!\n")
+                   .toLatin1()
+            << is(isoLatin1);
         QTest::newRow("invalid-utf8/undecided")
             << bytesOf("abc\xC3\x28,x\n") << std::optional<Encoding>();
         QTest::newRow("broken-utf16-bom") << bytesOf("\xFF\xFE"
