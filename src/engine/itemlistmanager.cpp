@@ -163,8 +163,8 @@ void applyPermutation(QList<ItemModel> &items, const std::vector<qsizetype> &ord
 }
 
 // The permutation that sorts `items` stably by `descriptors`.
-std::vector<qsizetype> sortedOrder(const QList<ItemModel> &items,
-                                   const QList<ItemListManager::SortDescriptor> &descriptors)
+std::vector<qsizetype> sortedOrder(
+    const QList<ItemModel> &items, const QList<ItemListManager::SortDescriptor> &descriptors)
 {
     std::vector<qsizetype> order(items.size());
     std::iota(order.begin(), order.end(), qsizetype(0));
@@ -202,7 +202,8 @@ QString cleanAbsolute(const QString &path)
 {
     if (path.isEmpty())
         return QString();
-    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+    return QDir::cleanPath(
+        QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
 }
 
 } // namespace
@@ -215,12 +216,14 @@ ItemListManager *ItemListManager::shared()
     return instance;
 }
 
-ItemListManager::ItemListManager(QObject *parent) : QObject(parent)
+ItemListManager::ItemListManager(QObject *parent)
+    : QObject(parent)
 {
     m_progressDisplayTask = new QTimer(this);
     m_progressDisplayTask->setSingleShot(true);
     m_progressDisplayTask->setInterval(overlayDelayMs);
-    connect(m_progressDisplayTask, &QTimer::timeout, this, [this] { setShowsAddingProgress(true); });
+    connect(
+        m_progressDisplayTask, &QTimer::timeout, this, [this] { setShowsAddingProgress(true); });
     loadSettings();
 }
 
@@ -255,7 +258,7 @@ std::optional<ItemListManager::TargetKind> ItemListManager::targetKindFromRaw(co
 
 QList<ItemListManager::TargetKind> ItemListManager::allTargetKinds()
 {
-    return {TargetKind::all, TargetKind::file, TargetKind::folder};
+    return { TargetKind::all, TargetKind::file, TargetKind::folder };
 }
 
 std::optional<ItemListManager::SortKey> ItemListManager::sortKeyFromNumber(int number)
@@ -276,7 +279,8 @@ void ItemListManager::loadSettings()
     // A stored text that is no raw value reads as the default.
     if (const auto raw = UserDefaults::load<QString>(store(), QLatin1String(keyTargetKind)))
         m_targetKind = targetKindFromRaw(*raw).value_or(TargetKind::all);
-    if (const auto mime = UserDefaults::load<std::optional<QString>>(store(), QLatin1String(keyTypeFilterUTType));
+    if (const auto mime
+        = UserDefaults::load<std::optional<QString>>(store(), QLatin1String(keyTypeFilterUTType));
         mime && *mime) {
         // An unknown type reads as none.
         const QMimeType type = QMimeDatabase().mimeTypeForName(**mime);
@@ -338,7 +342,7 @@ void ItemListManager::setTargetKind(TargetKind kind)
 void ItemListManager::setTypeFilterUTType(const QString &mimeName)
 {
     UserDefaults::save(store(), QLatin1String(keyTypeFilterUTType),
-                       mimeName.isEmpty() ? std::optional<QString>() : std::optional<QString>(mimeName));
+        mimeName.isEmpty() ? std::optional<QString>() : std::optional<QString>(mimeName));
     if (m_typeFilterUTType == mimeName)
         return;
     m_typeFilterUTType = mimeName;
@@ -410,13 +414,13 @@ QString ItemListManager::addingReportMessage() const
     QStringList lines;
     if (r.invalidNameCount > 0)
         lines << tr("名前がUTF-8で表せないため、%n 個のアイテムを追加できませんでした。", nullptr,
-                    int(std::min<qint64>(r.invalidNameCount, std::numeric_limits<int>::max())));
+            int(std::min<qint64>(r.invalidNameCount, std::numeric_limits<int>::max())));
     if (r.missingCount > 0)
         lines << tr("%n 個のアイテムが見つからないため、追加できませんでした。", nullptr,
-                    int(std::min<qint64>(r.missingCount, std::numeric_limits<int>::max())));
+            int(std::min<qint64>(r.missingCount, std::numeric_limits<int>::max())));
     if (!r.unreadableFolders.isEmpty())
         lines << tr("%n 個のフォルダを読み込めないため、その中身を追加できませんでした。", nullptr,
-                    int(r.unreadableFolders.size()));
+            int(r.unreadableFolders.size()));
     return lines.join(u'\n');
 }
 
@@ -452,9 +456,8 @@ QList<ItemModel> ItemListManager::fileItems() const
 
 qsizetype ItemListManager::folderItemCount() const
 {
-    return std::count_if(m_itemsMaster.cbegin(), m_itemsMaster.cend(), [](const ItemModel &item) {
-        return item.itemType == ItemModel::ItemType::folder;
-    });
+    return std::count_if(m_itemsMaster.cbegin(), m_itemsMaster.cend(),
+        [](const ItemModel &item) { return item.itemType == ItemModel::ItemType::folder; });
 }
 
 qsizetype ItemListManager::fileItemCount() const
@@ -511,8 +514,8 @@ const QString &ItemListManager::searchKey(const ItemModel &item)
 {
     auto it = m_searchKeys.find(item.id);
     if (it == m_searchKeys.end() || it->first != item.previousNameWithoutExt)
-        it = m_searchKeys.insert(item.id, {item.previousNameWithoutExt,
-                                           searchFold(item.previousNameWithoutExt)});
+        it = m_searchKeys.insert(
+            item.id, { item.previousNameWithoutExt, searchFold(item.previousNameWithoutExt) });
     return it->second;
 }
 
@@ -524,7 +527,8 @@ bool ItemListManager::updateFilteredItems()
         if (const std::optional<QStringList> suffixes = filenameExtensions(m_typeFilterUTType))
             extensions = QSet<QString>(suffixes->cbegin(), suffixes->cend());
     }
-    const QString keyword = m_keywordFilterText.isEmpty() ? QString() : searchFold(m_keywordFilterText);
+    const QString keyword
+        = m_keywordFilterText.isEmpty() ? QString() : searchFold(m_keywordFilterText);
 
     std::vector<qsizetype> passing;
     passing.reserve(m_itemsMaster.size());
@@ -593,7 +597,7 @@ void ItemListManager::setSortOrder(SortOrder order)
 {
     if (m_sortDescriptors.isEmpty())
         return;
-    setSortDescriptors({{m_sortDescriptors.first().key, order}});
+    setSortDescriptors({ { m_sortDescriptors.first().key, order } });
 }
 
 void ItemListManager::setSortKey(SortKey key)
@@ -602,9 +606,9 @@ void ItemListManager::setSortKey(SortKey key)
         setSortDescriptors({});
         return;
     }
-    const SortOrder order =
-        m_sortDescriptors.isEmpty() ? SortOrder::forward : m_sortDescriptors.first().order;
-    setSortDescriptors({{key, order}});
+    const SortOrder order
+        = m_sortDescriptors.isEmpty() ? SortOrder::forward : m_sortDescriptors.first().order;
+    setSortDescriptors({ { key, order } });
 }
 
 void ItemListManager::afterShownListChanged(RenameManager::ValidationTrigger trigger)
@@ -678,8 +682,8 @@ void ItemListManager::moveItems(const QList<int> &rows, int destination)
     rest.reserve(n);
     for (qsizetype i = 0; i < n; ++i)
         (moving[size_t(i)] ? moved : rest).append(std::move(m_items[i]));
-    const qsizetype at = std::clamp<qsizetype>(qsizetype(std::clamp(destination, 0, int(n))) - movedBefore,
-                                               0, rest.size());
+    const qsizetype at = std::clamp<qsizetype>(
+        qsizetype(std::clamp(destination, 0, int(n))) - movedBefore, 0, rest.size());
     QList<ItemModel> result;
     result.reserve(n);
     for (qsizetype i = 0; i < at; ++i)
@@ -705,8 +709,8 @@ void ItemListManager::commitDisplayedOrder(const QList<int> &rows, int destinati
     keyed.reserve(size_t(m_itemsMaster.size()));
     for (qsizetype i = 0; i < m_itemsMaster.size(); ++i)
         keyed.emplace_back(position.value(m_itemsMaster.at(i).id, hidden), i);
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(
+        keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QList<ItemModel> master;
     master.reserve(m_itemsMaster.size());
     for (const auto &k : keyed)
@@ -719,7 +723,8 @@ void ItemListManager::commitDisplayedOrder(const QList<int> &rows, int destinati
     afterShownListChanged(RenameManager::ValidationTrigger::rulesChanged);
 }
 
-void ItemListManager::replaceItem(qsizetype masterIndex, qsizetype itemsIndex, const ItemModel &item)
+void ItemListManager::replaceItem(
+    qsizetype masterIndex, qsizetype itemsIndex, const ItemModel &item)
 {
     if (masterIndex >= 0 && masterIndex < m_itemsMaster.size()) {
         m_itemsMaster[masterIndex] = item;
@@ -784,8 +789,7 @@ void ItemListManager::updateShownItems(const std::function<bool(ItemModel &)> &c
 
 QFuture<void> ItemListManager::refreshExistence()
 {
-    struct Entry
-    {
+    struct Entry {
         QUuid id;
         QByteArray nativePath;
         bool isExists;
@@ -793,17 +797,17 @@ QFuture<void> ItemListManager::refreshExistence()
     QList<Entry> snapshot;
     snapshot.reserve(m_items.size());
     for (const ItemModel &item : std::as_const(m_items))
-        snapshot.append({item.id, QFile::encodeName(item.path), item.isExists});
+        snapshot.append({ item.id, QFile::encodeName(item.path), item.isExists });
 
     QFuture<QHash<QUuid, bool>> changes = QtConcurrent::task([snapshot] {
-                                              QHash<QUuid, bool> out;
-                                              for (const Entry &e : snapshot) {
-                                                  const bool exists = FileFacts::stat(e.nativePath).exists;
-                                                  if (exists != e.isExists)
-                                                      out.insert(e.id, exists);
-                                              }
-                                              return out;
-                                          })
+        QHash<QUuid, bool> out;
+        for (const Entry &e : snapshot) {
+            const bool exists = FileFacts::stat(e.nativePath).exists;
+            if (exists != e.isExists)
+                out.insert(e.id, exists);
+        }
+        return out;
+    })
                                               .withPriority(-1)
                                               .spawn();
     return changes.then(this, [this](const QHash<QUuid, bool> &found) {
@@ -837,8 +841,8 @@ void ItemListManager::addUrls(const QList<QUrl> &urls)
             continue;
         }
         // The raw bytes, before QUrl would replace what is not UTF-8.
-        const QByteArray native =
-            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        const QByteArray native
+            = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
         if (!ItemModel::isValidNativeName(native)) {
             ++invalid;
             continue;
@@ -869,8 +873,8 @@ using Phase = ItemListManager::AddingItemsPhase;
 
 // expandDroppedURLs: the dropped paths with the listed contents of folders,
 // in walk order.
-QStringList expandDroppedPaths(const QStringList &dropped, const Snapshot &snapshot,
-                               ItemListManager::AddingReport &report)
+QStringList expandDroppedPaths(
+    const QStringList &dropped, const Snapshot &snapshot, ItemListManager::AddingReport &report)
 {
     QStringList found;
     for (const QString &path : dropped) {
@@ -891,8 +895,8 @@ QStringList expandDroppedPaths(const QStringList &dropped, const Snapshot &snaps
         // What can be listed is kept; folders that cannot be listed are
         // reported, with none of their contents.
         QStringList fresh;
-        const FolderListingOutcome outcome =
-            collectFolderContents(clean, 1, true, fresh, snapshot.depthOfFolder);
+        const FolderListingOutcome outcome
+            = collectFolderContents(clean, 1, true, fresh, snapshot.depthOfFolder);
         report.invalidNameCount += outcome.skippedUndecodableNames;
         if (!outcome.ok()) {
             report.unreadableFolders.append(clean);
@@ -924,13 +928,14 @@ QStringList pathsToBuild(const QStringList &found, const Snapshot &snapshot)
 
 } // namespace
 
-ItemListManager::AddResult ItemListManager::runAdd(const QStringList &paths, qint64 invalidDropCount,
-                                                   const AddSnapshot &snapshot,
-                                                   const std::function<void(AddingItemsPhase)> &publish)
+ItemListManager::AddResult ItemListManager::runAdd(const QStringList &paths,
+    qint64 invalidDropCount, const AddSnapshot &snapshot,
+    const std::function<void(AddingItemsPhase)> &publish)
 {
     AddResult result;
     result.report.invalidNameCount = invalidDropCount;
-    const QStringList toBuild = pathsToBuild(expandDroppedPaths(paths, snapshot, result.report), snapshot);
+    const QStringList toBuild
+        = pathsToBuild(expandDroppedPaths(paths, snapshot, result.report), snapshot);
     if (toBuild.isEmpty())
         return result;
 
@@ -996,8 +1001,8 @@ void ItemListManager::addItemsBody(const QStringList &paths, qint64 invalidDropC
             Qt::QueuedConnection);
     };
     m_addWork = QtConcurrent::task([paths, invalidDropCount, snapshot, publish, deliver] {
-                    deliver(runAdd(paths, invalidDropCount, snapshot, publish));
-                })
+        deliver(runAdd(paths, invalidDropCount, snapshot, publish));
+    })
                     .withPriority(1)
                     .spawn();
 }
@@ -1008,7 +1013,7 @@ void ItemListManager::finishAddingItems(AddResult result)
         result.report.addedCount = result.items.size();
         for (qsizetype i = 0; i < result.items.size(); ++i) {
             const ItemModel &item = result.items.at(i);
-            m_searchKeys.insert(item.id, {item.previousNameWithoutExt, result.searchKeys.at(i)});
+            m_searchKeys.insert(item.id, { item.previousNameWithoutExt, result.searchKeys.at(i) });
         }
         appendItems(std::move(result.items));
         if (m_lastAddingReport != result.report) {
