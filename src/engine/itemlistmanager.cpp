@@ -2,6 +2,7 @@
 
 #include "engine/filefacts.h"
 #include "engine/globaldatamodel.h"
+#include "platform/mainqueue.h"
 #include "rules/folderlisting.h"
 #include "rules/sharedhelpers.h"
 #include "rules/text.h"
@@ -629,14 +630,11 @@ void ItemListManager::requestValidation(RenameManager::ValidationTrigger trigger
 
 void ItemListManager::requestPreviewLater()
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            emit namePreviewRequested();
-            if (this == shared())
-                RenameManager::shared()->startPreviewTask();
-        },
-        Qt::QueuedConnection);
+    postToMain(this, [this] {
+        emit namePreviewRequested();
+        if (this == shared())
+            RenameManager::shared()->startPreviewTask();
+    });
 }
 
 void ItemListManager::removeItems(const QSet<QUuid> &ids)
@@ -861,9 +859,7 @@ void ItemListManager::startAdding(const QStringList &paths, qint64 invalidDropCo
     m_hasProgressDisplayTask = true;
     m_progressDisplayTask->start();
 
-    QMetaObject::invokeMethod(
-        this, [this, paths, invalidDropCount] { addItemsBody(paths, invalidDropCount); },
-        Qt::QueuedConnection);
+    postToMain(this, [this, paths, invalidDropCount] { addItemsBody(paths, invalidDropCount); });
 }
 
 namespace {
@@ -983,22 +979,16 @@ void ItemListManager::addItemsBody(const QStringList &paths, qint64 invalidDropC
     // waits for the GUI thread. A step of an add that has ended is dropped.
     const quint64 generation = m_addGeneration;
     auto publish = [this, generation](AddingItemsPhase phase) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, phase] {
-                if (generation == m_addGeneration && isAdding())
-                    setAddingItemsPhase(phase);
-            },
-            Qt::QueuedConnection);
+        postToMain(this, [this, generation, phase] {
+            if (generation == m_addGeneration && isAdding())
+                setAddingItemsPhase(phase);
+        });
     };
     auto deliver = [this, generation](AddResult result) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, result = std::move(result)]() mutable {
-                if (generation == m_addGeneration)
-                    finishAddingItems(std::move(result));
-            },
-            Qt::QueuedConnection);
+        postToMain(this, [this, generation, result = std::move(result)]() mutable {
+            if (generation == m_addGeneration)
+                finishAddingItems(std::move(result));
+        });
     };
     m_addWork = QtConcurrent::task([paths, invalidDropCount, snapshot, publish, deliver] {
         deliver(runAdd(paths, invalidDropCount, snapshot, publish));
