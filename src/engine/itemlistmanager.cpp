@@ -2,6 +2,7 @@
 
 #include "engine/filefacts.h"
 #include "engine/globaldatamodel.h"
+#include "engine/jqsandboxmanager.h"
 #include "platform/mainqueue.h"
 #include "rules/folderlisting.h"
 #include "rules/sharedhelpers.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeDatabase>
 #include <QPointer>
 #include <QStringDecoder>
@@ -776,8 +778,12 @@ void ItemListManager::updateShownItems(const std::function<bool(ItemModel &)> &c
     qsizetype first = -1;
     qsizetype last = -1;
     for (qsizetype i = 0; i < m_items.size(); ++i) {
-        if (!change(m_items[i]))
+        // Changed on a copy, so a list whose storage is shared with the full
+        // list is only copied when something really changes.
+        ItemModel item = m_items.at(i);
+        if (!change(item))
             continue;
+        m_items[i] = std::move(item);
         if (first < 0)
             first = i;
         last = i;
@@ -858,8 +864,33 @@ void ItemListManager::startAdding(const QStringList &paths, qint64 invalidDropCo
     setAddingItemsPhase(AddingItemsPhase::counting());
     m_hasProgressDisplayTask = true;
     m_progressDisplayTask->start();
-
+    grantDroppedFolders(paths);
     postToMain(this, [this, paths, invalidDropCount] { addItemsBody(paths, invalidDropCount); });
+}
+
+void ItemListManager::grantDroppedFolders(const QStringList &paths)
+{
+    // Before any listing begins: a dropped folder is remembered as a grant,
+    // and access is started on every dropped folder and on the folder of
+    // every dropped file (once per folder; asking again changes nothing).
+    JQSandBoxManager *sandbox = JQSandBoxManager::shared();
+    QStringList accessTargets;
+    QSet<QString> seen;
+    for (const QString &path : paths) {
+        const QString clean = cleanAbsolute(path);
+        if (clean.isEmpty())
+            continue;
+        const bool folder = isFolder(clean);
+        if (folder)
+            sandbox->saveBookmark(clean); // a folder without a grant is found by the checks
+        const QString target = folder ? clean : QFileInfo(clean).path();
+        if (!seen.contains(target)) {
+            seen.insert(target);
+            accessTargets.append(target);
+        }
+    }
+    for (const QString &target : std::as_const(accessTargets))
+        sandbox->startAccess(target);
 }
 
 namespace {

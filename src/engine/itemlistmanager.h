@@ -284,6 +284,7 @@ private:
     void setShowsAddingProgress(bool on);
     void shownListReplaced();
     void startAdding(const QStringList &paths, qint64 invalidDropCount);
+    void grantDroppedFolders(const QStringList &paths);
     void addItemsBody(const QStringList &paths, qint64 invalidDropCount);
     void finishAddingItems(AddResult result);
     void endAdding();

@@ -3,6 +3,7 @@
 // manager, and what happens with input that cannot be added.
 
 #include "engine/itemlistmanager.h"
+#include "engine/jqsandboxmanager.h"
 #include "rules/userdefaults.h"
 #include "testsupport.h"
 
@@ -114,6 +115,7 @@ private slots:
     void emptyDropGoesBackToIdle();
     void secondAddWhileAddingIsIgnored();
     void settingsChangedDuringAnAddApplyToTheNext();
+    void droppedFoldersAreGrantedBeforeTheWalk();
 
     void namesThatAreNotUtf8AreSkippedAndCounted();
     void missingDroppedPathsAreReported();
@@ -545,6 +547,34 @@ void TestAddItems::fileDeletedDuringTheAddIsNotListed()
     for (const ItemModel &item : list.itemsMaster())
         QVERIFY(item.path != early);
     QCOMPARE(list.itemsMaster().last().addedNum, list.itemsMaster().size());
+}
+
+void TestAddItems::droppedFoldersAreGrantedBeforeTheWalk()
+{
+    testsupport::TempDir dir;
+    makeTree(dir);
+    dir.makeFile(QStringLiteral("elsewhere/loose.txt"));
+    const QString root = dir.filePath(QStringLiteral("root"));
+    const auto storedGrants = [] {
+        return UserDefaults::appGroup()
+            .value(QString::fromLatin1(JQSandBoxManager::kBookmarksKey))
+            .value<QByteArrayList>()
+            .size();
+    };
+    const qsizetype before = storedGrants();
+    ItemListManager list;
+    list.setDepthOfFolder(1);
+    list.addItems({ root, dir.filePath(QStringLiteral("elsewhere/loose.txt")) });
+    // Granted at once, before addItems returned.
+    QCOMPARE(storedGrants(), before + 1);
+    QVERIFY(JQSandBoxManager::shared()->accessedUrls().contains(root));
+    QVERIFY(!JQSandBoxManager::shared()->accessedUrls().contains(
+        dir.filePath(QStringLiteral("elsewhere"))));
+    QSignalSpy finished(&list, &ItemListManager::addingFinished);
+    QVERIFY(finished.wait(30000));
+    // The same folder again stores nothing new.
+    QVERIFY(addAndWait(list, { root }));
+    QCOMPARE(storedGrants(), before + 1);
 }
 
 BRISALO_TEST_MAIN(TestAddItems)
