@@ -15,9 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QPointer>
-#include <QStringDecoder>
-#include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrent>
 
@@ -26,8 +23,6 @@
 #include <limits>
 #include <numeric>
 #include <variant>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -294,8 +289,11 @@ void ItemListManager::loadSettings()
         m_depthOfFolder = int(std::clamp<qint64>(*depth, -1, std::numeric_limits<int>::max()));
     if (const auto on = UserDefaults::load<bool>(store(), QLatin1String(keyIsAddAddingFolder)))
         m_isAddAddingFolder = *on;
-    if (const auto height = UserDefaults::load<double>(store(), QLatin1String(keyThumbnailHeight)))
-        m_thumbnailHeight = *height;
+    // Stored numbers are kept within what the controls offer.
+    if (const auto height = UserDefaults::load<double>(store(), QLatin1String(keyThumbnailHeight));
+        height && std::isfinite(*height))
+        m_thumbnailHeight = std::clamp(
+            *height, GlobalDataModel::thumbnailSizes.small, GlobalDataModel::thumbnailSizes.large);
     if (const auto on = UserDefaults::load<bool>(store(), QLatin1String(keyCanDragItemRow)))
         m_canDragItemRow = *on;
     if (const auto columns = columnsettings::loadListColumns())

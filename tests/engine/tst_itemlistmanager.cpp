@@ -118,6 +118,7 @@ private slots:
     void settingsDefaultsAndBadValues_data();
     void settingsDefaultsAndBadValues();
     void settersWriteEveryAssignmentButNotifyOnChange();
+    void storedThumbnailHeightIsClamped();
     void columnsRoundTripAndNotifyEveryAssignment();
 
 private:
@@ -588,7 +589,7 @@ void TestItemListManager::settingsRoundTrip()
         list.setTypeFilterUTType(QStringLiteral("image/png"));
         list.setDepthOfFolder(3);
         list.setIsAddAddingFolder(true);
-        list.setThumbnailHeight(128.5);
+        list.setThumbnailHeight(96.5);
         list.setCanDragItemRow(true);
         list.setKeywordFilterText(QStringLiteral("not kept"));
     }
@@ -609,7 +610,7 @@ void TestItemListManager::settingsRoundTrip()
         QCOMPARE(raw.value("typeFilterUTType"), QVariant(QByteArray("\"image/png\"")));
         QCOMPARE(raw.value("depthOfFolder"), QVariant(qlonglong(3)));
         QCOMPARE(raw.value("isAddAddingFolder"), QVariant(true));
-        QCOMPARE(raw.value("thumnbnailHeight"), QVariant(128.5));
+        QCOMPARE(raw.value("thumnbnailHeight"), QVariant(96.5));
         QCOMPARE(raw.value("canDragItemRow"), QVariant(true));
     }
     ItemListManager again;
@@ -617,7 +618,7 @@ void TestItemListManager::settingsRoundTrip()
     QCOMPARE(again.typeFilterUTType(), QStringLiteral("image/png"));
     QCOMPARE(again.depthOfFolder(), 3);
     QCOMPARE(again.isAddAddingFolder(), true);
-    QCOMPARE(again.thumbnailHeight(), 128.5);
+    QCOMPARE(again.thumbnailHeight(), 96.5);
     QCOMPARE(again.canDragItemRow(), true);
     QCOMPARE(again.keywordFilterText(), QString());
     QCOMPARE(again.sortDescriptors(),
@@ -645,6 +646,7 @@ void TestItemListManager::settingsDefaultsAndBadValues_data()
         << "typeFilterUTType" << QVariant(QByteArray("\"x-no/such-type\""));
     QTest::newRow("type filter a number") << "typeFilterUTType" << QVariant(QByteArray("5"));
     QTest::newRow("depth as text") << "depthOfFolder" << QVariant(QStringLiteral("deep"));
+    QTest::newRow("depth below -1 clamps") << "depthOfFolder" << QVariant(qlonglong(-7));
     QTest::newRow("thumbnail as JSON") << "thumnbnailHeight" << QVariant(QByteArray("[1]"));
     QTest::newRow("drag as number text") << "canDragItemRow" << QVariant(QStringLiteral("maybe"));
 }
@@ -662,6 +664,16 @@ void TestItemListManager::settingsDefaultsAndBadValues()
     QCOMPARE(list.isAddAddingFolder(), false);
     QCOMPARE(list.thumbnailHeight(), 64.0);
     QCOMPARE(list.canDragItemRow(), false);
+}
+
+void TestItemListManager::storedThumbnailHeightIsClamped()
+{
+    QVERIFY(UserDefaults::standard().setValue("thumnbnailHeight", 1e9));
+    QCOMPARE(ItemListManager().thumbnailHeight(), 128.0);
+    QVERIFY(UserDefaults::standard().setValue("thumnbnailHeight", -3.0));
+    QCOMPARE(ItemListManager().thumbnailHeight(), 16.0);
+    QVERIFY(UserDefaults::standard().setValue("thumnbnailHeight", qlonglong(100)));
+    QCOMPARE(ItemListManager().thumbnailHeight(), 100.0);
 }
 
 void TestItemListManager::settersWriteEveryAssignmentButNotifyOnChange()
