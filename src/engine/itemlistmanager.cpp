@@ -734,6 +734,7 @@ void ItemListManager::replaceItem(
         if (oldId != item.id) {
             m_shownIds.remove(oldId);
             m_shownIds.insert(item.id);
+            m_searchKeys.remove(oldId);
         }
         emitDataChanged(itemsIndex, itemsIndex);
     }
