@@ -128,6 +128,12 @@ int main(int argc, char **argv)
     const double sameMs = timeMs([&] { list.updateFilteredItems(); });
     std::printf("keyword filter, every item matches -> %lld shown: %.1f ms\n",
         qlonglong(list.items().size()), sameMs);
+    list.setKeywordFilterText(QStringLiteral("document 7"));
+    list.updateFilteredItems();
+    list.setKeywordFilterText(QStringLiteral("docu"));
+    const double againMs = timeMs([&] { list.updateFilteredItems(); });
+    std::printf("keyword filter, every item matches again -> %lld shown: %.1f ms\n",
+        qlonglong(list.items().size()), againMs);
     const double unchangedMs = timeMs([&] { list.updateFilteredItems(); });
     std::printf("keyword filter, same shown set (no change): %.1f ms\n", unchangedMs);
     QCoreApplication::processEvents();

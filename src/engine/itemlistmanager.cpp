@@ -558,9 +558,10 @@ bool ItemListManager::updateFilteredItems()
         // list is changed.
         m_items = m_itemsMaster;
     } else {
-        // Refill in place, so a large list reuses the memory it already has.
+        // Refill in place, in storage sized for the whole list, so changing
+        // the keyword back and forth reuses the memory it already has.
         m_items.clear();
-        m_items.reserve(qsizetype(passing.size()));
+        m_items.reserve(m_itemsMaster.size());
         for (qsizetype i : passing)
             m_items.append(m_itemsMaster.at(i));
     }
