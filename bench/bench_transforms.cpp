@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -47,6 +48,14 @@ QList<TransformItemFacts> makeItems(qsizetype count)
         items.append(TransformItemFacts { QStringLiteral("/home/user/folder%1").arg(i % 50),
             date.addSecs(i * 37), date, std::nullopt });
     return items;
+}
+
+// CPU time of this thread: steadier than wall time on a busy machine.
+double cpuMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
 struct Case {
@@ -123,16 +132,19 @@ int main(int argc, char **argv)
         for (const Case &c : cases) {
             QElapsedTimer timer;
             timer.start();
+            const double cpu = cpuMs();
             const QStringList out = rulefold::applyRule(c.rule, names, items);
             const double ms = double(timer.nsecsElapsed()) / 1e6;
-            std::printf("  %-36s %8.1f ms  (%lld names out)\n", c.name, ms,
-                static_cast<long long>(out.size()));
+            std::printf("  %-36s %8.1f ms wall %8.1f ms cpu  (%lld names out)\n", c.name, ms,
+                cpuMs() - cpu, static_cast<long long>(out.size()));
         }
         QElapsedTimer timer;
         timer.start();
+        const double cpu = cpuMs();
         const auto flow = rulefold::foldRules({ sequences, replace, regex }, names, items);
-        std::printf("  %-36s %8.1f ms  (%lld names out)\n", "flow: sequences, replace, regex",
-            double(timer.nsecsElapsed()) / 1e6, static_cast<long long>(flow ? flow->size() : 0));
+        std::printf("  %-36s %8.1f ms wall %8.1f ms cpu  (%lld names out)\n",
+            "flow: sequences, replace, regex", double(timer.nsecsElapsed()) / 1e6, cpuMs() - cpu,
+            static_cast<long long>(flow ? flow->size() : 0));
     }
     return 0;
 }

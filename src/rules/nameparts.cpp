@@ -30,10 +30,11 @@ struct IteratorOnText {
     icu::BreakIterator *it = nullptr;
     UText ut = UTEXT_INITIALIZER;
 
-    explicit IteratorOnText(const QString &s)
+    explicit IteratorOnText(QStringView s)
     {
         UErrorCode status = U_ZERO_ERROR;
-        utext_openUChars(&ut, reinterpret_cast<const UChar *>(s.utf16()), s.size(), &status);
+        utext_openUChars(
+            &ut, reinterpret_cast<const UChar *>(s.utf16()), int64_t(s.size()), &status);
         it = breakIterator();
         if (it && U_SUCCESS(status))
             it->setText(&ut, status);
@@ -45,7 +46,7 @@ struct IteratorOnText {
 
 } // namespace
 
-bool isSimpleAscii(const QString &s)
+bool isSimpleAscii(QStringView s)
 {
     for (const QChar c : s) {
         if (c.unicode() >= 0x80 || c == u'\r')
@@ -54,7 +55,7 @@ bool isSimpleAscii(const QString &s)
     return true;
 }
 
-qsizetype offsetAfterClusters(const QString &s, qint64 n)
+qsizetype offsetAfterClusters(QStringView s, qint64 n)
 {
     if (n <= 0)
         return 0;
@@ -75,7 +76,7 @@ qsizetype offsetAfterClusters(const QString &s, qint64 n)
     return p;
 }
 
-qsizetype offsetBeforeLastClusters(const QString &s, qint64 n)
+qsizetype offsetBeforeLastClusters(QStringView s, qint64 n)
 {
     if (n <= 0)
         return s.size();
@@ -94,6 +95,38 @@ qsizetype offsetBeforeLastClusters(const QString &s, qint64 n)
         p = previous;
     }
     return p;
+}
+
+qsizetype baseLength(const QString &name)
+{
+    const qsizetype ext = pathExtension(name).size();
+    return ext == 0 ? name.size() : name.size() - ext - 1;
+}
+
+QString buildName(const QString &name, const QString &piece, qint64 index, HorizontalEdge edge,
+    bool replaceBase, bool keep, bool add, const QString &newExt)
+{
+    const qsizetype baseLen = baseLength(name);
+    const QStringView base = QStringView(name).left(baseLen);
+    const QStringView dottedExt = QStringView(name).mid(baseLen);
+    QString out;
+    out.reserve(name.size() + piece.size() + newExt.size());
+    if (replaceBase) {
+        out.append(piece);
+    } else {
+        const qint64 k = index <= 1 ? 0 : index - 1;
+        const qsizetype at = edge == HorizontalEdge::leading ? offsetAfterClusters(base, k)
+                                                             : offsetBeforeLastClusters(base, k);
+        out.append(base.left(at)).append(piece).append(base.mid(at));
+    }
+    if (keep) {
+        out.append(dottedExt);
+    } else {
+        if (add)
+            out.append(dottedExt);
+        out.append(newExt);
+    }
+    return out;
 }
 
 QString extensionPart(const NameSplit &split, bool keep, bool add, const QString &newExt)

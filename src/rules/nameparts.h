@@ -19,12 +19,39 @@ QString extensionPart(const NameSplit &split, bool keep, bool add, const QString
 // index-1 characters (trailing), the count clamped to 0 and to the length.
 QString insertAt(const QString &base, const QString &piece, qint64 index, HorizontalEdge edge);
 
+// The length of the base of a name (splitName(name).base.size()).
+qsizetype baseLength(const QString &name);
+
+// The name with its base edited (the whole name with includesExt), the
+// dotted extension put back unchanged. A name the edit leaves as it was comes
+// back as the same shared string, so unchanged names cost no copy.
+template <typename Edit> QString editName(const QString &name, bool includesExt, Edit &&edit)
+{
+    if (includesExt)
+        return edit(name);
+    const qsizetype len = baseLength(name);
+    if (len == name.size())
+        return edit(name);
+    const QString base = name.left(len);
+    QString edited = edit(base);
+    if (edited.isSharedWith(base) || edited == base)
+        return name;
+    edited.append(QStringView(name).mid(len));
+    return edited;
+}
+
+// The whole new name of an insertion transform in one string: the base with
+// the piece inserted (or the piece alone with replaceBase), then the
+// extension part.
+QString buildName(const QString &name, const QString &piece, qint64 index, HorizontalEdge edge,
+    bool replaceBase, bool keep, bool add, const QString &newExt);
+
 // The UTF-16 offset after the first n clusters, or before the last n clusters;
 // clamped to the text. Walks only as far as needed.
-qsizetype offsetAfterClusters(const QString &s, qint64 n);
-qsizetype offsetBeforeLastClusters(const QString &s, qint64 n);
+qsizetype offsetAfterClusters(QStringView s, qint64 n);
+qsizetype offsetBeforeLastClusters(QStringView s, qint64 n);
 
 // Whether every UTF-16 unit of s is a cluster of its own (ASCII without CR).
-bool isSimpleAscii(const QString &s);
+bool isSimpleAscii(QStringView s);
 
 } // namespace nameparts

@@ -1,15 +1,19 @@
 #include "rules/transformschartype.h"
 
 #include "rules/chartables.h"
+#include "rules/nameparts.h"
 #include "rules/namesplit.h"
 #include "rules/text.h"
 
+#include <QHash>
 #include <QLocale>
 
+#include <array>
 #include <memory>
 
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
+#include <unicode/uchar.h>
 
 namespace transforms {
 
@@ -20,14 +24,8 @@ QStringList convertEach(const QStringList &names, bool includesExt, Convert conv
 {
     QStringList out;
     out.reserve(names.size());
-    for (const QString &name : names) {
-        if (includesExt) {
-            out.append(convert(name));
-        } else {
-            const NameSplit split = splitName(name);
-            out.append(convert(split.base) + split.dottedExt());
-        }
-    }
+    for (const QString &name : names)
+        out.append(nameparts::editName(name, includesExt, convert));
     return out;
 }
 
@@ -144,6 +142,71 @@ private:
     std::unique_ptr<icu::BreakIterator> m_words;
 };
 
+// A character map asked once per distinct character. In a text where every
+// UTF-16 unit is a character of its own (ASCII without CR, and any text whose
+// units all have the grapheme break property Other: no marks, joiners,
+// surrogates, Hangul jamo or control characters), mapping unit by unit gives
+// what the map gives for the whole text, so the answer for each unit can be
+// kept and reused. Other texts go to the map itself.
+class UnitShortcut {
+public:
+    explicit UnitShortcut(const CharacterMap &map)
+        : m_map(map)
+    {
+        for (char16_t c = 0; c < 128; ++c) {
+            m_ascii[c] = map.apply(QString(QChar(c)));
+            if (m_ascii[c] != QString(QChar(c)))
+                m_mapsAscii = true;
+        }
+    }
+
+    QString apply(const QString &s) const
+    {
+        if (nameparts::isSimpleAscii(s)) {
+            if (!m_mapsAscii)
+                return s;
+            QString out;
+            out.reserve(s.size() * 2);
+            for (const QChar c : s)
+                out.append(m_ascii[c.unicode()]);
+            return out;
+        }
+        for (const QChar c : s) {
+            if (c.unicode() >= 128 && !isOwnCharacter(c.unicode()))
+                return m_map.apply(s);
+        }
+        QString out;
+        out.reserve(s.size() * 2);
+        bool changed = false;
+        for (const QChar c : s) {
+            const char16_t u = c.unicode();
+            if (u < 128) {
+                out.append(m_ascii[u]);
+                changed = changed || m_mapsAscii;
+                continue;
+            }
+            auto it = m_other.constFind(u);
+            if (it == m_other.constEnd())
+                it = m_other.insert(u, m_map.apply(QString(c)));
+            out.append(*it);
+            changed = changed || it->size() != 1 || it->at(0) != c;
+        }
+        return changed ? out : s;
+    }
+
+private:
+    static bool isOwnCharacter(char16_t u)
+    {
+        return !QChar::isSurrogate(u)
+            && u_getIntPropertyValue(UChar32(u), UCHAR_GRAPHEME_CLUSTER_BREAK) == U_GCB_OTHER;
+    }
+
+    const CharacterMap &m_map;
+    std::array<QString, 128> m_ascii;
+    bool m_mapsAscii = false;
+    mutable QHash<char16_t, QString> m_other;
+};
+
 QString caseMapped(const QString &s, bool toUpper)
 {
     return toUpper ? text::upperFull(s) : text::lowerFull(s);
@@ -180,11 +243,13 @@ QStringList applyConvertCharType(const RuleConfig &rule, const QStringList &name
             kinds.append(StringTransformKind::symbols(chars.fullWidth, chars.halfWidth));
         }
         const CharacterMap map = widthMap(kinds, reverse);
-        return convertEach(names, includesExt, [&](const QString &s) { return map.apply(s); });
+        const UnitShortcut fast(map);
+        return convertEach(names, includesExt, [&](const QString &s) { return fast.apply(s); });
     }
     case Kind::widthOfKatakana: {
         const CharacterMap map = widthMap({ StringTransformKind::katakana() }, reverse);
-        return convertEach(names, includesExt, [&](const QString &s) { return map.apply(s); });
+        const UnitShortcut fast(map);
+        return convertEach(names, includesExt, [&](const QString &s) { return fast.apply(s); });
     }
     case Kind::caseSize:
         return convertEach(
@@ -194,8 +259,8 @@ QStringList applyConvertCharType(const RuleConfig &rule, const QStringList &name
         return convertEach(names, false, [&](const QString &s) { return titleCaser(s); });
     }
     case Kind::hiraganaToKatakana: {
-        const CharacterMap &map = kanaMap(rule.convertCharTypeIsIncludesHalfKatakana, reverse);
-        return convertEach(names, includesExt, [&](const QString &s) { return map.apply(s); });
+        const UnitShortcut fast(kanaMap(rule.convertCharTypeIsIncludesHalfKatakana, reverse));
+        return convertEach(names, includesExt, [&](const QString &s) { return fast.apply(s); });
     }
     }
     return names;

@@ -97,14 +97,9 @@ QStringList applySequences(
         }
         const QString piece = framed(prefix, prefixSeparator,
             sequenceNumberText(number, rule.sequencesPaddingNumber), suffixSeparator, suffix);
-        const NameSplit split = splitName(names.at(i));
-        const QString base = rule.sequencesIsIncludesReNewNaming
-            ? piece
-            : nameparts::insertAt(
-                split.base, piece, rule.sequencesInsertIndex, rule.sequencesInsertPosition);
-        out.append(base
-            + nameparts::extensionPart(split, rule.sequencesIsKeepOrgExt, rule.sequencesIsAddOrgExt,
-                rule.sequencesNewExt));
+        out.append(nameparts::buildName(names.at(i), piece, rule.sequencesInsertIndex,
+            rule.sequencesInsertPosition, rule.sequencesIsIncludesReNewNaming,
+            rule.sequencesIsKeepOrgExt, rule.sequencesIsAddOrgExt, rule.sequencesNewExt));
     }
     return out;
 }
@@ -118,11 +113,9 @@ QStringList applyAddString(const RuleConfig &rule, const QStringList &names)
     QStringList out;
     out.reserve(names.size());
     for (const QString &name : names) {
-        const NameSplit split = splitName(name);
-        out.append(nameparts::insertAt(
-                       split.base, piece, rule.addStringInsertIndex, rule.addStringInsertPosition)
-            + nameparts::extensionPart(split, rule.addStringIsKeepOrgExt, rule.addStringIsAddOrgExt,
-                rule.addStringNewExt));
+        out.append(nameparts::buildName(name, piece, rule.addStringInsertIndex,
+            rule.addStringInsertPosition, false, rule.addStringIsKeepOrgExt,
+            rule.addStringIsAddOrgExt, rule.addStringNewExt));
     }
     return out;
 }
@@ -140,11 +133,9 @@ QStringList applyParentFolderName(
                 folderName(items.at(i).parentPath),
                 rule.parentFolderNameSuffixSeparatorTextOfParentFolderName, QString())
             : folderName(items.at(i).parentPath);
-        const NameSplit split = splitName(names.at(i));
-        out.append(nameparts::insertAt(split.base, piece, rule.parentFolderNameStringIndex,
-                       rule.parentFolderNameInsertPosition)
-            + nameparts::extensionPart(split, rule.parentFolderNameIsKeepOrgExt,
-                rule.parentFolderNameIsAddOrgExt, rule.parentFolderNameNewExt));
+        out.append(nameparts::buildName(names.at(i), piece, rule.parentFolderNameStringIndex,
+            rule.parentFolderNameInsertPosition, false, rule.parentFolderNameIsKeepOrgExt,
+            rule.parentFolderNameIsAddOrgExt, rule.parentFolderNameNewExt));
     }
     return out;
 }
@@ -182,14 +173,9 @@ QStringList applyMetaData(
         }
         const QString piece
             = framed(prefix, prefixSeparator, format.text(date), suffixSeparator, suffix);
-        const NameSplit split = splitName(names.at(i));
-        const QString base = rule.metaDataIsIncludesReNewNaming
-            ? piece
-            : nameparts::insertAt(
-                split.base, piece, rule.metaDataInsertIndex, rule.metaDataInsertPosition);
-        out.append(base
-            + nameparts::extensionPart(
-                split, rule.metaDataIsKeepOrgExt, rule.metaDataIsAddOrgExt, rule.metaDataNewExt));
+        out.append(nameparts::buildName(names.at(i), piece, rule.metaDataInsertIndex,
+            rule.metaDataInsertPosition, rule.metaDataIsIncludesReNewNaming,
+            rule.metaDataIsKeepOrgExt, rule.metaDataIsAddOrgExt, rule.metaDataNewExt));
     }
     return out;
 }

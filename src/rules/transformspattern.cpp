@@ -23,14 +23,8 @@ template <typename Edit> QStringList editEach(const QStringList &names, bool inc
 {
     QStringList out;
     out.reserve(names.size());
-    for (const QString &name : names) {
-        if (includesExt) {
-            out.append(edit(name));
-        } else {
-            const NameSplit split = splitName(name);
-            out.append(edit(split.base) + split.dottedExt());
-        }
-    }
+    for (const QString &name : names)
+        out.append(nameparts::editName(name, includesExt, edit));
     return out;
 }
 
@@ -47,6 +41,10 @@ struct RegexReplacer::Private {
     std::unique_ptr<icu::RegexPattern> pattern;
     std::unique_ptr<icu::RegexMatcher> matcher;
     std::vector<Token> tokens;
+    // Set once a name runs into the time limit: a pattern that runs away on
+    // one name is taken to run away on all, and the rest stay unchanged, so
+    // a list of many names cannot keep the preview busy for minutes.
+    bool timedOut = false;
 
     void parseTemplate(const QString &t, int groupCount)
     {
@@ -108,6 +106,7 @@ RegexReplacer::RegexReplacer(
         return;
     }
     d->matcher->setTimeLimit(kRegexTimeLimit, status);
+    d->matcher->setStackLimit(8 * 1024 * 1024, status);
     d->parseTemplate(replacementTemplate, d->matcher->groupCount());
 }
 
@@ -120,7 +119,7 @@ bool RegexReplacer::isValid() const
 
 QString RegexReplacer::replace(const QString &input) const
 {
-    if (!d->matcher)
+    if (!d->matcher || d->timedOut)
         return input;
     // The matcher keeps a reference to the subject; it lives to the end here.
     const icu::UnicodeString subject(
@@ -150,8 +149,11 @@ QString RegexReplacer::replace(const QString &input) const
         last = end;
     }
     m.reset(icu::UnicodeString());
-    if (U_FAILURE(status))
-        return input; // time limit or engine failure: no change
+    if (U_FAILURE(status)) {
+        if (status == U_REGEX_TIME_OUT || status == U_REGEX_STACK_OVERFLOW)
+            d->timedOut = true;
+        return input; // no change
+    }
     if (!matched)
         return input;
     out.append(QStringView(input).mid(last));
@@ -293,8 +295,14 @@ QString fixGarbledToCircledNumbers(const RuleConfig &rule, const QString &name)
     const CharacterMap &map = rule.replaceStringFixedGarbledConvertType == T::numDigit_1 ? oneDigit
         : rule.replaceStringFixedGarbledConvertType == T::numDigit_2                     ? twoDigits
                                                                      : garbledToCircledMap();
-    const NameSplit split = splitName(name);
-    return map.apply(split.base) + split.dottedExt();
+    // The garbled characters have no canonical decomposition, so a name
+    // without one of their code units holds none of them.
+    const auto garbled = [](const QString &text) {
+        return std::any_of(text.cbegin(), text.cend(),
+            [](QChar c) { return c.unicode() >= 0x322A && c.unicode() <= 0x3243; });
+    };
+    return nameparts::editName(
+        name, false, [&](const QString &base) { return garbled(base) ? map.apply(base) : base; });
 }
 
 // ---- deletion ------------------------------------------------------------

@@ -13,7 +13,7 @@
 namespace transforms {
 
 // An invalid or empty pattern leaves every name unchanged; so does a name on
-// which the engine hits its time limit.
+// which the engine hits its time limit, and every name after it in the list.
 QStringList applyRegexExpressions(const RuleConfig &rule, const QStringList &names);
 QStringList applyReplaceString(const RuleConfig &rule, const QStringList &names);
 // fixedGarbled on one name: the base repaired, the extension untouched.
@@ -37,6 +37,8 @@ public:
 
     bool isValid() const;
     // The text unchanged when the pattern is not valid or the match fails.
+    // After one text ran into the time limit, every later text is returned
+    // unchanged.
     QString replace(const QString &text) const;
 
 private:

@@ -5,6 +5,8 @@
 #include "testsupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -360,6 +362,33 @@ private slots:
         manager.waitForSaved();
         QCOMPARE(SidebarManager::backupKeys().size(), 1);
         QCOMPARE(suite().value(SidebarManager::backupKeys().first()).toByteArray(), bytes);
+    }
+
+    void unreadableSettingsLineKeepsTheFile()
+    {
+        // A line the settings format cannot read at all cannot be copied to
+        // another key: the whole file is kept beside it instead.
+        const QString file = suite().fileName();
+        const QByteArray line("sidebarSections=@NoSuchType(1)\n");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::Append));
+            f.write(line);
+        }
+        suite().remove(QStringLiteral("probe")); // reads the file again
+        QVERIFY(suite().contains(QString::fromUtf8(SidebarManager::sectionsKey)));
+        QVERIFY(!suite().value(QString::fromUtf8(SidebarManager::sectionsKey)).isValid());
+
+        SidebarManager manager;
+        QCOMPARE(manager.sidebarSection(), SidebarManager::defaultSections());
+        manager.setSidebarSection(manager.sidebarSection());
+        manager.waitForSaved();
+        const QFileInfo info(file);
+        const QStringList copies = info.dir().entryList({info.fileName() + QStringLiteral(".unreadable-*")});
+        QCOMPARE(copies.size(), 1);
+        QVERIFY(testsupport::TempDir::readAll(info.dir().filePath(copies.first())).contains(line));
+        QVERIFY(suite().value(QString::fromUtf8(SidebarManager::sectionsKey)).isValid());
+        QFile::remove(info.dir().filePath(copies.first()));
     }
 
     void assignmentsSaveAndNotifyOnChange()

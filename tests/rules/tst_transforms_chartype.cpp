@@ -1,3 +1,4 @@
+#include "rules/chartables.h"
 #include "rules/namesplit.h"
 #include "rules/text.h"
 #include "rules/transformschartype.h"
@@ -134,6 +135,57 @@ private slots:
         for (qsizetype i = 0; i < names.size(); ++i) {
             const NameSplit split = splitName(names.at(i));
             QCOMPARE(converted.at(i), text::titleCase(split.base, QLocale()) + split.dottedExt());
+        }
+    }
+
+    // Names are converted character by character with the map's answers kept;
+    // the result must be the map's own for the whole name.
+    void conversionsAgreeWithTheMaps()
+    {
+        const QString pool = QStringLiteral(
+            "aZ09!~ .あかがぱアカガパｶﾞｷﾟ\u3099\u309AＡｚ０！（）ー・\u3000\u00E9e\u0301"
+            "\uFA10\u212B👍🏽\r\n\t㈰");
+        const QStringList clusters = text::graphemes(pool) + QStringList { "\u3099", "\uFF9E" };
+        QRandomGenerator rng(5);
+        QStringList names;
+        for (int i = 0; i < 4000; ++i) {
+            QString name;
+            const int length = 1 + int(rng.bounded(10));
+            for (int c = 0; c < length; ++c) {
+                // Single units as well as whole clusters, so marks also stand alone.
+                if (rng.bounded(2))
+                    name += pool.at(int(rng.bounded(pool.size())));
+                else
+                    name += clusters.at(int(rng.bounded(clusters.size())));
+            }
+            names.append(name);
+        }
+        for (bool reverse : { false, true }) {
+            RuleConfig rule(RuleKind::convertCharType);
+            rule.convertCharTypeIsReverse = reverse;
+            rule.convertCharTypeIsIncludesExt = true;
+            rule.convertCharTypeIsIncludesDigits = true;
+            rule.convertCharTypeIsIncludesSymbols = true;
+            const auto chars = rule.enabledSymbolCharacters();
+            const CharacterMap width
+                = widthMap({ StringTransformKind::alphabets(), StringTransformKind::digits(),
+                               StringTransformKind::symbols(chars.fullWidth, chars.halfWidth) },
+                    reverse);
+            QStringList converted = transforms::applyConvertCharType(rule, names);
+            for (qsizetype i = 0; i < names.size(); ++i)
+                QCOMPARE(converted.at(i), width.apply(names.at(i)));
+
+            rule.convertCharTypeConvertKind = Kind::widthOfKatakana;
+            const CharacterMap katakana = widthMap({ StringTransformKind::katakana() }, reverse);
+            converted = transforms::applyConvertCharType(rule, names);
+            for (qsizetype i = 0; i < names.size(); ++i)
+                QCOMPARE(converted.at(i), katakana.apply(names.at(i)));
+
+            rule.convertCharTypeConvertKind = Kind::hiraganaToKatakana;
+            rule.convertCharTypeIsIncludesHalfKatakana = reverse;
+            converted = transforms::applyConvertCharType(rule, names);
+            for (qsizetype i = 0; i < names.size(); ++i)
+                QCOMPARE(converted.at(i), kanaMap(reverse, reverse).apply(names.at(i)));
         }
     }
 

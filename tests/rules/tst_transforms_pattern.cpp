@@ -92,13 +92,18 @@ private slots:
             (QStringList { expected, expected }));
     }
 
-    void runawayPatternLeavesTheName()
+    void runawayPatternLeavesTheNames()
     {
         RuleConfig rule(RuleKind::regexExpressions);
         rule.regexSearchText = "(a+)+b";
         rule.regexConvertText = "x";
-        const QString name = QString(40, u'a');
-        QCOMPARE(transforms::applyRegexExpressions(rule, { name }), QStringList { name });
+        // Once a name runs away, the rest of the list is left as it is too.
+        QStringList names(1000, QString(40, u'a'));
+        names.prepend("ab");
+        names.append("aab");
+        QStringList expected = names;
+        expected.first() = "x";
+        QCOMPARE(transforms::applyRegexExpressions(rule, names), expected);
     }
 
     void replace_data()
