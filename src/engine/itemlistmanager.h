@@ -262,7 +262,8 @@ signals:
     void canDragItemRowChanged();
     void sortDescriptorsChanged();
     void addingReportChanged();
-    // An add ended (also one that added nothing).
+    // An add ended (also one that added nothing). The main window activates
+    // itself on it, so a drop from another application leaves this one active.
     void addingFinished();
     // The calls into the rename manager, in the order they are made.
     void validationRequested(RenameManager::ValidationTrigger trigger);
