@@ -23,10 +23,10 @@ Q_DECLARE_METATYPE(ItemListManager::SortOrder)
 namespace {
 
 // A listed item made without touching the disk. A trailing "/" marks a folder.
-ItemModel makeItem(const QString &spec, qint64 addedNum)
+ItemModel makeItem(const QString &entry, qint64 addedNum)
 {
-    const bool folder = spec.endsWith(u'/');
-    const QString name = folder ? spec.chopped(1) : spec;
+    const bool folder = entry.endsWith(u'/');
+    const QString name = folder ? entry.chopped(1) : entry;
     ItemModel item;
     item.id = QUuid::createUuid();
     item.path = item.url = QStringLiteral("/listed/") + name;
@@ -42,11 +42,11 @@ ItemModel makeItem(const QString &spec, qint64 addedNum)
     return item;
 }
 
-QList<ItemModel> makeItems(const QStringList &specs)
+QList<ItemModel> makeItems(const QStringList &entries)
 {
     QList<ItemModel> out;
-    for (const QString &spec : specs)
-        out.append(makeItem(spec, out.size() + 1));
+    for (const QString &entry : entries)
+        out.append(makeItem(entry, out.size() + 1));
     return out;
 }
 
