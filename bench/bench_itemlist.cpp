@@ -49,7 +49,8 @@ void resetPeak()
 void makeTree(const QString &root, int folders, int perFolder)
 {
     for (int d = 0; d < folders; ++d) {
-        const QByteArray dir = QFile::encodeName(root) + QStringLiteral("/folder %1").arg(d, 4, 10, QLatin1Char('0')).toUtf8();
+        const QByteArray dir = QFile::encodeName(root)
+            + QStringLiteral("/folder %1").arg(d, 4, 10, QLatin1Char('0')).toUtf8();
         ::mkdir(dir.constData(), 0755);
         for (int i = 0; i < perFolder; ++i) {
             const QByteArray file = dir + "/document " + QByteArray::number(i) + ".txt";
@@ -60,8 +61,7 @@ void makeTree(const QString &root, int folders, int perFolder)
     }
 }
 
-template<typename Fn>
-double timeMs(Fn &&fn)
+template <typename Fn> double timeMs(Fn &&fn)
 {
     QElapsedTimer t;
     t.start();
@@ -91,7 +91,7 @@ int main(int argc, char **argv)
     {
         QEventLoop loop;
         QObject::connect(&list, &ItemListManager::addingFinished, &loop, &QEventLoop::quit);
-        list.addItems({tree.path() + QStringLiteral("/folder 0000/document 0.txt")});
+        list.addItems({ tree.path() + QStringLiteral("/folder 0000/document 0.txt") });
         loop.exec();
         list.removeAllItems();
         QCoreApplication::processEvents();
@@ -103,7 +103,7 @@ int main(int argc, char **argv)
     QEventLoop loop;
     QObject::connect(&list, &ItemListManager::addingFinished, &loop, &QEventLoop::quit);
     timer.start();
-    list.addItems({tree.path()});
+    list.addItems({ tree.path() });
     loop.exec();
     const double addMs = double(timer.nsecsElapsed()) / 1e6;
     const qint64 peak = statusField("VmHWM");
@@ -111,43 +111,54 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
 
     std::printf("add: %lld items (%lld folders) in %.0f ms\n", qlonglong(list.itemsMaster().size()),
-                qlonglong(list.folderItemCount()), addMs);
+        qlonglong(list.folderItemCount()), addMs);
     std::printf("memory: VmRSS %lld kB before, %lld kB after; peak growth %lld kB (%.1f MB)\n",
-                rssBefore, rssAfter, peak - rssBefore, double(peak - rssBefore) / 1024.0);
+        rssBefore, rssAfter, peak - rssBefore, double(peak - rssBefore) / 1024.0);
 
     // Keyword filter: a change of the shown set, then back to everything.
     list.setKeywordFilterText(QStringLiteral("DOCUMENT 42"));
     const double filterMs = timeMs([&] { list.updateFilteredItems(); });
     std::printf("keyword filter over %lld items -> %lld shown: %.1f ms\n",
-                qlonglong(list.itemsMaster().size()), qlonglong(list.items().size()), filterMs);
+        qlonglong(list.itemsMaster().size()), qlonglong(list.items().size()), filterMs);
     list.setKeywordFilterText(QStringLiteral("document 4"));
     const double applyMs = timeMs([&] { list.applyFilters(); });
     std::printf("keyword applyFilters (filter and sort) -> %lld shown: %.1f ms\n",
-                qlonglong(list.items().size()), applyMs);
+        qlonglong(list.items().size()), applyMs);
     list.setKeywordFilterText(QStringLiteral("docu"));
     const double sameMs = timeMs([&] { list.updateFilteredItems(); });
     std::printf("keyword filter, every item matches -> %lld shown: %.1f ms\n",
-                qlonglong(list.items().size()), sameMs);
+        qlonglong(list.items().size()), sameMs);
+    list.setKeywordFilterText(QStringLiteral("document 7"));
+    list.updateFilteredItems();
+    list.setKeywordFilterText(QStringLiteral("docu"));
+    const double againMs = timeMs([&] { list.updateFilteredItems(); });
+    std::printf("keyword filter, every item matches again -> %lld shown: %.1f ms\n",
+        qlonglong(list.items().size()), againMs);
     const double unchangedMs = timeMs([&] { list.updateFilteredItems(); });
     std::printf("keyword filter, same shown set (no change): %.1f ms\n", unchangedMs);
     QCoreApplication::processEvents();
 
     // Sorting the full shown list.
-    struct Case
-    {
+    struct Case {
         const char *name;
         ItemListManager::SortKey key;
         ItemListManager::SortOrder order;
     };
-    for (const Case &c : {Case{"name forward", ItemListManager::SortKey::previousName, ItemListManager::SortOrder::forward},
-                          Case{"name reverse", ItemListManager::SortKey::previousName, ItemListManager::SortOrder::reverse},
-                          Case{"path forward", ItemListManager::SortKey::path, ItemListManager::SortOrder::forward},
-                          Case{"modified date", ItemListManager::SortKey::modifiedDate, ItemListManager::SortOrder::forward},
-                          Case{"added number reverse", ItemListManager::SortKey::addedNum, ItemListManager::SortOrder::reverse}}) {
+    for (const Case &c : { Case { "name forward", ItemListManager::SortKey::previousName,
+                               ItemListManager::SortOrder::forward },
+             Case { "name reverse", ItemListManager::SortKey::previousName,
+                 ItemListManager::SortOrder::reverse },
+             Case { "path forward", ItemListManager::SortKey::path,
+                 ItemListManager::SortOrder::forward },
+             Case { "modified date", ItemListManager::SortKey::modifiedDate,
+                 ItemListManager::SortOrder::forward },
+             Case { "added number reverse", ItemListManager::SortKey::addedNum,
+                 ItemListManager::SortOrder::reverse } }) {
         list.setSortKey(c.key);
         list.setSortOrder(c.order);
         const double ms = timeMs([&] { list.sortItems(); });
-        std::printf("sort %s over %lld items: %.1f ms\n", c.name, qlonglong(list.items().size()), ms);
+        std::printf(
+            "sort %s over %lld items: %.1f ms\n", c.name, qlonglong(list.items().size()), ms);
     }
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include "engine/filefacts.h"
 #include "engine/globaldatamodel.h"
+#include "engine/jqsandboxmanager.h"
+#include "platform/mainqueue.h"
 #include "rules/folderlisting.h"
 #include "rules/sharedhelpers.h"
 #include "rules/text.h"
@@ -11,10 +13,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeDatabase>
-#include <QPointer>
-#include <QStringDecoder>
-#include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrent>
 
@@ -23,8 +23,6 @@
 #include <limits>
 #include <numeric>
 #include <variant>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -163,8 +161,8 @@ void applyPermutation(QList<ItemModel> &items, const std::vector<qsizetype> &ord
 }
 
 // The permutation that sorts `items` stably by `descriptors`.
-std::vector<qsizetype> sortedOrder(const QList<ItemModel> &items,
-                                   const QList<ItemListManager::SortDescriptor> &descriptors)
+std::vector<qsizetype> sortedOrder(
+    const QList<ItemModel> &items, const QList<ItemListManager::SortDescriptor> &descriptors)
 {
     std::vector<qsizetype> order(items.size());
     std::iota(order.begin(), order.end(), qsizetype(0));
@@ -202,7 +200,8 @@ QString cleanAbsolute(const QString &path)
 {
     if (path.isEmpty())
         return QString();
-    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+    return QDir::cleanPath(
+        QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
 }
 
 } // namespace
@@ -215,12 +214,14 @@ ItemListManager *ItemListManager::shared()
     return instance;
 }
 
-ItemListManager::ItemListManager(QObject *parent) : QObject(parent)
+ItemListManager::ItemListManager(QObject *parent)
+    : QObject(parent)
 {
     m_progressDisplayTask = new QTimer(this);
     m_progressDisplayTask->setSingleShot(true);
     m_progressDisplayTask->setInterval(overlayDelayMs);
-    connect(m_progressDisplayTask, &QTimer::timeout, this, [this] { setShowsAddingProgress(true); });
+    connect(
+        m_progressDisplayTask, &QTimer::timeout, this, [this] { setShowsAddingProgress(true); });
     loadSettings();
 }
 
@@ -255,7 +256,7 @@ std::optional<ItemListManager::TargetKind> ItemListManager::targetKindFromRaw(co
 
 QList<ItemListManager::TargetKind> ItemListManager::allTargetKinds()
 {
-    return {TargetKind::all, TargetKind::file, TargetKind::folder};
+    return { TargetKind::all, TargetKind::file, TargetKind::folder };
 }
 
 std::optional<ItemListManager::SortKey> ItemListManager::sortKeyFromNumber(int number)
@@ -276,7 +277,8 @@ void ItemListManager::loadSettings()
     // A stored text that is no raw value reads as the default.
     if (const auto raw = UserDefaults::load<QString>(store(), QLatin1String(keyTargetKind)))
         m_targetKind = targetKindFromRaw(*raw).value_or(TargetKind::all);
-    if (const auto mime = UserDefaults::load<std::optional<QString>>(store(), QLatin1String(keyTypeFilterUTType));
+    if (const auto mime
+        = UserDefaults::load<std::optional<QString>>(store(), QLatin1String(keyTypeFilterUTType));
         mime && *mime) {
         // An unknown type reads as none.
         const QMimeType type = QMimeDatabase().mimeTypeForName(**mime);
@@ -287,8 +289,11 @@ void ItemListManager::loadSettings()
         m_depthOfFolder = int(std::clamp<qint64>(*depth, -1, std::numeric_limits<int>::max()));
     if (const auto on = UserDefaults::load<bool>(store(), QLatin1String(keyIsAddAddingFolder)))
         m_isAddAddingFolder = *on;
-    if (const auto height = UserDefaults::load<double>(store(), QLatin1String(keyThumbnailHeight)))
-        m_thumbnailHeight = *height;
+    // Stored numbers are kept within what the controls offer.
+    if (const auto height = UserDefaults::load<double>(store(), QLatin1String(keyThumbnailHeight));
+        height && std::isfinite(*height))
+        m_thumbnailHeight = std::clamp(
+            *height, GlobalDataModel::thumbnailSizes.small, GlobalDataModel::thumbnailSizes.large);
     if (const auto on = UserDefaults::load<bool>(store(), QLatin1String(keyCanDragItemRow)))
         m_canDragItemRow = *on;
     if (const auto columns = columnsettings::loadListColumns())
@@ -338,7 +343,7 @@ void ItemListManager::setTargetKind(TargetKind kind)
 void ItemListManager::setTypeFilterUTType(const QString &mimeName)
 {
     UserDefaults::save(store(), QLatin1String(keyTypeFilterUTType),
-                       mimeName.isEmpty() ? std::optional<QString>() : std::optional<QString>(mimeName));
+        mimeName.isEmpty() ? std::optional<QString>() : std::optional<QString>(mimeName));
     if (m_typeFilterUTType == mimeName)
         return;
     m_typeFilterUTType = mimeName;
@@ -410,13 +415,13 @@ QString ItemListManager::addingReportMessage() const
     QStringList lines;
     if (r.invalidNameCount > 0)
         lines << tr("名前がUTF-8で表せないため、%n 個のアイテムを追加できませんでした。", nullptr,
-                    int(std::min<qint64>(r.invalidNameCount, std::numeric_limits<int>::max())));
+            int(std::min<qint64>(r.invalidNameCount, std::numeric_limits<int>::max())));
     if (r.missingCount > 0)
         lines << tr("%n 個のアイテムが見つからないため、追加できませんでした。", nullptr,
-                    int(std::min<qint64>(r.missingCount, std::numeric_limits<int>::max())));
+            int(std::min<qint64>(r.missingCount, std::numeric_limits<int>::max())));
     if (!r.unreadableFolders.isEmpty())
         lines << tr("%n 個のフォルダを読み込めないため、その中身を追加できませんでした。", nullptr,
-                    int(r.unreadableFolders.size()));
+            int(r.unreadableFolders.size()));
     return lines.join(u'\n');
 }
 
@@ -452,9 +457,8 @@ QList<ItemModel> ItemListManager::fileItems() const
 
 qsizetype ItemListManager::folderItemCount() const
 {
-    return std::count_if(m_itemsMaster.cbegin(), m_itemsMaster.cend(), [](const ItemModel &item) {
-        return item.itemType == ItemModel::ItemType::folder;
-    });
+    return std::count_if(m_itemsMaster.cbegin(), m_itemsMaster.cend(),
+        [](const ItemModel &item) { return item.itemType == ItemModel::ItemType::folder; });
 }
 
 qsizetype ItemListManager::fileItemCount() const
@@ -511,8 +515,8 @@ const QString &ItemListManager::searchKey(const ItemModel &item)
 {
     auto it = m_searchKeys.find(item.id);
     if (it == m_searchKeys.end() || it->first != item.previousNameWithoutExt)
-        it = m_searchKeys.insert(item.id, {item.previousNameWithoutExt,
-                                           searchFold(item.previousNameWithoutExt)});
+        it = m_searchKeys.insert(
+            item.id, { item.previousNameWithoutExt, searchFold(item.previousNameWithoutExt) });
     return it->second;
 }
 
@@ -524,7 +528,8 @@ bool ItemListManager::updateFilteredItems()
         if (const std::optional<QStringList> suffixes = filenameExtensions(m_typeFilterUTType))
             extensions = QSet<QString>(suffixes->cbegin(), suffixes->cend());
     }
-    const QString keyword = m_keywordFilterText.isEmpty() ? QString() : searchFold(m_keywordFilterText);
+    const QString keyword
+        = m_keywordFilterText.isEmpty() ? QString() : searchFold(m_keywordFilterText);
 
     std::vector<qsizetype> passing;
     passing.reserve(m_itemsMaster.size());
@@ -553,9 +558,10 @@ bool ItemListManager::updateFilteredItems()
         // list is changed.
         m_items = m_itemsMaster;
     } else {
-        // Refill in place, so a large list reuses the memory it already has.
+        // Refill in place, in storage sized for the whole list, so changing
+        // the keyword back and forth reuses the memory it already has.
         m_items.clear();
-        m_items.reserve(qsizetype(passing.size()));
+        m_items.reserve(m_itemsMaster.size());
         for (qsizetype i : passing)
             m_items.append(m_itemsMaster.at(i));
     }
@@ -593,7 +599,7 @@ void ItemListManager::setSortOrder(SortOrder order)
 {
     if (m_sortDescriptors.isEmpty())
         return;
-    setSortDescriptors({{m_sortDescriptors.first().key, order}});
+    setSortDescriptors({ { m_sortDescriptors.first().key, order } });
 }
 
 void ItemListManager::setSortKey(SortKey key)
@@ -602,9 +608,9 @@ void ItemListManager::setSortKey(SortKey key)
         setSortDescriptors({});
         return;
     }
-    const SortOrder order =
-        m_sortDescriptors.isEmpty() ? SortOrder::forward : m_sortDescriptors.first().order;
-    setSortDescriptors({{key, order}});
+    const SortOrder order
+        = m_sortDescriptors.isEmpty() ? SortOrder::forward : m_sortDescriptors.first().order;
+    setSortDescriptors({ { key, order } });
 }
 
 void ItemListManager::afterShownListChanged(RenameManager::ValidationTrigger trigger)
@@ -625,14 +631,11 @@ void ItemListManager::requestValidation(RenameManager::ValidationTrigger trigger
 
 void ItemListManager::requestPreviewLater()
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            emit namePreviewRequested();
-            if (this == shared())
-                RenameManager::shared()->startPreviewTask();
-        },
-        Qt::QueuedConnection);
+    postToMain(this, [this] {
+        emit namePreviewRequested();
+        if (this == shared())
+            RenameManager::shared()->startPreviewTask();
+    });
 }
 
 void ItemListManager::removeItems(const QSet<QUuid> &ids)
@@ -678,8 +681,8 @@ void ItemListManager::moveItems(const QList<int> &rows, int destination)
     rest.reserve(n);
     for (qsizetype i = 0; i < n; ++i)
         (moving[size_t(i)] ? moved : rest).append(std::move(m_items[i]));
-    const qsizetype at = std::clamp<qsizetype>(qsizetype(std::clamp(destination, 0, int(n))) - movedBefore,
-                                               0, rest.size());
+    const qsizetype at = std::clamp<qsizetype>(
+        qsizetype(std::clamp(destination, 0, int(n))) - movedBefore, 0, rest.size());
     QList<ItemModel> result;
     result.reserve(n);
     for (qsizetype i = 0; i < at; ++i)
@@ -705,8 +708,8 @@ void ItemListManager::commitDisplayedOrder(const QList<int> &rows, int destinati
     keyed.reserve(size_t(m_itemsMaster.size()));
     for (qsizetype i = 0; i < m_itemsMaster.size(); ++i)
         keyed.emplace_back(position.value(m_itemsMaster.at(i).id, hidden), i);
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(
+        keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QList<ItemModel> master;
     master.reserve(m_itemsMaster.size());
     for (const auto &k : keyed)
@@ -719,7 +722,8 @@ void ItemListManager::commitDisplayedOrder(const QList<int> &rows, int destinati
     afterShownListChanged(RenameManager::ValidationTrigger::rulesChanged);
 }
 
-void ItemListManager::replaceItem(qsizetype masterIndex, qsizetype itemsIndex, const ItemModel &item)
+void ItemListManager::replaceItem(
+    qsizetype masterIndex, qsizetype itemsIndex, const ItemModel &item)
 {
     if (masterIndex >= 0 && masterIndex < m_itemsMaster.size()) {
         m_itemsMaster[masterIndex] = item;
@@ -731,6 +735,7 @@ void ItemListManager::replaceItem(qsizetype masterIndex, qsizetype itemsIndex, c
         if (oldId != item.id) {
             m_shownIds.remove(oldId);
             m_shownIds.insert(item.id);
+            m_searchKeys.remove(oldId);
         }
         emitDataChanged(itemsIndex, itemsIndex);
     }
@@ -773,8 +778,12 @@ void ItemListManager::updateShownItems(const std::function<bool(ItemModel &)> &c
     qsizetype first = -1;
     qsizetype last = -1;
     for (qsizetype i = 0; i < m_items.size(); ++i) {
-        if (!change(m_items[i]))
+        // Changed on a copy, so a list whose storage is shared with the full
+        // list is only copied when something really changes.
+        ItemModel item = m_items.at(i);
+        if (!change(item))
             continue;
+        m_items[i] = std::move(item);
         if (first < 0)
             first = i;
         last = i;
@@ -784,8 +793,7 @@ void ItemListManager::updateShownItems(const std::function<bool(ItemModel &)> &c
 
 QFuture<void> ItemListManager::refreshExistence()
 {
-    struct Entry
-    {
+    struct Entry {
         QUuid id;
         QByteArray nativePath;
         bool isExists;
@@ -793,17 +801,17 @@ QFuture<void> ItemListManager::refreshExistence()
     QList<Entry> snapshot;
     snapshot.reserve(m_items.size());
     for (const ItemModel &item : std::as_const(m_items))
-        snapshot.append({item.id, QFile::encodeName(item.path), item.isExists});
+        snapshot.append({ item.id, QFile::encodeName(item.path), item.isExists });
 
     QFuture<QHash<QUuid, bool>> changes = QtConcurrent::task([snapshot] {
-                                              QHash<QUuid, bool> out;
-                                              for (const Entry &e : snapshot) {
-                                                  const bool exists = FileFacts::stat(e.nativePath).exists;
-                                                  if (exists != e.isExists)
-                                                      out.insert(e.id, exists);
-                                              }
-                                              return out;
-                                          })
+        QHash<QUuid, bool> out;
+        for (const Entry &e : snapshot) {
+            const bool exists = FileFacts::stat(e.nativePath).exists;
+            if (exists != e.isExists)
+                out.insert(e.id, exists);
+        }
+        return out;
+    })
                                               .withPriority(-1)
                                               .spawn();
     return changes.then(this, [this](const QHash<QUuid, bool> &found) {
@@ -837,8 +845,8 @@ void ItemListManager::addUrls(const QList<QUrl> &urls)
             continue;
         }
         // The raw bytes, before QUrl would replace what is not UTF-8.
-        const QByteArray native =
-            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        const QByteArray native
+            = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
         if (!ItemModel::isValidNativeName(native)) {
             ++invalid;
             continue;
@@ -856,10 +864,33 @@ void ItemListManager::startAdding(const QStringList &paths, qint64 invalidDropCo
     setAddingItemsPhase(AddingItemsPhase::counting());
     m_hasProgressDisplayTask = true;
     m_progressDisplayTask->start();
+    grantDroppedFolders(paths);
+    postToMain(this, [this, paths, invalidDropCount] { addItemsBody(paths, invalidDropCount); });
+}
 
-    QMetaObject::invokeMethod(
-        this, [this, paths, invalidDropCount] { addItemsBody(paths, invalidDropCount); },
-        Qt::QueuedConnection);
+void ItemListManager::grantDroppedFolders(const QStringList &paths)
+{
+    // Before any listing begins: a dropped folder is remembered as a grant,
+    // and access is started on every dropped folder and on the folder of
+    // every dropped file (once per folder; asking again changes nothing).
+    JQSandBoxManager *sandbox = JQSandBoxManager::shared();
+    QStringList accessTargets;
+    QSet<QString> seen;
+    for (const QString &path : paths) {
+        const QString clean = cleanAbsolute(path);
+        if (clean.isEmpty())
+            continue;
+        const bool folder = isFolder(clean);
+        if (folder)
+            sandbox->saveBookmark(clean); // a folder without a grant is found by the checks
+        const QString target = folder ? clean : QFileInfo(clean).path();
+        if (!seen.contains(target)) {
+            seen.insert(target);
+            accessTargets.append(target);
+        }
+    }
+    for (const QString &target : std::as_const(accessTargets))
+        sandbox->startAccess(target);
 }
 
 namespace {
@@ -869,8 +900,8 @@ using Phase = ItemListManager::AddingItemsPhase;
 
 // expandDroppedURLs: the dropped paths with the listed contents of folders,
 // in walk order.
-QStringList expandDroppedPaths(const QStringList &dropped, const Snapshot &snapshot,
-                               ItemListManager::AddingReport &report)
+QStringList expandDroppedPaths(
+    const QStringList &dropped, const Snapshot &snapshot, ItemListManager::AddingReport &report)
 {
     QStringList found;
     for (const QString &path : dropped) {
@@ -891,8 +922,8 @@ QStringList expandDroppedPaths(const QStringList &dropped, const Snapshot &snaps
         // What can be listed is kept; folders that cannot be listed are
         // reported, with none of their contents.
         QStringList fresh;
-        const FolderListingOutcome outcome =
-            collectFolderContents(clean, 1, true, fresh, snapshot.depthOfFolder);
+        const FolderListingOutcome outcome
+            = collectFolderContents(clean, 1, true, fresh, snapshot.depthOfFolder);
         report.invalidNameCount += outcome.skippedUndecodableNames;
         if (!outcome.ok()) {
             report.unreadableFolders.append(clean);
@@ -924,13 +955,14 @@ QStringList pathsToBuild(const QStringList &found, const Snapshot &snapshot)
 
 } // namespace
 
-ItemListManager::AddResult ItemListManager::runAdd(const QStringList &paths, qint64 invalidDropCount,
-                                                   const AddSnapshot &snapshot,
-                                                   const std::function<void(AddingItemsPhase)> &publish)
+ItemListManager::AddResult ItemListManager::runAdd(const QStringList &paths,
+    qint64 invalidDropCount, const AddSnapshot &snapshot,
+    const std::function<void(AddingItemsPhase)> &publish)
 {
     AddResult result;
     result.report.invalidNameCount = invalidDropCount;
-    const QStringList toBuild = pathsToBuild(expandDroppedPaths(paths, snapshot, result.report), snapshot);
+    const QStringList toBuild
+        = pathsToBuild(expandDroppedPaths(paths, snapshot, result.report), snapshot);
     if (toBuild.isEmpty())
         return result;
 
@@ -978,26 +1010,20 @@ void ItemListManager::addItemsBody(const QStringList &paths, qint64 invalidDropC
     // waits for the GUI thread. A step of an add that has ended is dropped.
     const quint64 generation = m_addGeneration;
     auto publish = [this, generation](AddingItemsPhase phase) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, phase] {
-                if (generation == m_addGeneration && isAdding())
-                    setAddingItemsPhase(phase);
-            },
-            Qt::QueuedConnection);
+        postToMain(this, [this, generation, phase] {
+            if (generation == m_addGeneration && isAdding())
+                setAddingItemsPhase(phase);
+        });
     };
     auto deliver = [this, generation](AddResult result) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, result = std::move(result)]() mutable {
-                if (generation == m_addGeneration)
-                    finishAddingItems(std::move(result));
-            },
-            Qt::QueuedConnection);
+        postToMain(this, [this, generation, result = std::move(result)]() mutable {
+            if (generation == m_addGeneration)
+                finishAddingItems(std::move(result));
+        });
     };
     m_addWork = QtConcurrent::task([paths, invalidDropCount, snapshot, publish, deliver] {
-                    deliver(runAdd(paths, invalidDropCount, snapshot, publish));
-                })
+        deliver(runAdd(paths, invalidDropCount, snapshot, publish));
+    })
                     .withPriority(1)
                     .spawn();
 }
@@ -1008,7 +1034,7 @@ void ItemListManager::finishAddingItems(AddResult result)
         result.report.addedCount = result.items.size();
         for (qsizetype i = 0; i < result.items.size(); ++i) {
             const ItemModel &item = result.items.at(i);
-            m_searchKeys.insert(item.id, {item.previousNameWithoutExt, result.searchKeys.at(i)});
+            m_searchKeys.insert(item.id, { item.previousNameWithoutExt, result.searchKeys.at(i) });
         }
         appendItems(std::move(result.items));
         if (m_lastAddingReport != result.report) {

@@ -30,16 +30,21 @@
 
 class QTimer;
 
-class ItemListManager : public QObject
-{
+class ItemListManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(TargetKind targetKind READ targetKind WRITE setTargetKind NOTIFY targetKindChanged)
-    Q_PROPERTY(QString typeFilterUTType READ typeFilterUTType WRITE setTypeFilterUTType NOTIFY typeFilterUTTypeChanged)
-    Q_PROPERTY(QString keywordFilterText READ keywordFilterText WRITE setKeywordFilterText NOTIFY keywordFilterTextChanged)
-    Q_PROPERTY(int depthOfFolder READ depthOfFolder WRITE setDepthOfFolder NOTIFY depthOfFolderChanged)
-    Q_PROPERTY(bool isAddAddingFolder READ isAddAddingFolder WRITE setIsAddAddingFolder NOTIFY isAddAddingFolderChanged)
-    Q_PROPERTY(double thumbnailHeight READ thumbnailHeight WRITE setThumbnailHeight NOTIFY thumbnailHeightChanged)
-    Q_PROPERTY(bool canDragItemRow READ canDragItemRow WRITE setCanDragItemRow NOTIFY canDragItemRowChanged)
+    Q_PROPERTY(QString typeFilterUTType READ typeFilterUTType WRITE setTypeFilterUTType NOTIFY
+            typeFilterUTTypeChanged)
+    Q_PROPERTY(QString keywordFilterText READ keywordFilterText WRITE setKeywordFilterText NOTIFY
+            keywordFilterTextChanged)
+    Q_PROPERTY(
+        int depthOfFolder READ depthOfFolder WRITE setDepthOfFolder NOTIFY depthOfFolderChanged)
+    Q_PROPERTY(bool isAddAddingFolder READ isAddAddingFolder WRITE setIsAddAddingFolder NOTIFY
+            isAddAddingFolderChanged)
+    Q_PROPERTY(double thumbnailHeight READ thumbnailHeight WRITE setThumbnailHeight NOTIFY
+            thumbnailHeightChanged)
+    Q_PROPERTY(bool canDragItemRow READ canDragItemRow WRITE setCanDragItemRow NOTIFY
+            canDragItemRowChanged)
     Q_PROPERTY(bool showsAddingProgress READ showsAddingProgress NOTIFY showsAddingProgressChanged)
     Q_PROPERTY(bool isAdding READ isAdding NOTIFY addingItemsPhaseChanged)
     Q_PROPERTY(qint64 skippedItemCount READ skippedItemCount NOTIFY addingReportChanged)
@@ -65,26 +70,24 @@ public:
     enum class SortOrder { forward, reverse };
     Q_ENUM(SortOrder)
 
-    struct SortDescriptor
-    {
+    struct SortDescriptor {
         SortKey key = SortKey::addedNum;
         SortOrder order = SortOrder::forward;
         friend bool operator==(const SortDescriptor &, const SortDescriptor &) = default;
     };
 
     // Progress of a running add.
-    struct AddingItemsPhase
-    {
+    struct AddingItemsPhase {
         enum class Kind { processing, idle, counting };
         Kind kind = Kind::idle;
         qint64 current = 0; // processing only
-        qint64 total = 0;   // processing only
+        qint64 total = 0; // processing only
 
         static AddingItemsPhase idle() { return {}; }
-        static AddingItemsPhase counting() { return {Kind::counting, 0, 0}; }
+        static AddingItemsPhase counting() { return { Kind::counting, 0, 0 }; }
         static AddingItemsPhase processing(qint64 current, qint64 total)
         {
-            return {Kind::processing, current, total};
+            return { Kind::processing, current, total };
         }
         friend bool operator==(const AddingItemsPhase &a, const AddingItemsPhase &b)
         {
@@ -96,8 +99,7 @@ public:
 
     // What the last add could not do. Paths already listed are not counted:
     // skipping them is the ordinary behaviour, not a problem.
-    struct AddingReport
-    {
+    struct AddingReport {
         qint64 addedCount = 0;
         // On-disk names that are not valid UTF-8: they cannot be shown or
         // renamed without corrupting them, so they are not added.
@@ -118,8 +120,7 @@ public:
 
     // What a running add works with, taken on the GUI thread when it begins;
     // setting changes meanwhile apply to the next add.
-    struct AddSnapshot
-    {
+    struct AddSnapshot {
         QStringList listedPaths;
         qint64 highestAddedNum = 0;
         int depthOfFolder = -1;
@@ -261,15 +262,15 @@ signals:
     void canDragItemRowChanged();
     void sortDescriptorsChanged();
     void addingReportChanged();
-    // An add ended (also one that added nothing).
+    // An add ended (also one that added nothing). The main window activates
+    // itself on it, so a drop from another application leaves this one active.
     void addingFinished();
     // The calls into the rename manager, in the order they are made.
     void validationRequested(RenameManager::ValidationTrigger trigger);
     void namePreviewRequested();
 
 private:
-    struct AddResult
-    {
+    struct AddResult {
         QList<ItemModel> items;
         QStringList searchKeys; // parallel to items
         AddingReport report;
@@ -277,14 +278,14 @@ private:
 
     // The walk and the building of items; runs on a worker.
     static AddResult runAdd(const QStringList &paths, qint64 invalidDropCount,
-                            const AddSnapshot &snapshot,
-                            const std::function<void(AddingItemsPhase)> &publish);
+        const AddSnapshot &snapshot, const std::function<void(AddingItemsPhase)> &publish);
 
     void loadSettings();
     void setAddingItemsPhase(const AddingItemsPhase &phase);
     void setShowsAddingProgress(bool on);
     void shownListReplaced();
     void startAdding(const QStringList &paths, qint64 invalidDropCount);
+    void grantDroppedFolders(const QStringList &paths);
     void addItemsBody(const QStringList &paths, qint64 invalidDropCount);
     void finishAddingItems(AddResult result);
     void endAdding();
@@ -312,7 +313,7 @@ private:
     QList<ColumnSetting> m_columns;
     double m_thumbnailHeight = 0; // the middle thumbnail size unless stored
     bool m_canDragItemRow = false;
-    QList<SortDescriptor> m_sortDescriptors{{SortKey::addedNum, SortOrder::forward}};
+    QList<SortDescriptor> m_sortDescriptors { { SortKey::addedNum, SortOrder::forward } };
     AddingReport m_lastAddingReport;
     // Case-folded names without extension, for the keyword filter, by item
     // id, with the name they were made from.

@@ -253,6 +253,9 @@ SettingsStore::SettingsStore(const QString &organization, const QString &applica
         std::make_unique<QSettings>(format(), QSettings::UserScope, organization, application))
 {
     m_settings->setFallbacksEnabled(false);
+    // Every write syncs at once under our lock; without a thread of its own the
+    // QSettings object never re-syncs later from the GUI thread's event loop.
+    m_settings->moveToThread(nullptr);
 }
 
 SettingsStore::~SettingsStore() = default;

@@ -3,6 +3,7 @@
 // manager, and what happens with input that cannot be added.
 
 #include "engine/itemlistmanager.h"
+#include "engine/jqsandboxmanager.h"
 #include "rules/userdefaults.h"
 #include "testsupport.h"
 
@@ -28,8 +29,8 @@ namespace {
 // A small tree: hidden entries, natural name order and two levels below Sub.
 void makeTree(testsupport::TempDir &dir)
 {
-    for (const char *file : {"root/file2.txt", "root/file10.txt", "root/B.txt", "root/.hidden.txt",
-                             "root/Sub/a.jpg", "root/Sub/Deep/b.png", "root/.Secret/inside.txt"})
+    for (const char *file : { "root/file2.txt", "root/file10.txt", "root/B.txt", "root/.hidden.txt",
+             "root/Sub/a.jpg", "root/Sub/Deep/b.png", "root/.Secret/inside.txt" })
         dir.makeFile(QString::fromLatin1(file));
 }
 
@@ -75,8 +76,7 @@ bool addUrlsAndWait(ItemListManager &list, const QList<QUrl> &urls)
 
 // Files whose on-disk names hold bytes that are not UTF-8. QDir cannot
 // remove them (their names do not survive decoding), so they go on their own.
-class RawFiles
-{
+class RawFiles {
 public:
     ~RawFiles()
     {
@@ -100,8 +100,7 @@ private:
 
 } // namespace
 
-class TestAddItems : public QObject
-{
+class TestAddItems : public QObject {
     Q_OBJECT
 
 private slots:
@@ -116,6 +115,7 @@ private slots:
     void emptyDropGoesBackToIdle();
     void secondAddWhileAddingIsIgnored();
     void settingsChangedDuringAnAddApplyToTheNext();
+    void droppedFoldersAreGrantedBeforeTheWalk();
 
     void namesThatAreNotUtf8AreSkippedAndCounted();
     void missingDroppedPathsAreReported();
@@ -127,8 +127,8 @@ private slots:
 
 void TestAddItems::init()
 {
-    for (const char *key : {"targetKind", "typeFilterUTType", "depthOfFolder", "isAddAddingFolder",
-                            "listColumns", "thumnbnailHeight", "canDragItemRow"})
+    for (const char *key : { "targetKind", "typeFilterUTType", "depthOfFolder", "isAddAddingFolder",
+             "listColumns", "thumnbnailHeight", "canDragItemRow" })
         UserDefaults::standard().remove(QString::fromLatin1(key));
 }
 
@@ -143,52 +143,65 @@ void TestAddItems::walk_data()
     QTest::addColumn<QStringList>("master");
     QTest::addColumn<QStringList>("shown");
 
-    const QStringList level1{"root/B.txt", "root/file2.txt", "root/file10.txt", "root/Sub"};
-    const QStringList all{"root/B.txt", "root/file2.txt", "root/file10.txt", "root/Sub",
-                          "root/Sub/a.jpg", "root/Sub/Deep", "root/Sub/Deep/b.png"};
+    const QStringList level1 { "root/B.txt", "root/file2.txt", "root/file10.txt", "root/Sub" };
+    const QStringList all { "root/B.txt", "root/file2.txt", "root/file10.txt", "root/Sub",
+        "root/Sub/a.jpg", "root/Sub/Deep", "root/Sub/Deep/b.png" };
 
-    QTest::newRow("folder itself only") << QStringList{"root"} << -1 << false << TargetKind::all << "" << ""
-                                        << QStringList{"root"} << QStringList{"root"};
+    QTest::newRow("folder itself only")
+        << QStringList { "root" } << -1 << false << TargetKind::all << ""
+        << "" << QStringList { "root" } << QStringList { "root" };
     QTest::newRow("folder itself only, add-folder ignored")
-        << QStringList{"root"} << -1 << true << TargetKind::all << "" << "" << QStringList{"root"}
-        << QStringList{"root"};
+        << QStringList { "root" } << -1 << true << TargetKind::all << ""
+        << "" << QStringList { "root" } << QStringList { "root" };
     QTest::newRow("one level, natural order, no hidden")
-        << QStringList{"root"} << 1 << false << TargetKind::all << "" << "" << level1 << level1;
+        << QStringList { "root" } << 1 << false << TargetKind::all << ""
+        << "" << level1 << level1;
     QTest::newRow("one level with the folder first")
-        << QStringList{"root"} << 1 << true << TargetKind::all << "" << "" << QStringList{"root"} + level1
-        << QStringList{"root"} + level1;
+        << QStringList { "root" } << 1 << true << TargetKind::all << ""
+        << "" << QStringList { "root" } + level1 << QStringList { "root" } + level1;
     QTest::newRow("every level, folders before contents")
-        << QStringList{"root"} << 0 << false << TargetKind::all << "" << "" << all << all;
-    QTest::newRow("two levels")
-        << QStringList{"root"} << 2 << false << TargetKind::all << "" << ""
-        << QStringList{"root/B.txt", "root/file2.txt", "root/file10.txt", "root/Sub", "root/Sub/a.jpg", "root/Sub/Deep"}
-        << QStringList{"root/B.txt", "root/file2.txt", "root/file10.txt", "root/Sub", "root/Sub/a.jpg", "root/Sub/Deep"};
+        << QStringList { "root" } << 0 << false << TargetKind::all << ""
+        << "" << all << all;
+    QTest::newRow("two levels") << QStringList { "root" } << 2 << false << TargetKind::all << ""
+                                << ""
+                                << QStringList { "root/B.txt", "root/file2.txt", "root/file10.txt",
+                                       "root/Sub", "root/Sub/a.jpg", "root/Sub/Deep" }
+                                << QStringList { "root/B.txt", "root/file2.txt", "root/file10.txt",
+                                       "root/Sub", "root/Sub/a.jpg", "root/Sub/Deep" };
     QTest::newRow("dropped files keep their order")
-        << QStringList{"root/file10.txt", "root/B.txt"} << 1 << false << TargetKind::all << "" << ""
-        << QStringList{"root/file10.txt", "root/B.txt"} << QStringList{"root/file10.txt", "root/B.txt"};
+        << QStringList { "root/file10.txt", "root/B.txt" } << 1 << false << TargetKind::all << ""
+        << "" << QStringList { "root/file10.txt", "root/B.txt" }
+        << QStringList { "root/file10.txt", "root/B.txt" };
     // One path, one item: a file dropped with its folder is listed once.
     QTest::newRow("folder and a file inside it")
-        << QStringList{"root", "root/file2.txt"} << 1 << false << TargetKind::all << "" << "" << level1 << level1;
+        << QStringList { "root", "root/file2.txt" } << 1 << false << TargetKind::all << ""
+        << "" << level1 << level1;
     QTest::newRow("file inside before its folder")
-        << QStringList{"root/file2.txt", "root"} << 1 << false << TargetKind::all << "" << ""
-        << QStringList{"root/file2.txt", "root/B.txt", "root/file10.txt", "root/Sub"}
-        << QStringList{"root/file2.txt", "root/B.txt", "root/file10.txt", "root/Sub"};
+        << QStringList { "root/file2.txt", "root" } << 1 << false << TargetKind::all << ""
+        << "" << QStringList { "root/file2.txt", "root/B.txt", "root/file10.txt", "root/Sub" }
+        << QStringList { "root/file2.txt", "root/B.txt", "root/file10.txt", "root/Sub" };
     QTest::newRow("one path spelled three ways")
-        << QStringList{"root/./B.txt", "root//B.txt", "root/Sub/../B.txt"} << -1 << false << TargetKind::all
-        << "" << "" << QStringList{"root/B.txt"} << QStringList{"root/B.txt"};
+        << QStringList { "root/./B.txt", "root//B.txt", "root/Sub/../B.txt" } << -1 << false
+        << TargetKind::all << ""
+        << "" << QStringList { "root/B.txt" } << QStringList { "root/B.txt" };
     QTest::newRow("a hidden file dropped by name is added")
-        << QStringList{"root/.hidden.txt"} << 1 << false << TargetKind::all << "" << ""
-        << QStringList{"root/.hidden.txt"} << QStringList{"root/.hidden.txt"};
-    QTest::newRow("files only shown") << QStringList{"root"} << 0 << false << TargetKind::file << "" << "" << all
-                                      << QStringList{"root/B.txt", "root/file2.txt", "root/file10.txt",
-                                                     "root/Sub/a.jpg", "root/Sub/Deep/b.png"};
-    QTest::newRow("folders only shown") << QStringList{"root"} << 0 << true << TargetKind::folder << "" << ""
-                                        << QStringList{"root"} + all
-                                        << QStringList{"root", "root/Sub", "root/Sub/Deep"};
-    QTest::newRow("png type shown") << QStringList{"root"} << 0 << false << TargetKind::all << "image/png" << ""
-                                    << all << QStringList{"root/Sub/Deep/b.png"};
-    QTest::newRow("keyword shown") << QStringList{"root"} << 1 << false << TargetKind::all << "" << "FILE"
-                                   << level1 << QStringList{"root/file2.txt", "root/file10.txt"};
+        << QStringList { "root/.hidden.txt" } << 1 << false << TargetKind::all << ""
+        << "" << QStringList { "root/.hidden.txt" } << QStringList { "root/.hidden.txt" };
+    QTest::newRow("files only shown")
+        << QStringList { "root" } << 0 << false << TargetKind::file << ""
+        << "" << all
+        << QStringList { "root/B.txt", "root/file2.txt", "root/file10.txt", "root/Sub/a.jpg",
+               "root/Sub/Deep/b.png" };
+    QTest::newRow("folders only shown")
+        << QStringList { "root" } << 0 << true << TargetKind::folder << ""
+        << "" << QStringList { "root" } + all
+        << QStringList { "root", "root/Sub", "root/Sub/Deep" };
+    QTest::newRow("png type shown")
+        << QStringList { "root" } << 0 << false << TargetKind::all << "image/png"
+        << "" << all << QStringList { "root/Sub/Deep/b.png" };
+    QTest::newRow("keyword shown")
+        << QStringList { "root" } << 1 << false << TargetKind::all << ""
+        << "FILE" << level1 << QStringList { "root/file2.txt", "root/file10.txt" };
 }
 
 void TestAddItems::walk()
@@ -226,30 +239,31 @@ void TestAddItems::walk()
 void TestAddItems::addedNumContinuesOverHiddenAndRemovedItems()
 {
     testsupport::TempDir dir;
-    for (const char *name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "F/", "g.txt"})
+    for (const char *name : { "a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "F/", "g.txt" })
         QString::fromLatin1(name).endsWith(u'/') ? dir.makeDir(QString::fromLatin1(name))
                                                  : dir.makeFile(QString::fromLatin1(name));
     ItemListManager list;
-    QVERIFY(addAndWait(list, absolute(dir, {"a.txt", "b.txt", "c.txt"})));
-    QCOMPARE(numbers(list.itemsMaster()), (QList<qint64>{1, 2, 3}));
+    QVERIFY(addAndWait(list, absolute(dir, { "a.txt", "b.txt", "c.txt" })));
+    QCOMPARE(numbers(list.itemsMaster()), (QList<qint64> { 1, 2, 3 }));
 
     // Removing the highest number gives it out again.
-    list.removeItems({list.itemsMaster().at(2).id});
-    QVERIFY(addAndWait(list, absolute(dir, {"d.txt", "e.txt"})));
-    QCOMPARE(numbers(list.itemsMaster()), (QList<qint64>{1, 2, 3, 4}));
-    QCOMPARE(relative(dir, list.itemsMaster()), (QStringList{"a.txt", "b.txt", "d.txt", "e.txt"}));
+    list.removeItems({ list.itemsMaster().at(2).id });
+    QVERIFY(addAndWait(list, absolute(dir, { "d.txt", "e.txt" })));
+    QCOMPARE(numbers(list.itemsMaster()), (QList<qint64> { 1, 2, 3, 4 }));
+    QCOMPARE(
+        relative(dir, list.itemsMaster()), (QStringList { "a.txt", "b.txt", "d.txt", "e.txt" }));
 
     // Hidden items count for the highest number.
     list.setTargetKind(TargetKind::folder);
     QVERIFY(list.applyFilters());
     QVERIFY(list.items().isEmpty());
-    QVERIFY(addAndWait(list, absolute(dir, {"F", "g.txt"})));
-    QCOMPARE(numbers(list.itemsMaster()), (QList<qint64>{1, 2, 3, 4, 5, 6}));
-    QCOMPARE(relative(dir, list.items()), QStringList{"F"});
+    QVERIFY(addAndWait(list, absolute(dir, { "F", "g.txt" })));
+    QCOMPARE(numbers(list.itemsMaster()), (QList<qint64> { 1, 2, 3, 4, 5, 6 }));
+    QCOMPARE(relative(dir, list.items()), QStringList { "F" });
 
     // A removed path can be added again.
-    list.removeItems({list.itemsMaster().at(0).id});
-    QVERIFY(addAndWait(list, absolute(dir, {"a.txt"})));
+    list.removeItems({ list.itemsMaster().at(0).id });
+    QVERIFY(addAndWait(list, absolute(dir, { "a.txt" })));
     QCOMPARE(relative(dir, list.itemsMaster()).last(), QStringLiteral("a.txt"));
     QCOMPARE(list.itemsMaster().last().addedNum, 7);
 }
@@ -260,12 +274,12 @@ void TestAddItems::droppingTheSameFilesAgainAddsNothing()
     makeTree(dir);
     ItemListManager list;
     list.setDepthOfFolder(0);
-    QVERIFY(addAndWait(list, absolute(dir, {"root"})));
+    QVERIFY(addAndWait(list, absolute(dir, { "root" })));
     const qsizetype count = list.itemsMaster().size();
 
     QSignalSpy phases(&list, &ItemListManager::addingItemsPhaseChanged);
     QSignalSpy validations(&list, &ItemListManager::validationRequested);
-    QVERIFY(addAndWait(list, absolute(dir, {"root", "root/B.txt", "root/Sub/Deep"})));
+    QVERIFY(addAndWait(list, absolute(dir, { "root", "root/B.txt", "root/Sub/Deep" })));
     QCOMPARE(list.itemsMaster().size(), count);
     QCOMPARE(phases.size(), 2); // counting, then idle
     QCOMPARE(validations.size(), 0);
@@ -278,7 +292,7 @@ void TestAddItems::itemsAllHiddenByFiltersLeaveShownListAlone()
     testsupport::TempDir dir;
     makeTree(dir);
     ItemListManager list;
-    QVERIFY(addAndWait(list, absolute(dir, {"root/Sub"})));
+    QVERIFY(addAndWait(list, absolute(dir, { "root/Sub" })));
     list.setTargetKind(TargetKind::folder);
     QVERIFY(!list.applyFilters());
     QCoreApplication::processEvents(); // the first add's name generation
@@ -286,10 +300,10 @@ void TestAddItems::itemsAllHiddenByFiltersLeaveShownListAlone()
     QSignalSpy shown(&list, &ItemListManager::itemsChanged);
     QSignalSpy validations(&list, &ItemListManager::validationRequested);
     QSignalSpy previews(&list, &ItemListManager::namePreviewRequested);
-    QVERIFY(addAndWait(list, absolute(dir, {"root/B.txt", "root/file2.txt"})));
+    QVERIFY(addAndWait(list, absolute(dir, { "root/B.txt", "root/file2.txt" })));
     QCoreApplication::processEvents();
     QCOMPARE(list.itemsMaster().size(), 3);
-    QCOMPARE(relative(dir, list.items()), QStringList{"root/Sub"});
+    QCOMPARE(relative(dir, list.items()), QStringList { "root/Sub" });
     QCOMPARE(shown.size(), 0);
     QCOMPARE(validations.size(), 0);
     QCOMPARE(previews.size(), 0);
@@ -305,14 +319,15 @@ void TestAddItems::phasesAndFollowUps()
 
     QList<Phase> phases;
     connect(&list, &ItemListManager::addingItemsPhaseChanged, &list,
-            [&] { phases.append(list.addingItemsPhase()); });
+        [&] { phases.append(list.addingItemsPhase()); });
     QStringList calls;
-    connect(&list, &ItemListManager::validationRequested, &list,
-            [&](Trigger t) { calls.append(t == Trigger::itemsChanged ? "validate:itemsChanged" : "validate:other"); });
+    connect(&list, &ItemListManager::validationRequested, &list, [&](Trigger t) {
+        calls.append(t == Trigger::itemsChanged ? "validate:itemsChanged" : "validate:other");
+    });
     connect(&list, &ItemListManager::namePreviewRequested, &list, [&] { calls.append("preview"); });
     QSignalSpy finished(&list, &ItemListManager::addingFinished);
 
-    list.addItems({dir.filePath(QStringLiteral("f"))});
+    list.addItems({ dir.filePath(QStringLiteral("f")) });
     QCOMPARE(list.addingItemsPhase(), Phase::counting()); // at once, before returning
     QVERIFY(list.hasProgressDisplayTask());
     QVERIFY(finished.wait(30000));
@@ -326,7 +341,7 @@ void TestAddItems::phasesAndFollowUps()
     QVERIFY(!list.hasProgressDisplayTask());
     QVERIFY(!list.showsAddingProgress());
     // Validation first, names afterwards.
-    QCOMPARE(calls, (QStringList{"validate:itemsChanged", "preview"}));
+    QCOMPARE(calls, (QStringList { "validate:itemsChanged", "preview" }));
     QCOMPARE(list.items().size(), 50);
 }
 
@@ -347,12 +362,12 @@ void TestAddItems::secondAddWhileAddingIsIgnored()
     dir.makeFile(QStringLiteral("second.txt"));
     ItemListManager list;
     QSignalSpy finished(&list, &ItemListManager::addingFinished);
-    list.addItems({dir.filePath(QStringLiteral("first.txt"))});
-    list.addItems({dir.filePath(QStringLiteral("second.txt"))});
+    list.addItems({ dir.filePath(QStringLiteral("first.txt")) });
+    list.addItems({ dir.filePath(QStringLiteral("second.txt")) });
     QVERIFY(finished.wait(30000));
     QCoreApplication::processEvents();
     QCOMPARE(finished.size(), 1);
-    QCOMPARE(relative(dir, list.itemsMaster()), QStringList{"first.txt"});
+    QCOMPARE(relative(dir, list.itemsMaster()), QStringList { "first.txt" });
 }
 
 void TestAddItems::settingsChangedDuringAnAddApplyToTheNext()
@@ -362,10 +377,11 @@ void TestAddItems::settingsChangedDuringAnAddApplyToTheNext()
     ItemListManager list;
     list.setDepthOfFolder(-1);
     QSignalSpy finished(&list, &ItemListManager::addingFinished);
-    list.addItems({dir.filePath(QStringLiteral("root"))});
+    list.addItems({ dir.filePath(QStringLiteral("root")) });
     list.setDepthOfFolder(1); // the snapshot is taken in a posted step: still before it
     QVERIFY(finished.wait(30000));
-    QCOMPARE(relative(dir, list.itemsMaster()), (QStringList{"root/B.txt", "root/file2.txt", "root/file10.txt", "root/Sub"}));
+    QCOMPARE(relative(dir, list.itemsMaster()),
+        (QStringList { "root/B.txt", "root/file2.txt", "root/file10.txt", "root/Sub" }));
 }
 
 void TestAddItems::namesThatAreNotUtf8AreSkippedAndCounted()
@@ -379,8 +395,8 @@ void TestAddItems::namesThatAreNotUtf8AreSkippedAndCounted()
     ItemListManager list;
     list.setDepthOfFolder(1);
     QSignalSpy report(&list, &ItemListManager::addingReportChanged);
-    QVERIFY(addAndWait(list, {folder}));
-    QCOMPARE(relative(dir, list.itemsMaster()), QStringList{"mixed/good.txt"});
+    QVERIFY(addAndWait(list, { folder }));
+    QCOMPARE(relative(dir, list.itemsMaster()), QStringList { "mixed/good.txt" });
     QCOMPARE(list.lastAddingReport().invalidNameCount, 2);
     QCOMPARE(list.skippedItemCount(), 2);
     QCOMPARE(report.size(), 1);
@@ -388,12 +404,12 @@ void TestAddItems::namesThatAreNotUtf8AreSkippedAndCounted()
 
     // Dropped as URLs: the bytes are checked before anything is decoded.
     const QByteArray encodedFolder = QUrl::fromLocalFile(folder).toEncoded();
-    const QList<QUrl> urls{QUrl::fromEncoded(encodedFolder + "/bad%FF.txt"),
-                           QUrl::fromLocalFile(folder + QStringLiteral("/good.txt")),
-                           QUrl(QStringLiteral("https://example.com/remote.txt"))};
+    const QList<QUrl> urls { QUrl::fromEncoded(encodedFolder + "/bad%FF.txt"),
+        QUrl::fromLocalFile(folder + QStringLiteral("/good.txt")),
+        QUrl(QStringLiteral("https://example.com/remote.txt")) };
     list.removeAllItems();
     QVERIFY(addUrlsAndWait(list, urls));
-    QCOMPARE(relative(dir, list.itemsMaster()), QStringList{"mixed/good.txt"});
+    QCOMPARE(relative(dir, list.itemsMaster()), QStringList { "mixed/good.txt" });
     QCOMPARE(list.lastAddingReport().invalidNameCount, 1);
     QCOMPARE(list.lastAddingReport().missingCount, 1); // the remote URL
 
@@ -429,15 +445,19 @@ void TestAddItems::unreadableFolderIsReported()
     makeTree(dir);
     const QString locked = dir.filePath(QStringLiteral("root/Sub"));
     QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
-    auto restore = qScopeGuard([&] { QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner); });
+    auto restore = qScopeGuard([&] {
+        QFile::setPermissions(
+            locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
     ItemListManager list;
     list.setDepthOfFolder(0);
-    QVERIFY(addAndWait(list, {dir.filePath(QStringLiteral("root")), dir.filePath(QStringLiteral("root/B.txt"))}));
+    QVERIFY(addAndWait(list,
+        { dir.filePath(QStringLiteral("root")), dir.filePath(QStringLiteral("root/B.txt")) }));
     // What could be listed is kept; the locked folder is listed, its
     // contents are not, and it is reported.
     QCOMPARE(relative(dir, list.itemsMaster()),
-             (QStringList{"root/B.txt", "root/file2.txt", "root/file10.txt", "root/Sub"}));
-    QCOMPARE(list.lastAddingReport().unreadableFolders, QStringList{locked});
+        (QStringList { "root/B.txt", "root/file2.txt", "root/file10.txt", "root/Sub" }));
+    QCOMPARE(list.lastAddingReport().unreadableFolders, QStringList { locked });
     QVERIFY(!list.addingReportMessage().isEmpty());
 }
 
@@ -451,7 +471,7 @@ void TestAddItems::folderThatCannotBeOpenedIsReported()
     list.setDepthOfFolder(1);
     list.setIsAddAddingFolder(true);
     // Load the content-type tables now: they are read from files on first use.
-    QVERIFY(addAndWait(list, {dir.filePath(QStringLiteral("root/Sub/a.jpg"))}));
+    QVERIFY(addAndWait(list, { dir.filePath(QStringLiteral("root/Sub/a.jpg")) }));
     list.removeAllItems();
 
     struct rlimit saved;
@@ -466,27 +486,33 @@ void TestAddItems::folderThatCannotBeOpenedIsReported()
     auto restore = qScopeGuard([&] { ::setrlimit(RLIMIT_NOFILE, &saved); });
     QCOMPARE(::setrlimit(RLIMIT_NOFILE, &tight), 0);
     QSignalSpy finished(&list, &ItemListManager::addingFinished);
-    list.addItems({dir.filePath(QStringLiteral("root")), dir.filePath(QStringLiteral("loose.txt"))});
+    list.addItems(
+        { dir.filePath(QStringLiteral("root")), dir.filePath(QStringLiteral("loose.txt")) });
     QVERIFY(finished.wait(30000));
     ::setrlimit(RLIMIT_NOFILE, &saved);
 
-    QCOMPARE(relative(dir, list.itemsMaster()), (QStringList{"root", "loose.txt"}));
-    QCOMPARE(list.lastAddingReport().unreadableFolders, QStringList{dir.filePath(QStringLiteral("root"))});
+    QCOMPARE(relative(dir, list.itemsMaster()), (QStringList { "root", "loose.txt" }));
+    QCOMPARE(list.lastAddingReport().unreadableFolders,
+        QStringList { dir.filePath(QStringLiteral("root")) });
 }
 
 void TestAddItems::symlinkLoopIsNotFollowed()
 {
     testsupport::TempDir dir;
     makeTree(dir);
-    QVERIFY(QFile::link(dir.filePath(QStringLiteral("root")), dir.filePath(QStringLiteral("root/Sub/loop"))));
-    QVERIFY(QFile::link(dir.filePath(QStringLiteral("root/Sub")), dir.filePath(QStringLiteral("sublink"))));
+    QVERIFY(QFile::link(
+        dir.filePath(QStringLiteral("root")), dir.filePath(QStringLiteral("root/Sub/loop"))));
+    QVERIFY(QFile::link(
+        dir.filePath(QStringLiteral("root/Sub")), dir.filePath(QStringLiteral("sublink"))));
     ItemListManager list;
     list.setDepthOfFolder(0);
-    QVERIFY(addAndWait(list, {dir.filePath(QStringLiteral("root")), dir.filePath(QStringLiteral("sublink"))}));
+    QVERIFY(addAndWait(
+        list, { dir.filePath(QStringLiteral("root")), dir.filePath(QStringLiteral("sublink")) }));
     // Links are items of their own, never walked into.
     QCOMPARE(relative(dir, list.itemsMaster()),
-             (QStringList{"root/B.txt", "root/file2.txt", "root/file10.txt", "root/Sub", "root/Sub/a.jpg",
-                          "root/Sub/Deep", "root/Sub/Deep/b.png", "root/Sub/loop", "sublink"}));
+        (QStringList { "root/B.txt", "root/file2.txt", "root/file10.txt", "root/Sub",
+            "root/Sub/a.jpg", "root/Sub/Deep", "root/Sub/Deep/b.png", "root/Sub/loop",
+            "sublink" }));
     QCOMPARE(list.itemsMaster().last().itemType, ItemModel::ItemType::file);
 }
 
@@ -501,7 +527,8 @@ void TestAddItems::fileDeletedDuringTheAddIsNotListed()
     list.setDepthOfFolder(1);
     // One file goes before the walk, one while items are being built.
     const QString early = dir.filePath(QStringLiteral("early.dat"));
-    const QString late = dir.filePath(QStringLiteral("many/%1.dat").arg(count - 1, 5, 10, QLatin1Char('0')));
+    const QString late
+        = dir.filePath(QStringLiteral("many/%1.dat").arg(count - 1, 5, 10, QLatin1Char('0')));
     connect(&list, &ItemListManager::addingItemsPhaseChanged, &list, [&] {
         const Phase phase = list.addingItemsPhase();
         if (phase.kind == Phase::Kind::counting)
@@ -509,7 +536,7 @@ void TestAddItems::fileDeletedDuringTheAddIsNotListed()
         else if (phase == Phase::processing(0, count))
             QFile::remove(late);
     });
-    QVERIFY(addAndWait(list, {early, dir.filePath(QStringLiteral("many"))}));
+    QVERIFY(addAndWait(list, { early, dir.filePath(QStringLiteral("many")) }));
 
     // Whatever the race gave for the late one (built before or after it
     // went), every path is either listed or reported, the early one is not
@@ -520,6 +547,34 @@ void TestAddItems::fileDeletedDuringTheAddIsNotListed()
     for (const ItemModel &item : list.itemsMaster())
         QVERIFY(item.path != early);
     QCOMPARE(list.itemsMaster().last().addedNum, list.itemsMaster().size());
+}
+
+void TestAddItems::droppedFoldersAreGrantedBeforeTheWalk()
+{
+    testsupport::TempDir dir;
+    makeTree(dir);
+    dir.makeFile(QStringLiteral("elsewhere/loose.txt"));
+    const QString root = dir.filePath(QStringLiteral("root"));
+    const auto storedGrants = [] {
+        return UserDefaults::appGroup()
+            .value(QString::fromLatin1(JQSandBoxManager::kBookmarksKey))
+            .value<QByteArrayList>()
+            .size();
+    };
+    const qsizetype before = storedGrants();
+    ItemListManager list;
+    list.setDepthOfFolder(1);
+    list.addItems({ root, dir.filePath(QStringLiteral("elsewhere/loose.txt")) });
+    // Granted at once, before addItems returned.
+    QCOMPARE(storedGrants(), before + 1);
+    QVERIFY(JQSandBoxManager::shared()->accessedUrls().contains(root));
+    QVERIFY(!JQSandBoxManager::shared()->accessedUrls().contains(
+        dir.filePath(QStringLiteral("elsewhere"))));
+    QSignalSpy finished(&list, &ItemListManager::addingFinished);
+    QVERIFY(finished.wait(30000));
+    // The same folder again stores nothing new.
+    QVERIFY(addAndWait(list, { root }));
+    QCOMPARE(storedGrants(), before + 1);
 }
 
 BRISALO_TEST_MAIN(TestAddItems)
