@@ -94,6 +94,8 @@ public:
     bool canRunRename() const { return m_canRunRename; }
     void setCanRunRename(bool can);
 
+    // Every parent folder of an existing shown item that cannot be written,
+    // in list order (subfolders of writable folders included).
     QList<QUrl> needPermissionUrls() const { return m_needPermissionUrls; }
     void setNeedPermissionUrls(const QList<QUrl> &urls);
 
