@@ -524,6 +524,12 @@ QFuture<void> RenameManager::revalidateBeforeRename()
     return done;
 }
 
+bool RenameManager::isReadyToRun() const
+{
+    return ProblemChecks::canRunRename(ItemListManager::shared()->items(),
+                                       !m_needPermissionUrls.isEmpty());
+}
+
 QFuture<RenameRun::Result> RenameManager::runRename()
 {
     if (m_runActive)

@@ -130,6 +130,10 @@ public:
     // finishes once their marks are on the items. It neither checks folder
     // permissions nor decides canRunRename.
     QFuture<void> revalidateBeforeRename();
+    // The run sheet's last test before runRename (after the existence refresh
+    // and revalidateBeforeRename): the decision of canRunRename, made now
+    // over the shown list without assigning it.
+    bool isReadyToRun() const;
 
     // Renames on disk every shown item whose new name differs, in two passes
     // with a check of the whole run before the first move; a failed move

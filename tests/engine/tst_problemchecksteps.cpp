@@ -216,6 +216,10 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return done.isFinished(); }, 5000));
         QCOMPARE(marks(), QStringLiteral("1"));
         QCOMPARE(manager->readyPhase(), Ready::none);
+        // The sheet's last test sees the new mark although canRunRename has
+        // not been decided again.
+        QCOMPARE(manager->canRunRename(), true);
+        QVERIFY(!manager->isReadyToRun());
     }
 };
 
