@@ -108,7 +108,8 @@ int main(int argc, char **argv)
         items.clear();
         // New names again, as a changed preset would give.
         for (qsizetype i = 0; i < shown.size(); ++i)
-            shown[i].newName = QStringLiteral("Photo %1 – été v%2.jpg").arg(i % filesPerFolder).arg(r);
+            shown[i].newName
+                = QStringLiteral("Photo %1 – été v%2.jpg").arg(i % filesPerFolder).arg(r);
         QElapsedTimer total;
         total.start();
         items = shown;
@@ -120,12 +121,11 @@ int main(int argc, char **argv)
     }
 
     std::printf("items: %lld in %d folders, decision %s\n", qlonglong(items.size()), folderCount,
-                lastDecision ? "true" : "false");
+        lastDecision ? "true" : "false");
     std::printf("itemsChanged-style validation: median %.1f ms (min %.1f)\n", median(itemsRuns),
-                *std::min_element(itemsRuns.begin(), itemsRuns.end()));
+        *std::min_element(itemsRuns.begin(), itemsRuns.end()));
     std::printf("  rights %.1f, listings %.1f, duplicates %.1f, included %.1f, decision %.1f ms\n",
-                median(rights), median(listings), median(dups), median(included),
-                median(decision));
+        median(rights), median(listings), median(dups), median(included), median(decision));
     QList<double> readOnly;
     const QStringList listed = existingParentFolders(items);
     for (int r = 0; r < rounds; ++r) {
@@ -140,7 +140,7 @@ int main(int argc, char **argv)
     }
     std::printf("  (of the listings, reading the folders %.1f ms)\n", median(readOnly));
     std::printf("rulesChanged-style validation: median %.1f ms (min %.1f)\n", median(rulesRuns),
-                *std::min_element(rulesRuns.begin(), rulesRuns.end()));
+        *std::min_element(rulesRuns.begin(), rulesRuns.end()));
 
     // The same through the manager and the item list, the posted writes of
     // the marks and the decision included.
@@ -167,7 +167,6 @@ int main(int argc, char **argv)
     }
     std::printf("through the manager: itemsChanged median %.1f ms, rulesChanged median %.1f ms "
                 "(decision %s)\n",
-                median(managerItems), median(managerRules),
-                manager->canRunRename() ? "true" : "false");
+        median(managerItems), median(managerRules), manager->canRunRename() ? "true" : "false");
     return 0;
 }

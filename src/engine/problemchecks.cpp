@@ -16,7 +16,10 @@ namespace ProblemChecks {
 
 namespace {
 
-bool isRoot(QStringView path) { return path.size() == 1 && path.front() == QLatin1Char('/'); }
+bool isRoot(QStringView path)
+{
+    return path.size() == 1 && path.front() == QLatin1Char('/');
+}
 
 // The sort key of a path: "/" becomes U+0000, which sorts before every
 // character a path can hold, so the paths below a folder follow the folder
@@ -25,8 +28,7 @@ bool isRoot(QStringView path) { return path.size() == 1 && path.front() == QLati
 // normalization cost far more than the rest of a check, and the text
 // functions are thread-safe, so long lists are shared out among the cores;
 // the caller still has every answer before it goes on.
-template <typename Work>
-void inChunks(qsizetype count, const Work &work)
+template <typename Work> void inChunks(qsizetype count, const Work &work)
 {
     constexpr qsizetype chunk = 4096;
     if (count <= chunk) {
@@ -36,9 +38,8 @@ void inChunks(qsizetype count, const Work &work)
     QList<qsizetype> starts;
     for (qsizetype from = 0; from < count; from += chunk)
         starts.append(from);
-    QtConcurrent::blockingMap(starts, [&work, count](qsizetype from) {
-        work(from, std::min(from + chunk, count));
-    });
+    QtConcurrent::blockingMap(
+        starts, [&work, count](qsizetype from) { work(from, std::min(from + chunk, count)); });
 }
 
 // The keys of all new names.
@@ -200,8 +201,8 @@ ExistingNames collectExistingNames(const Snapshot &items, const FolderLister &li
     return result;
 }
 
-QList<bool> duplicateFlags(const Snapshot &items, const NameSets &sets,
-                           const QStringList &unlistedFolders)
+QList<bool> duplicateFlags(
+    const Snapshot &items, const NameSets &sets, const QStringList &unlistedFolders)
 {
     QList<bool> flags(items.size(), false);
     if (sets.isEmpty() && unlistedFolders.isEmpty())
@@ -233,9 +234,8 @@ QList<bool> duplicateFlags(const Snapshot &items, const NameSets &sets,
         for (qsizetype i : group.value()) {
             if (hasSet && !set->isEmpty()) {
                 const QString &newName = items.at(i).newName;
-                const QString diskKey = newName.contains(QLatin1Char('/'))
-                    ? diskNameKey(newName)
-                    : keys.at(i);
+                const QString diskKey
+                    = newName.contains(QLatin1Char('/')) ? diskNameKey(newName) : keys.at(i);
                 if (set->contains(diskKey)) {
                     flags[i] = true;
                     continue;
@@ -272,8 +272,7 @@ QList<IncludedItems> includedItems(const Snapshot &items, const DirectoryTest &i
 
     // The folders sorted once by components: the folders at or below a path
     // then form one contiguous range.
-    struct Folder
-    {
+    struct Folder {
         QString key;
         const QList<qsizetype> *positions;
     };
@@ -282,7 +281,7 @@ QList<IncludedItems> includedItems(const Snapshot &items, const DirectoryTest &i
     // Every folder that holds a shown item at some depth.
     QSet<QString> holders;
     for (auto it = byFolder.cbegin(); it != byFolder.cend(); ++it) {
-        folders.append({componentSortKey(it.key()), &it.value()});
+        folders.append({ componentSortKey(it.key()), &it.value() });
         QString ancestor = it.key();
         while (!holders.contains(ancestor)) {
             holders.insert(ancestor);
@@ -295,10 +294,10 @@ QList<IncludedItems> includedItems(const Snapshot &items, const DirectoryTest &i
         }
     }
     std::sort(folders.begin(), folders.end(),
-              [](const Folder &a, const Folder &b) { return a.key < b.key; });
+        [](const Folder &a, const Folder &b) { return a.key < b.key; });
     const auto lowerBound = [&folders](const QString &key) {
         return std::lower_bound(folders.cbegin(), folders.cend(), key,
-                                [](const Folder &f, const QString &k) { return f.key < k; });
+            [](const Folder &f, const QString &k) { return f.key < k; });
     };
 
     QList<IncludedItems> result;
@@ -384,7 +383,7 @@ bool canRunRename(const Snapshot &items, bool permissionsMissing)
 {
     MountPoints mounts = MountPoints::current();
     return canRunRename(items, permissionsMissing,
-                        [&mounts](const QString &path) { return mounts.isMountRoot(path); });
+        [&mounts](const QString &path) { return mounts.isMountRoot(path); });
 }
 
 } // namespace ProblemChecks

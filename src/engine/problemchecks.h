@@ -53,8 +53,8 @@ bool isWritableFolder(const QString &folder);
 // The folders of `folders` that cannot be written, in their order. Every
 // folder is tested, not only the top-most ones: a read-only subfolder below a
 // writable folder would otherwise only surface as a failed move.
-QStringList foldersNeedingPermission(const QStringList &folders,
-                                     const WritableTest &isWritable = isWritableFolder);
+QStringList foldersNeedingPermission(
+    const QStringList &folders, const WritableTest &isWritable = isWritableFolder);
 
 // ---- Duplicates -------------------------------------------------------------
 
@@ -76,8 +76,7 @@ using FolderLister = std::function<std::optional<QStringList>(const QString &fol
 // The direct children of a folder through the shared folder listing.
 std::optional<QStringList> listFolderChildren(const QString &folder);
 
-struct ExistingNames
-{
+struct ExistingNames {
     NameSets sets;
     // The folders whose listing failed, in list order. They get no entry in
     // `sets`; a map with a failure must not be cached.
@@ -87,15 +86,15 @@ struct ExistingNames
 };
 
 // Lists every folder of `existingParentFolders(items)`.
-ExistingNames collectExistingNames(const Snapshot &items,
-                                   const FolderLister &list = listFolderChildren);
+ExistingNames collectExistingNames(
+    const Snapshot &items, const FolderLister &list = listFolderChildren);
 
 // One flag per item: its new name matches, ignoring case, a name of `sets`
 // for its folder, or the new name of another shown item of the same folder.
 // Items of folders without an entry are never marked, except those of
 // `unlistedFolders`, whose items are still compared among themselves.
-QList<bool> duplicateFlags(const Snapshot &items, const NameSets &sets,
-                           const QStringList &unlistedFolders = {});
+QList<bool> duplicateFlags(
+    const Snapshot &items, const NameSets &sets, const QStringList &unlistedFolders = {});
 
 // ---- Included items ---------------------------------------------------------
 
@@ -106,10 +105,9 @@ using DirectoryTest = std::function<std::optional<bool>(const QString &path)>;
 // its path must not be renamed before them either.
 std::optional<bool> readIsDirectory(const QString &path);
 
-struct IncludedItems
-{
-    qsizetype folder = -1;      // position of the shown folder
-    QList<qsizetype> included;  // positions of the shown items below it, in list order
+struct IncludedItems {
+    qsizetype folder = -1; // position of the shown folder
+    QList<qsizetype> included; // positions of the shown items below it, in list order
 };
 
 // For every shown folder whose directory flag reads true, the shown items
@@ -117,8 +115,8 @@ struct IncludedItems
 // form one contiguous range. Only items that hold other items, or that still
 // carry an earlier result, are asked for their directory flag; for every
 // other item the answer could not change what it holds.
-QList<IncludedItems> includedItems(const Snapshot &items,
-                                   const DirectoryTest &isDirectory = readIsDirectory);
+QList<IncludedItems> includedItems(
+    const Snapshot &items, const DirectoryTest &isDirectory = readIsDirectory);
 
 // ---- Decision ---------------------------------------------------------------
 

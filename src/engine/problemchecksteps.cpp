@@ -9,40 +9,7 @@
 #include <QPointer>
 #include <QUrl>
 
-#include <type_traits>
-
 namespace {
-
-using ManagerSets = RenameManager::ExistingNameSets;
-
-// The manager keeps the listings under its own key type.
-template <typename Sets = ManagerSets>
-Sets toManagerSets(const ProblemChecks::NameSets &sets)
-{
-    if constexpr (std::is_same_v<Sets, ProblemChecks::NameSets>) {
-        return sets;
-    } else {
-        Sets out;
-        out.reserve(sets.size());
-        for (auto it = sets.cbegin(); it != sets.cend(); ++it)
-            out.insert(QUrl::fromLocalFile(it.key()), it.value());
-        return out;
-    }
-}
-
-template <typename Sets>
-ProblemChecks::NameSets fromManagerSets(const Sets &sets)
-{
-    if constexpr (std::is_same_v<Sets, ProblemChecks::NameSets>) {
-        return sets;
-    } else {
-        ProblemChecks::NameSets out;
-        out.reserve(sets.size());
-        for (auto it = sets.cbegin(); it != sets.cend(); ++it)
-            out.insert(it.key().toLocalFile(), it.value());
-        return out;
-    }
-}
 
 QList<QUuid> idsOf(const QList<ItemModel> &items)
 {
@@ -66,8 +33,8 @@ bool sameIds(const QList<ItemModel> &items, const QList<QUuid> &ids)
 
 } // namespace
 
-void ProblemCheckSteps::checkSandboxPermission(RenameManager *manager, ItemListManager *list,
-                                               const StartAccess &startAccess)
+void ProblemCheckSteps::checkSandboxPermission(
+    RenameManager *manager, ItemListManager *list, const StartAccess &startAccess)
 {
     const ProblemChecks::Snapshot items = list->items();
     const QStringList folders = ProblemChecks::existingParentFolders(items);
@@ -87,27 +54,28 @@ void ProblemCheckSteps::checkSandboxPermission(RenameManager *manager, ItemListM
     });
 }
 
-void ProblemCheckSteps::setDuplicateAfterChangesBoolValue(RenameManager *manager,
-                                                          ItemListManager *list)
+void ProblemCheckSteps::setDuplicateAfterChangesBoolValue(
+    RenameManager *manager, ItemListManager *list)
 {
     postToMain(manager, [manager] {
         printConsoleLine(QStringLiteral("setDuplicateAfterChangesBoolValue - START"));
         manager->setReadyPhase(RenameManager::ReadyPhase::checkingDuplicateAfterChanges);
     });
-    printConsoleLine(QStringLiteral("🟩 変更後のアイテム名が重複するかの真偽値をセット "
-                                    "setDuplicateAfterChangesBoolValue()"));
+    printConsoleLine(
+        QStringLiteral("🟩 変更後のアイテム名が重複するかの真偽値をセット "
+                       "setDuplicateAfterChangesBoolValue()"));
     const ProblemChecks::Snapshot items = list->items();
     postToMain(manager, [list] { resetDuplicateAfterChangeFlags(list); });
 
     ProblemChecks::NameSets sets;
     QStringList unlisted;
     if (manager->existingNameSetsCache()) {
-        sets = fromManagerSets(*manager->existingNameSetsCache());
+        sets = *manager->existingNameSetsCache();
     } else {
         ProblemChecks::ExistingNames existing = ProblemChecks::collectExistingNames(items);
         // A folder that could not be listed is listed again by the next check.
         if (existing.isComplete())
-            manager->setExistingNameSetsCache(toManagerSets(existing.sets));
+            manager->setExistingNameSetsCache(existing.sets);
         sets = std::move(existing.sets);
         unlisted = std::move(existing.unlistedFolders);
     }
@@ -138,8 +106,9 @@ void ProblemCheckSteps::setIncludedItemsArray(RenameManager *manager, ItemListMa
         printConsoleLine(QStringLiteral("setIncludedItemsArray - START"));
         manager->setReadyPhase(RenameManager::ReadyPhase::checkingIncludedItems);
     });
-    printConsoleLine(QStringLiteral("🟪 ネーム対象にある自身が含むアイテムの配列をセット "
-                                    "setIncludedItemsArray()"));
+    printConsoleLine(QStringLiteral(
+        "🟪 ネーム対象にある自身が含むアイテムの配列をセット "
+        "setIncludedItemsArray()"));
     const QList<ItemModel> &shown = list->items();
     const QList<ProblemChecks::IncludedItems> found = ProblemChecks::includedItems(shown);
     QSet<QString> folders;
@@ -155,8 +124,8 @@ void ProblemCheckSteps::setIncludedItemsArray(RenameManager *manager, ItemListMa
         if (!sameIds(current, ids)) {
             // The list changed meanwhile: the same folders, below them what is
             // shown now.
-            const ProblemChecks::DirectoryTest wasFolder =
-                [&folders](const QString &path) -> std::optional<bool> {
+            const ProblemChecks::DirectoryTest wasFolder
+                = [&folders](const QString &path) -> std::optional<bool> {
                 return folders.contains(path);
             };
             result = ProblemChecks::includedItems(current, wasFolder);
@@ -191,8 +160,8 @@ void ProblemCheckSteps::setIncludedItemsArray(RenameManager *manager, ItemListMa
 
 void ProblemCheckSteps::computeCanRunRename(RenameManager *manager, ItemListManager *list)
 {
-    manager->setCanRunRename(ProblemChecks::canRunRename(list->items(),
-                                                         !manager->needPermissionUrls().isEmpty()));
+    manager->setCanRunRename(
+        ProblemChecks::canRunRename(list->items(), !manager->needPermissionUrls().isEmpty()));
 }
 
 void ProblemCheckSteps::resetDuplicateAfterChangeFlags(ItemListManager *list)

@@ -14,8 +14,7 @@
 class ItemListManager;
 class RenameManager;
 
-class ProblemCheckSteps
-{
+class ProblemCheckSteps {
 public:
     // Restores earlier access to a folder before its writability is tested.
     using StartAccess = std::function<void(const QString &folder)>;
@@ -23,8 +22,8 @@ public:
     // Recomputes the folders that cannot be written (every distinct parent
     // folder of an existing shown item, in list order); access is started for
     // the top-most of them first.
-    static void checkSandboxPermission(RenameManager *manager, ItemListManager *list,
-                                       const StartAccess &startAccess);
+    static void checkSandboxPermission(
+        RenameManager *manager, ItemListManager *list, const StartAccess &startAccess);
     // Marks the shown items whose new name collides in their folder; lists
     // the folders unless the manager holds their names already.
     static void setDuplicateAfterChangesBoolValue(RenameManager *manager, ItemListManager *list);

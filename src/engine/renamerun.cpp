@@ -52,11 +52,12 @@ MoveTarget moveTargetOf(const ItemModel &item, qsizetype index)
     return target;
 }
 
-class Body
-{
+class Body {
 public:
     Body(RenameManager *manager, ItemListManager *list, const RenameRun::Options &options)
-        : m_manager(manager), m_list(list), m_options(options)
+        : m_manager(manager)
+        , m_list(list)
+        , m_options(options)
     {
     }
 
@@ -71,8 +72,7 @@ public:
 private:
     RenameRun::Result runSteps();
     // Runs `fn` on the GUI thread and waits for it.
-    template <typename Fn>
-    void onMain(Fn &&fn)
+    template <typename Fn> void onMain(Fn &&fn)
     {
         QMetaObject::invokeMethod(m_manager, std::forward<Fn>(fn), Qt::BlockingQueuedConnection);
     }
@@ -129,7 +129,7 @@ RenameRun::Result Body::runSteps()
     if (!executor.runFirstPass(progress)) {
         trackUnrestored(executor.outcome());
         return fail(executor.outcome().error.value_or(BRZError::runRename1),
-                    executor.outcome().notRestored);
+            executor.outcome().notRestored);
     }
 
     onMain([this] {
@@ -142,7 +142,7 @@ RenameRun::Result Body::runSteps()
     if (!executor.runSecondPass(progress)) {
         trackUnrestored(executor.outcome());
         return fail(executor.outcome().error.value_or(BRZError::runRename2),
-                    executor.outcome().notRestored);
+            executor.outcome().notRestored);
     }
 
     onMain([this] {
@@ -171,7 +171,7 @@ RenameRun::Result Body::fail(BRZError error, const QStringList &notRestored)
         m_manager->setLatestError(error);
         m_manager->setRenamePhase(RenameManager::RenamePhase::errored);
     });
-    return {error, notRestored};
+    return { error, notRestored };
 }
 
 void Body::trackUnrestored(const RenameExecutor::Outcome &outcome)
@@ -256,8 +256,8 @@ void Body::putBack(const QHash<QUuid, ItemModel> &rebuilt)
 
 } // namespace
 
-QFuture<RenameRun::Result> RenameRun::start(RenameManager *manager, ItemListManager *list,
-                                            const Options &options)
+QFuture<RenameRun::Result> RenameRun::start(
+    RenameManager *manager, ItemListManager *list, const Options &options)
 {
     auto body = std::make_shared<Body>(manager, list, options);
     return QtConcurrent::run(runPool(), [body] { return body->run(); });

@@ -19,19 +19,16 @@
 class ItemListManager;
 class RenameManager;
 
-class RenameRun
-{
+class RenameRun {
 public:
-    struct Result
-    {
+    struct Result {
         std::optional<BRZError> error; // none when the run completed
         // One line per item that could not be put back under its old name
         // after a failure (empty when every move was undone).
         QStringList notRestored;
     };
 
-    struct Options
-    {
+    struct Options {
         // The pause between the stages, so each stage can be seen.
         int pauseMs = 300;
         // Least time between two progress publications within a stage.
@@ -44,8 +41,8 @@ public:
 
     // Starts the run and returns at once; GUI thread. The future finishes
     // after the manager's state and the list are final.
-    static QFuture<Result> start(RenameManager *manager, ItemListManager *list,
-                                 const Options &options);
+    static QFuture<Result> start(
+        RenameManager *manager, ItemListManager *list, const Options &options);
     static QFuture<Result> start(RenameManager *manager, ItemListManager *list)
     {
         return start(manager, list, Options());

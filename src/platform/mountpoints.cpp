@@ -119,8 +119,8 @@ bool MountPoints::statMountRoot(const QString &path)
 {
     struct statx sx;
     const QByteArray native = QFile::encodeName(path);
-    if (::statx(AT_FDCWD, native.constData(), AT_SYMLINK_NOFOLLOW,
-                STATX_TYPE | STATX_INO, &sx) != 0)
+    if (::statx(AT_FDCWD, native.constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO, &sx)
+        != 0)
         return false;
     if (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
         return sx.stx_attributes & STATX_ATTR_MOUNT_ROOT;

@@ -9,8 +9,7 @@
 #include <QSet>
 #include <QString>
 
-class MountPoints
-{
+class MountPoints {
 public:
     // The mount table of this process as it is now.
     static MountPoints current();

@@ -46,14 +46,17 @@ QString flagText(const QList<bool> &flags)
     return s;
 }
 
-bool alwaysVolume(const QString &) { return true; }
+bool alwaysVolume(const QString &)
+{
+    return true;
+}
 
 // A read-only tmpfs holding one file, mounted over a fresh folder; empty when
 // this process may not mount.
-class ReadOnlyMount
-{
+class ReadOnlyMount {
 public:
-    explicit ReadOnlyMount(const QString &folder) : m_folder(QFile::encodeName(folder))
+    explicit ReadOnlyMount(const QString &folder)
+        : m_folder(QFile::encodeName(folder))
     {
         if (::geteuid() != 0)
             return;
@@ -64,8 +67,8 @@ public:
         if (f.open(QIODevice::WriteOnly))
             f.write("x");
         f.close();
-        m_readOnly = ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
-                             "size=64k")
+        m_readOnly
+            = ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k")
             == 0;
     }
     ~ReadOnlyMount()
@@ -83,8 +86,7 @@ private:
 
 } // namespace
 
-class TestProblemChecks : public QObject
-{
+class TestProblemChecks : public QObject {
     Q_OBJECT
 private slots:
     void paths_data()
@@ -92,13 +94,20 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<bool>("inside");
-        QTest::newRow("child") << "/a/b/c" << "/a/b" << true;
-        QTest::newRow("deep") << "/a/b/c/d" << "/a/b" << true;
-        QTest::newRow("same") << "/a/b" << "/a/b" << false;
-        QTest::newRow("string-prefix") << "/a/bc" << "/a/b" << false;
-        QTest::newRow("sibling-dash") << "/a/b-c/d" << "/a/b" << false;
-        QTest::newRow("root") << "/a" << "/" << true;
-        QTest::newRow("root-self") << "/" << "/" << false;
+        QTest::newRow("child") << "/a/b/c"
+                               << "/a/b" << true;
+        QTest::newRow("deep") << "/a/b/c/d"
+                              << "/a/b" << true;
+        QTest::newRow("same") << "/a/b"
+                              << "/a/b" << false;
+        QTest::newRow("string-prefix") << "/a/bc"
+                                       << "/a/b" << false;
+        QTest::newRow("sibling-dash") << "/a/b-c/d"
+                                      << "/a/b" << false;
+        QTest::newRow("root") << "/a"
+                              << "/" << true;
+        QTest::newRow("root-self") << "/"
+                                   << "/" << false;
     }
     void paths()
     {
@@ -110,17 +119,18 @@ private slots:
 
     void foldersInListOrder()
     {
-        Snapshot items = {entryFor("/p/q/1"), entryFor("/p/1"), entryFor("/p/q/2"),
-                          entryFor("/p/bc/1"), entryFor("/gone/1")};
+        Snapshot items = { entryFor("/p/q/1"), entryFor("/p/1"), entryFor("/p/q/2"),
+            entryFor("/p/bc/1"), entryFor("/gone/1") };
         for (ItemModel &e : items)
             e.isExists = true;
         items[4].isExists = false;
         const QStringList folders = existingParentFolders(items);
-        QCOMPARE(folders, (QStringList{"/p/q", "/p", "/p/bc"}));
+        QCOMPARE(folders, (QStringList { "/p/q", "/p", "/p/bc" }));
         // "/p/q" and "/p/bc" lie in "/p"; "/p/b" would not hold "/p/bc".
-        QCOMPARE(topMostFolders(folders), QStringList{"/p"});
-        QCOMPARE(topMostFolders({"/p/b", "/p/bc", "/x"}), (QStringList{"/p/b", "/p/bc", "/x"}));
-        QCOMPARE(topMostFolders({"/a/b/c", "/a"}), QStringList{"/a"});
+        QCOMPARE(topMostFolders(folders), QStringList { "/p" });
+        QCOMPARE(
+            topMostFolders({ "/p/b", "/p/bc", "/x" }), (QStringList { "/p/b", "/p/bc", "/x" }));
+        QCOMPARE(topMostFolders({ "/a/b/c", "/a" }), QStringList { "/a" });
     }
 
     void duplicates_data()
@@ -130,40 +140,41 @@ private slots:
         QTest::addColumn<QString>("expected");
 
         QTest::newRow("two-to-one-name")
-            << QStringList{"a.txt", "b.txt"} << QStringList{"a.txt=>Photo.JPG", "b.txt=>photo.jpg"}
-            << "11";
+            << QStringList { "a.txt", "b.txt" }
+            << QStringList { "a.txt=>Photo.JPG", "b.txt=>photo.jpg" } << "11";
         QTest::newRow("same-name-other-folders")
-            << QStringList{"d1/a.txt", "d2/b.txt"} << QStringList{"d1/a.txt=>x", "d2/b.txt=>x"}
-            << "00";
+            << QStringList { "d1/a.txt", "d2/b.txt" }
+            << QStringList { "d1/a.txt=>x", "d2/b.txt=>x" } << "00";
         QTest::newRow("existing-file")
-            << QStringList{"a.txt", "c.txt"} << QStringList{"a.txt=>C.TXT"} << "1";
+            << QStringList { "a.txt", "c.txt" } << QStringList { "a.txt=>C.TXT" } << "1";
         QTest::newRow("existing-hidden-file")
-            << QStringList{"a.txt", ".secret"} << QStringList{"a.txt=>.secret"} << "0";
+            << QStringList { "a.txt", ".secret" } << QStringList { "a.txt=>.secret" } << "0";
         QTest::newRow("existing-folder")
-            << QStringList{"a.txt", "sub/x"} << QStringList{"a.txt=>SUB"} << "1";
+            << QStringList { "a.txt", "sub/x" } << QStringList { "a.txt=>SUB" } << "1";
         QTest::newRow("old-name-moves-away")
-            << QStringList{"a", "b"} << QStringList{"a=>b", "b=>c"} << "00";
-        QTest::newRow("swap") << QStringList{"a", "b"} << QStringList{"a=>b", "b=>a"} << "00";
+            << QStringList { "a", "b" } << QStringList { "a=>b", "b=>c" } << "00";
+        QTest::newRow("swap") << QStringList { "a", "b" } << QStringList { "a=>b", "b=>a" } << "00";
         QTest::newRow("three-cycle")
-            << QStringList{"a", "b", "c"} << QStringList{"a=>b", "b=>c", "c=>a"} << "000";
+            << QStringList { "a", "b", "c" } << QStringList { "a=>b", "b=>c", "c=>a" } << "000";
         QTest::newRow("unchanged-one-is-marked-too")
-            << QStringList{"a", "b"} << QStringList{"a=>b", "b"} << "11";
+            << QStringList { "a", "b" } << QStringList { "a=>b", "b" } << "11";
         QTest::newRow("unchanged-one-not-shown")
-            << QStringList{"a", "b"} << QStringList{"a=>b"} << "1";
-        QTest::newRow("case-only") << QStringList{"a.txt"} << QStringList{"a.txt=>A.TXT"} << "0";
+            << QStringList { "a", "b" } << QStringList { "a=>b" } << "1";
+        QTest::newRow("case-only")
+            << QStringList { "a.txt" } << QStringList { "a.txt=>A.TXT" } << "0";
         QTest::newRow("slash-is-colon-on-disk")
-            << QStringList{"a.txt", "x:y"} << QStringList{"a.txt=>X/Y"} << "1";
+            << QStringList { "a.txt", "x:y" } << QStringList { "a.txt=>X/Y" } << "1";
         QTest::newRow("composed-vs-decomposed-on-disk")
-            << QStringList{"a", QStringLiteral("e\u0301.txt")}
-            << QStringList{QStringLiteral("a=>\u00c9.txt")} << "1";
+            << QStringList { "a", QStringLiteral("e\u0301.txt") }
+            << QStringList { QStringLiteral("a=>\u00c9.txt") } << "1";
         QTest::newRow("composed-vs-decomposed-in-list")
-            << QStringList{"a", "b"}
-            << QStringList{QStringLiteral("a=>\u00e9"), QStringLiteral("b=>E\u0301")} << "11";
+            << QStringList { "a", "b" }
+            << QStringList { QStringLiteral("a=>\u00e9"), QStringLiteral("b=>E\u0301") } << "11";
         QTest::newRow("full-lower-mapping")
-            << QStringList{"a", QStringLiteral("i\u0307.txt")}
-            << QStringList{QStringLiteral("a=>\u0130.TXT")} << "1";
+            << QStringList { "a", QStringLiteral("i\u0307.txt") }
+            << QStringList { QStringLiteral("a=>\u0130.TXT") } << "1";
         QTest::newRow("lowering-is-not-folding")
-            << QStringList{"a", QStringLiteral("stra\u00dfe")} << QStringList{"a=>STRASSE"}
+            << QStringList { "a", QStringLiteral("stra\u00dfe") } << QStringList { "a=>STRASSE" }
             << "0";
     }
     void duplicates()
@@ -177,8 +188,8 @@ private slots:
         const Snapshot items = snapshotOf(dir, shown);
         const ExistingNames existing = collectExistingNames(items);
         QVERIFY(existing.isComplete());
-        QCOMPARE(flagText(duplicateFlags(items, existing.sets, existing.unlistedFolders)),
-                 expected);
+        QCOMPARE(
+            flagText(duplicateFlags(items, existing.sets, existing.unlistedFolders)), expected);
     }
 
     // A long list is worked on in pieces; every piece must count.
@@ -187,15 +198,16 @@ private slots:
         Snapshot items;
         const int n = 20000;
         for (int i = 0; i < n; ++i) {
-            ItemModel e = entryFor(QStringLiteral("/f/%1").arg(i),
-                                   QStringLiteral("N\u00c9 %1").arg(i % (n / 2)));
+            ItemModel e = entryFor(
+                QStringLiteral("/f/%1").arg(i), QStringLiteral("N\u00c9 %1").arg(i % (n / 2)));
             e.isExists = true;
             items.append(e);
         }
-        const QList<bool> flags = duplicateFlags(items, NameSets{{QStringLiteral("/f"), {}}});
+        const QList<bool> flags = duplicateFlags(items, NameSets { { QStringLiteral("/f"), {} } });
         QCOMPARE(flags.count(true), n);
         items[n - 1].newName = QStringLiteral("unique");
-        QCOMPARE(duplicateFlags(items, NameSets{{QStringLiteral("/f"), {}}}).count(true), n - 2);
+        QCOMPARE(
+            duplicateFlags(items, NameSets { { QStringLiteral("/f"), {} } }).count(true), n - 2);
         // The last item is the only one whose name changes to something valid.
         for (ItemModel &e : items)
             e.newName = e.previousName;
@@ -212,11 +224,11 @@ private slots:
         dir.makeFile("B.txt");
         dir.makeFile(".hidden");
         dir.makeFile("sub/deep");
-        const Snapshot items = snapshotOf(dir, {"a=>z"});
+        const Snapshot items = snapshotOf(dir, { "a=>z" });
         const ExistingNames existing = collectExistingNames(items);
         QCOMPARE(existing.sets.size(), 1);
         const QSet<QString> names = existing.sets.value(dir.path());
-        QCOMPARE(names, (QSet<QString>{"b.txt", "sub"}));
+        QCOMPARE(names, (QSet<QString> { "b.txt", "sub" }));
     }
 
     // A folder that vanished after its items were added cannot be listed: the
@@ -227,14 +239,14 @@ private slots:
         dir.makeFile("gone/a");
         dir.makeFile("gone/b");
         dir.makeFile("kept/c");
-        const Snapshot items = snapshotOf(dir, {"gone/a=>x", "gone/b=>X", "kept/c=>y"});
+        const Snapshot items = snapshotOf(dir, { "gone/a=>x", "gone/b=>X", "kept/c=>y" });
         QVERIFY(QDir(dir.filePath("gone")).removeRecursively());
         const ExistingNames existing = collectExistingNames(items);
         QVERIFY(!existing.isComplete());
-        QCOMPARE(existing.unlistedFolders, QStringList{dir.filePath("gone")});
+        QCOMPARE(existing.unlistedFolders, QStringList { dir.filePath("gone") });
         QVERIFY(existing.sets.contains(dir.filePath("kept")));
         QCOMPARE(flagText(duplicateFlags(items, existing.sets, existing.unlistedFolders)),
-                 QStringLiteral("110"));
+            QStringLiteral("110"));
         // Without the in-list test, nothing of that folder is marked.
         QCOMPARE(flagText(duplicateFlags(items, existing.sets)), QStringLiteral("000"));
     }
@@ -244,7 +256,7 @@ private slots:
     {
         testsupport::TempDir dir;
         dir.makeDir("empty");
-        const Snapshot items = snapshotOf(dir, {"empty/a=>x", "empty/b=>x"});
+        const Snapshot items = snapshotOf(dir, { "empty/a=>x", "empty/b=>x" });
         QVERIFY(!items.at(0).isExists);
         const ExistingNames existing = collectExistingNames(items);
         QVERIFY(existing.isComplete());
@@ -259,7 +271,7 @@ private slots:
         testsupport::TempDir dir;
         dir.makeFile("a");
         dir.makeFile("other");
-        Snapshot items = snapshotOf(dir, {"a=>b"});
+        Snapshot items = snapshotOf(dir, { "a=>b" });
         int listings = 0;
         const FolderLister counting = [&listings](const QString &folder) {
             ++listings;
@@ -281,9 +293,8 @@ private slots:
         dir.makeFile("A-b/z.txt");
         dir.makeFile("Ab");
         dir.makeFile("lone.txt");
-        const Snapshot items =
-            snapshotOf(dir, {"A/B/y.txt", "A", "A-b/z.txt", "A-b", "A/x.txt", "A/B", "Ab",
-                             "lone.txt"});
+        const Snapshot items = snapshotOf(
+            dir, { "A/B/y.txt", "A", "A-b/z.txt", "A-b", "A/x.txt", "A/B", "Ab", "lone.txt" });
         QStringList asked;
         const DirectoryTest recording = [&asked](const QString &path) {
             asked.append(path);
@@ -292,15 +303,15 @@ private slots:
         const QList<IncludedItems> result = includedItems(items, recording);
         QCOMPARE(result.size(), 3);
         QCOMPARE(result.at(0).folder, 1); // A
-        QCOMPARE(result.at(0).included, (QList<qsizetype>{0, 4, 5}));
+        QCOMPARE(result.at(0).included, (QList<qsizetype> { 0, 4, 5 }));
         QCOMPARE(result.at(1).folder, 3); // A-b
-        QCOMPARE(result.at(1).included, (QList<qsizetype>{2}));
+        QCOMPARE(result.at(1).included, (QList<qsizetype> { 2 }));
         QCOMPARE(result.at(2).folder, 5); // A/B
-        QCOMPARE(result.at(2).included, (QList<qsizetype>{0}));
+        QCOMPARE(result.at(2).included, (QList<qsizetype> { 0 }));
         // Only the items that hold others needed a look at the disk.
         asked.sort();
-        QCOMPARE(asked, (QStringList{dir.filePath("A"), dir.filePath("A-b"),
-                                     dir.filePath("A/B")}));
+        QCOMPARE(
+            asked, (QStringList { dir.filePath("A"), dir.filePath("A-b"), dir.filePath("A/B") }));
     }
 
     // Earlier results: a folder that no longer holds shown items is cleared,
@@ -310,9 +321,9 @@ private slots:
         testsupport::TempDir dir;
         dir.makeDir("F");
         dir.makeFile("file");
-        Snapshot items = snapshotOf(dir, {"F", "file", "gone"});
+        Snapshot items = snapshotOf(dir, { "F", "file", "gone" });
         for (ItemModel &e : items)
-            e.includedItems = {ItemModel()};
+            e.includedItems = { ItemModel() };
         const QList<IncludedItems> result = includedItems(items);
         QCOMPARE(result.size(), 1);
         QCOMPARE(result.at(0).folder, 0);
@@ -321,15 +332,15 @@ private slots:
 
     void includedSamePathTwiceAndRoot()
     {
-        Snapshot items = {entryFor("/"), entryFor("/x/y"), entryFor("/x"), entryFor("/x")};
+        Snapshot items = { entryFor("/"), entryFor("/x/y"), entryFor("/x"), entryFor("/x") };
         const DirectoryTest dirs = [](const QString &p) -> std::optional<bool> {
             return p == QLatin1String("/") || p == QLatin1String("/x");
         };
         const QList<IncludedItems> result = includedItems(items, dirs);
         QCOMPARE(result.size(), 3);
-        QCOMPARE(result.at(0).included, (QList<qsizetype>{1, 2, 3}));
-        QCOMPARE(result.at(1).included, (QList<qsizetype>{1})); // a path never holds itself
-        QCOMPARE(result.at(2).included, (QList<qsizetype>{1}));
+        QCOMPARE(result.at(0).included, (QList<qsizetype> { 1, 2, 3 }));
+        QCOMPARE(result.at(1).included, (QList<qsizetype> { 1 })); // a path never holds itself
+        QCOMPARE(result.at(2).included, (QList<qsizetype> { 1 }));
     }
 
     void permission()
@@ -340,9 +351,9 @@ private slots:
         const QString missing = dir.filePath("missing");
         dir.makeFile("w/ro/inside.txt");
         // The logic, with an injected test: every folder, in order.
-        const QStringList folders{writable, readOnly, missing};
+        const QStringList folders { writable, readOnly, missing };
         const WritableTest fake = [&](const QString &f) { return f == writable; };
-        QCOMPARE(foldersNeedingPermission(folders, fake), (QStringList{readOnly, missing}));
+        QCOMPARE(foldersNeedingPermission(folders, fake), (QStringList { readOnly, missing }));
 
         // The real test: a read-only subfolder below a writable folder.
         std::optional<ReadOnlyMount> mount;
@@ -353,45 +364,44 @@ private slots:
         } else {
             QVERIFY(::chmod(QFile::encodeName(readOnly).constData(), 0555) == 0);
         }
-        auto restore = qScopeGuard(
-            [&] { ::chmod(QFile::encodeName(readOnly).constData(), 0755); });
+        auto restore = qScopeGuard([&] { ::chmod(QFile::encodeName(readOnly).constData(), 0755); });
         dir.makeFile("w/a.txt");
-        const Snapshot items = snapshotOf(dir, {"w/a.txt", "w/ro/inside.txt", "missing/x"});
+        const Snapshot items = snapshotOf(dir, { "w/a.txt", "w/ro/inside.txt", "missing/x" });
         const QStringList parents = existingParentFolders(items);
-        QCOMPARE(parents, (QStringList{writable, readOnly}));
-        QCOMPARE(topMostFolders(parents), QStringList{writable});
-        QCOMPARE(foldersNeedingPermission(parents), QStringList{readOnly});
+        QCOMPARE(parents, (QStringList { writable, readOnly }));
+        QCOMPARE(topMostFolders(parents), QStringList { writable });
+        QCOMPARE(foldersNeedingPermission(parents), QStringList { readOnly });
         QVERIFY(!isWritableFolder(missing));
     }
 
     void decision_data()
     {
-        QTest::addColumn<QStringList>("rows");   // "prev=>new" with flags after "|"
+        QTest::addColumn<QStringList>("rows"); // "prev=>new" with flags after "|"
         QTest::addColumn<bool>("missingRights");
         QTest::addColumn<bool>("expected");
-        QTest::addColumn<int>("problem");       // first problem position, -1 none
+        QTest::addColumn<int>("problem"); // first problem position, -1 none
 
-        QTest::newRow("empty-list") << QStringList{} << false << false << -1;
-        QTest::newRow("nothing-changes") << QStringList{"a=>a", "b=>b"} << false << false << -1;
-        QTest::newRow("one-changes") << QStringList{"a=>a", "b=>c"} << false << true << -1;
-        QTest::newRow("rights-missing") << QStringList{"b=>c"} << true << false << -1;
+        QTest::newRow("empty-list") << QStringList {} << false << false << -1;
+        QTest::newRow("nothing-changes") << QStringList { "a=>a", "b=>b" } << false << false << -1;
+        QTest::newRow("one-changes") << QStringList { "a=>a", "b=>c" } << false << true << -1;
+        QTest::newRow("rights-missing") << QStringList { "b=>c" } << true << false << -1;
         QTest::newRow("normalization-only")
-            << QStringList{QStringLiteral("\u00e9=>e\u0301")} << false << false << -1;
-        QTest::newRow("starts-with-dot") << QStringList{"a=>b", "c=>.d"} << false << false << 1;
-        QTest::newRow("colon") << QStringList{"c=>d:e"} << false << false << 0;
-        QTest::newRow("slash-is-fine") << QStringList{"c=>d/e"} << false << true << -1;
-        QTest::newRow("tab") << QStringList{"c=>d\te"} << false << false << 0;
-        QTest::newRow("empty-name") << QStringList{"c=>"} << false << false << 0;
-        QTest::newRow("duplicate-changed") << QStringList{"c=>d|dup"} << false << false << 0;
+            << QStringList { QStringLiteral("\u00e9=>e\u0301") } << false << false << -1;
+        QTest::newRow("starts-with-dot") << QStringList { "a=>b", "c=>.d" } << false << false << 1;
+        QTest::newRow("colon") << QStringList { "c=>d:e" } << false << false << 0;
+        QTest::newRow("slash-is-fine") << QStringList { "c=>d/e" } << false << true << -1;
+        QTest::newRow("tab") << QStringList { "c=>d\te" } << false << false << 0;
+        QTest::newRow("empty-name") << QStringList { "c=>" } << false << false << 0;
+        QTest::newRow("duplicate-changed") << QStringList { "c=>d|dup" } << false << false << 0;
         QTest::newRow("duplicate-unchanged-blocks-nothing")
-            << QStringList{"c=>c|dup", "a=>b"} << false << true << -1;
-        QTest::newRow("included-changed") << QStringList{"c=>d|inc"} << false << false << 0;
+            << QStringList { "c=>c|dup", "a=>b" } << false << true << -1;
+        QTest::newRow("included-changed") << QStringList { "c=>d|inc" } << false << false << 0;
         QTest::newRow("included-unchanged-blocks-nothing")
-            << QStringList{"c=>c|inc", "a=>b"} << false << true << -1;
+            << QStringList { "c=>c|inc", "a=>b" } << false << true << -1;
         QTest::newRow("missing-even-unchanged")
-            << QStringList{"a=>b", "c=>c|gone"} << false << false << 1;
+            << QStringList { "a=>b", "c=>c|gone" } << false << false << 1;
         QTest::newRow("volume-even-unchanged")
-            << QStringList{"a=>b", "c=>c|vol"} << false << false << 1;
+            << QStringList { "a=>b", "c=>c|vol" } << false << false << 1;
     }
     void decision()
     {
@@ -411,7 +421,7 @@ private slots:
             e.newName = names.at(1);
             e.isDuplicateAfterChange = flags.contains(QStringLiteral("dup"));
             if (flags.contains(QStringLiteral("inc")))
-                e.includedItems = {ItemModel()};
+                e.includedItems = { ItemModel() };
             e.isExists = !flags.contains(QStringLiteral("gone"));
             if (flags.contains(QStringLiteral("vol")))
                 volumes.insert(e.url);
@@ -421,7 +431,7 @@ private slots:
         QCOMPARE(canRunRename(items, missingRights, isVolume), expected);
         const std::optional<qsizetype> first = firstProblem(items, isVolume);
         QCOMPARE(first ? int(*first) : -1, problem);
-        QVERIFY(!canRunRename({entryFor("/f/a", "b")}, false, alwaysVolume));
+        QVERIFY(!canRunRename({ entryFor("/f/a", "b") }, false, alwaysVolume));
     }
 
     // Built items, as the item list holds them: a folder, a file inside it and
@@ -431,8 +441,8 @@ private slots:
         testsupport::TempDir dir;
         dir.makeFile("A/x.txt");
         dir.makeFile("A/y.txt");
-        QList<ItemModel> built{ItemModel::make(dir.filePath("A"), 1),
-                               ItemModel::make(dir.filePath("A/x.txt"), 2)};
+        QList<ItemModel> built { ItemModel::make(dir.filePath("A"), 1),
+            ItemModel::make(dir.filePath("A/x.txt"), 2) };
         built[0].newName = QStringLiteral("B");
         built[1].newName = QStringLiteral("Y.TXT");
         const Snapshot &items = built;
@@ -441,9 +451,9 @@ private slots:
         QCOMPARE(flagText(duplicateFlags(items, existing.sets)), QStringLiteral("01"));
         const QList<IncludedItems> inc = includedItems(items);
         QCOMPARE(inc.size(), 1);
-        QCOMPARE(inc.at(0).included, QList<qsizetype>{1});
+        QCOMPARE(inc.at(0).included, QList<qsizetype> { 1 });
         Snapshot marked = items;
-        marked[0].includedItems = {built[1]};
+        marked[0].includedItems = { built[1] };
         marked[1].isDuplicateAfterChange = true;
         QCOMPARE(firstProblem(marked, [](const QString &) { return false; }), 0);
         // With the marks, the item record reports the same first problem.
@@ -456,7 +466,7 @@ private slots:
                                 "40 27 0:40 / /mnt/with\\040space rw - tmpfs t rw\n"
                                 "41 27 0:41 / /mnt/back\\134slash rw - tmpfs t rw\n";
         QCOMPARE(MountPoints::parseMountInfo(info),
-                 (QSet<QString>{"/", "/mnt/with space", "/mnt/back\\slash"}));
+            (QSet<QString> { "/", "/mnt/with space", "/mnt/back\\slash" }));
 
         MountPoints mounts = MountPoints::current();
         QVERIFY(mounts.isValid());
@@ -482,9 +492,9 @@ private slots:
         QVERIFY(MountPoints::statMountRoot(folder));
         QVERIFY(!MountPoints::statMountRoot(dir.filePath("plain")));
         // The decision sees the mount root as a volume.
-        QVERIFY(!canRunRename({entryFor(folder, QStringLiteral("renamed"))}, false));
-        QVERIFY(canRunRename({entryFor(dir.filePath("plain"), QStringLiteral("renamed"))},
-                             false));
+        QVERIFY(!canRunRename({ entryFor(folder, QStringLiteral("renamed")) }, false));
+        QVERIFY(
+            canRunRename({ entryFor(dir.filePath("plain"), QStringLiteral("renamed")) }, false));
     }
 };
 

@@ -9,15 +9,14 @@
 
 using Ready = RenameManager::ReadyPhase;
 
-class TestProblemCheckSteps : public QObject
-{
+class TestProblemCheckSteps : public QObject {
     Q_OBJECT
 
     RenameManager *manager = nullptr;
     ItemListManager *list = nullptr;
 
     void show(const testsupport::TempDir &dir, const QStringList &paths,
-              const QHash<QString, QString> &newNames)
+        const QHash<QString, QString> &newNames)
     {
         QList<ItemModel> items;
         qint64 number = 0;
@@ -84,12 +83,12 @@ private slots:
         dir.makeFile("a.txt");
         dir.makeFile("b.txt");
         dir.makeFile("taken.txt");
-        show(dir, {"F", "F/x.txt", "a.txt", "b.txt"},
-             {{"a.txt", "TAKEN.txt"}, {"b.txt", "c.txt"}});
+        show(dir, { "F", "F/x.txt", "a.txt", "b.txt" },
+            { { "a.txt", "TAKEN.txt" }, { "b.txt", "c.txt" } });
         QList<Ready> seen;
         QObject context;
         connect(manager, &RenameManager::readyPhaseChanged, &context,
-                [&] { seen.append(manager->readyPhase()); });
+            [&] { seen.append(manager->readyPhase()); });
         manager->setCanRunRename(true);
         validateItems();
         // The synchronous part has run: the listings are cached already, the
@@ -98,8 +97,9 @@ private slots:
         QCOMPARE(marks(), QStringLiteral("0000"));
         QTRY_COMPARE(manager->readyPhase(), Ready::none);
         QCoreApplication::processEvents();
-        QCOMPARE(seen, (QList<Ready>{Ready::checkingDuplicateAfterChanges, Ready::none,
-                                     Ready::checkingIncludedItems, Ready::none}));
+        QCOMPARE(seen,
+            (QList<Ready> { Ready::checkingDuplicateAfterChanges, Ready::none,
+                Ready::checkingIncludedItems, Ready::none }));
         QCOMPARE(marks(), QStringLiteral("0010"));
         QCOMPARE(list->items().at(0).includedItems.size(), 1);
         QCOMPARE(list->items().at(0).includedItems.at(0).path, dir.filePath("F/x.txt"));
@@ -113,7 +113,7 @@ private slots:
         QList<QUuid> ids;
         for (const ItemModel &item : list->items())
             ids.append(item.id);
-        QVERIFY(list->setNewNames(ids, {"F", "x.txt", "d.txt", "c.txt"}));
+        QVERIFY(list->setNewNames(ids, { "F", "x.txt", "d.txt", "c.txt" }));
         ProblemCheckSteps::setDuplicateAfterChangesBoolValue(manager, list);
         postToMain(manager, [this] { ProblemCheckSteps::computeCanRunRename(manager, list); });
         QTRY_COMPARE(manager->canRunRename(), true);
@@ -125,14 +125,14 @@ private slots:
         testsupport::TempDir dir;
         dir.makeFile("gone/a");
         dir.makeFile("gone/b");
-        show(dir, {"gone/a", "gone/b"}, {{"a", "x"}, {"b", "X"}});
+        show(dir, { "gone/a", "gone/b" }, { { "a", "x" }, { "b", "X" } });
         QVERIFY(QDir(dir.filePath("gone")).removeRecursively());
         validateItems();
         QVERIFY(!manager->existingNameSetsCache().has_value());
         QTRY_COMPARE(marks(), QStringLiteral("11"));
         // The vanished folder cannot be written either.
         QTRY_COMPARE(manager->needPermissionUrls(),
-                     QList<QUrl>{QUrl::fromLocalFile(dir.filePath("gone"))});
+            QList<QUrl> { QUrl::fromLocalFile(dir.filePath("gone")) });
         QCOMPARE(manager->canRunRename(), false);
     }
 
@@ -144,10 +144,10 @@ private slots:
         dir.makeFile("F/x.txt");
         dir.makeFile("a");
         dir.makeFile("b");
-        show(dir, {"a", "b", "F", "F/x.txt"}, {{"a", "z"}, {"b", "Z"}});
+        show(dir, { "a", "b", "F", "F/x.txt" }, { { "a", "z" }, { "b", "Z" } });
         ProblemCheckSteps::setDuplicateAfterChangesBoolValue(manager, list);
         ProblemCheckSteps::setIncludedItemsArray(manager, list);
-        list->removeItems({list->items().at(0).id});
+        list->removeItems({ list->items().at(0).id });
         QTRY_COMPARE(manager->readyPhase(), Ready::none);
         QCoreApplication::processEvents();
         QCOMPARE(marks(), QStringLiteral("000"));
@@ -163,7 +163,7 @@ private slots:
         dir.makeFile("F/x.txt");
         dir.makeFile("a");
         dir.makeFile("other");
-        show(dir, {"F", "F/x.txt", "a"}, {{"F", "G"}, {"a", "OTHER"}});
+        show(dir, { "F", "F/x.txt", "a" }, { { "F", "G" }, { "a", "OTHER" } });
         manager->validate(RenameManager::ValidationTrigger::itemsChanged);
         QTRY_COMPARE(marks(), QStringLiteral("001"));
         QTRY_COMPARE(list->items().at(0).includedItems.size(), 1);
@@ -176,7 +176,7 @@ private slots:
         QList<QUuid> ids;
         for (const ItemModel &item : list->items())
             ids.append(item.id);
-        QVERIFY(list->setNewNames(ids, {"F", "x.txt", "Sentinel"}));
+        QVERIFY(list->setNewNames(ids, { "F", "x.txt", "Sentinel" }));
         manager->validate(RenameManager::ValidationTrigger::rulesChanged);
         QTRY_COMPARE(marks(), QStringLiteral("001"));
         QVERIFY(manager->existingNameSetsCache()->value(dir.path()).contains("sentinel"));
@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(manager->canRunRename(), false);
 
         // Any other trigger lists the folders again.
-        QVERIFY(list->setNewNames(ids, {"G", "x.txt", "b"}));
+        QVERIFY(list->setNewNames(ids, { "G", "x.txt", "b" }));
         manager->validate(RenameManager::ValidationTrigger::itemsChanged);
         QTRY_COMPARE(manager->readyPhase(), Ready::none);
         QTRY_VERIFY(!manager->existingNameSetsCache()->value(dir.path()).contains("sentinel"));
@@ -205,7 +205,7 @@ private slots:
         testsupport::TempDir dir;
         dir.makeFile("a");
         dir.makeFile("b");
-        show(dir, {"a"}, {{"a", "c"}});
+        show(dir, { "a" }, { { "a", "c" } });
         manager->validate(RenameManager::ValidationTrigger::itemsChanged);
         QTRY_COMPARE(manager->canRunRename(), true);
         // A file appears where the new name would go; the cached listings do

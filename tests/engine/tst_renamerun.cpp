@@ -15,8 +15,7 @@ namespace {
 QMultiHash<QByteArray, QString> contentsBelow(const QString &root)
 {
     QMultiHash<QByteArray, QString> found;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         found.insert(testsupport::TempDir::readAll(path), QDir(root).relativeFilePath(path));
@@ -24,13 +23,11 @@ QMultiHash<QByteArray, QString> contentsBelow(const QString &root)
     return found;
 }
 
-struct Recorder
-{
+struct Recorder {
     // Each phase entered, with the count at that moment and the highest count
     // published while it lasted (the reset for the next stage comes just
     // before the next phase).
-    struct Stage
-    {
+    struct Stage {
         Phase phase;
         double countAtStart = -1;
         double countAtEnd = -1;
@@ -40,15 +37,15 @@ struct Recorder
     explicit Recorder(RenameManager *manager)
     {
         QObject::connect(manager, &RenameManager::renamePhaseChanged, &context, [this, manager] {
-            stages.append({manager->renamePhase(), manager->currentRenameCount(),
-                           manager->currentRenameCount()});
+            stages.append({ manager->renamePhase(), manager->currentRenameCount(),
+                manager->currentRenameCount() });
         });
-        QObject::connect(manager, &RenameManager::currentRenameCountChanged, &context,
-                         [this, manager] {
-                             if (!stages.isEmpty())
-                                 stages.last().countAtEnd = std::max(
-                                     stages.last().countAtEnd, manager->currentRenameCount());
-                         });
+        QObject::connect(
+            manager, &RenameManager::currentRenameCountChanged, &context, [this, manager] {
+                if (!stages.isEmpty())
+                    stages.last().countAtEnd
+                        = std::max(stages.last().countAtEnd, manager->currentRenameCount());
+            });
     }
     QList<Phase> phases() const
     {
@@ -62,8 +59,7 @@ struct Recorder
 
 } // namespace
 
-class TestRenameRun : public QObject
-{
+class TestRenameRun : public QObject {
     Q_OBJECT
 
     RenameManager *manager = nullptr;
@@ -71,7 +67,7 @@ class TestRenameRun : public QObject
 
     // Lists the paths (relative to `dir`) and gives them new names.
     bool show(const testsupport::TempDir &dir, const QStringList &paths,
-              const QHash<QString, QString> &newNames)
+        const QHash<QString, QString> &newNames)
     {
         QList<ItemModel> items;
         qint64 number = 0;
@@ -103,7 +99,7 @@ class TestRenameRun : public QObject
         QFuture<RenameRun::Result> future = manager->runRename();
         // The run waits for steps on this thread: keep its event loop turning.
         if (!QTest::qWaitFor([&] { return future.isFinished(); }, 20000))
-            return {BRZError::unknownError, {QStringLiteral("run did not end")}};
+            return { BRZError::unknownError, { QStringLiteral("run did not end") } };
         return future.result();
     }
 
@@ -143,48 +139,47 @@ private slots:
 
     void outcomes_data()
     {
-        QTest::addColumn<QStringList>("files");   // made with their own path as content
-        QTest::addColumn<QStringList>("shown");   // listed, in this order
+        QTest::addColumn<QStringList>("files"); // made with their own path as content
+        QTest::addColumn<QStringList>("shown"); // listed, in this order
         QTest::addColumn<QStringList>("renames"); // "old name=>new name"
-        QTest::addColumn<QStringList>("after");   // "original path=>path now"; others stay
-        QTest::addColumn<QString>("error");       // the run's error, empty when none
+        QTest::addColumn<QStringList>("after"); // "original path=>path now"; others stay
+        QTest::addColumn<QString>("error"); // the run's error, empty when none
 
-        QTest::newRow("single") << QStringList{"a.txt"} << QStringList{"a.txt"}
-                                << QStringList{"a.txt=>b.txt"} << QStringList{"a.txt=>b.txt"}
+        QTest::newRow("single") << QStringList { "a.txt" } << QStringList { "a.txt" }
+                                << QStringList { "a.txt=>b.txt" } << QStringList { "a.txt=>b.txt" }
                                 << QString();
-        QTest::newRow("swap") << QStringList{"a", "b"} << QStringList{"a", "b"}
-                              << QStringList{"a=>b", "b=>a"} << QStringList{"a=>b", "b=>a"}
+        QTest::newRow("swap") << QStringList { "a", "b" } << QStringList { "a", "b" }
+                              << QStringList { "a=>b", "b=>a" } << QStringList { "a=>b", "b=>a" }
                               << QString();
         QTest::newRow("three-cycle")
-            << QStringList{"a", "b", "c"} << QStringList{"a", "b", "c"}
-            << QStringList{"a=>b", "b=>c", "c=>a"} << QStringList{"a=>b", "b=>c", "c=>a"}
+            << QStringList { "a", "b", "c" } << QStringList { "a", "b", "c" }
+            << QStringList { "a=>b", "b=>c", "c=>a" } << QStringList { "a=>b", "b=>c", "c=>a" }
             << QString();
-        QTest::newRow("chain") << QStringList{"a", "b"} << QStringList{"a", "b"}
-                               << QStringList{"a=>b", "b=>c"} << QStringList{"a=>b", "b=>c"}
+        QTest::newRow("chain") << QStringList { "a", "b" } << QStringList { "a", "b" }
+                               << QStringList { "a=>b", "b=>c" } << QStringList { "a=>b", "b=>c" }
                                << QString();
-        QTest::newRow("case-only") << QStringList{"a.txt"} << QStringList{"a.txt"}
-                                   << QStringList{"a.txt=>A.txt"} << QStringList{"a.txt=>A.txt"}
-                                   << QString();
+        QTest::newRow("case-only")
+            << QStringList { "a.txt" } << QStringList { "a.txt" } << QStringList { "a.txt=>A.txt" }
+            << QStringList { "a.txt=>A.txt" } << QString();
         QTest::newRow("slash-written-as-colon")
-            << QStringList{"a.txt"} << QStringList{"a.txt"} << QStringList{"a.txt=>x/y.txt"}
-            << QStringList{"a.txt=>x:y.txt"} << QString();
+            << QStringList { "a.txt" } << QStringList { "a.txt" }
+            << QStringList { "a.txt=>x/y.txt" } << QStringList { "a.txt=>x:y.txt" } << QString();
         QTest::newRow("folder-with-unlisted-contents")
-            << QStringList{"D/inner.txt", "f"} << QStringList{"D", "f"}
-            << QStringList{"D=>E", "f=>g"} << QStringList{"D/inner.txt=>E/inner.txt", "f=>g"}
+            << QStringList { "D/inner.txt", "f" } << QStringList { "D", "f" }
+            << QStringList { "D=>E", "f=>g" } << QStringList { "D/inner.txt=>E/inner.txt", "f=>g" }
             << QString();
         QTest::newRow("unchanged-stays")
-            << QStringList{"a", "b"} << QStringList{"a", "b"} << QStringList{"b=>c"}
-            << QStringList{"b=>c"} << QString();
+            << QStringList { "a", "b" } << QStringList { "a", "b" } << QStringList { "b=>c" }
+            << QStringList { "b=>c" } << QString();
         QTest::newRow("temporary-name-taken")
-            << QStringList{"a.txt", "b.txt", "b~.txt"} << QStringList{"a.txt", "b.txt"}
-            << QStringList{"a.txt=>c.txt", "b.txt=>d.txt"} << QStringList{} << "runRename1";
-        QTest::newRow("name-too-long")
-            << QStringList{"a", "b"} << QStringList{"a", "b"}
-            << QStringList{"a=>z", "b=>" + QString(86, QChar(0x3042))} << QStringList{}
-            << "notReadyToRename";
+            << QStringList { "a.txt", "b.txt", "b~.txt" } << QStringList { "a.txt", "b.txt" }
+            << QStringList { "a.txt=>c.txt", "b.txt=>d.txt" } << QStringList {} << "runRename1";
+        QTest::newRow("name-too-long") << QStringList { "a", "b" } << QStringList { "a", "b" }
+                                       << QStringList { "a=>z", "b=>" + QString(86, QChar(0x3042)) }
+                                       << QStringList {} << "notReadyToRename";
         QTest::newRow("new-names-collide")
-            << QStringList{"a", "b"} << QStringList{"a", "b"} << QStringList{"a=>c", "b=>c"}
-            << QStringList{} << "notReadyToRename";
+            << QStringList { "a", "b" } << QStringList { "a", "b" }
+            << QStringList { "a=>c", "b=>c" } << QStringList {} << "notReadyToRename";
     }
     void outcomes()
     {
@@ -199,8 +194,8 @@ private slots:
             QVERIFY(!dir.makeFile(f, f.toUtf8()).isEmpty());
         QHash<QString, QString> newNames;
         for (const QString &r : renames)
-            newNames.insert(r.section(QStringLiteral("=>"), 0, 0),
-                            r.section(QStringLiteral("=>"), 1));
+            newNames.insert(
+                r.section(QStringLiteral("=>"), 0, 0), r.section(QStringLiteral("=>"), 1));
         QVERIFY(show(dir, shown, newNames));
         const QList<ItemModel> before = list->items();
         const QList<ItemModel> masterBefore = list->itemsMaster();
@@ -215,8 +210,8 @@ private slots:
         for (const QString &f : files)
             expected.insert(f, f);
         for (const QString &a : after)
-            expected.insert(a.section(QStringLiteral("=>"), 0, 0),
-                            a.section(QStringLiteral("=>"), 1));
+            expected.insert(
+                a.section(QStringLiteral("=>"), 0, 0), a.section(QStringLiteral("=>"), 1));
         const QMultiHash<QByteArray, QString> found = contentsBelow(dir.path());
         QCOMPARE(found.size(), files.size());
         for (const QString &f : files) {
@@ -225,15 +220,16 @@ private slots:
         }
 
         if (!error.isEmpty()) {
-            QCOMPARE(recorder.phases(), (QList<Phase>{Phase::preRename, Phase::errored}));
+            QCOMPARE(recorder.phases(), (QList<Phase> { Phase::preRename, Phase::errored }));
             QCOMPARE(manager->latestError(), brzErrorFromName(error));
             // Nothing moved, so the list is as it was.
             QCOMPARE(list->items(), before);
             return;
         }
 
-        QCOMPARE(recorder.phases(), (QList<Phase>{Phase::preRename, Phase::mainRename,
-                                                  Phase::finalizing, Phase::finished}));
+        QCOMPARE(recorder.phases(),
+            (QList<Phase> {
+                Phase::preRename, Phase::mainRename, Phase::finalizing, Phase::finished }));
         const qsizetype targets = manager->targetedItems().size();
         QCOMPARE(manager->maximumRenameCount(), double(targets));
         for (int s = 0; s < 3; ++s) {
@@ -249,8 +245,8 @@ private slots:
             const ItemModel &now = list->itemsMaster().at(i);
             QCOMPARE(now.id, old.id);
             QCOMPARE(now.addedNum, old.addedNum);
-            const ItemModel shownOld = *std::find_if(before.cbegin(), before.cend(),
-                                                     [&](const ItemModel &b) { return b.id == old.id; });
+            const ItemModel shownOld = *std::find_if(
+                before.cbegin(), before.cend(), [&](const ItemModel &b) { return b.id == old.id; });
             QCOMPARE(now.previousName, shownOld.newName);
             QVERIFY(now.isExists);
             QCOMPARE(list->indexOfItem(old.id) >= 0, true);
@@ -264,7 +260,7 @@ private slots:
         testsupport::TempDir dir;
         dir.makeFile("a", "a");
         dir.makeFile("c", "c");
-        QVERIFY(show(dir, {"a", "c"}, {{"a", "b"}, {"c", "d"}}));
+        QVERIFY(show(dir, { "a", "c" }, { { "a", "b" }, { "c", "d" } }));
         const QList<ItemModel> before = list->items();
         RenameRun::Options options = quickOptions();
         options.beforeMove = [&dir](RenameExecutor::Pass pass, qsizetype target) {
@@ -279,7 +275,7 @@ private slots:
         QCOMPARE(result.error, std::optional<BRZError>(BRZError::runRename2));
         QVERIFY(result.notRestored.isEmpty());
         QCOMPARE(recorder.phases(),
-                 (QList<Phase>{Phase::preRename, Phase::mainRename, Phase::errored}));
+            (QList<Phase> { Phase::preRename, Phase::mainRename, Phase::errored }));
         QCOMPARE(manager->latestError(), std::optional<BRZError>(BRZError::runRename2));
         const QMultiHash<QByteArray, QString> found = contentsBelow(dir.path());
         QCOMPARE(found.size(), 3);
@@ -297,14 +293,14 @@ private slots:
         testsupport::TempDir dir;
         dir.makeFile("a", "a");
         dir.makeFile("c", "c");
-        QVERIFY(show(dir, {"a", "c"}, {{"a", "b"}, {"c", "d"}}));
+        QVERIFY(show(dir, { "a", "c" }, { { "a", "b" }, { "c", "d" } }));
         const QUuid idA = list->items().at(0).id;
         const qint64 addedA = list->items().at(0).addedNum;
         RenameRun::Options options = quickOptions();
         options.beforeMove = [&dir](RenameExecutor::Pass pass, qsizetype target) {
             if (pass != RenameExecutor::Pass::second || target != 1)
                 return;
-            for (const char *name : {"d", "a"}) {
+            for (const char *name : { "d", "a" }) {
                 QFile f(dir.filePath(QString::fromLatin1(name)));
                 if (f.open(QIODevice::NewOnly))
                     f.write(QByteArray("intruder ") + name);
@@ -343,7 +339,7 @@ private slots:
         dir.makeFile("a", "a");
         dir.makeFile("b", "b");
         dir.makeFile("taken", "taken");
-        QVERIFY(show(dir, {"a", "b"}, {{"a", "taken"}, {"b", "c"}}));
+        QVERIFY(show(dir, { "a", "b" }, { { "a", "taken" }, { "b", "c" } }));
         const RenameRun::Result result = runRename();
         QCOMPARE(result.error, std::optional<BRZError>(BRZError::notReadyToRename));
         const QMultiHash<QByteArray, QString> found = contentsBelow(dir.path());
@@ -357,7 +353,7 @@ private slots:
     {
         testsupport::TempDir dir;
         dir.makeFile("a", "a");
-        QVERIFY(show(dir, {"a"}, {{"a", "b"}}));
+        QVERIFY(show(dir, { "a" }, { { "a", "b" } }));
         RenameRun::Options slow = quickOptions();
         slow.pauseMs = 100;
         RenameManager::setRunOptionsForTesting(slow);
@@ -380,11 +376,11 @@ private slots:
         testsupport::TempDir dir;
         dir.makeFile("keep", "keep");
         dir.makeFile("move", "move");
-        QVERIFY(show(dir, {"keep", "move"}, {}));
+        QVERIFY(show(dir, { "keep", "move" }, {}));
         list->setKeywordFilterText(QStringLiteral("move"));
         list->applyFilters();
         QCOMPARE(list->items().size(), 1);
-        QVERIFY(rename({{"move", "moved"}}));
+        QVERIFY(rename({ { "move", "moved" } }));
         const RenameRun::Result result = runRename();
         QVERIFY(!result.error);
         QCOMPARE(manager->targetedItems().size(), 1);
@@ -397,12 +393,13 @@ private slots:
     {
         testsupport::TempDir dir;
         dir.makeFile("a", "a");
-        QVERIFY(show(dir, {"a"}, {}));
+        QVERIFY(show(dir, { "a" }, {}));
         Recorder recorder(manager);
         const RenameRun::Result result = runRename();
         QVERIFY(!result.error);
-        QCOMPARE(recorder.phases(), (QList<Phase>{Phase::preRename, Phase::mainRename,
-                                                  Phase::finalizing, Phase::finished}));
+        QCOMPARE(recorder.phases(),
+            (QList<Phase> {
+                Phase::preRename, Phase::mainRename, Phase::finalizing, Phase::finished }));
         QCOMPARE(contentsBelow(dir.path()).value("a"), QStringLiteral("a"));
     }
 };
