@@ -5,6 +5,7 @@
 // duplicates, decision).
 
 #include "engine/itemlistmanager.h"
+#include "engine/jqsandboxmanager.h"
 #include "engine/problemchecks.h"
 #include "engine/renamemanager.h"
 #include "platform/mainqueue.h"
@@ -47,6 +48,9 @@ double median(QList<double> v)
 
 int main(int argc, char **argv)
 {
+    // Settings of its own, never the user's.
+    QTemporaryDir config(QDir::tempPath() + QStringLiteral("/brisalo-bench-config-XXXXXX"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     QCoreApplication app(argc, argv);
     QTemporaryDir root(QDir::tempPath() + QStringLiteral("/brisalo-bench-XXXXXX"));
     Snapshot items;
@@ -146,6 +150,8 @@ int main(int argc, char **argv)
     // the marks and the decision included.
     ItemListManager *list = ItemListManager::shared();
     RenameManager *manager = RenameManager::shared();
+    // As after adding the folder: access to it is granted and held.
+    JQSandBoxManager::shared()->saveBookmark(root.path());
     list->appendItems(shown);
     shown.clear();
     items.clear();
