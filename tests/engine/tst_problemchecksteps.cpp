@@ -5,7 +5,12 @@
 #include "testsupport.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QSignalSpy>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Ready = RenameManager::ReadyPhase;
 
@@ -198,6 +203,40 @@ private slots:
         manager->changeAlwaysCheckProblem(true);
         QTRY_COMPARE(list->items().at(0).includedItems.size(), 1);
         QTRY_COMPARE(manager->canRunRename(), false);
+    }
+
+    // A read-only folder below a writable one is found before a run.
+    void readOnlySubfolder()
+    {
+        testsupport::TempDir dir;
+        dir.makeFile("w/a");
+        dir.makeFile("w/ro/b");
+        const QByteArray ro = QFile::encodeName(dir.filePath("w/ro"));
+        bool mounted = false;
+        if (::geteuid() == 0) {
+            mounted = ::mount(ro.constData(), ro.constData(), nullptr, MS_BIND, nullptr) == 0
+                && ::mount(
+                       nullptr, ro.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr)
+                    == 0;
+            if (!mounted) {
+                ::umount2(ro.constData(), MNT_DETACH);
+                QSKIP("runs as root and cannot mount a read-only folder here");
+            }
+        } else {
+            QVERIFY(::chmod(ro.constData(), 0555) == 0);
+        }
+        auto restore = qScopeGuard([&] {
+            if (mounted)
+                ::umount2(ro.constData(), MNT_DETACH);
+            ::chmod(ro.constData(), 0755);
+        });
+        show(dir, { "w/a", "w/ro/b" }, { { "a", "a2" }, { "b", "b2" } });
+        manager->validate(RenameManager::ValidationTrigger::itemsChanged);
+        QTRY_COMPARE(manager->needPermissionUrls(),
+            QList<QUrl> { QUrl::fromLocalFile(dir.filePath("w/ro")) });
+        QTRY_COMPARE(manager->readyPhase(), Ready::none);
+        QCoreApplication::processEvents();
+        QCOMPARE(manager->canRunRename(), false);
     }
 
     void revalidateBeforeRename()
