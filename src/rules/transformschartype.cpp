@@ -8,8 +8,9 @@
 #include <QHash>
 #include <QLocale>
 
-#include <array>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
@@ -142,70 +143,165 @@ private:
     std::unique_ptr<icu::BreakIterator> m_words;
 };
 
-// A character map asked once per distinct character. In a text where every
-// UTF-16 unit is a character of its own (ASCII without CR, and any text whose
-// units all have the grapheme break property Other: no marks, joiners,
-// surrogates, Hangul jamo or control characters), mapping unit by unit gives
-// what the map gives for the whole text, so the answer for each unit can be
-// kept and reused. Other texts go to the map itself.
+// A character map asked once per distinct character. A cluster of one UTF-16
+// unit maps the same wherever it stands, so the answer for each unit is kept
+// and reused; only clusters of several units go to the map's own lookup. In a
+// text where every unit has the grapheme break property Other (no marks,
+// joiners, surrogates, Hangul jamo or control characters) or is ASCII without
+// CR, every unit is a cluster of its own and the break iterator is not needed.
 class UnitShortcut {
 public:
     explicit UnitShortcut(const CharacterMap &map)
         : m_map(map)
+        , m_slots(0x10000, unknown)
     {
         for (char16_t c = 0; c < 128; ++c) {
-            m_ascii[c] = map.apply(QString(QChar(c)));
-            if (m_ascii[c] != QString(QChar(c)))
+            if (unitReplacement(c))
                 m_mapsAscii = true;
         }
     }
 
-    QString apply(const QString &s) const
+    // The name with its first `length` units converted and the rest copied as
+    // it is; the name itself (shared, no copy) when nothing changes.
+    QString apply(const QString &name, qsizetype length) const
     {
-        if (nameparts::isSimpleAscii(s)) {
-            if (!m_mapsAscii)
-                return s;
-            QString out;
-            out.reserve(s.size() * 2);
-            for (const QChar c : s)
-                out.append(m_ascii[c.unicode()]);
-            return out;
-        }
-        for (const QChar c : s) {
-            if (c.unicode() >= 128 && !isOwnCharacter(c.unicode()))
-                return m_map.apply(s);
-        }
-        QString out;
-        out.reserve(s.size() * 2);
-        bool changed = false;
+        const QStringView s = QStringView(name).left(length);
+        bool ownUnits = true;
+        bool ascii = true;
         for (const QChar c : s) {
             const char16_t u = c.unicode();
             if (u < 128) {
-                out.append(m_ascii[u]);
-                changed = changed || m_mapsAscii;
-                continue;
+                if (u == u'\r') {
+                    ownUnits = false;
+                    break;
+                }
+            } else {
+                ascii = false;
+                if (!isOwnCharacter(u)) {
+                    ownUnits = false;
+                    break;
+                }
             }
-            auto it = m_other.constFind(u);
-            if (it == m_other.constEnd())
-                it = m_other.insert(u, m_map.apply(QString(c)));
-            out.append(*it);
-            changed = changed || it->size() != 1 || it->at(0) != c;
         }
-        return changed ? out : s;
+        if (ownUnits && ascii && !m_mapsAscii)
+            return name;
+        if (ownUnits)
+            return applyByUnits(name, length);
+        QString out;
+        bool changed = false;
+        // Appends the replacement of the cluster s[from, to), or s's units as
+        // they are; the copy starts only at the first change.
+        auto put = [&](qsizetype from, qsizetype to, const QString *replacement) {
+            if (!replacement) {
+                if (changed)
+                    out.append(s.mid(from, to - from));
+                return;
+            }
+            if (!changed) {
+                changed = true;
+                out.reserve(name.size() + replacement->size());
+                out.append(s.left(from));
+            }
+            out.append(*replacement);
+        };
+        // Clusters of the converted part alone: a mark at its start does not
+        // join what comes before, nor its end what follows.
+        const QList<qsizetype> bounds = text::graphemeBoundaries(s.toString());
+        for (qsizetype k = 0; k + 1 < bounds.size(); ++k) {
+            const qsizetype from = bounds.at(k);
+            const qsizetype to = bounds.at(k + 1);
+            put(from, to,
+                to - from == 1 ? unitReplacement(s.at(from).unicode())
+                               : m_map.find(s.mid(from, to - from)));
+        }
+        if (!changed)
+            return name;
+        out.append(QStringView(name).mid(length));
+        return out;
     }
 
 private:
-    static bool isOwnCharacter(char16_t u)
+    // apply() for a converted part whose every unit is a cluster of its own:
+    // the new length first, then one allocation written in place.
+    QString applyByUnits(const QString &name, qsizetype length) const
     {
-        return !QChar::isSurrogate(u)
-            && u_getIntPropertyValue(UChar32(u), UCHAR_GRAPHEME_CLUSTER_BREAK) == U_GCB_OTHER;
+        const char16_t *src = reinterpret_cast<const char16_t *>(name.constData());
+        qsizetype first = -1;
+        qsizetype outLength = name.size();
+        for (qsizetype i = 0; i < length; ++i) {
+            if (const QString *r = unitReplacement(src[i])) {
+                if (first < 0)
+                    first = i;
+                outLength += r->size() - 1;
+            }
+        }
+        if (first < 0)
+            return name;
+        QString out(outLength, Qt::Uninitialized);
+        char16_t *d = reinterpret_cast<char16_t *>(out.data());
+        std::copy(src, src + first, d);
+        d += first;
+        for (qsizetype i = first; i < length; ++i) {
+            if (const QString *r = unitReplacement(src[i])) {
+                const char16_t *rs = reinterpret_cast<const char16_t *>(r->constData());
+                d = std::copy(rs, rs + r->size(), d);
+            } else {
+                *d++ = src[i];
+            }
+        }
+        std::copy(src + length, src + name.size(), d);
+        return out;
+    }
+
+    enum : quint16 { unknown = 0, unchanged = 1, firstReplacement = 2 };
+
+    // What the map makes of the unit as a cluster of its own; nullptr when
+    // it stays as it is.
+    const QString *unitReplacement(char16_t u) const
+    {
+        quint16 &slot = m_slots[u];
+        if (slot == unchanged)
+            return nullptr;
+        if (slot == unknown) {
+            const QString *r = m_map.find(QStringView(&u, 1));
+            if (!r || (r->size() == 1 && r->at(0).unicode() == u)) {
+                slot = unchanged;
+            } else {
+                m_replacements.append(*r);
+                slot = quint16(firstReplacement + m_replacements.size() - 1);
+            }
+        }
+        return slot == unchanged ? nullptr : &m_replacements.at(slot - firstReplacement);
+    }
+
+    bool isOwnCharacter(char16_t u) const
+    {
+        quint8 &known = m_own[u];
+        if (known == 0) {
+            const bool own = !QChar::isSurrogate(u)
+                && u_getIntPropertyValue(UChar32(u), UCHAR_GRAPHEME_CLUSTER_BREAK) == U_GCB_OTHER;
+            known = own ? 1 : 2;
+        }
+        return known == 1;
     }
 
     const CharacterMap &m_map;
-    std::array<QString, 128> m_ascii;
     bool m_mapsAscii = false;
-    mutable QHash<char16_t, QString> m_other;
+    // Per unit: unknown, unchanged, or firstReplacement + index into m_replacements.
+    mutable std::vector<quint16> m_slots;
+    mutable QList<QString> m_replacements;
+    mutable std::vector<quint8> m_own = std::vector<quint8>(0x10000, 0); // 0 unknown, 1 yes, 2 no
 };
+
+QStringList convertEachByUnits(const QStringList &names, bool includesExt, const CharacterMap &map)
+{
+    const UnitShortcut fast(map);
+    QStringList out;
+    out.reserve(names.size());
+    for (const QString &name : names)
+        out.append(fast.apply(name, includesExt ? name.size() : nameparts::baseLength(name)));
+    return out;
+}
 
 QString caseMapped(const QString &s, bool toUpper)
 {
@@ -243,13 +339,11 @@ QStringList applyConvertCharType(const RuleConfig &rule, const QStringList &name
             kinds.append(StringTransformKind::symbols(chars.fullWidth, chars.halfWidth));
         }
         const CharacterMap map = widthMap(kinds, reverse);
-        const UnitShortcut fast(map);
-        return convertEach(names, includesExt, [&](const QString &s) { return fast.apply(s); });
+        return convertEachByUnits(names, includesExt, map);
     }
     case Kind::widthOfKatakana: {
         const CharacterMap map = widthMap({ StringTransformKind::katakana() }, reverse);
-        const UnitShortcut fast(map);
-        return convertEach(names, includesExt, [&](const QString &s) { return fast.apply(s); });
+        return convertEachByUnits(names, includesExt, map);
     }
     case Kind::caseSize:
         return convertEach(
@@ -259,8 +353,8 @@ QStringList applyConvertCharType(const RuleConfig &rule, const QStringList &name
         return convertEach(names, false, [&](const QString &s) { return titleCaser(s); });
     }
     case Kind::hiraganaToKatakana: {
-        const UnitShortcut fast(kanaMap(rule.convertCharTypeIsIncludesHalfKatakana, reverse));
-        return convertEach(names, includesExt, [&](const QString &s) { return fast.apply(s); });
+        return convertEachByUnits(
+            names, includesExt, kanaMap(rule.convertCharTypeIsIncludesHalfKatakana, reverse));
     }
     }
     return names;
