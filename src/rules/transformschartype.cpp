@@ -15,6 +15,7 @@
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
+#include <unicode/uscript.h>
 
 namespace transforms {
 
@@ -52,9 +53,50 @@ public:
             return titleCasedAscii(s);
         if (!m_words)
             return text::titleCase(s, QLocale(QString::fromLatin1(m_locale.getName())));
-        icu::UnicodeString us = text::toIcu(s);
-        us.toTitle(m_words.get(), m_locale);
-        return text::fromIcu(us);
+
+        // Runs of kana and kanji are split into words by a dictionary, which
+        // is slow, yet title casing never changes them. Where such a run
+        // meets a character that no word rule joins to it, ICU always breaks,
+        // and no case context (final sigma, the dotted i) reaches across it.
+        // So the text is cut there: the runs are copied as they are and only
+        // the pieces between them are title-cased, each on its own.
+        const qsizetype n = s.size();
+        std::vector<quint8> roles(size_t(n) + 1, none);
+        bool inRun = false;
+        bool anyRun = false;
+        for (qsizetype i = 0; i < n; ++i) {
+            const quint8 c = classOf(s.at(i).unicode());
+            if (c == runBase || (c == runMark && inRun)) {
+                roles[size_t(i)] = c;
+                inRun = anyRun = true;
+            } else {
+                roles[size_t(i)] = c == cutNeighbour ? cutNeighbour : none;
+                inRun = false;
+            }
+        }
+        if (!anyRun)
+            return titleCasedPiece(s);
+        auto inRunAt = [&](qsizetype i) { return roles[size_t(i)] == runBase || roles[size_t(i)] == runMark; };
+        QString out;
+        out.reserve(n);
+        qsizetype start = 0;
+        bool pieceIsRun = true;
+        for (qsizetype p = 1; p <= n; ++p) {
+            pieceIsRun = pieceIsRun && inRunAt(p - 1);
+            const bool cut = p == n
+                || (inRunAt(p - 1) && roles[size_t(p)] == cutNeighbour)
+                || (roles[size_t(p - 1)] == cutNeighbour && roles[size_t(p)] == runBase);
+            if (!cut)
+                continue;
+            const QStringView piece = QStringView(s).mid(start, p - start);
+            if (pieceIsRun)
+                out.append(piece);
+            else
+                out.append(titleCasedPiece(piece.toString()));
+            start = p;
+            pieceIsRun = true;
+        }
+        return out;
     }
 
     // Title casing of printable ASCII with the Unicode word boundary rules
@@ -129,6 +171,62 @@ public:
     }
 
 private:
+    enum : quint8 { unknown, none, runBase, runMark, cutNeighbour };
+
+    QString titleCasedPiece(const QString &s) const
+    {
+        if (m_asciiFastPath && isPrintableAscii(s))
+            return titleCasedAscii(s);
+        icu::UnicodeString us = text::toIcu(s);
+        us.toTitle(m_words.get(), m_locale);
+        return text::fromIcu(us);
+    }
+
+    // runBase: a kana or kanji that no case mapping changes, neither cased
+    // nor case-ignorable (so it ends every case context). runMark: a mark
+    // that joins such a character without any case meaning. cutNeighbour: a
+    // character the word rules never join to kana or kanji (not a mark,
+    // format character, joiner, connector like "_" or a katakana-like sign).
+    quint8 classOf(char16_t u) const
+    {
+        quint8 &known = m_classes[u];
+        if (known == unknown)
+            known = classify(u);
+        return known;
+    }
+
+    static quint8 classify(char16_t u)
+    {
+        if (QChar::isSurrogate(u))
+            return none;
+        const UChar32 c = u;
+        const bool caseMeaning = u_hasBinaryProperty(c, UCHAR_CASED)
+            || u_hasBinaryProperty(c, UCHAR_CHANGES_WHEN_LOWERCASED)
+            || u_hasBinaryProperty(c, UCHAR_CHANGES_WHEN_TITLECASED)
+            || u_hasBinaryProperty(c, UCHAR_CHANGES_WHEN_UPPERCASED);
+        const int gcb = u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK);
+        const int wb = u_getIntPropertyValue(c, UCHAR_WORD_BREAK);
+        const int ccc = u_getCombiningClass(c);
+        UErrorCode status = U_ZERO_ERROR;
+        const UScriptCode script = uscript_getScript(c, &status);
+        const bool japanese = script == USCRIPT_HAN || script == USCRIPT_HIRAGANA
+            || script == USCRIPT_KATAKANA;
+        if (japanese && !caseMeaning && gcb == U_GCB_OTHER && ccc == 0
+            && (wb == U_WB_OTHER || wb == U_WB_KATAKANA)
+            && !u_hasBinaryProperty(c, UCHAR_CASE_IGNORABLE))
+            return runBase;
+        if (!caseMeaning && gcb == U_GCB_EXTEND && ccc == 0)
+            return runMark;
+        const bool joinsJapanese = japanese || uscript_hasScript(c, USCRIPT_HAN)
+            || uscript_hasScript(c, USCRIPT_HIRAGANA) || uscript_hasScript(c, USCRIPT_KATAKANA)
+            || u_hasBinaryProperty(c, UCHAR_IDEOGRAPHIC);
+        if (joinsJapanese || gcb == U_GCB_EXTEND || gcb == U_GCB_ZWJ || gcb == U_GCB_SPACING_MARK
+            || gcb == U_GCB_PREPEND || wb == U_WB_EXTEND || wb == U_WB_FORMAT || wb == U_WB_ZWJ
+            || wb == U_WB_EXTENDNUMLET || wb == U_WB_KATAKANA)
+            return none;
+        return cutNeighbour;
+    }
+
     static bool isPrintableAscii(const QString &s)
     {
         for (const QChar c : s) {
@@ -141,6 +239,7 @@ private:
     icu::Locale m_locale;
     bool m_asciiFastPath;
     std::unique_ptr<icu::BreakIterator> m_words;
+    mutable std::vector<quint8> m_classes = std::vector<quint8>(0x10000, unknown);
 };
 
 // A character map asked once per distinct character. A cluster of one UTF-16
