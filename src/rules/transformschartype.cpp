@@ -61,31 +61,49 @@ public:
         // So the text is cut there: the runs are copied as they are and only
         // the pieces between them are title-cased, each on its own.
         const qsizetype n = s.size();
-        std::vector<quint8> roles(size_t(n) + 1, none);
+        std::vector<quint8> roles(size_t(n), none);
+        bool katakanaRun = false; // the current run's last base is katakana-like
         bool inRun = false;
         bool anyRun = false;
         for (qsizetype i = 0; i < n; ++i) {
-            const quint8 c = classOf(s.at(i).unicode());
-            if (c == runBase || (c == runMark && inRun)) {
-                roles[size_t(i)] = c;
-                inRun = anyRun = true;
-            } else {
-                roles[size_t(i)] = c == cutNeighbour ? cutNeighbour : none;
-                inRun = false;
+            quint8 c = classOf(s.at(i).unicode());
+            if (c == runMark) {
+                if (inRun)
+                    c = katakanaRun ? runMarkKatakana : runMark;
+                else
+                    c = none;
             }
+            inRun = c == runBase || c == runBaseKatakana || c == runMark || c == runMarkKatakana;
+            if (c == runBase || c == runBaseKatakana)
+                katakanaRun = c == runBaseKatakana;
+            anyRun = anyRun || inRun;
+            roles[size_t(i)] = c;
         }
         if (!anyRun)
             return titleCasedPiece(s);
-        auto inRunAt = [&](qsizetype i) { return roles[size_t(i)] == runBase || roles[size_t(i)] == runMark; };
+        auto isRun = [&](qsizetype i) {
+            const quint8 r = roles[size_t(i)];
+            return r == runBase || r == runBaseKatakana || r == runMark || r == runMarkKatakana;
+        };
+        auto isKatakana = [&](qsizetype i) {
+            const quint8 r = roles[size_t(i)];
+            return r == runBaseKatakana || r == runMarkKatakana;
+        };
+        // Whether the word rules never join the run character at r with the
+        // neighbour at k.
+        auto cuts = [&](qsizetype r, qsizetype k) {
+            const quint8 c = roles[size_t(k)];
+            return c == cutNeighbour || (c == cutUnlessKatakana && !isKatakana(r));
+        };
         QString out;
         out.reserve(n);
         qsizetype start = 0;
         bool pieceIsRun = true;
         for (qsizetype p = 1; p <= n; ++p) {
-            pieceIsRun = pieceIsRun && inRunAt(p - 1);
-            const bool cut = p == n
-                || (inRunAt(p - 1) && roles[size_t(p)] == cutNeighbour)
-                || (roles[size_t(p - 1)] == cutNeighbour && roles[size_t(p)] == runBase);
+            pieceIsRun = pieceIsRun && isRun(p - 1);
+            const bool cut = p == n || (isRun(p - 1) && cuts(p - 1, p))
+                || ((roles[size_t(p)] == runBase || roles[size_t(p)] == runBaseKatakana)
+                    && cuts(p, p - 1));
             if (!cut)
                 continue;
             const QStringView piece = QStringView(s).mid(start, p - start);
@@ -171,7 +189,16 @@ public:
     }
 
 private:
-    enum : quint8 { unknown, none, runBase, runMark, cutNeighbour };
+    enum : quint8 {
+        unknown,
+        none,
+        runBase,
+        runBaseKatakana,
+        runMark,
+        runMarkKatakana,
+        cutNeighbour,
+        cutUnlessKatakana
+    };
 
     QString titleCasedPiece(const QString &s) const
     {
@@ -182,11 +209,13 @@ private:
         return text::fromIcu(us);
     }
 
-    // runBase: a kana or kanji that no case mapping changes, neither cased
-    // nor case-ignorable (so it ends every case context). runMark: a mark
-    // that joins such a character without any case meaning. cutNeighbour: a
-    // character the word rules never join to kana or kanji (not a mark,
-    // format character, joiner, connector like "_" or a katakana-like sign).
+    // runBase: a kanji or hiragana that no case mapping changes, neither
+    // cased nor case-ignorable (so it ends every case context);
+    // runBaseKatakana: the same for katakana. runMark: a mark that joins such
+    // a character without any case meaning (it takes the run's kind).
+    // cutNeighbour: a character the word rules never join to kana or kanji
+    // (not a mark, format character, joiner or katakana-like sign);
+    // cutUnlessKatakana: a connector such as "_".
     quint8 classOf(char16_t u) const
     {
         quint8 &known = m_classes[u];
@@ -214,7 +243,7 @@ private:
         if (japanese && !caseMeaning && gcb == U_GCB_OTHER && ccc == 0
             && (wb == U_WB_OTHER || wb == U_WB_KATAKANA)
             && !u_hasBinaryProperty(c, UCHAR_CASE_IGNORABLE))
-            return runBase;
+            return wb == U_WB_KATAKANA ? runBaseKatakana : runBase;
         if (!caseMeaning && gcb == U_GCB_EXTEND && ccc == 0)
             return runMark;
         const bool joinsJapanese = japanese || uscript_hasScript(c, USCRIPT_HAN)
@@ -222,9 +251,11 @@ private:
             || u_hasBinaryProperty(c, UCHAR_IDEOGRAPHIC);
         if (joinsJapanese || gcb == U_GCB_EXTEND || gcb == U_GCB_ZWJ || gcb == U_GCB_SPACING_MARK
             || gcb == U_GCB_PREPEND || wb == U_WB_EXTEND || wb == U_WB_FORMAT || wb == U_WB_ZWJ
-            || wb == U_WB_EXTENDNUMLET || wb == U_WB_KATAKANA)
+            || wb == U_WB_KATAKANA)
             return none;
-        return cutNeighbour;
+        // Connectors such as "_" join katakana to letters and digits, but
+        // not kanji or hiragana.
+        return wb == U_WB_EXTENDNUMLET ? cutUnlessKatakana : cutNeighbour;
     }
 
     static bool isPrintableAscii(const QString &s)
