@@ -47,13 +47,24 @@ public:
             m_words.reset();
     }
 
-    QString operator()(const QString &s) const
+    // The name with its first `length` units title-cased and the rest copied.
+    QString operator()(const QString &name, qsizetype length) const
     {
-        if (m_asciiFastPath && isPrintableAscii(s))
-            return titleCasedAscii(s);
-        if (!m_words)
-            return text::titleCase(s, QLocale(QString::fromLatin1(m_locale.getName())));
+        const QStringView s = QStringView(name).left(length);
+        QString out;
+        out.reserve(name.size());
+        if (!m_words) {
+            out = text::titleCase(s.toString(), QLocale(QString::fromLatin1(m_locale.getName())));
+        } else {
+            titleCaseInto(s, out);
+        }
+        out.append(QStringView(name).mid(length));
+        return out;
+    }
 
+private:
+    void titleCaseInto(QStringView s, QString &out) const
+    {
         // Runs of kana and kanji are split into words by a dictionary, which
         // is slow, yet title casing never changes them. Where such a run
         // meets a character that no word rule joins to it, ICU always breaks,
@@ -61,7 +72,8 @@ public:
         // So the text is cut there: the runs are copied as they are and only
         // the pieces between them are title-cased, each on its own.
         const qsizetype n = s.size();
-        std::vector<quint8> roles(size_t(n), none);
+        std::vector<quint8> &roles = m_roles;
+        roles.assign(size_t(n), none);
         bool katakanaRun = false; // the current run's last base is katakana-like
         bool inRun = false;
         bool anyRun = false;
@@ -79,8 +91,10 @@ public:
             anyRun = anyRun || inRun;
             roles[size_t(i)] = c;
         }
-        if (!anyRun)
-            return titleCasedPiece(s);
+        if (!anyRun) {
+            appendTitleCased(s, out);
+            return;
+        }
         auto isRun = [&](qsizetype i) {
             const quint8 r = roles[size_t(i)];
             return r == runBase || r == runBaseKatakana || r == runMark || r == runMarkKatakana;
@@ -95,8 +109,6 @@ public:
             const quint8 c = roles[size_t(k)];
             return c == cutNeighbour || (c == cutUnlessKatakana && !isKatakana(r));
         };
-        QString out;
-        out.reserve(n);
         qsizetype start = 0;
         bool pieceIsRun = true;
         for (qsizetype p = 1; p <= n; ++p) {
@@ -110,18 +122,17 @@ public:
             if (pieceIsRun)
                 out.append(piece);
             else
-                out.append(titleCasedPiece(piece.toString()));
+                appendTitleCased(piece, out);
             start = p;
             pieceIsRun = true;
         }
-        return out;
     }
 
     // Title casing of printable ASCII with the Unicode word boundary rules
     // (UAX #29) written out for that range; the same result as ICU's, without
     // its per-call set-up. Languages with special title casing (Dutch "IJ",
     // the Turkic dotted i) always go to ICU.
-    static QString titleCasedAscii(const QString &s)
+    static void titleCaseAscii(QStringView s, char16_t *out)
     {
         enum Class { other, letter, numeric, midLetter, midNum, extendNumLet, space };
         auto classOf = [](char16_t c) {
@@ -169,26 +180,24 @@ public:
             return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
                 || QStringView(u"$+<=>^`|~").contains(QChar(c));
         };
-        QString out = s;
         bool titled = false; // the current word's first letter, number or symbol was seen
         for (qsizetype i = 0; i < n; ++i) {
             if (i > 0 && breakBefore(i))
                 titled = false;
             const char16_t c = s.at(i).unicode();
+            out[i] = c;
             if (!titled) {
                 if (isLetterNumberOrSymbol(c)) {
                     titled = true;
                     if (c >= u'a' && c <= u'z')
-                        out[i] = QChar(c - 0x20);
+                        out[i] = c - 0x20;
                 }
             } else if (c >= u'A' && c <= u'Z') {
-                out[i] = QChar(c + 0x20);
+                out[i] = c + 0x20;
             }
         }
-        return out;
     }
 
-private:
     enum : quint8 {
         unknown,
         none,
@@ -200,13 +209,17 @@ private:
         cutUnlessKatakana
     };
 
-    QString titleCasedPiece(const QString &s) const
+    void appendTitleCased(QStringView s, QString &out) const
     {
-        if (m_asciiFastPath && isPrintableAscii(s))
-            return titleCasedAscii(s);
-        icu::UnicodeString us = text::toIcu(s);
+        if (m_asciiFastPath && isPrintableAscii(s)) {
+            const qsizetype at = out.size();
+            out.resize(at + s.size());
+            titleCaseAscii(s, reinterpret_cast<char16_t *>(out.data()) + at);
+            return;
+        }
+        icu::UnicodeString us(reinterpret_cast<const char16_t *>(s.utf16()), int32_t(s.size()));
         us.toTitle(m_words.get(), m_locale);
-        return text::fromIcu(us);
+        out.append(QStringView(us.getBuffer(), us.length()));
     }
 
     // runBase: a kanji or hiragana that no case mapping changes, neither
@@ -258,7 +271,7 @@ private:
         return wb == U_WB_EXTENDNUMLET ? cutUnlessKatakana : cutNeighbour;
     }
 
-    static bool isPrintableAscii(const QString &s)
+    static bool isPrintableAscii(QStringView s)
     {
         for (const QChar c : s) {
             if (c.unicode() < 0x20 || c.unicode() > 0x7E)
@@ -271,6 +284,7 @@ private:
     bool m_asciiFastPath;
     std::unique_ptr<icu::BreakIterator> m_words;
     mutable std::vector<quint8> m_classes = std::vector<quint8>(0x10000, unknown);
+    mutable std::vector<quint8> m_roles; // per unit of the text being cased
 };
 
 // A character map asked once per distinct character. A cluster of one UTF-16
@@ -480,7 +494,11 @@ QStringList applyConvertCharType(const RuleConfig &rule, const QStringList &name
             names, includesExt, [&](const QString &s) { return caseMapped(s, reverse); });
     case Kind::titleCase: {
         const TitleCaser titleCaser { QLocale() };
-        return convertEach(names, false, [&](const QString &s) { return titleCaser(s); });
+        QStringList out;
+        out.reserve(names.size());
+        for (const QString &name : names)
+            out.append(titleCaser(name, nameparts::baseLength(name)));
+        return out;
     }
     case Kind::hiraganaToKatakana: {
         return convertEachByUnits(
