@@ -287,17 +287,16 @@ private:
     mutable std::vector<quint8> m_roles; // per unit of the text being cased
 };
 
-// A character map asked once per distinct character. A cluster of one UTF-16
-// unit maps the same wherever it stands, so the answer for each unit is kept
-// and reused; only clusters of several units go to the map's own lookup. In a
-// text where every unit has the grapheme break property Other (no marks,
-// joiners, surrogates, Hangul jamo or control characters) or is ASCII without
-// CR, every unit is a cluster of its own and the break iterator is not needed.
+// A character map asked once per distinct character. A cluster maps the same
+// wherever it stands, so the answers for single units and for pairs of units
+// are kept and reused. Texts made only of simple clusters (a unit of grapheme
+// break property Other followed by marks of property Extend that are not
+// viramas, or a lone control character other than CR) are cut into clusters
+// here; ICU's character break iterator does it for any other text.
 class UnitShortcut {
 public:
     explicit UnitShortcut(const CharacterMap &map)
         : m_map(map)
-        , m_slots(0x10000, unknown)
     {
         for (char16_t c = 0; c < 128; ++c) {
             if (unitReplacement(c))
@@ -309,54 +308,47 @@ public:
     // it is; the name itself (shared, no copy) when nothing changes.
     QString apply(const QString &name, qsizetype length) const
     {
-        const QStringView s = QStringView(name).left(length);
-        bool ownUnits = true;
+        const char16_t *src = reinterpret_cast<const char16_t *>(name.constData());
+        bool simple = true;
         bool ascii = true;
-        for (const QChar c : s) {
-            const char16_t u = c.unicode();
-            if (u < 128) {
-                if (u == u'\r') {
-                    ownUnits = false;
-                    break;
-                }
-            } else {
+        quint8 previous = control; // what may carry a mark: base or mark
+        for (qsizetype i = 0; i < length; ++i) {
+            const char16_t u = src[i];
+            if (u >= 128)
                 ascii = false;
-                if (!isOwnCharacter(u)) {
-                    ownUnits = false;
-                    break;
-                }
+            const quint8 c = unitClass(u);
+            if (c == complex || (c == mark && previous == control)) {
+                simple = false;
+                break;
             }
+            previous = c;
         }
-        if (ownUnits && ascii && !m_mapsAscii)
+        if (simple && ascii && !m_mapsAscii)
             return name;
-        if (ownUnits)
-            return applyByUnits(name, length);
+        if (simple)
+            return applyToSimpleClusters(name, length);
+
         QString out;
         bool changed = false;
-        // Appends the replacement of the cluster s[from, to), or s's units as
-        // they are; the copy starts only at the first change.
-        auto put = [&](qsizetype from, qsizetype to, const QString *replacement) {
-            if (!replacement) {
-                if (changed)
-                    out.append(s.mid(from, to - from));
-                return;
-            }
-            if (!changed) {
-                changed = true;
-                out.reserve(name.size() + replacement->size());
-                out.append(s.left(from));
-            }
-            out.append(*replacement);
-        };
+        const QStringView s = QStringView(name).left(length);
         // Clusters of the converted part alone: a mark at its start does not
         // join what comes before, nor its end what follows.
         const QList<qsizetype> bounds = text::graphemeBoundaries(s.toString());
         for (qsizetype k = 0; k + 1 < bounds.size(); ++k) {
             const qsizetype from = bounds.at(k);
             const qsizetype to = bounds.at(k + 1);
-            put(from, to,
-                to - from == 1 ? unitReplacement(s.at(from).unicode())
-                               : m_map.find(s.mid(from, to - from)));
+            const QString *r = clusterReplacement(s.mid(from, to - from));
+            if (!r) {
+                if (changed)
+                    out.append(s.mid(from, to - from));
+                continue;
+            }
+            if (!changed) {
+                changed = true;
+                out.reserve(name.size() + r->size());
+                out.append(s.left(from));
+            }
+            out.append(*r);
         }
         if (!changed)
             return name;
@@ -365,76 +357,117 @@ public:
     }
 
 private:
-    // apply() for a converted part whose every unit is a cluster of its own:
-    // the new length first, then one allocation written in place.
-    QString applyByUnits(const QString &name, qsizetype length) const
+    enum : quint8 { unknownClass, base, mark, control, complex };
+
+    // apply() for a part made of simple clusters: the new length first, then
+    // one allocation written in place.
+    QString applyToSimpleClusters(const QString &name, qsizetype length) const
     {
         const char16_t *src = reinterpret_cast<const char16_t *>(name.constData());
+        auto clusterEnd = [&](qsizetype i) {
+            qsizetype j = i + 1;
+            while (j < length && unitClass(src[j]) == mark)
+                ++j;
+            return j;
+        };
         qsizetype first = -1;
         qsizetype outLength = name.size();
-        for (qsizetype i = 0; i < length; ++i) {
-            if (const QString *r = unitReplacement(src[i])) {
+        for (qsizetype i = 0; i < length;) {
+            const qsizetype j = clusterEnd(i);
+            if (const QString *r = clusterReplacement(QStringView(src + i, j - i))) {
                 if (first < 0)
                     first = i;
-                outLength += r->size() - 1;
+                outLength += r->size() - (j - i);
             }
+            i = j;
         }
         if (first < 0)
             return name;
         QString out(outLength, Qt::Uninitialized);
         char16_t *d = reinterpret_cast<char16_t *>(out.data());
-        std::copy(src, src + first, d);
-        d += first;
-        for (qsizetype i = first; i < length; ++i) {
-            if (const QString *r = unitReplacement(src[i])) {
+        d = std::copy(src, src + first, d);
+        for (qsizetype i = first; i < length;) {
+            const qsizetype j = clusterEnd(i);
+            if (const QString *r = clusterReplacement(QStringView(src + i, j - i))) {
                 const char16_t *rs = reinterpret_cast<const char16_t *>(r->constData());
                 d = std::copy(rs, rs + r->size(), d);
             } else {
-                *d++ = src[i];
+                d = std::copy(src + i, src + j, d);
             }
+            i = j;
         }
         std::copy(src + length, src + name.size(), d);
         return out;
     }
 
-    enum : quint16 { unknown = 0, unchanged = 1, firstReplacement = 2 };
+    // What the map makes of a cluster; nullptr when it stays as it is.
+    const QString *clusterReplacement(QStringView cluster) const
+    {
+        if (cluster.size() == 1)
+            return unitReplacement(cluster.at(0).unicode());
+        if (cluster.size() == 2) {
+            const quint32 key = quint32(cluster.at(0).unicode()) << 16 | cluster.at(1).unicode();
+            auto it = m_pairs.constFind(key);
+            if (it == m_pairs.constEnd())
+                it = m_pairs.insert(key, slotFor(cluster));
+            return replacementIn(*it);
+        }
+        const QString *r = m_map.find(cluster);
+        return r && *r != cluster ? r : nullptr;
+    }
 
-    // What the map makes of the unit as a cluster of its own; nullptr when
-    // it stays as it is.
     const QString *unitReplacement(char16_t u) const
     {
         quint16 &slot = m_slots[u];
-        if (slot == unchanged)
-            return nullptr;
-        if (slot == unknown) {
-            const QString *r = m_map.find(QStringView(&u, 1));
-            if (!r || (r->size() == 1 && r->at(0).unicode() == u)) {
-                slot = unchanged;
-            } else {
-                m_replacements.append(*r);
-                slot = quint16(firstReplacement + m_replacements.size() - 1);
-            }
-        }
+        if (slot == unknown)
+            slot = slotFor(QStringView(&u, 1));
+        return replacementIn(slot);
+    }
+
+    enum : quint16 { unknown = 0, unchanged = 1, firstReplacement = 2 };
+
+    quint16 slotFor(QStringView cluster) const
+    {
+        const QString *r = m_map.find(cluster);
+        if (!r || *r == cluster)
+            return unchanged;
+        m_replacements.append(*r);
+        return quint16(firstReplacement + m_replacements.size() - 1);
+    }
+
+    const QString *replacementIn(quint16 slot) const
+    {
         return slot == unchanged ? nullptr : &m_replacements.at(slot - firstReplacement);
     }
 
-    bool isOwnCharacter(char16_t u) const
+    quint8 unitClass(char16_t u) const
     {
-        quint8 &known = m_own[u];
-        if (known == 0) {
-            const bool own = !QChar::isSurrogate(u)
-                && u_getIntPropertyValue(UChar32(u), UCHAR_GRAPHEME_CLUSTER_BREAK) == U_GCB_OTHER;
-            known = own ? 1 : 2;
+        quint8 &known = m_classes[u];
+        if (known == unknownClass) {
+            const int gcb = QChar::isSurrogate(u)
+                ? U_GCB_OTHER
+                : u_getIntPropertyValue(UChar32(u), UCHAR_GRAPHEME_CLUSTER_BREAK);
+            if (QChar::isSurrogate(u) || u == u'\r')
+                known = complex;
+            else if (gcb == U_GCB_OTHER)
+                known = base;
+            else if (gcb == U_GCB_CONTROL || gcb == U_GCB_LF)
+                known = control;
+            else if (gcb == U_GCB_EXTEND && u_getCombiningClass(UChar32(u)) != 9)
+                known = mark; // a virama may join consonants into one cluster
+            else
+                known = complex;
         }
-        return known == 1;
+        return known;
     }
 
     const CharacterMap &m_map;
     bool m_mapsAscii = false;
     // Per unit: unknown, unchanged, or firstReplacement + index into m_replacements.
-    mutable std::vector<quint16> m_slots;
+    mutable std::vector<quint16> m_slots = std::vector<quint16>(0x10000, unknown);
+    mutable QHash<quint32, quint16> m_pairs; // the same for clusters of two units
     mutable QList<QString> m_replacements;
-    mutable std::vector<quint8> m_own = std::vector<quint8>(0x10000, 0); // 0 unknown, 1 yes, 2 no
+    mutable std::vector<quint8> m_classes = std::vector<quint8>(0x10000, unknownClass);
 };
 
 QStringList convertEachByUnits(const QStringList &names, bool includesExt, const CharacterMap &map)

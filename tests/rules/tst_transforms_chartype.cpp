@@ -191,7 +191,7 @@ private slots:
     {
         const QString pool = QStringLiteral(
             "aZ09!~ .あかがぱアカガパｶﾞｷﾟ\u3099\u309AＡｚ０！（）ー・\u3000\u00E9e\u0301"
-            "\uFA10\u212B👍🏽\r\n\t㈰");
+            "\uFA10\u212B👍🏽\r\n\t㈰\u0915\u094D\u0937\u1100\u1161\u00A9\uFE0F\u200D");
         const QStringList clusters = text::graphemes(pool) + QStringList { "\u3099", "\uFF9E" };
         QRandomGenerator rng(5);
         QStringList names;
