@@ -1,21 +1,20 @@
 #include "engine/itemlistmanager.h"
 
 #include "engine/filefacts.h"
-#include "platform/appidentity.h"
+#include "engine/globaldatamodel.h"
+#include "engine/jqsandboxmanager.h"
+#include "platform/mainqueue.h"
+#include "rules/folderlisting.h"
 #include "rules/sharedhelpers.h"
 #include "rules/text.h"
+#include "rules/userdefaults.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
+#include <QFileInfo>
 #include <QMimeDatabase>
-#include <QPointer>
-#include <QSettings>
-#include <QStringDecoder>
-#include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrent>
 
@@ -25,8 +24,6 @@
 #include <numeric>
 #include <variant>
 
-#include <sys/stat.h>
-
 namespace {
 
 // Keys of the list settings, exactly as stored ("thumnbnailHeight" is
@@ -35,11 +32,8 @@ const char *const keyTargetKind = "targetKind";
 const char *const keyTypeFilterUTType = "typeFilterUTType";
 const char *const keyDepthOfFolder = "depthOfFolder";
 const char *const keyIsAddAddingFolder = "isAddAddingFolder";
-const char *const keyListColumns = "listColumns";
 const char *const keyThumbnailHeight = "thumnbnailHeight";
 const char *const keyCanDragItemRow = "canDragItemRow";
-
-constexpr double defaultThumbnailHeight = 64.0;
 
 // --- text keys
 
@@ -135,9 +129,40 @@ int compareAt(const KeyColumn &column, qsizetype a, qsizetype b)
     return compareCodePoints(texts[a], texts[b]);
 }
 
+// Puts element order[k] at position k, in place: following each cycle of
+// the permutation moves every element once and allocates nothing (fresh
+// memory for a second large list costs more than the sort). An order that
+// is already the identity leaves the list, and any storage it shares, alone.
+void applyPermutation(QList<ItemModel> &items, const std::vector<qsizetype> &order)
+{
+    const qsizetype n = qsizetype(order.size());
+    qsizetype first = 0;
+    while (first < n && order[size_t(first)] == first)
+        ++first;
+    if (first == n)
+        return;
+    std::vector<bool> placed(size_t(n), false);
+    for (qsizetype start = first; start < n; ++start) {
+        if (placed[size_t(start)] || order[size_t(start)] == start)
+            continue;
+        ItemModel held = std::move(items[start]);
+        qsizetype at = start;
+        for (;;) {
+            placed[size_t(at)] = true;
+            const qsizetype from = order[size_t(at)];
+            if (from == start) {
+                items[at] = std::move(held);
+                break;
+            }
+            items[at] = std::move(items[from]);
+            at = from;
+        }
+    }
+}
+
 // The permutation that sorts `items` stably by `descriptors`.
-std::vector<qsizetype> sortedOrder(const QList<ItemModel> &items,
-                                   const QList<ItemListManager::SortDescriptor> &descriptors)
+std::vector<qsizetype> sortedOrder(
+    const QList<ItemModel> &items, const QList<ItemListManager::SortDescriptor> &descriptors)
 {
     std::vector<qsizetype> order(items.size());
     std::iota(order.begin(), order.end(), qsizetype(0));
@@ -163,98 +188,10 @@ std::vector<qsizetype> sortedOrder(const QList<ItemModel> &items,
 }
 
 // --- settings
-//
-// The store keeps booleans and numbers natively (INI gives them back as
-// text after a reload, so the readers accept both) and everything else as
-// JSON bytes.
 
-std::unique_ptr<QSettings> openSettings()
+SettingsStore &store()
 {
-    return std::make_unique<QSettings>(QString::fromLatin1(appidentity::organization),
-                                       QString::fromLatin1(appidentity::application));
-}
-
-std::optional<bool> readBool(const QSettings &s, const char *key)
-{
-    const QVariant v = s.value(QLatin1String(key));
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool();
-    if (v.typeId() == QMetaType::QString) {
-        if (v.toString() == QLatin1String("true"))
-            return true;
-        if (v.toString() == QLatin1String("false"))
-            return false;
-    }
-    return std::nullopt;
-}
-
-std::optional<qint64> readInteger(const QSettings &s, const char *key)
-{
-    const QVariant v = s.value(QLatin1String(key));
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-        return v.toLongLong();
-    case QMetaType::QString: {
-        bool ok = false;
-        const qint64 n = v.toString().toLongLong(&ok);
-        if (ok)
-            return n;
-        break;
-    }
-    default:
-        break;
-    }
-    return std::nullopt;
-}
-
-std::optional<double> readDouble(const QSettings &s, const char *key)
-{
-    const QVariant v = s.value(QLatin1String(key));
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return v.toDouble();
-    case QMetaType::QString: {
-        bool ok = false;
-        const double d = v.toString().toDouble(&ok);
-        if (ok && std::isfinite(d))
-            return d;
-        break;
-    }
-    default:
-        break;
-    }
-    return std::nullopt;
-}
-
-// A top-level JSON value of any kind (a string, null), which QJsonDocument
-// only reads and writes inside an array.
-std::optional<QJsonValue> readJsonValue(const QSettings &s, const char *key)
-{
-    const QVariant v = s.value(QLatin1String(key));
-    if (v.typeId() != QMetaType::QByteArray)
-        return std::nullopt;
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson('[' + v.toByteArray() + ']', &error);
-    if (error.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1)
-        return std::nullopt;
-    return doc.array().at(0);
-}
-
-QByteArray jsonBytes(const QJsonValue &value)
-{
-    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return wrapped.mid(1, wrapped.size() - 2);
-}
-
-void writeValue(const char *key, const QVariant &value)
-{
-    auto s = openSettings();
-    s->setValue(QLatin1String(key), value);
-    s->sync();
+    return UserDefaults::standard();
 }
 
 // --- the walk and the build
@@ -263,18 +200,8 @@ QString cleanAbsolute(const QString &path)
 {
     if (path.isEmpty())
         return QString();
-    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
-}
-
-// Lists a folder's contents depth-first, each folder before its contents,
-// in natural name order; hidden entries are skipped and links never
-// followed. False when any folder of the tree cannot be listed.
-bool listFolder(const QByteArray &folder, int maxDepth, QList<QByteArray> &out)
-{
-    Q_UNUSED(folder)
-    Q_UNUSED(maxDepth)
-    Q_UNUSED(out)
-    return false;
+    return QDir::cleanPath(
+        QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
 }
 
 } // namespace
@@ -287,12 +214,14 @@ ItemListManager *ItemListManager::shared()
     return instance;
 }
 
-ItemListManager::ItemListManager(QObject *parent) : QObject(parent)
+ItemListManager::ItemListManager(QObject *parent)
+    : QObject(parent)
 {
     m_progressDisplayTask = new QTimer(this);
     m_progressDisplayTask->setSingleShot(true);
     m_progressDisplayTask->setInterval(overlayDelayMs);
-    connect(m_progressDisplayTask, &QTimer::timeout, this, [this] { setShowsAddingProgress(true); });
+    connect(
+        m_progressDisplayTask, &QTimer::timeout, this, [this] { setShowsAddingProgress(true); });
     loadSettings();
 }
 
@@ -327,7 +256,7 @@ std::optional<ItemListManager::TargetKind> ItemListManager::targetKindFromRaw(co
 
 QList<ItemListManager::TargetKind> ItemListManager::allTargetKinds()
 {
-    return {TargetKind::all, TargetKind::file, TargetKind::folder};
+    return { TargetKind::all, TargetKind::file, TargetKind::folder };
 }
 
 std::optional<ItemListManager::SortKey> ItemListManager::sortKeyFromNumber(int number)
@@ -337,25 +266,38 @@ std::optional<ItemListManager::SortKey> ItemListManager::sortKeyFromNumber(int n
     return static_cast<SortKey>(number);
 }
 
+ItemListManager::SortKey ItemListManager::sortKey(ColumnSetting::ColumnType column)
+{
+    return sortKeyFromNumber(ColumnSetting::sortKeyNumber(column)).value_or(SortKey::none);
+}
+
 void ItemListManager::loadSettings()
 {
-    auto s = openSettings();
-    if (const auto v = readJsonValue(*s, keyTargetKind); v && v->isString())
-        m_targetKind = targetKindFromRaw(v->toString()).value_or(TargetKind::all);
-    if (const auto v = readJsonValue(*s, keyTypeFilterUTType); v && v->isString()) {
+    m_thumbnailHeight = GlobalDataModel::thumbnailSizes.middle;
+    // A stored text that is no raw value reads as the default.
+    if (const auto raw = UserDefaults::load<QString>(store(), QLatin1String(keyTargetKind)))
+        m_targetKind = targetKindFromRaw(*raw).value_or(TargetKind::all);
+    if (const auto mime
+        = UserDefaults::load<std::optional<QString>>(store(), QLatin1String(keyTypeFilterUTType));
+        mime && *mime) {
         // An unknown type reads as none.
-        const QMimeType type = QMimeDatabase().mimeTypeForName(v->toString());
+        const QMimeType type = QMimeDatabase().mimeTypeForName(**mime);
         if (type.isValid())
             m_typeFilterUTType = type.name();
     }
-    if (const auto v = readInteger(*s, keyDepthOfFolder))
-        m_depthOfFolder = int(std::clamp<qint64>(*v, -1, std::numeric_limits<int>::max()));
-    if (const auto v = readBool(*s, keyIsAddAddingFolder))
-        m_isAddAddingFolder = *v;
-    if (const auto v = readDouble(*s, keyThumbnailHeight))
-        m_thumbnailHeight = *v;
-    if (const auto v = readBool(*s, keyCanDragItemRow))
-        m_canDragItemRow = *v;
+    if (const auto depth = UserDefaults::load<qint64>(store(), QLatin1String(keyDepthOfFolder)))
+        m_depthOfFolder = int(std::clamp<qint64>(*depth, -1, std::numeric_limits<int>::max()));
+    if (const auto on = UserDefaults::load<bool>(store(), QLatin1String(keyIsAddAddingFolder)))
+        m_isAddAddingFolder = *on;
+    // Stored numbers are kept within what the controls offer.
+    if (const auto height = UserDefaults::load<double>(store(), QLatin1String(keyThumbnailHeight));
+        height && std::isfinite(*height))
+        m_thumbnailHeight = std::clamp(
+            *height, GlobalDataModel::thumbnailSizes.small, GlobalDataModel::thumbnailSizes.large);
+    if (const auto on = UserDefaults::load<bool>(store(), QLatin1String(keyCanDragItemRow)))
+        m_canDragItemRow = *on;
+    if (const auto columns = columnsettings::loadListColumns())
+        m_columns = *columns;
 }
 
 // --- fields
@@ -391,7 +333,7 @@ void ItemListManager::setSelection(const QSet<QUuid> &selection)
 
 void ItemListManager::setTargetKind(TargetKind kind)
 {
-    writeValue(keyTargetKind, jsonBytes(rawValue(kind)));
+    UserDefaults::save(store(), QLatin1String(keyTargetKind), rawValue(kind));
     if (m_targetKind == kind)
         return;
     m_targetKind = kind;
@@ -400,8 +342,8 @@ void ItemListManager::setTargetKind(TargetKind kind)
 
 void ItemListManager::setTypeFilterUTType(const QString &mimeName)
 {
-    writeValue(keyTypeFilterUTType,
-               jsonBytes(mimeName.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(mimeName)));
+    UserDefaults::save(store(), QLatin1String(keyTypeFilterUTType),
+        mimeName.isEmpty() ? std::optional<QString>() : std::optional<QString>(mimeName));
     if (m_typeFilterUTType == mimeName)
         return;
     m_typeFilterUTType = mimeName;
@@ -418,7 +360,7 @@ void ItemListManager::setKeywordFilterText(const QString &text)
 
 void ItemListManager::setDepthOfFolder(int depth)
 {
-    writeValue(keyDepthOfFolder, depth);
+    UserDefaults::save(store(), QLatin1String(keyDepthOfFolder), qint64(depth));
     if (m_depthOfFolder == depth)
         return;
     m_depthOfFolder = depth;
@@ -427,16 +369,23 @@ void ItemListManager::setDepthOfFolder(int depth)
 
 void ItemListManager::setIsAddAddingFolder(bool on)
 {
-    writeValue(keyIsAddAddingFolder, on);
+    UserDefaults::save(store(), QLatin1String(keyIsAddAddingFolder), on);
     if (m_isAddAddingFolder == on)
         return;
     m_isAddAddingFolder = on;
     emit isAddAddingFolderChanged();
 }
 
+void ItemListManager::setColumns(const QList<ColumnSetting> &columns)
+{
+    columnsettings::saveListColumns(columns);
+    m_columns = columns;
+    emit columnsChanged();
+}
+
 void ItemListManager::setThumbnailHeight(double height)
 {
-    writeValue(keyThumbnailHeight, height);
+    UserDefaults::save(store(), QLatin1String(keyThumbnailHeight), height);
     if (m_thumbnailHeight == height)
         return;
     m_thumbnailHeight = height;
@@ -445,7 +394,7 @@ void ItemListManager::setThumbnailHeight(double height)
 
 void ItemListManager::setCanDragItemRow(bool on)
 {
-    writeValue(keyCanDragItemRow, on);
+    UserDefaults::save(store(), QLatin1String(keyCanDragItemRow), on);
     if (m_canDragItemRow == on)
         return;
     m_canDragItemRow = on;
@@ -466,13 +415,13 @@ QString ItemListManager::addingReportMessage() const
     QStringList lines;
     if (r.invalidNameCount > 0)
         lines << tr("名前がUTF-8で表せないため、%n 個のアイテムを追加できませんでした。", nullptr,
-                    int(std::min<qint64>(r.invalidNameCount, std::numeric_limits<int>::max())));
+            int(std::min<qint64>(r.invalidNameCount, std::numeric_limits<int>::max())));
     if (r.missingCount > 0)
         lines << tr("%n 個のアイテムが見つからないため、追加できませんでした。", nullptr,
-                    int(std::min<qint64>(r.missingCount, std::numeric_limits<int>::max())));
+            int(std::min<qint64>(r.missingCount, std::numeric_limits<int>::max())));
     if (!r.unreadableFolders.isEmpty())
         lines << tr("%n 個のフォルダを読み込めないため、その中身を追加できませんでした。", nullptr,
-                    int(r.unreadableFolders.size()));
+            int(r.unreadableFolders.size()));
     return lines.join(u'\n');
 }
 
@@ -508,9 +457,8 @@ QList<ItemModel> ItemListManager::fileItems() const
 
 qsizetype ItemListManager::folderItemCount() const
 {
-    return std::count_if(m_itemsMaster.cbegin(), m_itemsMaster.cend(), [](const ItemModel &item) {
-        return item.itemType == ItemModel::ItemType::folder;
-    });
+    return std::count_if(m_itemsMaster.cbegin(), m_itemsMaster.cend(),
+        [](const ItemModel &item) { return item.itemType == ItemModel::ItemType::folder; });
 }
 
 qsizetype ItemListManager::fileItemCount() const
@@ -554,9 +502,8 @@ qsizetype ItemListManager::indexOfItem(const QUuid &id) const
 
 // --- the shown list
 
-void ItemListManager::setItems(QList<ItemModel> items)
+void ItemListManager::shownListReplaced()
 {
-    m_items = std::move(items);
     m_shownIds.clear();
     m_shownIds.reserve(m_items.size());
     for (const ItemModel &item : std::as_const(m_items))
@@ -568,8 +515,8 @@ const QString &ItemListManager::searchKey(const ItemModel &item)
 {
     auto it = m_searchKeys.find(item.id);
     if (it == m_searchKeys.end() || it->first != item.previousNameWithoutExt)
-        it = m_searchKeys.insert(item.id, {item.previousNameWithoutExt,
-                                           searchFold(item.previousNameWithoutExt)});
+        it = m_searchKeys.insert(
+            item.id, { item.previousNameWithoutExt, searchFold(item.previousNameWithoutExt) });
     return it->second;
 }
 
@@ -581,7 +528,8 @@ bool ItemListManager::updateFilteredItems()
         if (const std::optional<QStringList> suffixes = filenameExtensions(m_typeFilterUTType))
             extensions = QSet<QString>(suffixes->cbegin(), suffixes->cend());
     }
-    const QString keyword = m_keywordFilterText.isEmpty() ? QString() : searchFold(m_keywordFilterText);
+    const QString keyword
+        = m_keywordFilterText.isEmpty() ? QString() : searchFold(m_keywordFilterText);
 
     std::vector<qsizetype> passing;
     passing.reserve(m_itemsMaster.size());
@@ -605,11 +553,19 @@ bool ItemListManager::updateFilteredItems()
     if (!changed)
         return false;
 
-    QList<ItemModel> result;
-    result.reserve(qsizetype(passing.size()));
-    for (qsizetype i : passing)
-        result.append(m_itemsMaster.at(i));
-    setItems(std::move(result));
+    if (qsizetype(passing.size()) == m_itemsMaster.size()) {
+        // Everything is shown: share the full list's storage until either
+        // list is changed.
+        m_items = m_itemsMaster;
+    } else {
+        // Refill in place, in storage sized for the whole list, so changing
+        // the keyword back and forth reuses the memory it already has.
+        m_items.clear();
+        m_items.reserve(m_itemsMaster.size());
+        for (qsizetype i : passing)
+            m_items.append(m_itemsMaster.at(i));
+    }
+    shownListReplaced();
 
     QSet<QUuid> selection;
     for (const QUuid &id : std::as_const(m_selection)) {
@@ -635,11 +591,7 @@ void ItemListManager::sortItems()
         return;
     }
     const std::vector<qsizetype> order = sortedOrder(m_items, m_sortDescriptors);
-    QList<ItemModel> sorted;
-    sorted.reserve(m_items.size());
-    for (qsizetype i : order)
-        sorted.append(std::move(m_items[i]));
-    m_items = std::move(sorted);
+    applyPermutation(m_items, order);
     emit itemsChanged();
 }
 
@@ -647,7 +599,7 @@ void ItemListManager::setSortOrder(SortOrder order)
 {
     if (m_sortDescriptors.isEmpty())
         return;
-    setSortDescriptors({{m_sortDescriptors.first().key, order}});
+    setSortDescriptors({ { m_sortDescriptors.first().key, order } });
 }
 
 void ItemListManager::setSortKey(SortKey key)
@@ -656,9 +608,9 @@ void ItemListManager::setSortKey(SortKey key)
         setSortDescriptors({});
         return;
     }
-    const SortOrder order =
-        m_sortDescriptors.isEmpty() ? SortOrder::forward : m_sortDescriptors.first().order;
-    setSortDescriptors({{key, order}});
+    const SortOrder order
+        = m_sortDescriptors.isEmpty() ? SortOrder::forward : m_sortDescriptors.first().order;
+    setSortDescriptors({ { key, order } });
 }
 
 void ItemListManager::afterShownListChanged(RenameManager::ValidationTrigger trigger)
@@ -679,23 +631,19 @@ void ItemListManager::requestValidation(RenameManager::ValidationTrigger trigger
 
 void ItemListManager::requestPreviewLater()
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            emit namePreviewRequested();
-            if (this == shared())
-                RenameManager::shared()->startPreviewTask();
-        },
-        Qt::QueuedConnection);
+    postToMain(this, [this] {
+        emit namePreviewRequested();
+        if (this == shared())
+            RenameManager::shared()->startPreviewTask();
+    });
 }
 
 void ItemListManager::removeItems(const QSet<QUuid> &ids)
 {
     m_itemsMaster.removeIf([&](const ItemModel &item) { return ids.contains(item.id); });
     emit itemsMasterChanged();
-    QList<ItemModel> shown = m_items;
-    shown.removeIf([&](const ItemModel &item) { return ids.contains(item.id); });
-    setItems(std::move(shown));
+    m_items.removeIf([&](const ItemModel &item) { return ids.contains(item.id); });
+    shownListReplaced();
     for (const QUuid &id : ids)
         m_searchKeys.remove(id);
     QSet<QUuid> selection = m_selection;
@@ -711,7 +659,8 @@ void ItemListManager::removeAllItems()
     m_itemsMaster.clear();
     emit itemsMasterChanged();
     m_searchKeys.clear();
-    setItems({});
+    m_items.clear();
+    shownListReplaced();
     requestValidation(RenameManager::ValidationTrigger::itemsChanged);
 }
 
@@ -732,8 +681,8 @@ void ItemListManager::moveItems(const QList<int> &rows, int destination)
     rest.reserve(n);
     for (qsizetype i = 0; i < n; ++i)
         (moving[size_t(i)] ? moved : rest).append(std::move(m_items[i]));
-    const qsizetype at = std::clamp<qsizetype>(qsizetype(std::clamp(destination, 0, int(n))) - movedBefore,
-                                               0, rest.size());
+    const qsizetype at = std::clamp<qsizetype>(
+        qsizetype(std::clamp(destination, 0, int(n))) - movedBefore, 0, rest.size());
     QList<ItemModel> result;
     result.reserve(n);
     for (qsizetype i = 0; i < at; ++i)
@@ -759,8 +708,8 @@ void ItemListManager::commitDisplayedOrder(const QList<int> &rows, int destinati
     keyed.reserve(size_t(m_itemsMaster.size()));
     for (qsizetype i = 0; i < m_itemsMaster.size(); ++i)
         keyed.emplace_back(position.value(m_itemsMaster.at(i).id, hidden), i);
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(
+        keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QList<ItemModel> master;
     master.reserve(m_itemsMaster.size());
     for (const auto &k : keyed)
@@ -773,7 +722,8 @@ void ItemListManager::commitDisplayedOrder(const QList<int> &rows, int destinati
     afterShownListChanged(RenameManager::ValidationTrigger::rulesChanged);
 }
 
-void ItemListManager::replaceItem(qsizetype masterIndex, qsizetype itemsIndex, const ItemModel &item)
+void ItemListManager::replaceItem(
+    qsizetype masterIndex, qsizetype itemsIndex, const ItemModel &item)
 {
     if (masterIndex >= 0 && masterIndex < m_itemsMaster.size()) {
         m_itemsMaster[masterIndex] = item;
@@ -785,6 +735,7 @@ void ItemListManager::replaceItem(qsizetype masterIndex, qsizetype itemsIndex, c
         if (oldId != item.id) {
             m_shownIds.remove(oldId);
             m_shownIds.insert(item.id);
+            m_searchKeys.remove(oldId);
         }
         emitDataChanged(itemsIndex, itemsIndex);
     }
@@ -827,8 +778,12 @@ void ItemListManager::updateShownItems(const std::function<bool(ItemModel &)> &c
     qsizetype first = -1;
     qsizetype last = -1;
     for (qsizetype i = 0; i < m_items.size(); ++i) {
-        if (!change(m_items[i]))
+        // Changed on a copy, so a list whose storage is shared with the full
+        // list is only copied when something really changes.
+        ItemModel item = m_items.at(i);
+        if (!change(item))
             continue;
+        m_items[i] = std::move(item);
         if (first < 0)
             first = i;
         last = i;
@@ -838,8 +793,7 @@ void ItemListManager::updateShownItems(const std::function<bool(ItemModel &)> &c
 
 QFuture<void> ItemListManager::refreshExistence()
 {
-    struct Entry
-    {
+    struct Entry {
         QUuid id;
         QByteArray nativePath;
         bool isExists;
@@ -847,17 +801,17 @@ QFuture<void> ItemListManager::refreshExistence()
     QList<Entry> snapshot;
     snapshot.reserve(m_items.size());
     for (const ItemModel &item : std::as_const(m_items))
-        snapshot.append({item.id, QFile::encodeName(item.path), item.isExists});
+        snapshot.append({ item.id, QFile::encodeName(item.path), item.isExists });
 
     QFuture<QHash<QUuid, bool>> changes = QtConcurrent::task([snapshot] {
-                                              QHash<QUuid, bool> out;
-                                              for (const Entry &e : snapshot) {
-                                                  const bool exists = FileFacts::stat(e.nativePath).exists;
-                                                  if (exists != e.isExists)
-                                                      out.insert(e.id, exists);
-                                              }
-                                              return out;
-                                          })
+        QHash<QUuid, bool> out;
+        for (const Entry &e : snapshot) {
+            const bool exists = FileFacts::stat(e.nativePath).exists;
+            if (exists != e.isExists)
+                out.insert(e.id, exists);
+        }
+        return out;
+    })
                                               .withPriority(-1)
                                               .spawn();
     return changes.then(this, [this](const QHash<QUuid, bool> &found) {
@@ -891,8 +845,8 @@ void ItemListManager::addUrls(const QList<QUrl> &urls)
             continue;
         }
         // The raw bytes, before QUrl would replace what is not UTF-8.
-        const QByteArray native =
-            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        const QByteArray native
+            = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
         if (!ItemModel::isValidNativeName(native)) {
             ++invalid;
             continue;
@@ -906,13 +860,37 @@ void ItemListManager::startAdding(const QStringList &paths, qint64 invalidDropCo
 {
     if (isAdding())
         return;
+    ++m_addGeneration;
     setAddingItemsPhase(AddingItemsPhase::counting());
     m_hasProgressDisplayTask = true;
     m_progressDisplayTask->start();
+    grantDroppedFolders(paths);
+    postToMain(this, [this, paths, invalidDropCount] { addItemsBody(paths, invalidDropCount); });
+}
 
-    QMetaObject::invokeMethod(
-        this, [this, paths, invalidDropCount] { addItemsBody(paths, invalidDropCount); },
-        Qt::QueuedConnection);
+void ItemListManager::grantDroppedFolders(const QStringList &paths)
+{
+    // Before any listing begins: a dropped folder is remembered as a grant,
+    // and access is started on every dropped folder and on the folder of
+    // every dropped file (once per folder; asking again changes nothing).
+    JQSandBoxManager *sandbox = JQSandBoxManager::shared();
+    QStringList accessTargets;
+    QSet<QString> seen;
+    for (const QString &path : paths) {
+        const QString clean = cleanAbsolute(path);
+        if (clean.isEmpty())
+            continue;
+        const bool folder = isFolder(clean);
+        if (folder)
+            sandbox->saveBookmark(clean); // a folder without a grant is found by the checks
+        const QString target = folder ? clean : QFileInfo(clean).path();
+        if (!seen.contains(target)) {
+            seen.insert(target);
+            accessTargets.append(target);
+        }
+    }
+    for (const QString &target : std::as_const(accessTargets))
+        sandbox->startAccess(target);
 }
 
 namespace {
@@ -921,52 +899,52 @@ using Snapshot = ItemListManager::AddSnapshot;
 using Phase = ItemListManager::AddingItemsPhase;
 
 // expandDroppedURLs: the dropped paths with the listed contents of folders,
-// as on-disk bytes, in walk order.
-QList<QByteArray> expandDroppedPaths(const QStringList &dropped, const Snapshot &snapshot,
-                                     ItemListManager::AddingReport &report)
+// in walk order.
+QStringList expandDroppedPaths(
+    const QStringList &dropped, const Snapshot &snapshot, ItemListManager::AddingReport &report)
 {
-    QList<QByteArray> found;
+    QStringList found;
     for (const QString &path : dropped) {
         const QString clean = cleanAbsolute(path);
-        const QByteArray native = QFile::encodeName(clean);
-        const FileFacts::Stat facts = clean.isEmpty() ? FileFacts::Stat() : FileFacts::stat(native);
+        const FileFacts::Stat facts = clean.isEmpty() ? FileFacts::Stat() : FileFacts::stat(clean);
         if (!facts.exists) {
             ++report.missingCount;
             continue;
         }
         if (!facts.isDirectory) {
-            found.append(native);
+            found.append(clean);
             continue;
         }
         if (snapshot.depthOfFolder == -1 || snapshot.isAddAddingFolder)
-            found.append(native);
+            found.append(clean);
         if (snapshot.depthOfFolder == -1)
             continue;
-        // A folder that cannot be listed at some level adds none of its
-        // contents: a partial tree would be an arbitrary part of it.
-        QList<QByteArray> fresh;
-        if (listFolder(native, snapshot.depthOfFolder, fresh))
-            found.append(fresh);
-        else
+        // What can be listed is kept; folders that cannot be listed are
+        // reported, with none of their contents.
+        QStringList fresh;
+        const FolderListingOutcome outcome
+            = collectFolderContents(clean, 1, true, fresh, snapshot.depthOfFolder);
+        report.invalidNameCount += outcome.skippedUndecodableNames;
+        if (!outcome.ok()) {
             report.unreadableFolders.append(clean);
+            continue;
+        }
+        for (const FolderListingError &skipped : outcome.skippedFolders)
+            report.unreadableFolders.append(skipped.path);
+        found.append(fresh);
     }
     return found;
 }
 
 // One path, one item: paths already listed, and repeats within this add, are
-// left out; names that are not valid UTF-8 are counted and left out.
-QStringList pathsToBuild(const QList<QByteArray> &found, const Snapshot &snapshot,
-                         ItemListManager::AddingReport &report)
+// left out.
+QStringList pathsToBuild(const QStringList &found, const Snapshot &snapshot)
 {
     QSet<QString> seen(snapshot.listedPaths.cbegin(), snapshot.listedPaths.cend());
+    seen.reserve(snapshot.listedPaths.size() + found.size());
     QStringList out;
     out.reserve(found.size());
-    for (const QByteArray &native : found) {
-        if (!ItemModel::isValidNativeName(native)) {
-            ++report.invalidNameCount;
-            continue;
-        }
-        const QString path = QDir::cleanPath(QString::fromUtf8(native));
+    for (const QString &path : found) {
         if (seen.contains(path))
             continue;
         seen.insert(path);
@@ -977,27 +955,28 @@ QStringList pathsToBuild(const QList<QByteArray> &found, const Snapshot &snapsho
 
 } // namespace
 
-ItemListManager::AddResult ItemListManager::runAdd(const QStringList &paths, qint64 invalidDropCount,
-                                                   const AddSnapshot &snapshot,
-                                                   const std::function<void(AddingItemsPhase)> &publish)
+ItemListManager::AddResult ItemListManager::runAdd(const QStringList &paths,
+    qint64 invalidDropCount, const AddSnapshot &snapshot,
+    const std::function<void(AddingItemsPhase)> &publish)
 {
     AddResult result;
     result.report.invalidNameCount = invalidDropCount;
-    const QStringList toBuild =
-        pathsToBuild(expandDroppedPaths(paths, snapshot, result.report), snapshot, result.report);
+    const QStringList toBuild
+        = pathsToBuild(expandDroppedPaths(paths, snapshot, result.report), snapshot);
     if (toBuild.isEmpty())
         return result;
 
-    // makeItemModels. Numbers are consecutive over the items actually added
-    // and continue after the highest number of the whole list.
-    const qint64 total = toBuild.size();
+    // makeItemModels. Numbers are consecutive over the items kept and
+    // continue after the highest number of the whole list. (Building in
+    // parallel gains nothing: the content-type lookup is serialised.)
+    const qsizetype total = toBuild.size();
     publish(Phase::processing(0, total));
     QElapsedTimer sincePublished;
     sincePublished.start();
-    result.items.reserve(toBuild.size());
-    result.searchKeys.reserve(toBuild.size());
+    result.items.reserve(total);
+    result.searchKeys.reserve(total);
     qint64 nextNumber = snapshot.highestAddedNum + 1;
-    for (qint64 i = 0; i < total; ++i) {
+    for (qsizetype i = 0; i < total; ++i) {
         ItemModel item = ItemModel::make(toBuild.at(i), nextNumber);
         if (item.isExists) {
             result.searchKeys.append(searchFold(item.previousNameWithoutExt));
@@ -1026,20 +1005,27 @@ void ItemListManager::addItemsBody(const QStringList &paths, qint64 invalidDropC
     snapshot.depthOfFolder = m_depthOfFolder;
     snapshot.isAddAddingFolder = m_isAddAddingFolder;
 
-    // Phase changes are posted in order ahead of the result, which arrives
-    // through a posted step too; the worker never waits for the GUI thread.
-    auto publish = [this](AddingItemsPhase phase) {
-        QMetaObject::invokeMethod(
-            this, [this, phase] { setAddingItemsPhase(phase); }, Qt::QueuedConnection);
+    // The phase changes and the result travel by posted steps from the
+    // worker, so they arrive in the order they were sent; the worker never
+    // waits for the GUI thread. A step of an add that has ended is dropped.
+    const quint64 generation = m_addGeneration;
+    auto publish = [this, generation](AddingItemsPhase phase) {
+        postToMain(this, [this, generation, phase] {
+            if (generation == m_addGeneration && isAdding())
+                setAddingItemsPhase(phase);
+        });
     };
-    QFuture<AddResult> work =
-        QtConcurrent::task([paths, invalidDropCount, snapshot, publish] {
-            return runAdd(paths, invalidDropCount, snapshot, publish);
-        })
-            .withPriority(1)
-            .spawn();
-    m_addWork = work;
-    work.then(this, [this](AddResult result) { finishAddingItems(std::move(result)); });
+    auto deliver = [this, generation](AddResult result) {
+        postToMain(this, [this, generation, result = std::move(result)]() mutable {
+            if (generation == m_addGeneration)
+                finishAddingItems(std::move(result));
+        });
+    };
+    m_addWork = QtConcurrent::task([paths, invalidDropCount, snapshot, publish, deliver] {
+        deliver(runAdd(paths, invalidDropCount, snapshot, publish));
+    })
+                    .withPriority(1)
+                    .spawn();
 }
 
 void ItemListManager::finishAddingItems(AddResult result)
@@ -1048,9 +1034,9 @@ void ItemListManager::finishAddingItems(AddResult result)
         result.report.addedCount = result.items.size();
         for (qsizetype i = 0; i < result.items.size(); ++i) {
             const ItemModel &item = result.items.at(i);
-            m_searchKeys.insert(item.id, {item.previousNameWithoutExt, result.searchKeys.at(i)});
+            m_searchKeys.insert(item.id, { item.previousNameWithoutExt, result.searchKeys.at(i) });
         }
-        appendItems(result.items);
+        appendItems(std::move(result.items));
         if (m_lastAddingReport != result.report) {
             m_lastAddingReport = result.report;
             emit addingReportChanged();
@@ -1064,9 +1050,12 @@ void ItemListManager::finishAddingItems(AddResult result)
         finish();
 }
 
-void ItemListManager::appendItems(const QList<ItemModel> &newItems)
+void ItemListManager::appendItems(QList<ItemModel> newItems)
 {
-    m_itemsMaster.append(newItems);
+    if (m_itemsMaster.isEmpty())
+        m_itemsMaster = std::move(newItems);
+    else
+        m_itemsMaster.append(std::move(newItems));
     emit itemsMasterChanged();
     if (updateFilteredItems())
         afterShownListChanged(RenameManager::ValidationTrigger::itemsChanged);

@@ -10,6 +10,7 @@
 // shown list are announced once per change (itemsChanged), in-place changes
 // of shown rows once per batch as a row range (itemsDataChanged).
 
+#include "engine/columnsetting.h"
 #include "engine/itemmodel.h"
 #include "engine/renamemanager.h"
 
@@ -29,16 +30,21 @@
 
 class QTimer;
 
-class ItemListManager : public QObject
-{
+class ItemListManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(TargetKind targetKind READ targetKind WRITE setTargetKind NOTIFY targetKindChanged)
-    Q_PROPERTY(QString typeFilterUTType READ typeFilterUTType WRITE setTypeFilterUTType NOTIFY typeFilterUTTypeChanged)
-    Q_PROPERTY(QString keywordFilterText READ keywordFilterText WRITE setKeywordFilterText NOTIFY keywordFilterTextChanged)
-    Q_PROPERTY(int depthOfFolder READ depthOfFolder WRITE setDepthOfFolder NOTIFY depthOfFolderChanged)
-    Q_PROPERTY(bool isAddAddingFolder READ isAddAddingFolder WRITE setIsAddAddingFolder NOTIFY isAddAddingFolderChanged)
-    Q_PROPERTY(double thumbnailHeight READ thumbnailHeight WRITE setThumbnailHeight NOTIFY thumbnailHeightChanged)
-    Q_PROPERTY(bool canDragItemRow READ canDragItemRow WRITE setCanDragItemRow NOTIFY canDragItemRowChanged)
+    Q_PROPERTY(QString typeFilterUTType READ typeFilterUTType WRITE setTypeFilterUTType NOTIFY
+            typeFilterUTTypeChanged)
+    Q_PROPERTY(QString keywordFilterText READ keywordFilterText WRITE setKeywordFilterText NOTIFY
+            keywordFilterTextChanged)
+    Q_PROPERTY(
+        int depthOfFolder READ depthOfFolder WRITE setDepthOfFolder NOTIFY depthOfFolderChanged)
+    Q_PROPERTY(bool isAddAddingFolder READ isAddAddingFolder WRITE setIsAddAddingFolder NOTIFY
+            isAddAddingFolderChanged)
+    Q_PROPERTY(double thumbnailHeight READ thumbnailHeight WRITE setThumbnailHeight NOTIFY
+            thumbnailHeightChanged)
+    Q_PROPERTY(bool canDragItemRow READ canDragItemRow WRITE setCanDragItemRow NOTIFY
+            canDragItemRowChanged)
     Q_PROPERTY(bool showsAddingProgress READ showsAddingProgress NOTIFY showsAddingProgressChanged)
     Q_PROPERTY(bool isAdding READ isAdding NOTIFY addingItemsPhaseChanged)
     Q_PROPERTY(qint64 skippedItemCount READ skippedItemCount NOTIFY addingReportChanged)
@@ -64,26 +70,24 @@ public:
     enum class SortOrder { forward, reverse };
     Q_ENUM(SortOrder)
 
-    struct SortDescriptor
-    {
+    struct SortDescriptor {
         SortKey key = SortKey::addedNum;
         SortOrder order = SortOrder::forward;
         friend bool operator==(const SortDescriptor &, const SortDescriptor &) = default;
     };
 
     // Progress of a running add.
-    struct AddingItemsPhase
-    {
+    struct AddingItemsPhase {
         enum class Kind { processing, idle, counting };
         Kind kind = Kind::idle;
         qint64 current = 0; // processing only
-        qint64 total = 0;   // processing only
+        qint64 total = 0; // processing only
 
         static AddingItemsPhase idle() { return {}; }
-        static AddingItemsPhase counting() { return {Kind::counting, 0, 0}; }
+        static AddingItemsPhase counting() { return { Kind::counting, 0, 0 }; }
         static AddingItemsPhase processing(qint64 current, qint64 total)
         {
-            return {Kind::processing, current, total};
+            return { Kind::processing, current, total };
         }
         friend bool operator==(const AddingItemsPhase &a, const AddingItemsPhase &b)
         {
@@ -95,8 +99,7 @@ public:
 
     // What the last add could not do. Paths already listed are not counted:
     // skipping them is the ordinary behaviour, not a problem.
-    struct AddingReport
-    {
+    struct AddingReport {
         qint64 addedCount = 0;
         // On-disk names that are not valid UTF-8: they cannot be shown or
         // renamed without corrupting them, so they are not added.
@@ -117,8 +120,7 @@ public:
 
     // What a running add works with, taken on the GUI thread when it begins;
     // setting changes meanwhile apply to the next add.
-    struct AddSnapshot
-    {
+    struct AddSnapshot {
         QStringList listedPaths;
         qint64 highestAddedNum = 0;
         int depthOfFolder = -1;
@@ -136,6 +138,8 @@ public:
     static std::optional<TargetKind> targetKindFromRaw(const QString &raw);
     static QList<TargetKind> allTargetKinds();
     static std::optional<SortKey> sortKeyFromNumber(int number);
+    // What a click on a column's header sorts by.
+    static SortKey sortKey(ColumnSetting::ColumnType column);
 
     // A detached store with the same settings, for tests; the application
     // uses shared() only.
@@ -168,6 +172,10 @@ public:
     void setDepthOfFolder(int depth);
     bool isAddAddingFolder() const { return m_isAddAddingFolder; }
     void setIsAddAddingFolder(bool on);
+    // The item table's columns in table order; empty until the table first
+    // completes it. Notifies on every assignment, as the table expects.
+    const QList<ColumnSetting> &columns() const { return m_columns; }
+    void setColumns(const QList<ColumnSetting> &columns);
     double thumbnailHeight() const { return m_thumbnailHeight; }
     void setThumbnailHeight(double height);
     bool canDragItemRow() const { return m_canDragItemRow; }
@@ -225,7 +233,7 @@ public:
     // Appends built items to itemsMaster in one step, then refilters and, when
     // the shown ids changed, sorts, validates and regenerates names: the end
     // of an add.
-    void appendItems(const QList<ItemModel> &newItems);
+    void appendItems(QList<ItemModel> newItems);
 
     // Writes all new names of one name generation at once. `ids` are the
     // shown items the names were computed for, in order; when they no longer
@@ -254,15 +262,15 @@ signals:
     void canDragItemRowChanged();
     void sortDescriptorsChanged();
     void addingReportChanged();
-    // An add ended (also one that added nothing).
+    // An add ended (also one that added nothing). The main window activates
+    // itself on it, so a drop from another application leaves this one active.
     void addingFinished();
     // The calls into the rename manager, in the order they are made.
     void validationRequested(RenameManager::ValidationTrigger trigger);
     void namePreviewRequested();
 
 private:
-    struct AddResult
-    {
+    struct AddResult {
         QList<ItemModel> items;
         QStringList searchKeys; // parallel to items
         AddingReport report;
@@ -270,14 +278,14 @@ private:
 
     // The walk and the building of items; runs on a worker.
     static AddResult runAdd(const QStringList &paths, qint64 invalidDropCount,
-                            const AddSnapshot &snapshot,
-                            const std::function<void(AddingItemsPhase)> &publish);
+        const AddSnapshot &snapshot, const std::function<void(AddingItemsPhase)> &publish);
 
     void loadSettings();
     void setAddingItemsPhase(const AddingItemsPhase &phase);
     void setShowsAddingProgress(bool on);
-    void setItems(QList<ItemModel> items);
+    void shownListReplaced();
     void startAdding(const QStringList &paths, qint64 invalidDropCount);
+    void grantDroppedFolders(const QStringList &paths);
     void addItemsBody(const QStringList &paths, qint64 invalidDropCount);
     void finishAddingItems(AddResult result);
     void endAdding();
@@ -292,6 +300,7 @@ private:
     QTimer *m_progressDisplayTask = nullptr;
     bool m_hasProgressDisplayTask = false;
     QFuture<void> m_addWork;
+    quint64 m_addGeneration = 0;
     QList<ItemModel> m_itemsMaster;
     QList<ItemModel> m_items;
     QSet<QUuid> m_shownIds; // the ids of m_items
@@ -301,9 +310,10 @@ private:
     QString m_keywordFilterText;
     int m_depthOfFolder = -1;
     bool m_isAddAddingFolder = false;
-    double m_thumbnailHeight = 64.0;
+    QList<ColumnSetting> m_columns;
+    double m_thumbnailHeight = 0; // the middle thumbnail size unless stored
     bool m_canDragItemRow = false;
-    QList<SortDescriptor> m_sortDescriptors{{SortKey::addedNum, SortOrder::forward}};
+    QList<SortDescriptor> m_sortDescriptors { { SortKey::addedNum, SortOrder::forward } };
     AddingReport m_lastAddingReport;
     // Case-folded names without extension, for the keyword filter, by item
     // id, with the name they were made from.

@@ -3,11 +3,11 @@
 
 #include "engine/itemlistmanager.h"
 #include "rules/namesplit.h"
+#include "rules/userdefaults.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -23,10 +23,10 @@ Q_DECLARE_METATYPE(ItemListManager::SortOrder)
 namespace {
 
 // A listed item made without touching the disk. A trailing "/" marks a folder.
-ItemModel makeItem(const QString &spec, qint64 addedNum)
+ItemModel makeItem(const QString &entry, qint64 addedNum)
 {
-    const bool folder = spec.endsWith(u'/');
-    const QString name = folder ? spec.chopped(1) : spec;
+    const bool folder = entry.endsWith(u'/');
+    const QString name = folder ? entry.chopped(1) : entry;
     ItemModel item;
     item.id = QUuid::createUuid();
     item.path = item.url = QStringLiteral("/listed/") + name;
@@ -42,11 +42,11 @@ ItemModel makeItem(const QString &spec, qint64 addedNum)
     return item;
 }
 
-QList<ItemModel> makeItems(const QStringList &specs)
+QList<ItemModel> makeItems(const QStringList &entries)
 {
     QList<ItemModel> out;
-    for (const QString &spec : specs)
-        out.append(makeItem(spec, out.size() + 1));
+    for (const QString &entry : entries)
+        out.append(makeItem(entry, out.size() + 1));
     return out;
 }
 
@@ -60,16 +60,18 @@ QStringList names(const QList<ItemModel> &items)
 
 // The calls the store makes into the rename manager, in order; the name
 // generation is posted, so it shows up only after the event loop ran.
-struct RenameCalls
-{
+struct RenameCalls {
     explicit RenameCalls(ItemListManager *list)
     {
         // Steps posted before this point are not ours to see.
         QCoreApplication::processEvents();
-        QObject::connect(list, &ItemListManager::validationRequested, &context,
-                         [this](Trigger t) { calls.append(t == Trigger::itemsChanged ? "validate:itemsChanged" : t == Trigger::rulesChanged ? "validate:rulesChanged" : "validate:other"); });
+        QObject::connect(list, &ItemListManager::validationRequested, &context, [this](Trigger t) {
+            calls.append(t == Trigger::itemsChanged ? "validate:itemsChanged"
+                    : t == Trigger::rulesChanged    ? "validate:rulesChanged"
+                                                    : "validate:other");
+        });
         QObject::connect(list, &ItemListManager::namePreviewRequested, &context,
-                         [this] { calls.append("preview"); });
+            [this] { calls.append("preview"); });
     }
     QStringList settled()
     {
@@ -83,8 +85,7 @@ struct RenameCalls
 
 } // namespace
 
-class TestItemListManager : public QObject
-{
+class TestItemListManager : public QObject {
     Q_OBJECT
 
 private slots:
@@ -117,6 +118,8 @@ private slots:
     void settingsDefaultsAndBadValues_data();
     void settingsDefaultsAndBadValues();
     void settersWriteEveryAssignmentButNotifyOnChange();
+    void storedThumbnailHeightIsClamped();
+    void columnsRoundTripAndNotifyEveryAssignment();
 
 private:
     void clearStoredSettings();
@@ -124,9 +127,9 @@ private:
 
 void TestItemListManager::clearStoredSettings()
 {
-    QSettings s(QStringLiteral("hollisworks"), QStringLiteral("brisalo"));
-    s.clear();
-    s.sync();
+    for (const char *key : { "targetKind", "typeFilterUTType", "depthOfFolder", "isAddAddingFolder",
+             "listColumns", "thumnbnailHeight", "canDragItemRow" })
+        UserDefaults::standard().remove(QString::fromLatin1(key));
 }
 
 void TestItemListManager::init()
@@ -142,40 +145,51 @@ void TestItemListManager::filters_data()
     QTest::addColumn<QString>("keyword");
     QTest::addColumn<QStringList>("shown");
 
-    const QStringList mixed{"photo.jpg", "Photos/", "notes.txt", "PHOTO2.JPG", "album.photo/", "scan.jpeg"};
-    QTest::newRow("all/no filter") << mixed << TargetKind::all << "" << "" << mixed;
-    QTest::newRow("file only") << mixed << TargetKind::file << "" << ""
-                               << QStringList{"photo.jpg", "notes.txt", "PHOTO2.JPG", "scan.jpeg"};
-    QTest::newRow("folder only") << mixed << TargetKind::folder << "" << ""
-                                 << QStringList{"Photos/", "album.photo/"};
-    QTest::newRow("folder and keyword") << QStringList{"Photos/", "Music/", "photo.jpg"}
-                                        << TargetKind::folder << "" << "pho"
-                                        << QStringList{"Photos/"};
+    const QStringList mixed { "photo.jpg", "Photos/", "notes.txt", "PHOTO2.JPG", "album.photo/",
+        "scan.jpeg" };
+    QTest::newRow("all/no filter") << mixed << TargetKind::all << ""
+                                   << "" << mixed;
+    QTest::newRow("file only") << mixed << TargetKind::file << ""
+                               << ""
+                               << QStringList { "photo.jpg", "notes.txt", "PHOTO2.JPG",
+                                      "scan.jpeg" };
+    QTest::newRow("folder only") << mixed << TargetKind::folder << ""
+                                 << "" << QStringList { "Photos/", "album.photo/" };
+    QTest::newRow("folder and keyword")
+        << QStringList { "Photos/", "Music/", "photo.jpg" } << TargetKind::folder << ""
+        << "pho" << QStringList { "Photos/" };
     QTest::newRow("keyword ignores the extension")
-        << QStringList{"photo.jpg", "a.jpg.txt"} << TargetKind::all << "" << "JPG" << QStringList{"a.jpg.txt"};
-    QTest::newRow("keyword ignores case") << QStringList{"photo.jpg", "notes.txt"} << TargetKind::all << ""
-                                          << "PHO" << QStringList{"photo.jpg"};
+        << QStringList { "photo.jpg", "a.jpg.txt" } << TargetKind::all << ""
+        << "JPG" << QStringList { "a.jpg.txt" };
+    QTest::newRow("keyword ignores case")
+        << QStringList { "photo.jpg", "notes.txt" } << TargetKind::all << ""
+        << "PHO" << QStringList { "photo.jpg" };
     QTest::newRow("keyword in folder name base")
-        << QStringList{"album.photo/"} << TargetKind::all << "" << "photo" << QStringList{};
+        << QStringList { "album.photo/" } << TargetKind::all << ""
+        << "photo" << QStringList {};
     QTest::newRow("keyword, accents folded by case")
-        << QStringList{"Été.txt", "ete.txt"} << TargetKind::all << "" << "ÉTÉ" << QStringList{"Été.txt"};
+        << QStringList { "Été.txt", "ete.txt" } << TargetKind::all << ""
+        << "ÉTÉ" << QStringList { "Été.txt" };
     QTest::newRow("keyword, decomposed matches composed")
-        << QStringList{"café.txt", "cafe.txt"} << TargetKind::all << ""
-        << QString::fromUtf8("cafe\xcc\x81") << QStringList{"café.txt"};
+        << QStringList { "café.txt", "cafe.txt" } << TargetKind::all << ""
+        << QString::fromUtf8("cafe\xcc\x81") << QStringList { "café.txt" };
     QTest::newRow("keyword, full case folding")
-        << QStringList{"Straße.txt", "Strasse.txt", "Strase.txt"} << TargetKind::all << "" << "STRASSE"
-        << QStringList{"Straße.txt", "Strasse.txt"};
+        << QStringList { "Straße.txt", "Strasse.txt", "Strase.txt" } << TargetKind::all << ""
+        << "STRASSE" << QStringList { "Straße.txt", "Strasse.txt" };
     QTest::newRow("jpeg type by extension, case-insensitive")
-        << mixed << TargetKind::all << "image/jpeg" << ""
-        << QStringList{"photo.jpg", "PHOTO2.JPG", "scan.jpeg"};
+        << mixed << TargetKind::all << "image/jpeg"
+        << "" << QStringList { "photo.jpg", "PHOTO2.JPG", "scan.jpeg" };
     QTest::newRow("type filter drops extensionless folders")
-        << mixed << TargetKind::all << "text/plain" << "" << QStringList{"notes.txt"};
+        << mixed << TargetKind::all << "text/plain"
+        << "" << QStringList { "notes.txt" };
     QTest::newRow("type without extensions filters nothing")
-        << mixed << TargetKind::all << "inode/directory" << "" << mixed;
+        << mixed << TargetKind::all << "inode/directory"
+        << "" << mixed;
     QTest::newRow("unknown type filters nothing")
-        << mixed << TargetKind::all << "application/x-no-such-type" << "" << mixed;
-    QTest::newRow("all three") << mixed << TargetKind::file << "image/jpeg" << "photo"
-                               << QStringList{"photo.jpg", "PHOTO2.JPG"};
+        << mixed << TargetKind::all << "application/x-no-such-type"
+        << "" << mixed;
+    QTest::newRow("all three") << mixed << TargetKind::file << "image/jpeg"
+                               << "photo" << QStringList { "photo.jpg", "PHOTO2.JPG" };
 }
 
 void TestItemListManager::filters()
@@ -201,37 +215,37 @@ void TestItemListManager::filters()
 void TestItemListManager::unchangedIdSetLeavesListAlone()
 {
     ItemListManager list;
-    list.appendItems(makeItems({"b.txt", "a.txt", "c.txt"}));
+    list.appendItems(makeItems({ "b.txt", "a.txt", "c.txt" }));
     list.setSortKey(SortKey::previousName);
     list.sortItems();
-    QCOMPARE(names(list.items()), (QStringList{"a.txt", "b.txt", "c.txt"}));
+    QCOMPARE(names(list.items()), (QStringList { "a.txt", "b.txt", "c.txt" }));
 
     // An unchanged id set neither reorders, regenerates nor validates.
     RenameCalls calls(&list);
     QSignalSpy changed(&list, &ItemListManager::itemsChanged);
     list.setSortKey(SortKey::addedNum);
     QVERIFY(!list.applyFilters());
-    QCOMPARE(names(list.items()), (QStringList{"a.txt", "b.txt", "c.txt"}));
+    QCOMPARE(names(list.items()), (QStringList { "a.txt", "b.txt", "c.txt" }));
     QCOMPARE(changed.size(), 0);
     list.setKeywordFilterText(QStringLiteral("a"));
     QVERIFY(list.applyFilters());
-    QCOMPARE(names(list.items()), QStringList{"a.txt"});
-    QCOMPARE(calls.settled(), (QStringList{"validate:itemsChanged", "preview"}));
+    QCOMPARE(names(list.items()), QStringList { "a.txt" });
+    QCOMPARE(calls.settled(), (QStringList { "validate:itemsChanged", "preview" }));
     calls.calls.clear();
     changed.clear();
 
     list.setKeywordFilterText(QStringLiteral("A")); // the same single item
     QVERIFY(!list.applyFilters());
     QCOMPARE(changed.size(), 0);
-    QCOMPARE(calls.settled(), QStringList{});
+    QCOMPARE(calls.settled(), QStringList {});
 }
 
 void TestItemListManager::filterReducesSelection()
 {
     ItemListManager list;
-    const QList<ItemModel> items = makeItems({"keep.txt", "hide.txt", "Folder/"});
+    const QList<ItemModel> items = makeItems({ "keep.txt", "hide.txt", "Folder/" });
     list.appendItems(items);
-    list.setSelection({items[0].id, items[1].id, items[2].id});
+    list.setSelection({ items[0].id, items[1].id, items[2].id });
     QSignalSpy selection(&list, &ItemListManager::selectionChanged);
     list.setKeywordFilterText(QStringLiteral("e")); // keep, hide, Folder all hold e
     QVERIFY(!list.applyFilters());
@@ -239,9 +253,9 @@ void TestItemListManager::filterReducesSelection()
     list.setTargetKind(TargetKind::file);
     list.setKeywordFilterText(QStringLiteral("kee"));
     QVERIFY(list.applyFilters());
-    QCOMPARE(list.selection(), QSet<QUuid>{items[0].id});
+    QCOMPARE(list.selection(), QSet<QUuid> { items[0].id });
     QCOMPARE(selection.size(), 1);
-    QCOMPARE(list.selectedExistingItemPaths(), QStringList{items[0].path});
+    QCOMPARE(list.selectedExistingItemPaths(), QStringList { items[0].path });
 }
 
 void TestItemListManager::sorting_data()
@@ -252,28 +266,31 @@ void TestItemListManager::sorting_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("name/case-sensitive code points")
-        << QStringList{"a.txt", "B.txt", "file2", "file10"} << SortKey::previousName << SortOrder::forward
-        << QStringList{"B.txt", "a.txt", "file10", "file2"};
-    QTest::newRow("name/reverse") << QStringList{"a.txt", "B.txt", "file2", "file10"} << SortKey::previousName
-                                  << SortOrder::reverse << QStringList{"file2", "file10", "a.txt", "B.txt"};
+        << QStringList { "a.txt", "B.txt", "file2", "file10" } << SortKey::previousName
+        << SortOrder::forward << QStringList { "B.txt", "a.txt", "file10", "file2" };
+    QTest::newRow("name/reverse") << QStringList { "a.txt", "B.txt", "file2", "file10" }
+                                  << SortKey::previousName << SortOrder::reverse
+                                  << QStringList { "file2", "file10", "a.txt", "B.txt" };
     // U+FF21 is one UTF-16 unit above the surrogates, U+1F600 a surrogate
     // pair: by code point the fullwidth A comes first.
     QTest::newRow("name/above the BMP after U+FFxx")
-        << QStringList{QString::fromUtf8("\xf0\x9f\x98\x80.txt"), QString::fromUtf8("\xef\xbc\xa1.txt"), "z.txt"}
+        << QStringList { QString::fromUtf8("\xf0\x9f\x98\x80.txt"),
+               QString::fromUtf8("\xef\xbc\xa1.txt"), "z.txt" }
         << SortKey::previousName << SortOrder::forward
-        << QStringList{"z.txt", QString::fromUtf8("\xef\xbc\xa1.txt"), QString::fromUtf8("\xf0\x9f\x98\x80.txt")};
+        << QStringList { "z.txt", QString::fromUtf8("\xef\xbc\xa1.txt"),
+               QString::fromUtf8("\xf0\x9f\x98\x80.txt") };
     // Composed and decomposed é are the same text: they keep their order,
     // and both sort after "f" although the decomposed one starts with "e".
     QTest::newRow("name/canonical equivalents are equal")
-        << QStringList{QString::fromUtf8("e\xcc\x81"), QString::fromUtf8("\xc3\xa9"), "f", "e"}
+        << QStringList { QString::fromUtf8("e\xcc\x81"), QString::fromUtf8("\xc3\xa9"), "f", "e" }
         << SortKey::previousName << SortOrder::forward
-        << QStringList{"e", "f", QString::fromUtf8("e\xcc\x81"), QString::fromUtf8("\xc3\xa9")};
-    QTest::newRow("added number/reverse") << QStringList{"x", "y", "z"} << SortKey::addedNum << SortOrder::reverse
-                                          << QStringList{"z", "y", "x"};
-    QTest::newRow("path/forward") << QStringList{"b", "A", "a"} << SortKey::path << SortOrder::forward
-                                  << QStringList{"A", "a", "b"};
-    QTest::newRow("none keeps order") << QStringList{"b", "a"} << SortKey::none << SortOrder::forward
-                                      << QStringList{"b", "a"};
+        << QStringList { "e", "f", QString::fromUtf8("e\xcc\x81"), QString::fromUtf8("\xc3\xa9") };
+    QTest::newRow("added number/reverse") << QStringList { "x", "y", "z" } << SortKey::addedNum
+                                          << SortOrder::reverse << QStringList { "z", "y", "x" };
+    QTest::newRow("path/forward") << QStringList { "b", "A", "a" } << SortKey::path
+                                  << SortOrder::forward << QStringList { "A", "a", "b" };
+    QTest::newRow("none keeps order") << QStringList { "b", "a" } << SortKey::none
+                                      << SortOrder::forward << QStringList { "b", "a" };
 }
 
 void TestItemListManager::sorting()
@@ -294,7 +311,8 @@ void TestItemListManager::sorting()
 void TestItemListManager::sortDescriptorsAndKeys()
 {
     ItemListManager list;
-    QList<ItemModel> items = makeItems({"no-date", "late", "early", "no-date-2", "same-a", "same-b"});
+    QList<ItemModel> items
+        = makeItems({ "no-date", "late", "early", "no-date-2", "same-a", "same-b" });
     const QDateTime early = QDateTime::fromSecsSinceEpoch(1000, Qt::UTC);
     const QDateTime late = QDateTime::fromSecsSinceEpoch(2000, Qt::UTC);
     items[1].shootingDate = late;
@@ -311,12 +329,15 @@ void TestItemListManager::sortDescriptorsAndKeys()
     list.setSortKey(SortKey::shootingDate);
     list.sortItems();
     // Items without a shooting date first; equal keys keep their order.
-    QCOMPARE(names(list.items()), (QStringList{"no-date", "no-date-2", "early", "same-a", "same-b", "late"}));
+    QCOMPARE(names(list.items()),
+        (QStringList { "no-date", "no-date-2", "early", "same-a", "same-b", "late" }));
     list.setSortOrder(SortOrder::reverse);
     list.sortItems();
-    QCOMPARE(names(list.items()), (QStringList{"late", "early", "same-a", "same-b", "no-date", "no-date-2"}));
+    QCOMPARE(names(list.items()),
+        (QStringList { "late", "early", "same-a", "same-b", "no-date", "no-date-2" }));
     list.setSortKey(SortKey::creationDate); // keeps the reverse order
-    QCOMPARE(list.sortDescriptors(), (QList<ItemListManager::SortDescriptor>{{SortKey::creationDate, SortOrder::reverse}}));
+    QCOMPARE(list.sortDescriptors(),
+        (QList<ItemListManager::SortDescriptor> { { SortKey::creationDate, SortOrder::reverse } }));
 
     // With no descriptor, an order does nothing; a key then sorts forward.
     QSignalSpy descriptors(&list, &ItemListManager::sortDescriptorsChanged);
@@ -325,7 +346,8 @@ void TestItemListManager::sortDescriptorsAndKeys()
     list.setSortOrder(SortOrder::reverse);
     QVERIFY(list.sortDescriptors().isEmpty());
     list.setSortKey(SortKey::previousName);
-    QCOMPARE(list.sortDescriptors(), (QList<ItemListManager::SortDescriptor>{{SortKey::previousName, SortOrder::forward}}));
+    QCOMPARE(list.sortDescriptors(),
+        (QList<ItemListManager::SortDescriptor> { { SortKey::previousName, SortOrder::forward } }));
     QCOMPARE(descriptors.size(), 2);
     list.setSortKey(SortKey::previousName);
     QCOMPARE(descriptors.size(), 2);
@@ -351,17 +373,23 @@ void TestItemListManager::moveItems_data()
     QTest::addColumn<int>("destination");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("one down") << QList<int>{0} << 3 << QStringList{"b", "c", "a", "d"};
-    QTest::newRow("one to the end") << QList<int>{0} << 4 << QStringList{"b", "c", "d", "a"};
-    QTest::newRow("one up") << QList<int>{3} << 0 << QStringList{"d", "a", "b", "c"};
-    QTest::newRow("onto itself") << QList<int>{1} << 1 << QStringList{"a", "b", "c", "d"};
-    QTest::newRow("just below itself") << QList<int>{1} << 2 << QStringList{"a", "b", "c", "d"};
-    QTest::newRow("two apart, to the end") << QList<int>{2, 0} << 4 << QStringList{"b", "d", "a", "c"};
-    QTest::newRow("two around the destination") << QList<int>{0, 3} << 2 << QStringList{"b", "a", "d", "c"};
-    QTest::newRow("destination past the end") << QList<int>{1} << 99 << QStringList{"a", "c", "d", "b"};
-    QTest::newRow("negative destination") << QList<int>{2} << -5 << QStringList{"c", "a", "b", "d"};
-    QTest::newRow("invalid and repeated rows ignored") << QList<int>{-1, 7, 1, 1} << 0 << QStringList{"b", "a", "c", "d"};
-    QTest::newRow("no rows") << QList<int>{} << 0 << QStringList{"a", "b", "c", "d"};
+    QTest::newRow("one down") << QList<int> { 0 } << 3 << QStringList { "b", "c", "a", "d" };
+    QTest::newRow("one to the end") << QList<int> { 0 } << 4 << QStringList { "b", "c", "d", "a" };
+    QTest::newRow("one up") << QList<int> { 3 } << 0 << QStringList { "d", "a", "b", "c" };
+    QTest::newRow("onto itself") << QList<int> { 1 } << 1 << QStringList { "a", "b", "c", "d" };
+    QTest::newRow("just below itself")
+        << QList<int> { 1 } << 2 << QStringList { "a", "b", "c", "d" };
+    QTest::newRow("two apart, to the end")
+        << QList<int> { 2, 0 } << 4 << QStringList { "b", "d", "a", "c" };
+    QTest::newRow("two around the destination")
+        << QList<int> { 0, 3 } << 2 << QStringList { "b", "a", "d", "c" };
+    QTest::newRow("destination past the end")
+        << QList<int> { 1 } << 99 << QStringList { "a", "c", "d", "b" };
+    QTest::newRow("negative destination")
+        << QList<int> { 2 } << -5 << QStringList { "c", "a", "b", "d" };
+    QTest::newRow("invalid and repeated rows ignored")
+        << QList<int> { -1, 7, 1, 1 } << 0 << QStringList { "b", "a", "c", "d" };
+    QTest::newRow("no rows") << QList<int> {} << 0 << QStringList { "a", "b", "c", "d" };
 }
 
 void TestItemListManager::moveItems()
@@ -371,7 +399,7 @@ void TestItemListManager::moveItems()
     QFETCH(QStringList, expected);
 
     ItemListManager list;
-    list.appendItems(makeItems({"a", "b", "c", "d"}));
+    list.appendItems(makeItems({ "a", "b", "c", "d" }));
     QSignalSpy changed(&list, &ItemListManager::itemsChanged);
     list.moveItems(rows, destination);
     QCOMPARE(names(list.items()), expected);
@@ -381,46 +409,47 @@ void TestItemListManager::moveItems()
 void TestItemListManager::commitDisplayedOrderClearsSortAndKeepsHiddenLast()
 {
     ItemListManager list;
-    list.appendItems(makeItems({"d.txt", "Hidden1/", "b.txt", "a.txt", "Hidden2/", "c.txt"}));
+    list.appendItems(makeItems({ "d.txt", "Hidden1/", "b.txt", "a.txt", "Hidden2/", "c.txt" }));
     list.setTargetKind(TargetKind::file);
     QVERIFY(list.applyFilters());
     list.setSortKey(SortKey::previousName);
     list.sortItems();
-    QCOMPARE(names(list.items()), (QStringList{"a.txt", "b.txt", "c.txt", "d.txt"}));
+    QCOMPARE(names(list.items()), (QStringList { "a.txt", "b.txt", "c.txt", "d.txt" }));
 
     RenameCalls calls(&list);
-    list.commitDisplayedOrder({3}, 0); // d to the top
-    QCOMPARE(names(list.items()), (QStringList{"d.txt", "a.txt", "b.txt", "c.txt"}));
+    list.commitDisplayedOrder({ 3 }, 0); // d to the top
+    QCOMPARE(names(list.items()), (QStringList { "d.txt", "a.txt", "b.txt", "c.txt" }));
     QCOMPARE(list.currentSortKey(), SortKey::none);
     QVERIFY(list.sortDescriptors().isEmpty());
     QCOMPARE(names(list.itemsMaster()),
-             (QStringList{"d.txt", "a.txt", "b.txt", "c.txt", "Hidden1", "Hidden2"}));
-    QCOMPARE(calls.settled(), (QStringList{"validate:rulesChanged", "preview"}));
+        (QStringList { "d.txt", "a.txt", "b.txt", "c.txt", "Hidden1", "Hidden2" }));
+    QCOMPARE(calls.settled(), (QStringList { "validate:rulesChanged", "preview" }));
 
     // The committed order survives a filter change.
     list.setTargetKind(TargetKind::all);
     QVERIFY(list.applyFilters());
-    QCOMPARE(names(list.items()), (QStringList{"d.txt", "a.txt", "b.txt", "c.txt", "Hidden1", "Hidden2"}));
+    QCOMPARE(names(list.items()),
+        (QStringList { "d.txt", "a.txt", "b.txt", "c.txt", "Hidden1", "Hidden2" }));
 }
 
 void TestItemListManager::removeItems()
 {
     ItemListManager list;
-    const QList<ItemModel> items = makeItems({"a", "b", "Hidden/", "c"});
+    const QList<ItemModel> items = makeItems({ "a", "b", "Hidden/", "c" });
     list.appendItems(items);
     list.setTargetKind(TargetKind::file);
     QVERIFY(list.applyFilters());
-    list.setSelection({items[0].id, items[1].id});
+    list.setSelection({ items[0].id, items[1].id });
 
     RenameCalls calls(&list);
     QSignalSpy changed(&list, &ItemListManager::itemsChanged);
-    list.removeItems({items[1].id, items[2].id, QUuid::createUuid()});
-    QCOMPARE(names(list.items()), (QStringList{"a", "c"}));
-    QCOMPARE(names(list.itemsMaster()), (QStringList{"a", "c"}));
-    QCOMPARE(list.selection(), QSet<QUuid>{items[0].id});
+    list.removeItems({ items[1].id, items[2].id, QUuid::createUuid() });
+    QCOMPARE(names(list.items()), (QStringList { "a", "c" }));
+    QCOMPARE(names(list.itemsMaster()), (QStringList { "a", "c" }));
+    QCOMPARE(list.selection(), QSet<QUuid> { items[0].id });
     // The validation runs at once, the new names come afterwards.
-    QCOMPARE(calls.calls, QStringList{"validate:itemsChanged"});
-    QCOMPARE(calls.settled(), (QStringList{"validate:itemsChanged", "preview"}));
+    QCOMPARE(calls.calls, QStringList { "validate:itemsChanged" });
+    QCOMPARE(calls.settled(), (QStringList { "validate:itemsChanged", "preview" }));
     QVERIFY(changed.size() >= 1);
 }
 
@@ -436,19 +465,19 @@ void TestItemListManager::removeAllItemsOnEmptyList()
     QCOMPARE(shown.size(), 1);
     QCOMPARE(selection.size(), 1);
     // No name generation after clearing.
-    QCOMPARE(calls.settled(), QStringList{"validate:itemsChanged"});
+    QCOMPARE(calls.settled(), QStringList { "validate:itemsChanged" });
 }
 
 void TestItemListManager::setNewNamesWritesBatchOrRefuses()
 {
     ItemListManager list;
-    list.appendItems(makeItems({"a", "b", "c", "d"}));
+    list.appendItems(makeItems({ "a", "b", "c", "d" }));
     QList<QUuid> ids;
     for (const ItemModel &item : list.items())
         ids.append(item.id);
 
     QSignalSpy data(&list, &ItemListManager::itemsDataChanged);
-    QVERIFY(list.setNewNames(ids, {"a", "B", "C", "d"}));
+    QVERIFY(list.setNewNames(ids, { "a", "B", "C", "d" }));
     QCOMPARE(data.size(), 1);
     QCOMPARE(data.at(0).at(0).toInt(), 1);
     QCOMPARE(data.at(0).at(1).toInt(), 2);
@@ -459,32 +488,32 @@ void TestItemListManager::setNewNamesWritesBatchOrRefuses()
     data.clear();
     QList<QUuid> swapped = ids;
     swapped.swapItemsAt(0, 1);
-    QVERIFY(!list.setNewNames(swapped, {"x", "x", "x", "x"}));
-    QVERIFY(!list.setNewNames(ids.mid(0, 3), {"x", "x", "x"}));
-    QVERIFY(!list.setNewNames(ids, {"x"}));
+    QVERIFY(!list.setNewNames(swapped, { "x", "x", "x", "x" }));
+    QVERIFY(!list.setNewNames(ids.mid(0, 3), { "x", "x", "x" }));
+    QVERIFY(!list.setNewNames(ids, { "x" }));
     QCOMPARE(data.size(), 0);
     QCOMPARE(list.items().at(0).newName, QStringLiteral("a"));
 
     // Nothing changed: nothing announced.
-    QVERIFY(list.setNewNames(ids, {"a", "B", "C", "d"}));
+    QVERIFY(list.setNewNames(ids, { "a", "B", "C", "d" }));
     QCOMPARE(data.size(), 0);
 }
 
 void TestItemListManager::replaceItemWritesBothLists()
 {
     ItemListManager list;
-    list.appendItems(makeItems({"a", "b"}));
+    list.appendItems(makeItems({ "a", "b" }));
     ItemModel rebuilt = makeItem(QStringLiteral("renamed"), 2);
     rebuilt.id = list.items().at(1).id;
     QSignalSpy data(&list, &ItemListManager::itemsDataChanged);
     list.replaceItem(1, 1, rebuilt);
-    QCOMPARE(names(list.items()), (QStringList{"a", "renamed"}));
-    QCOMPARE(names(list.itemsMaster()), (QStringList{"a", "renamed"}));
+    QCOMPARE(names(list.items()), (QStringList { "a", "renamed" }));
+    QCOMPARE(names(list.itemsMaster()), (QStringList { "a", "renamed" }));
     QCOMPARE(data.size(), 1);
     // The keyword filter sees the new name.
     list.setKeywordFilterText(QStringLiteral("renam"));
     QVERIFY(list.applyFilters());
-    QCOMPARE(names(list.items()), QStringList{"renamed"});
+    QCOMPARE(names(list.items()), QStringList { "renamed" });
     // Positions out of range are ignored.
     list.replaceItem(9, -1, rebuilt);
     QCOMPARE(list.itemsMaster().size(), 2);
@@ -494,7 +523,7 @@ void TestItemListManager::refreshExistence()
 {
     testsupport::TempDir dir;
     QList<ItemModel> items;
-    for (const char *name : {"one.txt", "two.txt", "three.txt", "hidden"}) {
+    for (const char *name : { "one.txt", "two.txt", "three.txt", "hidden" }) {
         const QString path = dir.makeFile(QString::fromLatin1(name));
         items.append(ItemModel::make(path, items.size() + 1));
     }
@@ -538,14 +567,14 @@ void TestItemListManager::refreshExistenceIgnoresItemsRemovedMeanwhile()
 {
     testsupport::TempDir dir;
     QList<ItemModel> items;
-    for (const char *name : {"a", "b"})
+    for (const char *name : { "a", "b" })
         items.append(ItemModel::make(dir.makeFile(QString::fromLatin1(name)), items.size() + 1));
     ItemListManager list;
     list.appendItems(items);
     QVERIFY(QFile::remove(items[0].path));
     QVERIFY(QFile::remove(items[1].path));
     QFuture<void> done = list.refreshExistence();
-    list.removeItems({items[0].id}); // before the results come back
+    list.removeItems({ items[0].id }); // before the results come back
     QTRY_VERIFY(done.isFinished());
     QCOMPARE(list.items().size(), 1);
     QCOMPARE(list.items().at(0).id, items[1].id);
@@ -560,38 +589,44 @@ void TestItemListManager::settingsRoundTrip()
         list.setTypeFilterUTType(QStringLiteral("image/png"));
         list.setDepthOfFolder(3);
         list.setIsAddAddingFolder(true);
-        list.setThumbnailHeight(128.5);
+        list.setThumbnailHeight(96.5);
         list.setCanDragItemRow(true);
         list.setKeywordFilterText(QStringLiteral("not kept"));
     }
-    // The settings file itself, with the keys as stored.
-    const QString file = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/hollisworks/brisalo.conf");
+    // The settings file itself, with the keys and stored forms.
+    const QString file = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"))
+        + QStringLiteral("/hollisworks/brisalo.conf");
     QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+    QCOMPARE(UserDefaults::standard().fileName(), file);
     {
-        QSettings raw(file, QSettings::IniFormat);
-        QCOMPARE(raw.value("targetKind").toByteArray(), QStringLiteral("\"フォルダのみ\"").toUtf8());
-        QCOMPARE(raw.value("typeFilterUTType").toByteArray(), QByteArray("\"image/png\""));
-        QCOMPARE(raw.value("depthOfFolder").toInt(), 3);
-        QCOMPARE(raw.value("isAddAddingFolder").toBool(), true);
-        QCOMPARE(raw.value("thumnbnailHeight").toDouble(), 128.5);
-        QCOMPARE(raw.value("canDragItemRow").toBool(), true);
-        QVERIFY(!raw.contains("thumbnailHeight"));
-        QVERIFY(!raw.contains("keywordFilterText"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray contents = f.readAll();
+        QVERIFY(contents.contains("thumnbnailHeight="));
+        QVERIFY(!contents.contains("thumbnailHeight"));
+        QVERIFY(!contents.contains("keywordFilterText"));
+        SettingsStore &raw = UserDefaults::standard();
+        QCOMPARE(raw.value("targetKind"), QVariant(QStringLiteral("\"フォルダのみ\"").toUtf8()));
+        QCOMPARE(raw.value("typeFilterUTType"), QVariant(QByteArray("\"image/png\"")));
+        QCOMPARE(raw.value("depthOfFolder"), QVariant(qlonglong(3)));
+        QCOMPARE(raw.value("isAddAddingFolder"), QVariant(true));
+        QCOMPARE(raw.value("thumnbnailHeight"), QVariant(96.5));
+        QCOMPARE(raw.value("canDragItemRow"), QVariant(true));
     }
     ItemListManager again;
     QCOMPARE(again.targetKind(), TargetKind::folder);
     QCOMPARE(again.typeFilterUTType(), QStringLiteral("image/png"));
     QCOMPARE(again.depthOfFolder(), 3);
     QCOMPARE(again.isAddAddingFolder(), true);
-    QCOMPARE(again.thumbnailHeight(), 128.5);
+    QCOMPARE(again.thumbnailHeight(), 96.5);
     QCOMPARE(again.canDragItemRow(), true);
     QCOMPARE(again.keywordFilterText(), QString());
-    QCOMPARE(again.sortDescriptors(), (QList<ItemListManager::SortDescriptor>{{SortKey::addedNum, SortOrder::forward}}));
+    QCOMPARE(again.sortDescriptors(),
+        (QList<ItemListManager::SortDescriptor> { { SortKey::addedNum, SortOrder::forward } }));
 
     // None is stored as JSON null and read back as none.
     again.setTypeFilterUTType(QString());
-    QSettings raw(file, QSettings::IniFormat);
-    QCOMPARE(raw.value("typeFilterUTType").toByteArray(), QByteArray("null"));
+    QCOMPARE(UserDefaults::standard().value("typeFilterUTType"), QVariant(QByteArray("null")));
     ItemListManager third;
     QCOMPARE(third.typeFilterUTType(), QString());
 }
@@ -602,12 +637,16 @@ void TestItemListManager::settingsDefaultsAndBadValues_data()
     QTest::addColumn<QVariant>("stored");
 
     QTest::newRow("nothing stored") << QString() << QVariant();
-    QTest::newRow("target kind not a raw value") << "targetKind" << QVariant(QByteArray("\"files\""));
-    QTest::newRow("target kind as plain text") << "targetKind" << QVariant(QStringLiteral("ファイルのみ"));
+    QTest::newRow("target kind not a raw value")
+        << "targetKind" << QVariant(QByteArray("\"files\""));
+    QTest::newRow("target kind as plain text")
+        << "targetKind" << QVariant(QStringLiteral("ファイルのみ"));
     QTest::newRow("target kind not JSON") << "targetKind" << QVariant(QByteArray("{"));
-    QTest::newRow("type filter unknown") << "typeFilterUTType" << QVariant(QByteArray("\"x-no/such-type\""));
+    QTest::newRow("type filter unknown")
+        << "typeFilterUTType" << QVariant(QByteArray("\"x-no/such-type\""));
     QTest::newRow("type filter a number") << "typeFilterUTType" << QVariant(QByteArray("5"));
     QTest::newRow("depth as text") << "depthOfFolder" << QVariant(QStringLiteral("deep"));
+    QTest::newRow("depth below -1 clamps") << "depthOfFolder" << QVariant(qlonglong(-7));
     QTest::newRow("thumbnail as JSON") << "thumnbnailHeight" << QVariant(QByteArray("[1]"));
     QTest::newRow("drag as number text") << "canDragItemRow" << QVariant(QStringLiteral("maybe"));
 }
@@ -616,11 +655,8 @@ void TestItemListManager::settingsDefaultsAndBadValues()
 {
     QFETCH(QString, key);
     QFETCH(QVariant, stored);
-    if (!key.isEmpty()) {
-        QSettings s(QStringLiteral("hollisworks"), QStringLiteral("brisalo"));
-        s.setValue(key, stored);
-        s.sync();
-    }
+    if (!key.isEmpty())
+        QVERIFY(UserDefaults::standard().setValue(key, stored));
     ItemListManager list;
     QCOMPARE(list.targetKind(), TargetKind::all);
     QCOMPARE(list.typeFilterUTType(), QString());
@@ -630,16 +666,54 @@ void TestItemListManager::settingsDefaultsAndBadValues()
     QCOMPARE(list.canDragItemRow(), false);
 }
 
+void TestItemListManager::storedThumbnailHeightIsClamped()
+{
+    QVERIFY(UserDefaults::standard().setValue("thumnbnailHeight", 1e9));
+    QCOMPARE(ItemListManager().thumbnailHeight(), 128.0);
+    QVERIFY(UserDefaults::standard().setValue("thumnbnailHeight", -3.0));
+    QCOMPARE(ItemListManager().thumbnailHeight(), 16.0);
+    QVERIFY(UserDefaults::standard().setValue("thumnbnailHeight", qlonglong(100)));
+    QCOMPARE(ItemListManager().thumbnailHeight(), 100.0);
+}
+
 void TestItemListManager::settersWriteEveryAssignmentButNotifyOnChange()
 {
     ItemListManager list;
     QSignalSpy depth(&list, &ItemListManager::depthOfFolderChanged);
     list.setDepthOfFolder(-1); // the default, unchanged
     QCOMPARE(depth.size(), 0);
-    QSettings s(QStringLiteral("hollisworks"), QStringLiteral("brisalo"));
-    QVERIFY(s.contains("depthOfFolder")); // written all the same
+    QVERIFY(UserDefaults::standard().contains("depthOfFolder")); // written all the same
     list.setDepthOfFolder(2);
     QCOMPARE(depth.size(), 1);
+}
+
+void TestItemListManager::columnsRoundTripAndNotifyEveryAssignment()
+{
+    using Type = ColumnSetting::ColumnType;
+    const QList<ColumnSetting> columns { { Type::itemPath, true, 321.5 },
+        { Type::previousName, false, 12 }, { Type::thumbnail, true, 96 } };
+    {
+        ItemListManager list;
+        QVERIFY(list.columns().isEmpty());
+        QSignalSpy changed(&list, &ItemListManager::columnsChanged);
+        list.setColumns(columns);
+        list.setColumns(columns);
+        QCOMPARE(changed.size(), 2);
+    }
+    ItemListManager again;
+    QCOMPARE(again.columns(), columns);
+
+    // One unreadable element makes the stored list unreadable as a whole.
+    QVERIFY(UserDefaults::standard().setValue(
+        "listColumns", QByteArray(R"([{"columnType":"itemPath"},{"columnType":"rating"}])")));
+    ItemListManager third;
+    QVERIFY(third.columns().isEmpty());
+
+    QCOMPARE(ItemListManager::sortKey(Type::newName), SortKey::none);
+    QCOMPARE(ItemListManager::sortKey(Type::thumbnail), SortKey::none);
+    QCOMPARE(ItemListManager::sortKey(Type::shootingAt), SortKey::shootingDate);
+    QCOMPARE(ItemListManager::sortKey(Type::addedAt), SortKey::addedNum);
+    QCOMPARE(ItemListManager::sortKey(Type::itemPath), SortKey::path);
 }
 
 BRISALO_TEST_MAIN(TestItemListManager)

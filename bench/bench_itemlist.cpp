@@ -1,0 +1,164 @@
+// The item list at 100,000 items: adding a tree of 100,000 files in 1,000
+// folders to an empty list (time from the call to the end of the add, and
+// the peak memory it costs), filtering the shown list by a keyword, and
+// sorting it.
+//
+//     bench_itemlist [files-per-folder] [folders]
+
+#include "engine/itemlistmanager.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// VmRSS and VmHWM of this process, in kB.
+qint64 statusField(const char *field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    // /proc files report no size: read them whole.
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+// Resets the peak resident size to the current one.
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+void makeTree(const QString &root, int folders, int perFolder)
+{
+    for (int d = 0; d < folders; ++d) {
+        const QByteArray dir = QFile::encodeName(root)
+            + QStringLiteral("/folder %1").arg(d, 4, 10, QLatin1Char('0')).toUtf8();
+        ::mkdir(dir.constData(), 0755);
+        for (int i = 0; i < perFolder; ++i) {
+            const QByteArray file = dir + "/document " + QByteArray::number(i) + ".txt";
+            const int fd = ::open(file.constData(), O_CREAT | O_WRONLY, 0644);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+}
+
+template <typename Fn> double timeMs(Fn &&fn)
+{
+    QElapsedTimer t;
+    t.start();
+    fn();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int perFolder = argc > 1 ? std::max(1, atoi(argv[1])) : 100;
+    const int folders = argc > 2 ? std::max(1, atoi(argv[2])) : 1000;
+
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
+    QTemporaryDir tree;
+    std::printf("making %d files in %d folders...\n", perFolder * folders, folders);
+    makeTree(tree.path(), folders, perFolder);
+
+    ItemListManager list; // not the shared one: the rename manager stays out of the figures
+    list.setDepthOfFolder(0);
+    list.setIsAddAddingFolder(false);
+
+    // Warm the content-type tables, which load on first use.
+    {
+        QEventLoop loop;
+        QObject::connect(&list, &ItemListManager::addingFinished, &loop, &QEventLoop::quit);
+        list.addItems({ tree.path() + QStringLiteral("/folder 0000/document 0.txt") });
+        loop.exec();
+        list.removeAllItems();
+        QCoreApplication::processEvents();
+    }
+
+    const qint64 rssBefore = statusField("VmRSS");
+    resetPeak();
+    QElapsedTimer timer;
+    QEventLoop loop;
+    QObject::connect(&list, &ItemListManager::addingFinished, &loop, &QEventLoop::quit);
+    timer.start();
+    list.addItems({ tree.path() });
+    loop.exec();
+    const double addMs = double(timer.nsecsElapsed()) / 1e6;
+    const qint64 peak = statusField("VmHWM");
+    const qint64 rssAfter = statusField("VmRSS");
+    QCoreApplication::processEvents();
+
+    std::printf("add: %lld items (%lld folders) in %.0f ms\n", qlonglong(list.itemsMaster().size()),
+        qlonglong(list.folderItemCount()), addMs);
+    std::printf("memory: VmRSS %lld kB before, %lld kB after; peak growth %lld kB (%.1f MB)\n",
+        rssBefore, rssAfter, peak - rssBefore, double(peak - rssBefore) / 1024.0);
+
+    // Keyword filter: a change of the shown set, then back to everything.
+    list.setKeywordFilterText(QStringLiteral("DOCUMENT 42"));
+    const double filterMs = timeMs([&] { list.updateFilteredItems(); });
+    std::printf("keyword filter over %lld items -> %lld shown: %.1f ms\n",
+        qlonglong(list.itemsMaster().size()), qlonglong(list.items().size()), filterMs);
+    list.setKeywordFilterText(QStringLiteral("document 4"));
+    const double applyMs = timeMs([&] { list.applyFilters(); });
+    std::printf("keyword applyFilters (filter and sort) -> %lld shown: %.1f ms\n",
+        qlonglong(list.items().size()), applyMs);
+    list.setKeywordFilterText(QStringLiteral("docu"));
+    const double sameMs = timeMs([&] { list.updateFilteredItems(); });
+    std::printf("keyword filter, every item matches -> %lld shown: %.1f ms\n",
+        qlonglong(list.items().size()), sameMs);
+    list.setKeywordFilterText(QStringLiteral("document 7"));
+    list.updateFilteredItems();
+    list.setKeywordFilterText(QStringLiteral("docu"));
+    const double againMs = timeMs([&] { list.updateFilteredItems(); });
+    std::printf("keyword filter, every item matches again -> %lld shown: %.1f ms\n",
+        qlonglong(list.items().size()), againMs);
+    const double unchangedMs = timeMs([&] { list.updateFilteredItems(); });
+    std::printf("keyword filter, same shown set (no change): %.1f ms\n", unchangedMs);
+    QCoreApplication::processEvents();
+
+    // Sorting the full shown list.
+    struct Case {
+        const char *name;
+        ItemListManager::SortKey key;
+        ItemListManager::SortOrder order;
+    };
+    for (const Case &c : { Case { "name forward", ItemListManager::SortKey::previousName,
+                               ItemListManager::SortOrder::forward },
+             Case { "name reverse", ItemListManager::SortKey::previousName,
+                 ItemListManager::SortOrder::reverse },
+             Case { "path forward", ItemListManager::SortKey::path,
+                 ItemListManager::SortOrder::forward },
+             Case { "modified date", ItemListManager::SortKey::modifiedDate,
+                 ItemListManager::SortOrder::forward },
+             Case { "added number reverse", ItemListManager::SortKey::addedNum,
+                 ItemListManager::SortOrder::reverse } }) {
+        list.setSortKey(c.key);
+        list.setSortOrder(c.order);
+        const double ms = timeMs([&] { list.sortItems(); });
+        std::printf(
+            "sort %s over %lld items: %.1f ms\n", c.name, qlonglong(list.items().size()), ms);
+    }
+    return 0;
+}
