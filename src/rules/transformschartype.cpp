@@ -32,7 +32,8 @@ QStringList convertEach(const QStringList &names, bool includesExt, Convert conv
 }
 
 // Title casing as text::titleCase does it (ICU's word boundaries for the
-// locale), with the word iterator made once per call instead of once per name.
+// locale), with the word iterator made once per call instead of once per name,
+// runs of kana and kanji left out and printable ASCII pieces cased here.
 class TitleCaser {
 public:
     explicit TitleCaser(const QLocale &locale)
@@ -251,8 +252,8 @@ private:
         const int ccc = u_getCombiningClass(c);
         UErrorCode status = U_ZERO_ERROR;
         const UScriptCode script = uscript_getScript(c, &status);
-        const bool japanese = script == USCRIPT_HAN || script == USCRIPT_HIRAGANA
-            || script == USCRIPT_KATAKANA;
+        const bool japanese
+            = script == USCRIPT_HAN || script == USCRIPT_HIRAGANA || script == USCRIPT_KATAKANA;
         if (japanese && !caseMeaning && gcb == U_GCB_OTHER && ccc == 0
             && (wb == U_WB_OTHER || wb == U_WB_KATAKANA)
             && !u_hasBinaryProperty(c, UCHAR_CASE_IGNORABLE))
