@@ -68,6 +68,8 @@ struct Case {
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // An optional argument times only the cases whose name contains it.
+    const QString filter = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
 
     RuleConfig sequences(RuleKind::sequences);
     sequences.sequencesInsertIndex = 4;
@@ -130,6 +132,8 @@ int main(int argc, char **argv)
         const QList<TransformItemFacts> items = makeItems(count);
         std::printf("%lld names\n", static_cast<long long>(count));
         for (const Case &c : cases) {
+            if (!filter.isEmpty() && !QString::fromLatin1(c.name).contains(filter))
+                continue;
             QElapsedTimer timer;
             timer.start();
             const double cpu = cpuMs();
@@ -138,6 +142,8 @@ int main(int argc, char **argv)
             std::printf("  %-36s %8.1f ms wall %8.1f ms cpu  (%lld names out)\n", c.name, ms,
                 cpuMs() - cpu, static_cast<long long>(out.size()));
         }
+        if (!filter.isEmpty())
+            continue;
         QElapsedTimer timer;
         timer.start();
         const double cpu = cpuMs();

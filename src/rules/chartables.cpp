@@ -201,6 +201,15 @@ QString CharacterMap::apply(const QString &input) const
     return out;
 }
 
+const QString *CharacterMap::find(QStringView cluster) const
+{
+    const QString key = (cluster.size() == 1 && cluster.at(0).unicode() < 0x80)
+        ? cluster.toString()
+        : text::nfcKey(cluster.toString());
+    const auto it = m_map.constFind(key);
+    return it != m_map.constEnd() ? &it.value() : nullptr;
+}
+
 StringTransformKind StringTransformKind::symbols(
     std::optional<QStringList> fullWidth, std::optional<QStringList> halfWidth)
 {

@@ -45,6 +45,8 @@ public:
 
     QString apply(const QString &text) const;
     bool isEmpty() const { return m_map.isEmpty(); }
+    // The replacement of one whole cluster, or nullptr when no key names it.
+    const QString *find(QStringView cluster) const;
 
 private:
     QHash<QString, QString> m_map; // NFC of the key cluster -> replacement

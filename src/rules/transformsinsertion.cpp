@@ -29,6 +29,9 @@ qint64 addSaturating(qint64 a, qint64 b)
 QString framed(const QString &prefix, const QString &prefixSeparator, const QString &core,
     const QString &suffixSeparator, const QString &suffix)
 {
+    if (prefix.isEmpty() && prefixSeparator.isEmpty() && suffixSeparator.isEmpty()
+        && suffix.isEmpty())
+        return core; // shared, no copy
     QString piece;
     piece.reserve(prefix.size() + prefixSeparator.size() + core.size() + suffixSeparator.size()
         + suffix.size());
@@ -251,10 +254,24 @@ std::optional<std::vector<FastField>> parseFastPattern(const QString &pattern)
 
 void appendPadded(QString &out, qint64 value, int width)
 {
-    const QString digits = QString::number(value);
-    for (qsizetype i = digits.size(); i < width; ++i)
+    if (value < 0) {
+        const QString digits = QString::number(value);
+        for (qsizetype i = digits.size(); i < width; ++i)
+            out += u'0';
+        out += digits;
+        return;
+    }
+    // Digits written backwards into a buffer: no string per field.
+    char16_t digits[20];
+    int n = 0;
+    quint64 v = quint64(value);
+    do {
+        digits[19 - n++] = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    for (int i = n; i < width; ++i)
         out += u'0';
-    out += digits;
+    out.append(QStringView(digits + 20 - n, n));
 }
 
 struct CivilTime {
@@ -346,6 +363,7 @@ QString DateTextFormat::text(const std::optional<QDateTime> &date) const
         }
     }
     QString out;
+    out.reserve(32);
     for (const auto &part : m_parts) {
         if (!part->formatter) {
             out.append(part->literal);

@@ -138,13 +138,60 @@ private slots:
         }
     }
 
+    // Runs of kana and kanji are left out of title casing and the pieces
+    // between them title-cased alone; the result must be ICU's for the whole
+    // name. The pool mixes what decides word starts and case contexts.
+    void titleCaseOfMixedNamesAgreesWithIcu_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("en") << "en_US";
+        QTest::newRow("ja") << "ja_JP";
+        QTest::newRow("nl") << "nl_NL";
+        QTest::newRow("tr") << "tr_TR";
+        QTest::newRow("lt") << "lt_LT";
+        QTest::newRow("el") << "el_GR";
+    }
+    void titleCaseOfMixedNamesAgreesWithIcu()
+    {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard(
+            [] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+        const QStringList pool { "a", "Z", "i", "I", "j", "J", "\u0130", "\u0131", "\u0307",
+            "\u0301", "\u0300", "e\u0301", "\u00DF", "\u01C6", "\u03A3", "\u03C3", "\u03C2",
+            "\u0391", "\u03AC", "0", "7", " ", ".", "'", "\u2019", "_", "\uFF3F", "-", ":", ",",
+            "$", "\u3000", "\u200D", "\u200B", "\u00AD", "写", "真", "日本", "あ", "が", "か\u3099",
+            "ア", "カタカナ", "ｶ", "ｶﾞ", "ﾞ", "ﾟ", "ー", "ｰ", "々", "・", "\u309D", "\u3099",
+            "\uFF21", "\uFF41", "１", "ｱ", "👍", "👍🏽", "👨\u200D👩", "🇯🇵", "\U0002000B",
+            "\u0E01", "\u0E32", "\uAC00", "\u05D0", "\u2160", "\u24D0", "\u02B0", "\uFE0F", "(",
+            "\"", "\u0600", "\r\n", "\t" };
+        QRandomGenerator rng(17);
+        QStringList names { "写真abc", "abc写真", "写_abc", "カ_abc", "カナ_abc", "写カ_abc",
+            "ｶﾞabc", "日本Σ", "ΑΣ写", "I\u0307写", "写\u0307i", "ij写ij", "a'写", "写'a", "1.写",
+            "写.1", "写 abc", "abc 写", "写\u200Dabc" };
+        for (int i = 0; i < 6000; ++i) {
+            QString name;
+            const int length = 1 + int(rng.bounded(14));
+            for (int c = 0; c < length; ++c)
+                name += pool.at(int(rng.bounded(pool.size())));
+            names.append(name);
+        }
+        RuleConfig rule(RuleKind::convertCharType);
+        rule.convertCharTypeConvertKind = Kind::titleCase;
+        const QStringList converted = transforms::applyConvertCharType(rule, names);
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const NameSplit split = splitName(names.at(i));
+            QCOMPARE(converted.at(i), text::titleCase(split.base, QLocale()) + split.dottedExt());
+        }
+    }
+
     // Names are converted character by character with the map's answers kept;
     // the result must be the map's own for the whole name.
     void conversionsAgreeWithTheMaps()
     {
         const QString pool = QStringLiteral(
             "aZ09!~ .あかがぱアカガパｶﾞｷﾟ\u3099\u309AＡｚ０！（）ー・\u3000\u00E9e\u0301"
-            "\uFA10\u212B👍🏽\r\n\t㈰");
+            "\uFA10\u212B👍🏽\r\n\t㈰\u0915\u094D\u0937\u1100\u1161\u00A9\uFE0F\u200D");
         const QStringList clusters = text::graphemes(pool) + QStringList { "\u3099", "\uFF9E" };
         QRandomGenerator rng(5);
         QStringList names;
