@@ -1,9 +1,15 @@
 // The cost of a safe run over a plain one: 10,000 files in one folder, moved
-// through the pre-flight check and both passes of the executor, against a
-// bare loop making the same two no-replace renames per file.
+// through the pre-flight check and both passes of the executor, and through a
+// whole run of the rename manager (list, progress, rebuilding the items, the
+// checks after it; its three pauses set to zero), against a bare loop making
+// the same two no-replace renames per file.
 
+#include "engine/itemlistmanager.h"
+#include "engine/jqsandboxmanager.h"
 #include "engine/renameexecutor.h"
+#include "engine/renamemanager.h"
 #include "engine/renamepreflight.h"
+#include "engine/renamerun.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -102,6 +108,49 @@ SafeTimes safeRun(const QString &folder)
     return times;
 }
 
+void settle()
+{
+    // Let posted steps (validations, name generation) run out.
+    for (int i = 0; i < 50; ++i)
+        QCoreApplication::processEvents();
+}
+
+double managerRun(const QString &folder)
+{
+    ItemListManager *list = ItemListManager::shared();
+    RenameManager *manager = RenameManager::shared();
+    list->removeAllItems();
+    settle();
+    JQSandBoxManager::shared()->saveBookmark(folder);
+    QList<ItemModel> items;
+    items.reserve(kFiles);
+    for (int i = 0; i < kFiles; ++i)
+        items.append(ItemModel::make(folder + QLatin1Char('/') + oldName(i), i + 1));
+    list->appendItems(std::move(items));
+    settle();
+    QList<QUuid> ids;
+    QStringList names;
+    for (const ItemModel &item : list->items()) {
+        ids.append(item.id);
+        const int i = item.previousName.mid(4, 5).toInt();
+        names.append(newName(i));
+    }
+    if (!list->setNewNames(ids, names))
+        std::printf("manager: names not written\n");
+
+    QElapsedTimer timer;
+    timer.start();
+    QFuture<RenameRun::Result> run = manager->runRename();
+    while (!run.isFinished())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (run.result().error)
+        std::printf("manager: run failed\n");
+    if (!QFile::exists(folder + QLatin1Char('/') + newName(kFiles - 1)))
+        std::printf("manager: files not renamed\n");
+    return ms;
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -112,8 +161,14 @@ double median(std::vector<double> v)
 
 int main(int argc, char **argv)
 {
+    // Settings of its own, never the user's.
+    QTemporaryDir config(QDir::tempPath() + QStringLiteral("/brisalo-bench-config-XXXXXX"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     QCoreApplication app(argc, argv);
-    std::vector<double> plain, safe, preflight;
+    RenameRun::Options options;
+    options.pauseMs = 0;
+    RenameManager::setRunOptionsForTesting(options);
+    std::vector<double> plain, safe, preflight, whole;
     for (int round = 0; round < kRounds; ++round) {
         // Alternate which one goes first so neither always gets the warmer caches.
         for (int which = 0; which < 2; ++which) {
@@ -132,12 +187,23 @@ int main(int argc, char **argv)
             }
         }
     }
+    for (int round = 0; round < kRounds; ++round) {
+        QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/brisalo-bench-XXXXXX"));
+        if (!dir.isValid() || !populate(dir.path())) {
+            std::printf("cannot make the files\n");
+            return 1;
+        }
+        whole.push_back(managerRun(dir.path()));
+    }
     const double p = median(plain);
     const double s = median(safe);
+    const double w = median(whole);
     std::printf("%d files, one folder, median of %d rounds\n", kFiles, kRounds);
     std::printf("plain loop (2 x renameat2 per file): %8.1f ms\n", p);
     std::printf("pre-flight + two passes:             %8.1f ms (pre-flight %.1f ms)\n", s,
         median(preflight));
     std::printf("ratio: %.2f\n", s / p);
+    std::printf("whole run through the manager (pauses excluded): %8.1f ms, ratio %.2f\n", w,
+        w / p);
     return 0;
 }
