@@ -102,10 +102,20 @@ private:
 RenameRun::Result Body::runSteps()
 {
     onMain([this] {
-        // Hidden and unchanged items are never moved.
-        for (const ItemModel &item : m_list->items()) {
-            if (!text::canonicalEquals(item.newName, item.previousName))
-                m_targets.append(item);
+        // Hidden and unchanged items are never moved. When every shown item
+        // moves, the list is shared rather than copied item by item.
+        const QList<ItemModel> &shown = m_list->items();
+        qsizetype changed = 0;
+        for (const ItemModel &item : shown)
+            changed += text::canonicalEquals(item.newName, item.previousName) ? 0 : 1;
+        if (changed == shown.size()) {
+            m_targets = shown;
+        } else {
+            m_targets.reserve(changed);
+            for (const ItemModel &item : shown) {
+                if (!text::canonicalEquals(item.newName, item.previousName))
+                    m_targets.append(item);
+            }
         }
         m_manager->setTargetedItems(m_targets);
         m_manager->setMaximumRenameCount(double(m_targets.size()));
