@@ -11,6 +11,22 @@
 
 using Kind = RuleConfig::CharConvertKind;
 
+namespace {
+
+// The title-case rule must give ICU's title casing of each whole base name.
+void compareTitleCaseWithIcu(const QStringList &names)
+{
+    RuleConfig rule(RuleKind::convertCharType);
+    rule.convertCharTypeConvertKind = RuleConfig::CharConvertKind::titleCase;
+    const QStringList converted = transforms::applyConvertCharType(rule, names);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const NameSplit split = splitName(names.at(i));
+        QCOMPARE(converted.at(i), text::titleCase(split.base, QLocale()) + split.dottedExt());
+    }
+}
+
+} // namespace
+
 class TestCharTypeTransform : public QObject {
     Q_OBJECT
 private slots:
@@ -129,13 +145,7 @@ private slots:
                 name += alphabet.at(int(rng.bounded(alphabet.size())));
             names.append(name);
         }
-        RuleConfig rule(RuleKind::convertCharType);
-        rule.convertCharTypeConvertKind = Kind::titleCase;
-        const QStringList converted = transforms::applyConvertCharType(rule, names);
-        for (qsizetype i = 0; i < names.size(); ++i) {
-            const NameSplit split = splitName(names.at(i));
-            QCOMPARE(converted.at(i), text::titleCase(split.base, QLocale()) + split.dottedExt());
-        }
+        compareTitleCaseWithIcu(names);
     }
 
     // Runs of kana and kanji are left out of title casing and the pieces
@@ -176,13 +186,7 @@ private slots:
                 name += pool.at(int(rng.bounded(pool.size())));
             names.append(name);
         }
-        RuleConfig rule(RuleKind::convertCharType);
-        rule.convertCharTypeConvertKind = Kind::titleCase;
-        const QStringList converted = transforms::applyConvertCharType(rule, names);
-        for (qsizetype i = 0; i < names.size(); ++i) {
-            const NameSplit split = splitName(names.at(i));
-            QCOMPARE(converted.at(i), text::titleCase(split.base, QLocale()) + split.dottedExt());
-        }
+        compareTitleCaseWithIcu(names);
     }
 
     // Names are converted character by character with the map's answers kept;
