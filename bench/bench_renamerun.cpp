@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFutureWatcher>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -141,8 +143,14 @@ double managerRun(const QString &folder)
     QElapsedTimer timer;
     timer.start();
     QFuture<RenameRun::Result> run = manager->runRename();
-    while (!run.isFinished())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    // The GUI thread sleeps in its event loop as it would in the app, rather
+    // than spinning on the future and taking a core from the run.
+    QEventLoop loop;
+    QFutureWatcher<RenameRun::Result> watcher;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(run);
+    if (!run.isFinished())
+        loop.exec();
     const double ms = timer.nsecsElapsed() / 1e6;
     if (run.result().error)
         std::printf("manager: run failed\n");
@@ -187,13 +195,24 @@ int main(int argc, char **argv)
             }
         }
     }
+    // The whole runs are paired with plain loops of their own: the plain
+    // loop's time drifts with the machine's load, so each ratio compares
+    // neighbours in time.
+    std::vector<double> plainNear, wholeRatio;
     for (int round = 0; round < kRounds; ++round) {
-        QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/brisalo-bench-XXXXXX"));
-        if (!dir.isValid() || !populate(dir.path())) {
-            std::printf("cannot make the files\n");
-            return 1;
+        double pair[2] = { 0, 0 };
+        for (int which = 0; which < 2; ++which) {
+            const bool runWhole = (round + which) % 2 == 0;
+            QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/brisalo-bench-XXXXXX"));
+            if (!dir.isValid() || !populate(dir.path())) {
+                std::printf("cannot make the files\n");
+                return 1;
+            }
+            pair[runWhole ? 1 : 0] = runWhole ? managerRun(dir.path()) : plainRun(dir.path());
         }
-        whole.push_back(managerRun(dir.path()));
+        plainNear.push_back(pair[0]);
+        whole.push_back(pair[1]);
+        wholeRatio.push_back(pair[1] / pair[0]);
     }
     const double p = median(plain);
     const double s = median(safe);
@@ -203,7 +222,8 @@ int main(int argc, char **argv)
     std::printf("pre-flight + two passes:             %8.1f ms (pre-flight %.1f ms)\n", s,
         median(preflight));
     std::printf("ratio: %.2f\n", s / p);
-    std::printf("whole run through the manager (pauses excluded): %8.1f ms, ratio %.2f\n", w,
-        w / p);
+    std::printf("whole run through the manager (pauses excluded): %8.1f ms (plain loops beside "
+                "it %.1f ms), ratio %.2f\n",
+        w, median(plainNear), median(wholeRatio));
     return 0;
 }
