@@ -1,5 +1,6 @@
 #include "engine/itemlistmanager.h"
 #include "engine/renamemanager.h"
+#include "enginesettle.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
@@ -110,15 +111,7 @@ class TestRenameRun : public QObject {
         return options;
     }
 
-    // Lets the validation and name generation that follow a change of the
-    // list run to their end, so they cannot overwrite what a test sets next.
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            QTest::qWait(10);
-        QTRY_VERIFY(RenameManager::shared()->readyPhase() == RenameManager::ReadyPhase::none);
-        QTest::qWait(10);
-    }
+    static void settle() { testsupport::settleEngine(); }
 
 private slots:
     void initTestCase()
