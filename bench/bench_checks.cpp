@@ -6,7 +6,7 @@
 
 #include "engine/itemlistmanager.h"
 #include "engine/jqsandboxmanager.h"
-#include "engine/problemchecks.h"
+#include "engine/checks/problemchecks.h"
 #include "engine/renamemanager.h"
 #include "platform/mainqueue.h"
 

@@ -1,7 +1,7 @@
 // Lists a tree of 1,000 folders holding 100 files each (100,000 files),
 // sorted and unsorted, and prints the times.
 
-#include "rules/folderlisting.h"
+#include "rules/textio/folderlisting.h"
 
 #include <QCoreApplication>
 #include <QDir>

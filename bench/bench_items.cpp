@@ -1,8 +1,8 @@
 // Building items from many ordinary (non-image) files: time per item, serial
 // and in parallel, and the memory the built items hold.
 
-#include "engine/filefacts.h"
-#include "engine/itemmodel.h"
+#include "engine/items/filefacts.h"
+#include "engine/items/itemmodel.h"
 
 #include <QCoreApplication>
 #include <QDir>

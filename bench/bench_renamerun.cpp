@@ -6,10 +6,10 @@
 
 #include "engine/itemlistmanager.h"
 #include "engine/jqsandboxmanager.h"
-#include "engine/renameexecutor.h"
+#include "engine/run/renameexecutor.h"
 #include "engine/renamemanager.h"
-#include "engine/renamepreflight.h"
-#include "engine/renamerun.h"
+#include "engine/run/renamepreflight.h"
+#include "engine/run/renamerun.h"
 
 #include <QCoreApplication>
 #include <QDir>

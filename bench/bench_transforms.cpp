@@ -1,10 +1,10 @@
 // Times every single-rule transform and a three-rule flow over 100,000 and
 // 10,000 names of 10 to 40 characters, mixed ASCII and Japanese.
 
-#include "rules/rulefold.h"
-#include "rules/transformschartype.h"
-#include "rules/transformsinsertion.h"
-#include "rules/transformspattern.h"
+#include "rules/transforms/rulefold.h"
+#include "rules/transforms/transformschartype.h"
+#include "rules/transforms/transformsinsertion.h"
+#include "rules/transforms/transformspattern.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

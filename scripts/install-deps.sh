@@ -10,7 +10,8 @@ packages=(
   libgl-dev libvulkan-dev libxkbcommon-dev
   libicu-dev libexiv2-dev
   fonts-noto-cjk
-  dbus dbus-x11 xvfb xauth
+  qt6-webengine-dev qt6-translations-l10n
+  dbus dbus-x11 xvfb xauth xdotool x11-apps
 )
 
 missing=()

@@ -10,8 +10,8 @@
 // shown list are announced once per change (itemsChanged), in-place changes
 // of shown rows once per batch as a row range (itemsDataChanged).
 
-#include "engine/columnsetting.h"
-#include "engine/itemmodel.h"
+#include "engine/items/columnsetting.h"
+#include "engine/items/itemmodel.h"
 #include "engine/renamemanager.h"
 
 #include <QFuture>

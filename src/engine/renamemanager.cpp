@@ -2,12 +2,12 @@
 
 #include "engine/itemlistmanager.h"
 #include "engine/jqsandboxmanager.h"
-#include "engine/problemchecksteps.h"
+#include "engine/checks/problemchecksteps.h"
 #include "engine/sidebarmanager.h"
 #include "platform/consoleline.h"
 #include "platform/mainqueue.h"
-#include "rules/rulefold.h"
-#include "rules/userdefaults.h"
+#include "rules/transforms/rulefold.h"
+#include "rules/settings/userdefaults.h"
 
 #include <QCoreApplication>
 #include <QFuture>

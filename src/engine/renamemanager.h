@@ -3,12 +3,12 @@
 // names, the checks that decide whether a run is possible, and the state of
 // the run. Views read its properties and react to its change signals.
 
-#include "engine/brzerror.h"
-#include "engine/itemmodel.h"
-#include "engine/problemchecks.h"
-#include "engine/renamerun.h"
+#include "engine/run/brzerror.h"
+#include "engine/items/itemmodel.h"
+#include "engine/checks/problemchecks.h"
+#include "engine/run/renamerun.h"
 #include "rules/ruleconfig.h"
-#include "rules/transformitemfacts.h"
+#include "rules/transforms/transformitemfacts.h"
 
 #include <QFuture>
 #include <QHash>

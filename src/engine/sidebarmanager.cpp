@@ -7,8 +7,8 @@
 
 #include "platform/consoleline.h"
 #include "platform/settingsstore.h"
-#include "rules/jsoncoding.h"
-#include "rules/userdefaults.h"
+#include "rules/settings/jsoncoding.h"
+#include "rules/settings/userdefaults.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "rules/csvrow.h"
 
-#include "rules/lenientjson.h"
+#include "rules/settings/lenientjson.h"
 #include "rules/text.h"
 
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #include "rules/flowpreset.h"
 
-#include "rules/lenientjson.h"
+#include "rules/settings/lenientjson.h"
 #include "rules/sharedhelpers.h"
 #include "rules/text.h"
 

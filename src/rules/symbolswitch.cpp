@@ -1,6 +1,6 @@
 #include "rules/symbolswitch.h"
 
-#include "rules/lenientjson.h"
+#include "rules/settings/lenientjson.h"
 
 #include <QSet>
 

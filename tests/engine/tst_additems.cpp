@@ -4,7 +4,7 @@
 
 #include "engine/itemlistmanager.h"
 #include "engine/jqsandboxmanager.h"
-#include "rules/userdefaults.h"
+#include "rules/settings/userdefaults.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>

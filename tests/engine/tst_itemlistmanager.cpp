@@ -3,7 +3,7 @@
 
 #include "engine/itemlistmanager.h"
 #include "rules/namesplit.h"
-#include "rules/userdefaults.h"
+#include "rules/settings/userdefaults.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>

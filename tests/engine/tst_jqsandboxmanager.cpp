@@ -1,6 +1,6 @@
 #include "engine/jqsandboxmanager.h"
 #include "platform/settingsstore.h"
-#include "rules/userdefaults.h"
+#include "rules/settings/userdefaults.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>

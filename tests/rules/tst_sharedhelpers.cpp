@@ -1,6 +1,6 @@
 #include "rules/jqitemprovidererror.h"
 #include "rules/sharedhelpers.h"
-#include "rules/stringencoding.h"
+#include "rules/textio/stringencoding.h"
 #include "rules/text.h"
 #include "testsupport.h"
 

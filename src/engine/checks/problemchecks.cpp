@@ -1,0 +1,389 @@
+#include "engine/checks/problemchecks.h"
+
+#include "platform/mountpoints.h"
+#include "rules/textio/folderlisting.h"
+#include "rules/text.h"
+
+#include <QFile>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ProblemChecks {
+
+namespace {
+
+bool isRoot(QStringView path)
+{
+    return path.size() == 1 && path.front() == QLatin1Char('/');
+}
+
+// The sort key of a path: "/" becomes U+0000, which sorts before every
+// character a path can hold, so the paths below a folder follow the folder
+// directly and form one contiguous range ("/a/b", "/a/b/c", "/a/b-c").
+// Runs `work(from, to)` over [0, count) in chunks. Case mapping and
+// normalization cost far more than the rest of a check, and the text
+// functions are thread-safe, so long lists are shared out among the cores;
+// the caller still has every answer before it goes on.
+template <typename Work> void inChunks(qsizetype count, const Work &work)
+{
+    constexpr qsizetype chunk = 4096;
+    if (count <= chunk) {
+        work(0, count);
+        return;
+    }
+    QList<qsizetype> starts;
+    for (qsizetype from = 0; from < count; from += chunk)
+        starts.append(from);
+    QtConcurrent::blockingMap(
+        starts, [&work, count](qsizetype from) { work(from, std::min(from + chunk, count)); });
+}
+
+// The keys of all new names.
+QList<QString> newNameKeys(const Snapshot &items)
+{
+    QList<QString> keys(items.size());
+    inChunks(items.size(), [&items, &keys](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i)
+            keys[i] = nameKey(items.at(i).newName);
+    });
+    return keys;
+}
+
+// Whether each item's new name differs from its name (canonical equivalence).
+QList<bool> changedNames(const Snapshot &items)
+{
+    QList<bool> changed(items.size());
+    inChunks(items.size(), [&items, &changed](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i)
+            changed[i] = !text::canonicalEquals(items.at(i).newName, items.at(i).previousName);
+    });
+    return changed;
+}
+
+QString componentSortKey(const QString &path)
+{
+    QString key = path;
+    key.replace(QLatin1Char('/'), QChar(0));
+    return key;
+}
+
+} // namespace
+
+bool isInside(QStringView path, QStringView folder)
+{
+    if (isRoot(folder))
+        return path.size() > 1 && path.front() == QLatin1Char('/');
+    return path.size() > folder.size() + 1 && path.startsWith(folder)
+        && path.at(folder.size()) == QLatin1Char('/');
+}
+
+QStringList existingParentFolders(const Snapshot &items)
+{
+    QStringList folders;
+    QSet<QString> seen;
+    const QString *last = nullptr;
+    for (const ItemModel &item : items) {
+        if (!item.isExists)
+            continue;
+        // Items of one folder usually stand together: skip the hash for them.
+        if (last && *last == item.parentUrl)
+            continue;
+        last = &item.parentUrl;
+        if (seen.contains(item.parentUrl))
+            continue;
+        seen.insert(item.parentUrl);
+        folders.append(item.parentUrl);
+    }
+    return folders;
+}
+
+QStringList topMostFolders(const QStringList &folders)
+{
+    const QSet<QString> listed(folders.cbegin(), folders.cend());
+    QStringList kept;
+    for (const QString &folder : folders) {
+        bool contained = false;
+        // Walk up the folder's ancestors; any listed one contains it.
+        qsizetype end = folder.size();
+        while (!contained && end > 0) {
+            end = folder.lastIndexOf(QLatin1Char('/'), end - 1);
+            if (end < 0)
+                break;
+            const QString ancestor = end == 0 ? QStringLiteral("/") : folder.left(end);
+            if (ancestor != folder && listed.contains(ancestor))
+                contained = true;
+            if (end == 0)
+                break;
+        }
+        if (!contained)
+            kept.append(folder);
+    }
+    return kept;
+}
+
+bool isWritableFolder(const QString &folder)
+{
+    return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+}
+
+QStringList foldersNeedingPermission(const QStringList &folders, const WritableTest &isWritable)
+{
+    QStringList denied;
+    for (const QString &folder : folders) {
+        if (!isWritable(folder))
+            denied.append(folder);
+    }
+    return denied;
+}
+
+QString nameKey(const QString &name)
+{
+    // ASCII lower-cases the same under every mapping and is already NFC.
+    if (text::isAscii(name))
+        return name.toLower();
+    return text::nfc(text::lowerFull(name));
+}
+
+QString diskNameKey(const QString &newName)
+{
+    if (!newName.contains(QLatin1Char('/')))
+        return nameKey(newName);
+    QString onDisk = newName;
+    onDisk.replace(QLatin1Char('/'), QLatin1Char(':'));
+    return nameKey(onDisk);
+}
+
+std::optional<QStringList> listFolderChildren(const QString &folder)
+{
+    // Children only, unsorted; hidden entries are left out by the listing.
+    QStringList paths;
+    if (!collectFolderContents(folder, 1, false, paths, 1).ok())
+        return std::nullopt;
+    for (QString &path : paths)
+        path.remove(0, path.lastIndexOf(QLatin1Char('/')) + 1);
+    return paths;
+}
+
+ExistingNames collectExistingNames(const Snapshot &items, const FolderLister &list)
+{
+    // The names of the shown items, by folder: they leave their folder's set.
+    // (Views into the snapshot's paths, which outlive this call.)
+    QHash<QStringView, QSet<QStringView>> shownNames;
+    QSet<QStringView> *current = nullptr;
+    const QString *currentFolder = nullptr;
+    for (const ItemModel &item : items) {
+        if (!currentFolder || *currentFolder != item.parentUrl) {
+            currentFolder = &item.parentUrl;
+            current = &shownNames[QStringView(item.parentUrl)];
+        }
+        current->insert(QStringView(item.url).mid(item.url.lastIndexOf(QLatin1Char('/')) + 1));
+    }
+
+    ExistingNames result;
+    for (const QString &folder : existingParentFolders(items)) {
+        const std::optional<QStringList> children = list(folder);
+        if (!children) {
+            result.unlistedFolders.append(folder);
+            continue;
+        }
+        const QSet<QStringView> shown = shownNames.value(QStringView(folder));
+        QSet<QString> names;
+        for (const QString &child : *children) {
+            if (!shown.contains(child))
+                names.insert(nameKey(child));
+        }
+        result.sets.insert(folder, names);
+    }
+    return result;
+}
+
+QList<bool> duplicateFlags(
+    const Snapshot &items, const NameSets &sets, const QStringList &unlistedFolders)
+{
+    QList<bool> flags(items.size(), false);
+    if (sets.isEmpty() && unlistedFolders.isEmpty())
+        return flags;
+
+    // Each new name is lower-cased once; the positions are grouped by folder.
+    const QList<QString> keys = newNameKeys(items);
+    QHash<QString, QList<qsizetype>> groups;
+    QList<qsizetype> *group = nullptr;
+    const QString *groupFolder = nullptr;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (!groupFolder || *groupFolder != items.at(i).parentUrl) {
+            groupFolder = &items.at(i).parentUrl;
+            group = &groups[*groupFolder];
+        }
+        group->append(i);
+    }
+
+    const QSet<QString> unlisted(unlistedFolders.cbegin(), unlistedFolders.cend());
+    QHash<QString, int> counts;
+    for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
+        const auto set = sets.constFind(group.key());
+        const bool hasSet = set != sets.constEnd();
+        if (!hasSet && !unlisted.contains(group.key()))
+            continue;
+        counts.clear();
+        for (qsizetype i : group.value())
+            ++counts[keys.at(i)];
+        for (qsizetype i : group.value()) {
+            if (hasSet && !set->isEmpty()) {
+                const QString &newName = items.at(i).newName;
+                const QString diskKey
+                    = newName.contains(QLatin1Char('/')) ? diskNameKey(newName) : keys.at(i);
+                if (set->contains(diskKey)) {
+                    flags[i] = true;
+                    continue;
+                }
+            }
+            flags[i] = counts.value(keys.at(i)) >= 2;
+        }
+    }
+    return flags;
+}
+
+std::optional<bool> readIsDirectory(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return S_ISDIR(st.st_mode);
+}
+
+QList<IncludedItems> includedItems(const Snapshot &items, const DirectoryTest &isDirectory)
+{
+    // The positions of the shown items, by folder.
+    QHash<QString, QList<qsizetype>> byFolder;
+    QList<qsizetype> *current = nullptr;
+    const QString *currentFolder = nullptr;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QString &folder = items.at(i).parentUrl;
+        if (!currentFolder || *currentFolder != folder) {
+            currentFolder = &folder;
+            current = &byFolder[folder];
+        }
+        current->append(i);
+    }
+
+    // The folders sorted once by components: the folders at or below a path
+    // then form one contiguous range.
+    struct Folder {
+        QString key;
+        const QList<qsizetype> *positions;
+    };
+    QList<Folder> folders;
+    folders.reserve(byFolder.size());
+    // Every folder that holds a shown item at some depth.
+    QSet<QString> holders;
+    for (auto it = byFolder.cbegin(); it != byFolder.cend(); ++it) {
+        folders.append({ componentSortKey(it.key()), &it.value() });
+        QString ancestor = it.key();
+        while (!holders.contains(ancestor)) {
+            holders.insert(ancestor);
+            if (isRoot(ancestor))
+                break;
+            const qsizetype slash = ancestor.lastIndexOf(QLatin1Char('/'));
+            if (slash < 0)
+                break;
+            ancestor = slash == 0 ? QStringLiteral("/") : ancestor.left(slash);
+        }
+    }
+    std::sort(folders.begin(), folders.end(),
+        [](const Folder &a, const Folder &b) { return a.key < b.key; });
+    const auto lowerBound = [&folders](const QString &key) {
+        return std::lower_bound(folders.cbegin(), folders.cend(), key,
+            [](const Folder &f, const QString &k) { return f.key < k; });
+    };
+
+    QList<IncludedItems> result;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const ItemModel &item = items.at(i);
+        const bool holdsItems = holders.contains(item.url);
+        // Anything else could only answer "no folder" or an empty list again.
+        if (!holdsItems && item.includedItems.isEmpty())
+            continue;
+        if (isDirectory(item.url) != std::optional<bool>(true))
+            continue;
+        IncludedItems entry;
+        entry.folder = i;
+        if (holdsItems) {
+            // The folder itself and every folder below it: U+0000 stands
+            // for "/", so they all sort before key + U+0001.
+            const QString key = componentSortKey(item.url);
+            const auto first = lowerBound(key);
+            const auto last = lowerBound(isRoot(item.url) ? QString(QChar(1)) : key + QChar(1));
+            for (auto f = first; f != last; ++f) {
+                for (qsizetype t : *f->positions) {
+                    // Only "/" can be listed in its own folder; it never holds itself.
+                    if (t != i && items.at(t).url != item.url)
+                        entry.included.append(t);
+                }
+            }
+            std::sort(entry.included.begin(), entry.included.end());
+        }
+        result.append(entry);
+    }
+    return result;
+}
+
+namespace {
+
+// The rows after "unchanged", for an item whose name changes.
+bool hasNamingProblem(const ItemModel &item)
+{
+    const QString &name = item.newName;
+    return name.startsWith(QLatin1Char('.')) || name.contains(QLatin1Char(':'))
+        || name.contains(QLatin1Char('\t')) || name.isEmpty() || item.isDuplicateAfterChange
+        || !item.includedItems.isEmpty();
+}
+
+} // namespace
+
+bool hasProblem(const ItemModel &item, const VolumeTest &isVolume)
+{
+    if (isVolume(item.url) || !item.isExists)
+        return true;
+    return !text::canonicalEquals(item.newName, item.previousName) && hasNamingProblem(item);
+}
+
+std::optional<qsizetype> firstProblem(const Snapshot &items, const VolumeTest &isVolume)
+{
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (hasProblem(items.at(i), isVolume))
+            return i;
+    }
+    return std::nullopt;
+}
+
+bool canRunRename(const Snapshot &items, bool permissionsMissing, const VolumeTest &isVolume)
+{
+    if (items.isEmpty() || permissionsMissing)
+        return false;
+    const QList<bool> changed = changedNames(items);
+    bool anyChange = false;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const ItemModel &item = items.at(i);
+        if (isVolume(item.url) || !item.isExists)
+            return false;
+        if (!changed.at(i))
+            continue;
+        if (hasNamingProblem(item))
+            return false;
+        anyChange = true;
+    }
+    return anyChange;
+}
+
+bool canRunRename(const Snapshot &items, bool permissionsMissing)
+{
+    MountPoints mounts = MountPoints::current();
+    return canRunRename(items, permissionsMissing,
+        [&mounts](const QString &path) { return mounts.isMountRoot(path); });
+}
+
+} // namespace ProblemChecks

@@ -1,0 +1,185 @@
+#include "engine/checks/problemchecksteps.h"
+
+#include "engine/itemlistmanager.h"
+#include "engine/checks/problemchecks.h"
+#include "engine/renamemanager.h"
+#include "platform/consoleline.h"
+#include "platform/mainqueue.h"
+
+#include <QPointer>
+#include <QUrl>
+
+namespace {
+
+QList<QUuid> idsOf(const QList<ItemModel> &items)
+{
+    QList<QUuid> ids;
+    ids.reserve(items.size());
+    for (const ItemModel &item : items)
+        ids.append(item.id);
+    return ids;
+}
+
+bool sameIds(const QList<ItemModel> &items, const QList<QUuid> &ids)
+{
+    if (items.size() != ids.size())
+        return false;
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        if (items.at(i).id != ids.at(i))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void ProblemCheckSteps::checkSandboxPermission(
+    RenameManager *manager, ItemListManager *list, const StartAccess &startAccess)
+{
+    const ProblemChecks::Snapshot items = list->items();
+    const QStringList folders = ProblemChecks::existingParentFolders(items);
+    const QStringList topMost = ProblemChecks::topMostFolders(folders);
+    QPointer<RenameManager> weak(manager);
+    postToMain(manager, [weak, folders, topMost, startAccess] {
+        if (startAccess) {
+            for (const QString &folder : topMost)
+                startAccess(folder);
+        }
+        if (!weak)
+            return;
+        QList<QUrl> denied;
+        for (const QString &folder : ProblemChecks::foldersNeedingPermission(folders))
+            denied.append(QUrl::fromLocalFile(folder));
+        weak->setNeedPermissionUrls(denied);
+    });
+}
+
+void ProblemCheckSteps::setDuplicateAfterChangesBoolValue(
+    RenameManager *manager, ItemListManager *list)
+{
+    postToMain(manager, [manager] {
+        printConsoleLine(QStringLiteral("setDuplicateAfterChangesBoolValue - START"));
+        manager->setReadyPhase(RenameManager::ReadyPhase::checkingDuplicateAfterChanges);
+    });
+    printConsoleLine(
+        QStringLiteral("🟩 変更後のアイテム名が重複するかの真偽値をセット "
+                       "setDuplicateAfterChangesBoolValue()"));
+    const ProblemChecks::Snapshot items = list->items();
+    postToMain(manager, [list] { resetDuplicateAfterChangeFlags(list); });
+
+    ProblemChecks::NameSets sets;
+    QStringList unlisted;
+    if (manager->existingNameSetsCache()) {
+        sets = *manager->existingNameSetsCache();
+    } else {
+        ProblemChecks::ExistingNames existing = ProblemChecks::collectExistingNames(items);
+        // A folder that could not be listed is listed again by the next check.
+        if (existing.isComplete())
+            manager->setExistingNameSetsCache(existing.sets);
+        sets = std::move(existing.sets);
+        unlisted = std::move(existing.unlistedFolders);
+    }
+    const QList<bool> flags = ProblemChecks::duplicateFlags(items, sets, unlisted);
+
+    postToMain(manager, [list, flags] {
+        // A list that changed size meanwhile keeps its cleared flags.
+        if (flags.isEmpty() || list->items().size() != flags.size())
+            return;
+        qsizetype position = 0;
+        list->updateShownItems([&flags, &position](ItemModel &item) {
+            const bool flag = flags.at(position++);
+            if (item.isDuplicateAfterChange == flag)
+                return false;
+            item.isDuplicateAfterChange = flag;
+            return true;
+        });
+    });
+    postToMain(manager, [manager] {
+        printConsoleLine(QStringLiteral("setDuplicateAfterChangesBoolValue - FINISH"));
+        manager->setReadyPhase(RenameManager::ReadyPhase::none);
+    });
+}
+
+void ProblemCheckSteps::setIncludedItemsArray(RenameManager *manager, ItemListManager *list)
+{
+    postToMain(manager, [manager] {
+        printConsoleLine(QStringLiteral("setIncludedItemsArray - START"));
+        manager->setReadyPhase(RenameManager::ReadyPhase::checkingIncludedItems);
+    });
+    printConsoleLine(QStringLiteral(
+        "🟪 ネーム対象にある自身が含むアイテムの配列をセット "
+        "setIncludedItemsArray()"));
+    const QList<ItemModel> &shown = list->items();
+    const QList<ProblemChecks::IncludedItems> found = ProblemChecks::includedItems(shown);
+    QSet<QString> folders;
+    for (const ProblemChecks::IncludedItems &entry : found)
+        folders.insert(shown.at(entry.folder).url);
+    const QList<QUuid> ids = idsOf(shown);
+
+    postToMain(manager, [list, found, folders, ids] {
+        // (A reference: a copy of the list alive while it is written would
+        // make the write copy every item.)
+        const QList<ItemModel> &current = list->items();
+        QList<ProblemChecks::IncludedItems> result = found;
+        if (!sameIds(current, ids)) {
+            // The list changed meanwhile: the same folders, below them what is
+            // shown now.
+            const ProblemChecks::DirectoryTest wasFolder
+                = [&folders](const QString &path) -> std::optional<bool> {
+                return folders.contains(path);
+            };
+            result = ProblemChecks::includedItems(current, wasFolder);
+        }
+        if (result.isEmpty())
+            return;
+        // The copies are taken before the first write.
+        QHash<qsizetype, QList<ItemModel>> byFolder;
+        for (const ProblemChecks::IncludedItems &entry : std::as_const(result)) {
+            QList<ItemModel> included;
+            included.reserve(entry.included.size());
+            for (qsizetype i : entry.included)
+                included.append(current.at(i));
+            byFolder.insert(entry.folder, std::move(included));
+        }
+        qsizetype position = 0;
+        list->updateShownItems([&](ItemModel &item) {
+            const auto it = byFolder.find(position++);
+            if (it == byFolder.end())
+                return false;
+            if (it->isEmpty() && item.includedItems.isEmpty())
+                return false;
+            item.includedItems = std::move(*it);
+            return true;
+        });
+    });
+    postToMain(manager, [manager] {
+        printConsoleLine(QStringLiteral("setIncludedItemsArray - FINISH"));
+        manager->setReadyPhase(RenameManager::ReadyPhase::none);
+    });
+}
+
+void ProblemCheckSteps::computeCanRunRename(RenameManager *manager, ItemListManager *list)
+{
+    manager->setCanRunRename(
+        ProblemChecks::canRunRename(list->items(), !manager->needPermissionUrls().isEmpty()));
+}
+
+void ProblemCheckSteps::resetDuplicateAfterChangeFlags(ItemListManager *list)
+{
+    list->updateShownItems([](ItemModel &item) {
+        if (!item.isDuplicateAfterChange)
+            return false;
+        item.isDuplicateAfterChange = false;
+        return true;
+    });
+}
+
+void ProblemCheckSteps::resetIncludedItems(ItemListManager *list)
+{
+    list->updateShownItems([](ItemModel &item) {
+        if (item.includedItems.isEmpty())
+            return false;
+        item.includedItems.clear();
+        return true;
+    });
+}

@@ -1,0 +1,131 @@
+#include "engine/items/columnsetting.h"
+
+#include "rules/settings/userdefaults.h"
+
+#include <QJsonObject>
+
+#include <array>
+
+namespace {
+
+struct ColumnTypeRow {
+    ColumnSetting::ColumnType type;
+    const char *raw;
+    bool visible;
+    double width;
+    int sortKey;
+};
+
+// One row per column type, in case order.
+constexpr std::array<ColumnTypeRow, 8> kColumnTypes { {
+    { ColumnSetting::ColumnType::thumbnail, "thumbnail", false, 96, ColumnSetting::kSortKeyNone },
+    { ColumnSetting::ColumnType::previousName, "previousName", true, 200, 1 },
+    { ColumnSetting::ColumnType::newName, "newName", true, 200, ColumnSetting::kSortKeyNone },
+    { ColumnSetting::ColumnType::createdAt, "createdAt", false, 160, 2 },
+    { ColumnSetting::ColumnType::modifiedAt, "modifiedAt", false, 160, 3 },
+    { ColumnSetting::ColumnType::addedAt, "addedAt", false, 60, 0 },
+    { ColumnSetting::ColumnType::shootingAt, "shootingAt", false, 160, 4 },
+    { ColumnSetting::ColumnType::itemPath, "itemPath", false, 200, 5 },
+} };
+
+const ColumnTypeRow &row(ColumnSetting::ColumnType type)
+{
+    for (const ColumnTypeRow &r : kColumnTypes) {
+        if (r.type == type)
+            return r;
+    }
+    return kColumnTypes[1];
+}
+
+} // namespace
+
+const QList<ColumnSetting::ColumnType> &ColumnSetting::allColumnTypes()
+{
+    static const QList<ColumnType> all = [] {
+        QList<ColumnType> out;
+        for (const ColumnTypeRow &r : kColumnTypes)
+            out.append(r.type);
+        return out;
+    }();
+    return all;
+}
+
+QString ColumnSetting::rawValue(ColumnType type)
+{
+    return QString::fromLatin1(row(type).raw);
+}
+
+std::optional<ColumnSetting::ColumnType> ColumnSetting::columnTypeFromRawValue(const QString &raw)
+{
+    for (const ColumnTypeRow &r : kColumnTypes) {
+        if (raw == QLatin1String(r.raw))
+            return r.type;
+    }
+    return std::nullopt;
+}
+
+bool ColumnSetting::defaultIsVisible(ColumnType type)
+{
+    return row(type).visible;
+}
+
+double ColumnSetting::defaultWidth(ColumnType type)
+{
+    return row(type).width;
+}
+
+ColumnSetting ColumnSetting::defaultSetting(ColumnType type)
+{
+    return ColumnSetting { type, defaultIsVisible(type), defaultWidth(type) };
+}
+
+int ColumnSetting::sortKeyNumber(ColumnType type)
+{
+    return row(type).sortKey;
+}
+
+QJsonValue ColumnSetting::toJson() const
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("columnType"), rawValue(columnType));
+    object.insert(QStringLiteral("isVisible"), isVisible);
+    object.insert(QStringLiteral("width"), width);
+    return object;
+}
+
+std::optional<ColumnSetting> ColumnSetting::fromJson(const QJsonValue &json)
+{
+    if (!json.isObject())
+        return std::nullopt;
+    const QJsonObject object = json.toObject();
+    const QJsonValue typeValue = object.value(QStringLiteral("columnType"));
+    if (!typeValue.isString())
+        return std::nullopt;
+    const std::optional<ColumnType> type = columnTypeFromRawValue(typeValue.toString());
+    if (!type)
+        return std::nullopt;
+
+    ColumnSetting setting = defaultSetting(*type);
+    const QJsonValue visible = object.value(QStringLiteral("isVisible"));
+    if (visible.isBool())
+        setting.isVisible = visible.toBool();
+    const QJsonValue width = object.value(QStringLiteral("width"));
+    if (width.isDouble())
+        setting.width = width.toDouble();
+    return setting;
+}
+
+namespace columnsettings {
+
+std::optional<QList<ColumnSetting>> loadListColumns()
+{
+    return UserDefaults::load<QList<ColumnSetting>>(
+        UserDefaults::standard(), QString::fromLatin1(kListColumnsKey));
+}
+
+void saveListColumns(const QList<ColumnSetting> &columns)
+{
+    UserDefaults::save(UserDefaults::standard(), QString::fromLatin1(kListColumnsKey), columns);
+}
+
+} // namespace columnsettings

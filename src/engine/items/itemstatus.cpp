@@ -1,0 +1,79 @@
+#include "engine/items/itemstatus.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+struct StatusRow
+{
+    ItemStatus status;
+    const char *name;
+    const char *icon;
+    const char *message;
+};
+
+// One row per case: its text name, symbol and message (the Japanese text is
+// the translation source).
+constexpr StatusRow statusRows[] = {
+    { ItemStatus::volumeRoot, "volumeRoot", "internaldrive",
+      QT_TRANSLATE_NOOP("ItemStatus", "ボリュームのルートディレクトリはリネームできません") },
+    { ItemStatus::notExists, "notExists", "questionmark.circle",
+      QT_TRANSLATE_NOOP("ItemStatus", "アイテムが見つかりません") },
+    { ItemStatus::duplicateAfterChange, "duplicateAfterChange", "exclamationmark.circle",
+      QT_TRANSLATE_NOOP("ItemStatus",
+                        "変更後と同じ名前のアイテムがすでに存在するのでリネームできません") },
+    { ItemStatus::hasIncludedItems, "hasIncludedItems", "doc.circle",
+      QT_TRANSLATE_NOOP("ItemStatus",
+                        "自身に含まれるアイテムが処理対象に存在するのでリネームできません") },
+    { ItemStatus::noChange, "noChange", "equal.circle",
+      QT_TRANSLATE_NOOP("ItemStatus", "名前の変更はありません") },
+    { ItemStatus::startsWithDot, "startsWithDot", "exclamationmark.circle",
+      QT_TRANSLATE_NOOP("ItemStatus",
+                        "“.”（ドット）で始まる名前はシステムだけが使用できます。別の名前を指定してください。") },
+    { ItemStatus::containsColon, "containsColon", "exclamationmark.circle",
+      QT_TRANSLATE_NOOP("ItemStatus",
+                        "“:”（コロン）を含む名前は使用できません。別の名前を使用してください。") },
+    { ItemStatus::containsTab, "containsTab", "exclamationmark.circle",
+      QT_TRANSLATE_NOOP("ItemStatus", "タブを含む名前は使用できません。別の名前を使用してください。") },
+    { ItemStatus::emptyName, "emptyName", "exclamationmark.circle",
+      QT_TRANSLATE_NOOP("ItemStatus", "変更後の名前がありません。") },
+    { ItemStatus::ok, "ok", "", "" },
+};
+
+const StatusRow &rowOf(ItemStatus status)
+{
+    for (const StatusRow &row : statusRows) {
+        if (row.status == status)
+            return row;
+    }
+    return statusRows[std::size(statusRows) - 1];
+}
+
+} // namespace
+
+QString itemStatusToString(ItemStatus status)
+{
+    return QString::fromLatin1(rowOf(status).name);
+}
+
+std::optional<ItemStatus> itemStatusFromString(const QString &text)
+{
+    for (const StatusRow &row : statusRows) {
+        if (text == QLatin1String(row.name))
+            return row.status;
+    }
+    return std::nullopt;
+}
+
+QString itemStatusIcon(ItemStatus status)
+{
+    return QString::fromLatin1(rowOf(status).icon);
+}
+
+QString itemStatusMessage(ItemStatus status)
+{
+    const StatusRow &row = rowOf(status);
+    if (!*row.message)
+        return QString();
+    return QCoreApplication::translate("ItemStatus", row.message);
+}

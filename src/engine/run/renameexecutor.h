@@ -1,0 +1,108 @@
+#pragma once
+// The moves of a rename run: first every target to its temporary name, then
+// every one to its new name, one move at a time and never over an existing
+// entry. When a move fails, every move made so far is undone in reverse
+// order, so the targets end under their old names wherever the disk allows.
+//
+// Not tied to any thread: the caller runs it where it likes (a worker), one
+// call at a time, and does its pauses between the two passes.
+
+#include "engine/run/brzerror.h"
+#include "engine/run/movetarget.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class SafeMove;
+
+class RenameExecutor {
+public:
+    enum class Pass { first, second };
+
+    // Where a target is: under which of its names, or nowhere known (its
+    // entry went away under a name it was expected at).
+    enum class Place { original, temporary, renamed, unknown };
+
+    struct ItemState {
+        qsizetype target = -1; // position in the executor's list
+        qsizetype index = -1; // the target's `index`
+        Place place = Place::original;
+        QString path; // the real path; the last expected one when unknown
+
+        bool operator==(const ItemState &) const = default;
+    };
+
+    struct Outcome {
+        // runRename1 or runRename2 after a failed move; unknownError when a
+        // pass is asked for out of order; none while all went well.
+        std::optional<BRZError> error;
+        qsizetype failedTarget = -1;
+        QString failureMessage; // the failed move's description
+        QList<ItemState> items; // one per target, in target order
+        // One line per target that could not be put back under its old name.
+        QStringList notRestored;
+
+        bool ok() const { return !error.has_value(); }
+    };
+
+    // After every successful move of a pass: done (counted from 1) and the
+    // number of targets. Called on the executing thread.
+    using Progress = std::function<void(qsizetype done, qsizetype total)>;
+    // Before every move of a pass (used to make the disk change under a run).
+    using BeforeMove = std::function<void(Pass pass, qsizetype target)>;
+
+    explicit RenameExecutor(QList<MoveTarget> targets);
+    ~RenameExecutor();
+    RenameExecutor(const RenameExecutor &) = delete;
+    RenameExecutor &operator=(const RenameExecutor &) = delete;
+
+    const QList<MoveTarget> &targets() const { return m_targets; }
+
+    // Each returns true when every move of the pass succeeded. On failure the
+    // run is over: everything is undone as far as possible and outcome()
+    // tells the error and where every target is.
+    bool runFirstPass(const Progress &progress = {});
+    bool runSecondPass(const Progress &progress = {});
+    // Both passes with no pause between.
+    bool run(const Progress &progress = {});
+    // Gives up a run between or after its passes (a cancelled run): every
+    // completed move is undone in reverse order and no pass runs any more.
+    // True when every target is back under its old name. The outcome keeps
+    // its error (none for a run that had not failed).
+    bool undoAll();
+
+    Outcome outcome() const;
+    Place place(qsizetype target) const { return m_places.at(target); }
+    QString currentPath(qsizetype target) const;
+
+    void setBeforeMove(BeforeMove hook) { m_beforeMove = std::move(hook); }
+
+private:
+    enum class Stage { ready, firstDone, finished, failed };
+
+    SafeMove &mover(qsizetype target);
+    void openFolders();
+    bool fail(BRZError error, qsizetype target, const QString &message);
+    void rollBack();
+    bool stepBack(qsizetype target);
+    void confirmPlace(qsizetype target);
+
+    QList<MoveTarget> m_targets;
+    QList<qsizetype> m_folderOf; // target → position in m_movers
+    std::vector<std::unique_ptr<SafeMove>> m_movers; // one per folder path, opened on first use
+    QList<Place> m_places;
+    Stage m_stage = Stage::ready;
+    std::optional<BRZError> m_error;
+    qsizetype m_failedTarget = -1;
+    QString m_failureMessage;
+    QStringList m_notRestored;
+    QHash<qsizetype, QString> m_lastKnown; // where an unknown target was expected
+    BeforeMove m_beforeMove;
+};

@@ -1,0 +1,618 @@
+#include "engine/run/renamepreflight.h"
+
+#include "rules/text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qsizetype kMaxNameBytes = 255;
+constexpr qsizetype kExistingEntry = -1;
+
+// File systems whose names compare ignoring case everywhere.
+constexpr std::array<unsigned long, 8> kCaseInsensitiveTypes {
+    0x4d44UL, // vfat, msdos
+    0x2011BAB0UL, // exfat
+    0x5346544eUL, // ntfs3
+    0x7366746eUL, // ntfs (read-only driver)
+    0xFF534D42UL, // cifs
+    0xFE534D42UL, // smb2
+    0x482bUL, // hfsplus
+    0x4244UL, // hfs
+};
+
+struct Fd {
+    int fd = -1;
+    Fd() = default;
+    explicit Fd(int f)
+        : fd(f)
+    {
+    }
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Fd(Fd &&o) noexcept
+        : fd(o.fd)
+    {
+        o.fd = -1;
+    }
+    Fd &operator=(Fd &&o) noexcept
+    {
+        std::swap(fd, o.fd);
+        return *this;
+    }
+};
+
+struct EntryId {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool operator==(const EntryId &) const = default;
+};
+
+size_t qHash(const EntryId &id, size_t seed = 0)
+{
+    return qHashMulti(seed, quint64(id.dev), quint64(id.ino));
+}
+
+struct TargetState {
+    bool namesValid = true;
+    bool sourceExists = false;
+    bool isFolder = false;
+    int group = -1;
+    QByteArray oldBytes, tempBytes, newBytes;
+    QByteArray sourceKey, tempKey; // keys of the simulation
+};
+
+// One folder as the file system sees it (targets reaching it by different
+// paths share it).
+struct FolderGroup {
+    QString path;
+    Fd handle;
+    bool caseInsensitive = false;
+    bool listed = false;
+    int writable = -1; // not asked yet
+    QHash<QByteArray, unsigned char> names; // the listing: exact bytes → d_type
+    QHash<QByteArray, int> foldedNames; // case-insensitive folders: key → entries
+    QHash<EntryId, QByteArray> byId; // built on demand; empty value = ambiguous
+    bool byIdBuilt = false;
+    QList<qsizetype> targets; // in target order
+};
+
+QString quoted(const QString &s)
+{
+    return QStringLiteral("“%1”").arg(s);
+}
+
+void printLine(const QString &line)
+{
+    const QByteArray bytes = line.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// Whether `name` can stand on disk as one entry name; gives its bytes.
+bool checkName(const QString &name, QByteArray *bytes, QString *why)
+{
+    auto refuse = [why](const QString &reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    if (name.isEmpty())
+        return refuse(QStringLiteral("it is empty"));
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return refuse(QStringLiteral("“.” and “..” name the folders themselves"));
+    if (name.contains(QChar(u'\0')))
+        return refuse(QStringLiteral("it holds a NUL character"));
+    if (name.contains(QLatin1Char('/')))
+        return refuse(QStringLiteral("it holds “/”"));
+    if (!name.isValidUtf16())
+        return refuse(QStringLiteral("it holds an unpaired surrogate"));
+    *bytes = QFile::encodeName(name);
+    if (bytes->size() > kMaxNameBytes)
+        return refuse(QStringLiteral("it is %1 bytes long, more than %2")
+                          .arg(bytes->size())
+                          .arg(kMaxNameBytes));
+    return true;
+}
+
+class Checker {
+public:
+    Checker(const QList<MoveTarget> &targets, const RenamePreflight::Options &options)
+        : m_targets(targets)
+        , m_options(options)
+        , m_states(targets.size())
+    {
+    }
+
+    RenamePreflight::Result run()
+    {
+        checkNames();
+        openFolders();
+        checkNesting();
+        for (FolderGroup &group : m_groups)
+            simulate(group);
+        std::stable_sort(m_result.findings.begin(), m_result.findings.end(),
+            [](const auto &a, const auto &b) { return a.target < b.target; });
+        return m_result;
+    }
+
+private:
+    void add(qsizetype t, RenamePreflight::Problem problem, const QString &message)
+    {
+        m_result.findings.append({ t, m_targets[t].index, problem, message });
+    }
+
+    void checkNames()
+    {
+        using P = RenamePreflight::Problem;
+        for (qsizetype t = 0; t < m_targets.size(); ++t) {
+            const MoveTarget &target = m_targets[t];
+            TargetState &state = m_states[t];
+            QString why;
+            if (!checkName(target.oldName, &state.oldBytes, &why)) {
+                add(t, P::invalidName,
+                    QStringLiteral("the current name is not usable: %1").arg(why));
+                state.namesValid = false;
+            }
+            if (!checkName(target.tempName, &state.tempBytes, &why)) {
+                add(t, P::invalidName,
+                    QStringLiteral("the temporary name %1 is not usable: %2")
+                        .arg(quoted(target.tempName), why));
+                state.namesValid = false;
+            }
+            if (!checkName(target.newName, &state.newBytes, &why)) {
+                add(t, P::invalidName,
+                    QStringLiteral("the new name %1 is not usable: %2")
+                        .arg(quoted(target.newName), why));
+                state.namesValid = false;
+            }
+        }
+    }
+
+    void openFolders()
+    {
+        using P = RenamePreflight::Problem;
+        QHash<QString, int> byPath;
+        QHash<EntryId, int> byId;
+        for (qsizetype t = 0; t < m_targets.size(); ++t) {
+            const QString path = QDir::cleanPath(m_targets[t].folder);
+            auto known = byPath.constFind(path);
+            int group = -1;
+            if (known != byPath.constEnd()) {
+                group = *known;
+            } else {
+                group = openGroup(path, byId);
+                byPath.insert(path, group);
+            }
+            if (group < 0) {
+                add(t, P::folderUnavailable,
+                    QStringLiteral("its folder %1 cannot be opened: %2")
+                        .arg(quoted(m_targets[t].folder),
+                            QString::fromLocal8Bit(std::strerror(-group))));
+                continue;
+            }
+            FolderGroup &g = m_groups[size_t(group)];
+            if (!g.listed) {
+                add(t, P::folderUnavailable,
+                    QStringLiteral("its folder %1 cannot be listed").arg(quoted(g.path)));
+                continue;
+            }
+            if (g.writable < 0)
+                g.writable = ::access(QFile::encodeName(g.path).constData(), W_OK | X_OK) == 0;
+            if (!g.writable) {
+                add(t, P::folderNotWritable,
+                    QStringLiteral("its folder %1 is not writable").arg(quoted(g.path)));
+            }
+            TargetState &state = m_states[t];
+            state.group = group;
+            if (!state.namesValid)
+                continue;
+            // The listing answers for almost every source; only a name it
+            // lacks (a case variant, or an entry made since) or a type it
+            // does not tell needs the disk.
+            const auto listed = g.names.constFind(state.oldBytes);
+            const unsigned char type
+                = listed == g.names.constEnd() ? (unsigned char)DT_UNKNOWN : *listed;
+            if (type == DT_UNKNOWN) {
+                struct stat st;
+                if (::fstatat(g.handle.fd, state.oldBytes.constData(), &st, AT_SYMLINK_NOFOLLOW)
+                    != 0) {
+                    add(t, P::sourceMissing, QStringLiteral("it no longer exists"));
+                    continue;
+                }
+                state.isFolder = S_ISDIR(st.st_mode);
+            } else {
+                state.isFolder = type == DT_DIR;
+            }
+            state.sourceExists = true;
+            g.targets.append(t);
+        }
+    }
+
+    // Returns the group's position, or minus the errno value.
+    int openGroup(const QString &path, QHash<EntryId, int> &byId)
+    {
+        if (!QDir::isAbsolutePath(path))
+            return -ENOENT;
+        Fd handle(::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (handle.fd < 0)
+            return -errno;
+        struct stat st;
+        if (::fstat(handle.fd, &st) != 0)
+            return -errno;
+        const EntryId id { st.st_dev, st.st_ino };
+        if (auto it = byId.constFind(id); it != byId.constEnd())
+            return *it;
+
+        FolderGroup group;
+        group.path = path;
+        group.handle = std::move(handle);
+        Fd reading(::openat(group.handle.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (reading.fd >= 0) {
+            group.caseInsensitive = m_options.assumeCaseInsensitive
+                || RenamePreflight::isCaseInsensitiveFolder(reading.fd);
+            if (DIR *dir = ::fdopendir(reading.fd)) {
+                reading.fd = -1; // the stream owns it now
+                bool failed = false;
+                while (true) {
+                    errno = 0;
+                    const dirent *entry = ::readdir(dir);
+                    if (!entry) {
+                        failed = errno != 0;
+                        break;
+                    }
+                    const char *name = entry->d_name;
+                    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+                        continue;
+                    group.names.insert(QByteArray(name), entry->d_type);
+                }
+                ::closedir(dir);
+                group.listed = !failed;
+                if (group.caseInsensitive) {
+                    for (auto it = group.names.constBegin(); it != group.names.constEnd(); ++it)
+                        ++group.foldedNames[keyOf(group, it.key())];
+                }
+            }
+        }
+        m_groups.push_back(std::move(group));
+        const int position = int(m_groups.size() - 1);
+        byId.insert(id, position);
+        return position;
+    }
+
+    // A target that is a folder holding another target would change the
+    // other's folder under it.
+    void checkNesting()
+    {
+        using P = RenamePreflight::Problem;
+        // Only a folder can hold anything.
+        QHash<QString, qsizetype> sources;
+        for (qsizetype t = 0; t < m_targets.size(); ++t) {
+            if (m_states[t].sourceExists && m_states[t].isFolder)
+                sources.insert(QDir::cleanPath(m_targets[t].oldPath()), t);
+        }
+        if (sources.isEmpty())
+            return;
+        QHash<QString, qsizetype> outerOfFolder; // folder path → holding target, or -1
+        QSet<qsizetype> reported;
+        for (qsizetype t = 0; t < m_targets.size(); ++t) {
+            if (!m_states[t].sourceExists)
+                continue;
+            const QString &folder = m_targets[t].folder;
+            auto cached = outerOfFolder.constFind(folder);
+            qsizetype outer = -1;
+            if (cached != outerOfFolder.constEnd()) {
+                outer = *cached;
+            } else {
+                QString path = QDir::cleanPath(folder);
+                while (true) {
+                    if (auto it = sources.constFind(path); it != sources.constEnd()) {
+                        outer = *it;
+                        break;
+                    }
+                    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+                    if (slash <= 0)
+                        break;
+                    path.truncate(slash);
+                }
+                outerOfFolder.insert(folder, outer);
+            }
+            if (outer < 0)
+                continue;
+            add(t, P::nestedTarget,
+                QStringLiteral("it lies inside %1, which is renamed too")
+                    .arg(quoted(m_targets[outer].oldPath())));
+            // One finding for the folder, however much of it is listed.
+            if (!reported.contains(outer)) {
+                reported.insert(outer);
+                add(outer, P::nestedTarget,
+                    QStringLiteral("it holds %1, which is renamed too")
+                        .arg(quoted(m_targets[t].oldPath())));
+            }
+        }
+    }
+
+    QByteArray keyOf(const FolderGroup &group, const QByteArray &name) const
+    {
+        if (!group.caseInsensitive)
+            return name;
+        return text::foldCase(text::nfc(QFile::decodeName(name))).toUtf8();
+    }
+
+    void buildIds(FolderGroup &group)
+    {
+        group.byIdBuilt = true;
+        for (auto entry = group.names.constBegin(); entry != group.names.constEnd(); ++entry) {
+            const QByteArray &name = entry.key();
+            struct stat st;
+            if (::fstatat(group.handle.fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            const EntryId id { st.st_dev, st.st_ino };
+            auto it = group.byId.find(id);
+            if (it == group.byId.end())
+                group.byId.insert(id, name);
+            else
+                it->clear(); // hard links: the file system's answer names no single entry
+        }
+    }
+
+    // The key under which the file system holds `name` now: the exact name
+    // when the listing has it or nothing answers to it, else the listed entry
+    // the file system resolves it to (a case variant on a case-insensitive
+    // folder). None when the entry it resolves to cannot be told. Where names
+    // compare byte for byte the listing is the whole answer: an entry made
+    // after it can only make a move fail, and the run undoes its moves then.
+    std::optional<QByteArray> resolvedKey(FolderGroup &group, const QByteArray &name)
+    {
+        if (group.names.contains(name) || !group.caseInsensitive)
+            return keyOf(group, name);
+        struct stat st;
+        if (::fstatat(group.handle.fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return keyOf(group, name);
+        if (!group.byIdBuilt)
+            buildIds(group);
+        const QByteArray listed = group.byId.value(EntryId { st.st_dev, st.st_ino });
+        if (listed.isEmpty())
+            return std::nullopt;
+        return keyOf(group, listed);
+    }
+
+    // Plays the first pass, then the second, over the folder's names. The
+    // listing stays as read; the moves are kept as changes against it.
+    void simulate(FolderGroup &group)
+    {
+        using P = RenamePreflight::Problem;
+        struct Change {
+            int delta = 0;
+            qsizetype holder = kExistingEntry; // the target that put the name last
+            bool temporary = false;
+        };
+        QHash<QByteArray, Change> changes;
+        changes.reserve(group.targets.size() * 3);
+
+        auto countOf = [&](const QByteArray &key, const Change **change) {
+            const int base = group.caseInsensitive ? group.foldedNames.value(key)
+                                                   : int(group.names.contains(key));
+            auto it = changes.constFind(key);
+            *change = it == changes.constEnd() ? nullptr : &*it;
+            return base + (*change ? (*change)->delta : 0);
+        };
+        auto take = [&](const QByteArray &key, qsizetype t) {
+            Change &c = changes[key];
+            --c.delta;
+            if (c.holder == t)
+                c.holder = kExistingEntry;
+        };
+        auto put = [&](const QByteArray &key, qsizetype t, bool temporary) {
+            Change &c = changes[key];
+            ++c.delta;
+            c.holder = t;
+            c.temporary = temporary;
+        };
+        auto holderOf = [&](const Change *c, qsizetype t) {
+            if (!c || c->holder == kExistingEntry)
+                return QStringLiteral("an existing entry");
+            if (c->holder == t)
+                return QStringLiteral("its own temporary name");
+            return (c->temporary ? QStringLiteral("the temporary name of %1")
+                                 : QStringLiteral("the new name of %1"))
+                .arg(quoted(m_targets[c->holder].oldPath()));
+        };
+
+        // Sources first: two targets standing for one entry.
+        QHash<QByteArray, qsizetype> sources;
+        sources.reserve(group.targets.size());
+        QList<qsizetype> movable;
+        movable.reserve(group.targets.size());
+        for (qsizetype t : std::as_const(group.targets)) {
+            TargetState &state = m_states[t];
+            const std::optional<QByteArray> key = resolvedKey(group, state.oldBytes);
+            if (!key) {
+                add(t, P::sourceMissing,
+                    QStringLiteral("its entry cannot be told apart from another name of it"));
+                continue;
+            }
+            if (auto it = sources.constFind(*key); it != sources.constEnd()) {
+                add(t, P::sourceListedTwice,
+                    QStringLiteral("it is listed twice (also as item %1)")
+                        .arg(m_targets[*it].index));
+                continue;
+            }
+            sources.insert(*key, t);
+            state.sourceKey = *key;
+            movable.append(t);
+        }
+
+        for (qsizetype t : std::as_const(movable)) {
+            TargetState &state = m_states[t];
+            const std::optional<QByteArray> key = resolvedKey(group, state.tempBytes);
+            const QByteArray dest = key.value_or(keyOf(group, state.tempBytes));
+            const Change *change = nullptr;
+            if (countOf(dest, &change) > 0 || !key) {
+                add(t, P::temporaryNameTaken,
+                    QStringLiteral("its temporary name %1 is already taken by %2")
+                        .arg(quoted(m_targets[t].tempName), holderOf(key ? change : nullptr, t)));
+            }
+            take(state.sourceKey, t);
+            put(dest, t, true);
+            state.tempKey = dest;
+        }
+
+        for (qsizetype t : std::as_const(movable)) {
+            const TargetState &state = m_states[t];
+            // Already there after the first pass: the second pass leaves it.
+            if (state.newBytes == state.tempBytes)
+                continue;
+            const std::optional<QByteArray> key = resolvedKey(group, state.newBytes);
+            const QByteArray dest = key.value_or(keyOf(group, state.newBytes));
+            const Change *change = nullptr;
+            if (countOf(dest, &change) > 0 || !key) {
+                add(t, P::destinationTaken,
+                    QStringLiteral("its new name %1 is already taken by %2")
+                        .arg(quoted(m_targets[t].newName), holderOf(key ? change : nullptr, t)));
+            }
+            take(state.tempKey, t);
+            put(dest, t, false);
+        }
+    }
+
+    const QList<MoveTarget> &m_targets;
+    RenamePreflight::Options m_options;
+    QList<TargetState> m_states;
+    std::vector<FolderGroup> m_groups;
+    RenamePreflight::Result m_result;
+};
+
+} // namespace
+
+std::optional<BRZError> RenamePreflight::Result::error() const
+{
+    if (findings.isEmpty())
+        return std::nullopt;
+    for (const Finding &f : findings) {
+        if (f.problem == Problem::temporaryNameTaken)
+            return BRZError::runRename1;
+    }
+    return BRZError::notReadyToRename;
+}
+
+bool RenamePreflight::Result::hasProblem(qsizetype target, Problem problem) const
+{
+    for (const Finding &f : findings) {
+        if (f.target == target && f.problem == problem)
+            return true;
+    }
+    return false;
+}
+
+QStringList RenamePreflight::Result::lines(const QList<MoveTarget> &targets) const
+{
+    QStringList out;
+    qsizetype current = -1;
+    QStringList parts;
+    auto flush = [&] {
+        if (current < 0)
+            return;
+        const QString path = current < targets.size() ? targets[current].oldPath() : QString();
+        out.append(QStringLiteral("Cannot rename %1: %2")
+                       .arg(quoted(path), parts.join(QStringLiteral("; "))));
+        parts.clear();
+    };
+    for (const Finding &f : findings) {
+        if (f.target != current) {
+            flush();
+            current = f.target;
+        }
+        parts.append(f.message);
+    }
+    flush();
+    return out;
+}
+
+RenamePreflight::Result RenamePreflight::check(
+    const QList<MoveTarget> &targets, const Options &options)
+{
+    Result result = Checker(targets, options).run();
+    if (options.print) {
+        for (const QString &line : result.lines(targets))
+            printLine(line);
+    }
+    return result;
+}
+
+bool RenamePreflight::isValidName(const QString &name, QString *why)
+{
+    QByteArray bytes;
+    return checkName(name, &bytes, why);
+}
+
+bool RenamePreflight::isCaseInsensitiveFolder(int fd)
+{
+    struct statfs fs;
+    if (::fstatfs(fd, &fs) == 0) {
+        for (unsigned long type : kCaseInsensitiveTypes) {
+            if (static_cast<unsigned long>(fs.f_type) == type)
+                return true;
+        }
+    }
+    // ext4 and f2fs mark single folders; the flag needs a descriptor opened
+    // for reading.
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_CASEFOLD_FL))
+        return true;
+    return false;
+}
+
+QString RenamePreflight::problemName(Problem problem)
+{
+    switch (problem) {
+    case Problem::invalidName:
+        return QStringLiteral("invalidName");
+    case Problem::folderUnavailable:
+        return QStringLiteral("folderUnavailable");
+    case Problem::folderNotWritable:
+        return QStringLiteral("folderNotWritable");
+    case Problem::sourceMissing:
+        return QStringLiteral("sourceMissing");
+    case Problem::sourceListedTwice:
+        return QStringLiteral("sourceListedTwice");
+    case Problem::nestedTarget:
+        return QStringLiteral("nestedTarget");
+    case Problem::temporaryNameTaken:
+        return QStringLiteral("temporaryNameTaken");
+    case Problem::destinationTaken:
+        return QStringLiteral("destinationTaken");
+    }
+    return QString();
+}
+
+std::optional<RenamePreflight::Problem> RenamePreflight::problemFromName(const QString &name)
+{
+    for (int i = 0; i <= int(Problem::destinationTaken); ++i) {
+        if (problemName(Problem(i)) == name)
+            return Problem(i);
+    }
+    return std::nullopt;
+}

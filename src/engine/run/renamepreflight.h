@@ -1,0 +1,79 @@
+#pragma once
+// The check a run must pass before its first move, whatever the user's
+// check settings: it plays both passes over the real contents of every
+// folder, as the file system compares names there, and finds every move that
+// would fail or hit something. A run that passes it can only fail through a
+// change made on disk meanwhile.
+
+#include "engine/run/brzerror.h"
+#include "engine/run/movetarget.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class RenamePreflight {
+public:
+    enum class Problem {
+        invalidName, // a name that cannot stand on disk
+        folderUnavailable, // the folder cannot be opened or listed
+        folderNotWritable, // no write and search permission on the folder
+        sourceMissing, // nothing at the old name
+        sourceListedTwice, // the same entry stands for two targets
+        nestedTarget, // lies inside another target, or holds one
+        temporaryNameTaken, // the first pass would find its destination taken
+        destinationTaken, // the second pass would find its destination taken
+    };
+
+    struct Finding {
+        qsizetype target = -1; // position in the checked list
+        qsizetype index = -1; // the target's `index`
+        Problem problem = Problem::invalidName;
+        QString message;
+
+        // A taken temporary name is what the first pass would have failed on;
+        // everything else means the list was not ready.
+        BRZError error() const
+        {
+            return problem == Problem::temporaryNameTaken ? BRZError::runRename1
+                                                          : BRZError::notReadyToRename;
+        }
+        bool operator==(const Finding &) const = default;
+    };
+
+    struct Result {
+        QList<Finding> findings; // in target order, then in the order found
+
+        bool ok() const { return findings.isEmpty(); }
+        // runRename1 when a taken temporary name is among the findings (the
+        // first pass would have stopped on it before anything else could
+        // show), notReadyToRename for any other finding, none when ok.
+        std::optional<BRZError> error() const;
+        bool hasProblem(qsizetype target, Problem problem) const;
+        // One line per offending target: its old path and every finding.
+        QStringList lines(const QList<MoveTarget> &targets) const;
+    };
+
+    struct Options {
+        // Compare names in every folder as a case-insensitive file system
+        // does, also where the folder is not detected as one.
+        bool assumeCaseInsensitive = false;
+        // Write the lines of the findings to the standard output.
+        bool print = true;
+    };
+
+    static Result check(const QList<MoveTarget> &targets, const Options &options);
+    static Result check(const QList<MoveTarget> &targets) { return check(targets, Options()); }
+
+    // Whether `name` can be written as one entry name: not empty, not "." or
+    // "..", no "/" or NUL, valid UTF-16, at most 255 bytes in UTF-8.
+    static bool isValidName(const QString &name, QString *why = nullptr);
+
+    // Whether names in the folder (open descriptor) compare ignoring case.
+    static bool isCaseInsensitiveFolder(int fd);
+
+    static QString problemName(Problem problem);
+    static std::optional<Problem> problemFromName(const QString &name);
+};

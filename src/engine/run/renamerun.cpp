@@ -1,0 +1,274 @@
+#include "engine/run/renamerun.h"
+
+#include "engine/itemlistmanager.h"
+#include "engine/items/itemmodel.h"
+#include "engine/renamemanager.h"
+#include "engine/run/renamepreflight.h"
+#include "platform/mainqueue.h"
+#include "rules/text.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QMetaObject>
+#include <QMutex>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <deque>
+#include <memory>
+
+namespace {
+
+// The run's own pool: its body waits for the item builds, which must not
+// queue behind it in a pool it occupies.
+QThreadPool *runPool()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setExpiryTimeout(-1);
+        return p;
+    }();
+    return pool;
+}
+
+QString lastComponent(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// The entry on disk that an item stands for, with its three names.
+MoveTarget moveTargetOf(const ItemModel &item, qsizetype index)
+{
+    MoveTarget target;
+    target.folder = item.parentUrl;
+    target.oldName = lastComponent(item.url);
+    target.tempName = lastComponent(item.preTempUrl);
+    // A "/" in a shown name is a ":" on disk.
+    target.newName = QString(item.newName).replace(QLatin1Char('/'), QLatin1Char(':'));
+    target.index = index;
+    return target;
+}
+
+class Body {
+public:
+    Body(RenameManager *manager, ItemListManager *list, const RenameRun::Options &options)
+        : m_manager(manager)
+        , m_list(list)
+        , m_options(options)
+    {
+    }
+
+    RenameRun::Result run()
+    {
+        const RenameRun::Result result = runSteps();
+        if (m_options.finished)
+            onMain([this, &result] { m_options.finished(result); });
+        return result;
+    }
+
+private:
+    RenameRun::Result runSteps();
+    // Runs `fn` on the GUI thread and waits for it.
+    template <typename Fn> void onMain(Fn &&fn)
+    {
+        QMetaObject::invokeMethod(m_manager, std::forward<Fn>(fn), Qt::BlockingQueuedConnection);
+    }
+    void pause() { QThread::msleep(m_options.pauseMs); }
+    void startStage() { m_lastPublication.start(); }
+    // The count moves at most every interval, and always reaches the total.
+    void publish(qsizetype done, qsizetype total)
+    {
+        if (done != total && m_lastPublication.elapsed() < m_options.progressIntervalMs)
+            return;
+        m_lastPublication.restart();
+        onMain([this, done] { m_manager->setCurrentRenameCount(double(done)); });
+    }
+    RenameRun::Result fail(BRZError error, const QStringList &notRestored = {});
+    void trackUnrestored(const RenameExecutor::Outcome &outcome);
+    QHash<QUuid, ItemModel> rebuild();
+    void putBack(const QHash<QUuid, ItemModel> &rebuilt);
+
+    RenameManager *m_manager;
+    ItemListManager *m_list;
+    RenameRun::Options m_options;
+    QList<ItemModel> m_targets;
+    QList<MoveTarget> m_moves;
+    QElapsedTimer m_lastPublication;
+};
+
+RenameRun::Result Body::runSteps()
+{
+    onMain([this] {
+        // Hidden and unchanged items are never moved. When every shown item
+        // moves, the list is shared rather than copied item by item.
+        const QList<ItemModel> &shown = m_list->items();
+        qsizetype changed = 0;
+        for (const ItemModel &item : shown)
+            changed += text::canonicalEquals(item.newName, item.previousName) ? 0 : 1;
+        if (changed == shown.size()) {
+            m_targets = shown;
+        } else {
+            m_targets.reserve(changed);
+            for (const ItemModel &item : shown) {
+                if (!text::canonicalEquals(item.newName, item.previousName))
+                    m_targets.append(item);
+            }
+        }
+        m_manager->setTargetedItems(m_targets);
+        m_manager->setMaximumRenameCount(double(m_targets.size()));
+        m_manager->setCurrentRenameCount(0);
+        m_manager->setRenamePhase(RenameManager::RenamePhase::preRename);
+    });
+    for (qsizetype i = 0; i < m_targets.size(); ++i)
+        m_moves.append(moveTargetOf(m_targets.at(i), i));
+    pause();
+
+    // Nothing moves unless both passes can succeed on the disk as it is now.
+    const RenamePreflight::Result preflight = RenamePreflight::check(m_moves);
+    if (!preflight.ok())
+        return fail(preflight.error().value_or(BRZError::notReadyToRename));
+
+    RenameExecutor executor(m_moves);
+    executor.setBeforeMove(m_options.beforeMove);
+    const auto progress = [this](qsizetype done, qsizetype all) { publish(done, all); };
+
+    startStage();
+    if (!executor.runFirstPass(progress)) {
+        trackUnrestored(executor.outcome());
+        return fail(executor.outcome().error.value_or(BRZError::runRename1),
+            executor.outcome().notRestored);
+    }
+
+    onMain([this] {
+        m_manager->setCurrentRenameCount(0);
+        m_manager->setRenamePhase(RenameManager::RenamePhase::mainRename);
+    });
+    pause();
+
+    startStage();
+    if (!executor.runSecondPass(progress)) {
+        trackUnrestored(executor.outcome());
+        return fail(executor.outcome().error.value_or(BRZError::runRename2),
+            executor.outcome().notRestored);
+    }
+
+    onMain([this] {
+        m_manager->setCurrentRenameCount(0);
+        m_manager->setRenamePhase(RenameManager::RenamePhase::finalizing);
+    });
+    const QHash<QUuid, ItemModel> rebuilt = rebuild();
+    onMain([this, &rebuilt] { putBack(rebuilt); });
+
+    pause();
+
+    onMain([this] {
+        m_manager->setRenamePhase(RenameManager::RenamePhase::finished);
+        m_list->sortItems();
+        RenameManager *manager = m_manager;
+        postToMain(manager, [manager] { manager->startPreviewTask(); });
+        m_manager->validate(RenameManager::ValidationTrigger::renameCompleted);
+    });
+    return {};
+}
+
+RenameRun::Result Body::fail(BRZError error, const QStringList &notRestored)
+{
+    onMain([this, error, &notRestored] {
+        m_manager->setLatestErrorDetails(notRestored);
+        m_manager->setLatestError(error);
+        m_manager->setRenamePhase(RenameManager::RenamePhase::errored);
+    });
+    return { error, notRestored };
+}
+
+void Body::trackUnrestored(const RenameExecutor::Outcome &outcome)
+{
+    // (The executor has written the failed move and every item it could not
+    // put back to the standard output.)
+    // Whatever could not be put back is shown where it really is now, so the
+    // list matches the disk.
+    QHash<QUuid, ItemModel> moved;
+    for (const RenameExecutor::ItemState &state : outcome.items) {
+        if (state.place == RenameExecutor::Place::original)
+            continue;
+        const ItemModel &target = m_targets.at(state.index);
+        ItemModel item = ItemModel::make(state.path, target.addedNum);
+        item.id = target.id;
+        moved.insert(item.id, item);
+    }
+    if (!moved.isEmpty())
+        onMain([this, &moved] { putBack(moved); });
+}
+
+QHash<QUuid, ItemModel> Body::rebuild()
+{
+    const qsizetype total = m_moves.size();
+    QMutex mutex;
+    std::deque<ItemModel> done;
+    QSemaphore ready;
+    QThreadPool builders;
+    for (qsizetype i = 0; i < total; ++i) {
+        builders.start([this, i, &mutex, &done, &ready] {
+            ItemModel item = ItemModel::make(m_moves.at(i).newPath(), m_targets.at(i).addedNum);
+            item.id = m_targets.at(i).id;
+            {
+                QMutexLocker lock(&mutex);
+                done.push_back(std::move(item));
+            }
+            ready.release();
+        });
+    }
+
+    // Taken in the order the builds complete.
+    QHash<QUuid, ItemModel> rebuilt;
+    rebuilt.reserve(total);
+    startStage();
+    for (qsizetype taken = 1; taken <= total; ++taken) {
+        ready.acquire();
+        ItemModel item;
+        {
+            QMutexLocker lock(&mutex);
+            item = std::move(done.front());
+            done.pop_front();
+        }
+        rebuilt.insert(item.id, std::move(item));
+        publish(taken, total);
+    }
+    builders.waitForDone();
+    return rebuilt;
+}
+
+void Body::putBack(const QHash<QUuid, ItemModel> &rebuilt)
+{
+    QHash<QUuid, qsizetype> masterPositions;
+    QHash<QUuid, qsizetype> shownPositions;
+    const QList<ItemModel> &master = m_list->itemsMaster();
+    const QList<ItemModel> &shown = m_list->items();
+    masterPositions.reserve(master.size());
+    shownPositions.reserve(shown.size());
+    for (qsizetype i = 0; i < master.size(); ++i)
+        masterPositions.insert(master.at(i).id, i);
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        shownPositions.insert(shown.at(i).id, i);
+    for (const ItemModel &target : std::as_const(m_targets)) {
+        const auto item = rebuilt.constFind(target.id);
+        const auto inMaster = masterPositions.constFind(target.id);
+        const auto inShown = shownPositions.constFind(target.id);
+        if (item == rebuilt.cend() || inMaster == masterPositions.cend()
+            || inShown == shownPositions.cend())
+            continue;
+        m_list->replaceItem(*inMaster, *inShown, *item);
+    }
+}
+
+} // namespace
+
+QFuture<RenameRun::Result> RenameRun::start(
+    RenameManager *manager, ItemListManager *list, const Options &options)
+{
+    auto body = std::make_shared<Body>(manager, list, options);
+    return QtConcurrent::run(runPool(), [body] { return body->run(); });
+}

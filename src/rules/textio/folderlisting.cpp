@@ -1,0 +1,268 @@
+#include "rules/textio/folderlisting.h"
+
+#include "rules/sharedhelpers.h"
+#include "rules/text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+
+namespace {
+
+// Collators are not thread-safe and costly to make: one per thread, made
+// again when the application's locale changed.
+icu::Collator *fileNameCollator()
+{
+    thread_local std::unique_ptr<icu::Collator> collator;
+    thread_local QString localeName;
+    const QString current = QLocale().name();
+    if (collator && current == localeName)
+        return collator.get();
+    localeName = current;
+    UErrorCode status = U_ZERO_ERROR;
+    collator.reset(
+        icu::Collator::createInstance(icu::Locale(current.toLatin1().constData()), status));
+    if (U_FAILURE(status)) {
+        status = U_ZERO_ERROR;
+        collator.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
+    }
+    if (U_FAILURE(status) || !collator) {
+        collator.reset();
+        return nullptr;
+    }
+    // Case and width are tertiary differences, accents secondary.
+    collator->setStrength(icu::Collator::SECONDARY);
+    collator->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
+    return collator.get();
+}
+
+QString lastComponent(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? path : path.sliced(slash + 1);
+}
+
+QByteArray sortKey(icu::Collator *collator, const QString &name)
+{
+    const QString lowered = text::lowerFull(name);
+    const icu::UnicodeString u = text::toIcu(lowered);
+    QByteArray key(64, Qt::Uninitialized);
+    int32_t length
+        = collator->getSortKey(u, reinterpret_cast<uint8_t *>(key.data()), int32_t(key.size()));
+    if (length > key.size()) {
+        key.resize(length);
+        length = collator->getSortKey(u, reinterpret_cast<uint8_t *>(key.data()), length);
+    }
+    key.truncate(length);
+    return key;
+}
+
+struct Entry {
+    QString name;
+    bool isDirectory = false;
+};
+
+struct DirCloser {
+    void operator()(DIR *d) const { closedir(d); }
+};
+
+struct Listing {
+    std::vector<Entry> entries;
+    dev_t device = 0;
+    ino_t inode = 0;
+    int error = 0;
+    qsizetype undecodable = 0;
+};
+
+// The visible entries of one folder, with whether each is a real folder
+// (not a link to one). d_type answers without a query on most file systems.
+Listing listFolder(const QString &path)
+{
+    Listing out;
+    const QByteArray native = QFile::encodeName(path);
+    std::unique_ptr<DIR, DirCloser> dir(::opendir(native.constData()));
+    if (!dir) {
+        out.error = errno;
+        return out;
+    }
+    const int fd = ::dirfd(dir.get());
+    struct stat self;
+    if (::fstat(fd, &self) == 0) {
+        out.device = self.st_dev;
+        out.inode = self.st_ino;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    for (;;) {
+        errno = 0;
+        const dirent *e = ::readdir(dir.get());
+        if (!e) {
+            if (errno != 0) {
+                out.error = errno;
+                out.entries.clear();
+            }
+            break;
+        }
+        const char *name = e->d_name;
+        if (name[0] == '.')
+            continue; // hidden, and "." and ".."
+        const qsizetype length = qsizetype(std::strlen(name));
+        bool ascii = true;
+        for (qsizetype i = 0; i < length && ascii; ++i)
+            ascii = static_cast<unsigned char>(name[i]) < 0x80;
+        Entry entry;
+        if (ascii) {
+            entry.name = QString::fromLatin1(name, length);
+        } else {
+            entry.name = utf8.decode(QByteArrayView(name, length));
+            if (utf8.hasError()) {
+                utf8.resetState();
+                ++out.undecodable;
+                continue;
+            }
+        }
+        if (e->d_type == DT_DIR) {
+            entry.isDirectory = true;
+        } else if (e->d_type == DT_UNKNOWN) {
+            struct stat st;
+            // When the entry cannot be examined it is listed but not entered.
+            entry.isDirectory
+                = ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+        }
+        out.entries.push_back(std::move(entry));
+    }
+    return out;
+}
+
+void sortEntries(std::vector<Entry> &entries)
+{
+    icu::Collator *collator = fileNameCollator();
+    if (!collator || entries.size() < 2)
+        return;
+    std::vector<QByteArray> keys;
+    keys.reserve(entries.size());
+    for (const Entry &e : entries)
+        keys.push_back(sortKey(collator, e.name));
+    std::vector<size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(
+        order.begin(), order.end(), [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
+    std::vector<Entry> sorted;
+    sorted.reserve(entries.size());
+    for (size_t i : order)
+        sorted.push_back(std::move(entries[i]));
+    entries = std::move(sorted);
+}
+
+QString childPath(const QString &folder, const QString &name)
+{
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+struct Frame {
+    QString path;
+    std::vector<Entry> entries;
+    size_t next = 0;
+    int depth = 1; // the level of this folder's entries
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+} // namespace
+
+QString FolderListingError::message() const
+{
+    const QString reason = QString::fromLocal8Bit(std::strerror(systemError));
+    return localizedText(
+        QStringLiteral("フォルダの内容を読み込めませんでした: %1（%2）").arg(path, reason),
+        QStringLiteral("The contents of the folder %1 could not be read (%2).").arg(path, reason));
+}
+
+FolderListingOutcome collectFolderContents(
+    const QString &folder, int depth, bool isSorted, QStringList &into, int maxDepth)
+{
+    FolderListingOutcome outcome;
+    const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+
+    Listing first = listFolder(root);
+    if (first.error != 0) {
+        outcome.error = FolderListingError { root, first.error };
+        return outcome;
+    }
+    outcome.skippedUndecodableNames += first.undecodable;
+    if (isSorted)
+        sortEntries(first.entries);
+
+    // An explicit stack: a deep tree cannot exhaust the call stack.
+    std::vector<Frame> stack;
+    stack.push_back(Frame { root, std::move(first.entries), 0, depth, first.device, first.inode });
+    while (!stack.empty()) {
+        Frame &top = stack.back();
+        if (top.next >= top.entries.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const Entry &entry = top.entries[top.next++];
+        const QString path = childPath(top.path, entry.name);
+        into.append(path);
+        const int level = top.depth;
+        if (!entry.isDirectory || !(level < maxDepth || maxDepth == 0))
+            continue;
+
+        Listing inner = listFolder(path);
+        if (inner.error != 0) {
+            outcome.skippedFolders.append(FolderListingError { path, inner.error });
+            continue;
+        }
+        outcome.skippedUndecodableNames += inner.undecodable;
+        // A folder mounted inside itself would be walked for ever.
+        const bool isAncestor = std::any_of(stack.begin(), stack.end(), [&inner](const Frame &f) {
+            return f.device == inner.device && f.inode == inner.inode;
+        });
+        if (isAncestor)
+            continue;
+        if (isSorted)
+            sortEntries(inner.entries);
+        stack.push_back(
+            Frame { path, std::move(inner.entries), 0, level + 1, inner.device, inner.inode });
+    }
+    return outcome;
+}
+
+bool compareByFileName(const QString &a, const QString &b, std::weak_ordering order)
+{
+    icu::Collator *collator = fileNameCollator();
+    const QString left = text::lowerFull(lastComponent(a));
+    const QString right = text::lowerFull(lastComponent(b));
+    std::weak_ordering result = std::weak_ordering::equivalent;
+    if (collator) {
+        UErrorCode status = U_ZERO_ERROR;
+        const UCollationResult r = collator->compare(text::toIcu(left), text::toIcu(right), status);
+        if (U_SUCCESS(status)) {
+            result = r == UCOL_LESS ? std::weak_ordering::less
+                : r == UCOL_GREATER ? std::weak_ordering::greater
+                                    : std::weak_ordering::equivalent;
+        }
+    } else {
+        const int c = left.compare(right);
+        result = c < 0 ? std::weak_ordering::less
+            : c > 0    ? std::weak_ordering::greater
+                       : std::weak_ordering::equivalent;
+    }
+    return result == order;
+}

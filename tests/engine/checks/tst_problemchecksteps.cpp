@@ -1,0 +1,259 @@
+#include "engine/itemlistmanager.h"
+#include "engine/checks/problemchecksteps.h"
+#include "engine/renamemanager.h"
+#include "platform/mainqueue.h"
+#include "enginesettle.h"
+#include "testsupport.h"
+
+#include <QCoreApplication>
+#include <QScopeGuard>
+#include <QSignalSpy>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using Ready = RenameManager::ReadyPhase;
+
+class TestProblemCheckSteps : public QObject {
+    Q_OBJECT
+
+    RenameManager *manager = nullptr;
+    ItemListManager *list = nullptr;
+
+    void show(const testsupport::TempDir &dir, const QStringList &paths,
+        const QHash<QString, QString> &newNames)
+    {
+        QList<ItemModel> items;
+        qint64 number = 0;
+        for (const QString &p : paths)
+            items.append(ItemModel::make(dir.filePath(p), ++number));
+        list->appendItems(items);
+        settle();
+        QList<QUuid> ids;
+        QStringList names;
+        for (const ItemModel &item : list->items()) {
+            ids.append(item.id);
+            names.append(newNames.value(item.previousName, item.previousName));
+        }
+        QVERIFY(list->setNewNames(ids, names));
+    }
+
+    // One validation after a change of the list, as its steps are posted.
+    void validateItems()
+    {
+        manager->setExistingNameSetsCache(std::nullopt);
+        ProblemCheckSteps::checkSandboxPermission(manager, list, {});
+        ProblemCheckSteps::setDuplicateAfterChangesBoolValue(manager, list);
+        ProblemCheckSteps::setIncludedItemsArray(manager, list);
+        postToMain(manager, [this] { ProblemCheckSteps::computeCanRunRename(manager, list); });
+    }
+
+    QString marks() const
+    {
+        QString s;
+        for (const ItemModel &item : list->items())
+            s += QString::number(item.isDuplicateAfterChange ? 1 : 0);
+        return s;
+    }
+
+    static void settle() { testsupport::settleEngine(); }
+
+private slots:
+    void initTestCase()
+    {
+        manager = RenameManager::shared();
+        list = ItemListManager::shared();
+    }
+
+    void cleanup()
+    {
+        list->removeAllItems();
+        QCoreApplication::processEvents();
+        manager->setExistingNameSetsCache(std::nullopt);
+        manager->setCanRunRename(false);
+    }
+
+    void validationInOrder()
+    {
+        testsupport::TempDir dir;
+        dir.makeFile("F/x.txt");
+        dir.makeFile("a.txt");
+        dir.makeFile("b.txt");
+        dir.makeFile("taken.txt");
+        show(dir, { "F", "F/x.txt", "a.txt", "b.txt" },
+            { { "a.txt", "TAKEN.txt" }, { "b.txt", "c.txt" } });
+        QList<Ready> seen;
+        QObject context;
+        connect(manager, &RenameManager::readyPhaseChanged, &context,
+            [&] { seen.append(manager->readyPhase()); });
+        manager->setCanRunRename(true);
+        validateItems();
+        // The synchronous part has run: the listings are cached already, the
+        // marks wait for the posted steps.
+        QVERIFY(manager->existingNameSetsCache().has_value());
+        QCOMPARE(marks(), QStringLiteral("0000"));
+        QTRY_COMPARE(manager->readyPhase(), Ready::none);
+        QCoreApplication::processEvents();
+        QCOMPARE(seen,
+            (QList<Ready> { Ready::checkingDuplicateAfterChanges, Ready::none,
+                Ready::checkingIncludedItems, Ready::none }));
+        QCOMPARE(marks(), QStringLiteral("0010"));
+        QCOMPARE(list->items().at(0).includedItems.size(), 1);
+        QCOMPARE(list->items().at(0).includedItems.at(0).path, dir.filePath("F/x.txt"));
+        QVERIFY(manager->needPermissionUrls().isEmpty());
+        // The duplicate blocks the run.
+        QCOMPARE(manager->canRunRename(), false);
+
+        // New names with the folders' names cached: a file created meanwhile
+        // is not seen.
+        dir.makeFile("c.txt");
+        QList<QUuid> ids;
+        for (const ItemModel &item : list->items())
+            ids.append(item.id);
+        QVERIFY(list->setNewNames(ids, { "F", "x.txt", "d.txt", "c.txt" }));
+        ProblemCheckSteps::setDuplicateAfterChangesBoolValue(manager, list);
+        postToMain(manager, [this] { ProblemCheckSteps::computeCanRunRename(manager, list); });
+        QTRY_COMPARE(manager->canRunRename(), true);
+        QCOMPARE(marks(), QStringLiteral("0000"));
+    }
+
+    void unlistableFolderIsNotCached()
+    {
+        testsupport::TempDir dir;
+        dir.makeFile("gone/a");
+        dir.makeFile("gone/b");
+        show(dir, { "gone/a", "gone/b" }, { { "a", "x" }, { "b", "X" } });
+        QVERIFY(QDir(dir.filePath("gone")).removeRecursively());
+        validateItems();
+        QVERIFY(!manager->existingNameSetsCache().has_value());
+        QTRY_COMPARE(marks(), QStringLiteral("11"));
+        // The vanished folder cannot be written either.
+        QTRY_COMPARE(manager->needPermissionUrls(),
+            QList<QUrl> { QUrl::fromLocalFile(dir.filePath("gone")) });
+        QCOMPARE(manager->canRunRename(), false);
+    }
+
+    // The list changed size between the computation and its write: the flags
+    // are dropped, and the included items follow the paths.
+    void listChangedMeanwhile()
+    {
+        testsupport::TempDir dir;
+        dir.makeFile("F/x.txt");
+        dir.makeFile("a");
+        dir.makeFile("b");
+        show(dir, { "a", "b", "F", "F/x.txt" }, { { "a", "z" }, { "b", "Z" } });
+        ProblemCheckSteps::setDuplicateAfterChangesBoolValue(manager, list);
+        ProblemCheckSteps::setIncludedItemsArray(manager, list);
+        list->removeItems({ list->items().at(0).id });
+        QTRY_COMPARE(manager->readyPhase(), Ready::none);
+        QCoreApplication::processEvents();
+        QCOMPARE(marks(), QStringLiteral("000"));
+        const qsizetype folder = list->indexOfItem(list->items().at(1).id);
+        QCOMPARE(list->items().at(folder).path, dir.filePath("F"));
+        QCOMPARE(list->items().at(folder).includedItems.size(), 1);
+    }
+
+    // Through the manager: what each trigger runs, and the reuse of listings.
+    void throughValidate()
+    {
+        testsupport::TempDir dir;
+        dir.makeFile("F/x.txt");
+        dir.makeFile("a");
+        dir.makeFile("other");
+        show(dir, { "F", "F/x.txt", "a" }, { { "F", "G" }, { "a", "OTHER" } });
+        manager->validate(RenameManager::ValidationTrigger::itemsChanged);
+        QTRY_COMPARE(marks(), QStringLiteral("001"));
+        QTRY_COMPARE(list->items().at(0).includedItems.size(), 1);
+        QCOMPARE(manager->canRunRename(), false);
+
+        // A change of names reuses the listings: the sentinel stays.
+        ProblemChecks::NameSets sets = *manager->existingNameSetsCache();
+        sets[dir.path()].insert(QStringLiteral("sentinel"));
+        manager->setExistingNameSetsCache(sets);
+        QList<QUuid> ids;
+        for (const ItemModel &item : list->items())
+            ids.append(item.id);
+        QVERIFY(list->setNewNames(ids, { "F", "x.txt", "Sentinel" }));
+        manager->validate(RenameManager::ValidationTrigger::rulesChanged);
+        QTRY_COMPARE(marks(), QStringLiteral("001"));
+        QVERIFY(manager->existingNameSetsCache()->value(dir.path()).contains("sentinel"));
+        QTRY_COMPARE(manager->readyPhase(), Ready::none);
+        QCOMPARE(manager->canRunRename(), false);
+
+        // Any other trigger lists the folders again.
+        QVERIFY(list->setNewNames(ids, { "G", "x.txt", "b" }));
+        manager->validate(RenameManager::ValidationTrigger::itemsChanged);
+        QTRY_COMPARE(manager->readyPhase(), Ready::none);
+        QTRY_VERIFY(!manager->existingNameSetsCache()->value(dir.path()).contains("sentinel"));
+        QTRY_COMPARE(marks(), QStringLiteral("000"));
+        QCOMPARE(manager->canRunRename(), false); // F still holds x.txt and is renamed
+
+        // Without the always-check option the marks go at once and stay away.
+        manager->changeAlwaysCheckProblem(false);
+        QCOMPARE(list->items().at(0).includedItems.size(), 0);
+        QTRY_COMPARE(manager->canRunRename(), true);
+        manager->changeAlwaysCheckProblem(true);
+        QTRY_COMPARE(list->items().at(0).includedItems.size(), 1);
+        QTRY_COMPARE(manager->canRunRename(), false);
+    }
+
+    // A read-only folder below a writable one is found before a run.
+    void readOnlySubfolder()
+    {
+        testsupport::TempDir dir;
+        dir.makeFile("w/a");
+        dir.makeFile("w/ro/b");
+        const QByteArray ro = QFile::encodeName(dir.filePath("w/ro"));
+        bool mounted = false;
+        if (::geteuid() == 0) {
+            mounted = ::mount(ro.constData(), ro.constData(), nullptr, MS_BIND, nullptr) == 0
+                && ::mount(
+                       nullptr, ro.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr)
+                    == 0;
+            if (!mounted) {
+                ::umount2(ro.constData(), MNT_DETACH);
+                QSKIP("runs as root and cannot mount a read-only folder here");
+            }
+        } else {
+            QVERIFY(::chmod(ro.constData(), 0555) == 0);
+        }
+        auto restore = qScopeGuard([&] {
+            if (mounted)
+                ::umount2(ro.constData(), MNT_DETACH);
+            ::chmod(ro.constData(), 0755);
+        });
+        show(dir, { "w/a", "w/ro/b" }, { { "a", "a2" }, { "b", "b2" } });
+        manager->validate(RenameManager::ValidationTrigger::itemsChanged);
+        QTRY_COMPARE(manager->needPermissionUrls(),
+            QList<QUrl> { QUrl::fromLocalFile(dir.filePath("w/ro")) });
+        QTRY_COMPARE(manager->readyPhase(), Ready::none);
+        QCoreApplication::processEvents();
+        QCOMPARE(manager->canRunRename(), false);
+    }
+
+    void revalidateBeforeRename()
+    {
+        testsupport::TempDir dir;
+        dir.makeFile("a");
+        dir.makeFile("b");
+        show(dir, { "a" }, { { "a", "c" } });
+        manager->validate(RenameManager::ValidationTrigger::itemsChanged);
+        QTRY_COMPARE(manager->canRunRename(), true);
+        // A file appears where the new name would go; the cached listings do
+        // not know it, the check before a run does.
+        dir.makeFile("c");
+        QFuture<void> done = manager->revalidateBeforeRename();
+        QCOMPARE(marks(), QStringLiteral("0"));
+        QVERIFY(QTest::qWaitFor([&] { return done.isFinished(); }, 5000));
+        QCOMPARE(marks(), QStringLiteral("1"));
+        QCOMPARE(manager->readyPhase(), Ready::none);
+        // The sheet's last test sees the new mark although canRunRename has
+        // not been decided again.
+        QCOMPARE(manager->canRunRename(), true);
+        QVERIFY(!manager->isReadyToRun());
+    }
+};
+
+BRISALO_TEST_MAIN(TestProblemCheckSteps)
+#include "tst_problemchecksteps.moc"

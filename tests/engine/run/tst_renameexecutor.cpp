@@ -1,0 +1,651 @@
+#include "engine/run/renameexecutor.h"
+#include "engine/run/renamepreflight.h"
+
+#include "testsupport.h"
+
+#include <QDirIterator>
+#include <QMap>
+#include <QScopeGuard>
+#include <QSet>
+#include <QTest>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+using Renames = QList<QPair<QString, QString>>; // relative old path → new name
+using Snapshot = QMap<QString, QByteArray>; // relative path → content, "<dir>" for folders
+
+Q_DECLARE_METATYPE(RenamePreflight::Problem)
+
+namespace {
+
+const QByteArray kFolder = "<dir>";
+
+// Every entry below the folder, with file contents, so a test sees at once
+// whether anything was lost, doubled or left behind.
+Snapshot snapshot(const QString &root)
+{
+    Snapshot out;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString rel = QDir(root).relativeFilePath(path);
+        out.insert(rel, it.fileInfo().isDir() ? kFolder : testsupport::TempDir::readAll(path));
+    }
+    return out;
+}
+
+// Makes every listed entry: a name ending in "/" is a folder holding one
+// file; every file holds text unique to it.
+void populate(testsupport::TempDir &dir, const QStringList &entries)
+{
+    for (const QString &entry : entries) {
+        if (entry.endsWith('/')) {
+            dir.makeDir(entry);
+            dir.makeFile(entry + "inner.txt", "inner of " + entry.toUtf8());
+        } else {
+            dir.makeFile(entry, "content of " + entry.toUtf8());
+        }
+    }
+}
+
+// The temporary name as items build it: "~" before the extension.
+QString tempNameOf(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf('.');
+    if (dot <= 0)
+        return name + "~";
+    return name.left(dot) + "~" + name.mid(dot);
+}
+
+QList<MoveTarget> targetsFor(const testsupport::TempDir &dir, const Renames &renames)
+{
+    QList<MoveTarget> out;
+    for (qsizetype i = 0; i < renames.size(); ++i) {
+        const QFileInfo old(dir.filePath(renames[i].first));
+        out.append({ old.absolutePath(), old.fileName(), tempNameOf(old.fileName()),
+            renames[i].second, i * 10 });
+    }
+    return out;
+}
+
+QString relative(const testsupport::TempDir &dir, const QString &path)
+{
+    return QDir(dir.path()).relativeFilePath(path);
+}
+
+// What the disk must hold when every target is where the outcome says and
+// nothing else changed.
+Snapshot expectedFrom(const testsupport::TempDir &dir, const Snapshot &before,
+    const QList<MoveTarget> &targets, const RenameExecutor::Outcome &outcome)
+{
+    Snapshot moved;
+    Snapshot out = before;
+    for (const RenameExecutor::ItemState &item : outcome.items) {
+        const QString from = relative(dir, targets[item.target].oldPath());
+        const QString to = relative(dir, item.path);
+        for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+            if (it.key() == from || it.key().startsWith(from + "/")) {
+                out.remove(it.key());
+                if (item.place != RenameExecutor::Place::unknown)
+                    moved.insert(to + it.key().mid(from.size()), it.value());
+            }
+        }
+    }
+    for (auto it = moved.constBegin(); it != moved.constEnd(); ++it)
+        out.insert(it.key(), it.value());
+    return out;
+}
+
+bool allOriginal(const RenameExecutor::Outcome &outcome)
+{
+    for (const RenameExecutor::ItemState &item : outcome.items) {
+        if (item.place != RenameExecutor::Place::original)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class TestRenameExecutor : public QObject {
+    Q_OBJECT
+
+private slots:
+    void errorTexts();
+    void renames_data();
+    void renames();
+    void progressCountsEveryPass();
+    void preflightRefuses_data();
+    void preflightRefuses();
+    void preflightOneLinePerItem();
+    void caseInsensitiveFolder_data();
+    void caseInsensitiveFolder();
+    void rollsBackMidRun_data();
+    void rollsBackMidRun();
+    void destinationAppearsAfterPreflight();
+    void sourceVanishesMidRun();
+    void undoBlockedIsReported();
+    void passesOutOfOrder();
+    void cancelBetweenPasses();
+    void readOnlyFolder();
+    void missingFolderMovesNothing();
+};
+
+void TestRenameExecutor::errorTexts()
+{
+    QCOMPARE(brzErrorCode(BRZError::runRename1), 10001);
+    QCOMPARE(brzErrorCode(BRZError::runRename2), 10002);
+    QCOMPARE(brzErrorCode(BRZError::unknownError), -1);
+    QCOMPARE(brzErrorCode(BRZError::notReadyToRename), std::nullopt);
+    QCOMPARE(brzErrorMessage(BRZError::runRename1),
+        QString("リネーム実行中にエラーが発生しました（エラーコード: 10001）"));
+    QCOMPARE(brzErrorMessage(BRZError::runRename2),
+        QString("リネーム実行中にエラーが発生しました（エラーコード: 10002）"));
+    QCOMPARE(brzErrorMessage(BRZError::unknownError),
+        QString("不明なエラーが発生しました（エラーコード: -1）"));
+    QCOMPARE(brzErrorMessage(BRZError::notReadyToRename),
+        QString("リネーム実行直前の検証で問題が見つかりました。リネームを中止しました。リネーム"
+                "対象リストをご確認ください。"));
+    for (BRZError e : { BRZError::runRename1, BRZError::runRename2, BRZError::unknownError,
+             BRZError::notReadyToRename })
+        QCOMPARE(brzErrorFromName(brzErrorName(e)), e);
+    QCOMPARE(brzErrorFromName("RunRename1"), std::nullopt);
+    const QSet<BRZError> set { BRZError::runRename1, BRZError::runRename1, BRZError::runRename2 };
+    QCOMPARE(set.size(), 2);
+}
+
+void TestRenameExecutor::renames_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<Renames>("renames");
+
+    QTest::newRow("single") << QStringList { "a.txt" } << Renames { { "a.txt", "b.txt" } };
+    QTest::newRow("swap") << QStringList { "a.txt", "b.txt" }
+                          << Renames { { "a.txt", "b.txt" }, { "b.txt", "a.txt" } };
+    QTest::newRow("three-cycle") << QStringList { "a.txt", "b.txt",
+        "c.txt" } << Renames { { "a.txt", "b.txt" }, { "b.txt", "c.txt" }, { "c.txt", "a.txt" } };
+    QTest::newRow("chain") << QStringList { "a.txt", "b.txt" }
+                           << Renames { { "a.txt", "b.txt" }, { "b.txt", "c.txt" } };
+    QTest::newRow("chain, later first") << QStringList { "a.txt", "b.txt" }
+                                        << Renames { { "b.txt", "c.txt" }, { "a.txt", "b.txt" } };
+    QTest::newRow("case only") << QStringList { "a.txt" } << Renames { { "a.txt", "A.txt" } };
+    QTest::newRow("folder with contents")
+        << QStringList { "Images/", "Images/deep/x.jpg" } << Renames { { "Images", "Pictures" } };
+    QTest::newRow("new name is its own temporary name")
+        << QStringList { "a.txt" } << Renames { { "a.txt", "a~.txt" } };
+    QTest::newRow("new name is the old name")
+        << QStringList { "a.txt" } << Renames { { "a.txt", "a.txt" } };
+    QTest::newRow("colon on disk") << QStringList { "a.txt" } << Renames { { "a.txt", "a:b.txt" } };
+    QTest::newRow("same names in two folders")
+        << QStringList { "p/a.txt", "q/a.txt", "q/b.txt" }
+        << Renames { { "p/a.txt", "b.txt" }, { "q/a.txt", "c.txt" }, { "q/b.txt", "a.txt" } };
+    QTest::newRow("255 bytes") << QStringList { "a" } << Renames { { "a", QString(255, 'n') } };
+    QTest::newRow("multibyte, 85 characters")
+        << QStringList { "a" } << Renames { { "a", QString(85, QChar(0x3042)) } };
+    QTest::newRow("new name of another's temporary name, after it left") << QStringList { "a.txt",
+        "b.txt" } << Renames { { "a.txt", "x.txt" }, { "b.txt", "a~.txt" } };
+}
+
+void TestRenameExecutor::renames()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(Renames, renames);
+    testsupport::TempDir dir;
+    populate(dir, entries);
+    const Snapshot before = snapshot(dir.path());
+    const QList<MoveTarget> targets = targetsFor(dir, renames);
+
+    RenamePreflight::Options quiet;
+    quiet.print = false;
+    const RenamePreflight::Result check = RenamePreflight::check(targets, quiet);
+    QVERIFY2(check.ok(), qPrintable(check.lines(targets).join('\n')));
+
+    RenameExecutor executor(targets);
+    QVERIFY(executor.runFirstPass());
+    for (qsizetype t = 0; t < targets.size(); ++t) {
+        QCOMPARE(executor.place(t), RenameExecutor::Place::temporary);
+        QVERIFY(QFileInfo::exists(targets[t].tempPath()));
+    }
+    QVERIFY(executor.runSecondPass());
+
+    const RenameExecutor::Outcome outcome = executor.outcome();
+    QVERIFY(outcome.ok());
+    QVERIFY(outcome.notRestored.isEmpty());
+    QCOMPARE(outcome.items.size(), targets.size());
+    for (const RenameExecutor::ItemState &item : outcome.items) {
+        QCOMPARE(item.place, RenameExecutor::Place::renamed);
+        QCOMPARE(item.path, targets[item.target].newPath());
+        QCOMPARE(item.index, item.target * 10);
+    }
+    QCOMPARE(snapshot(dir.path()), expectedFrom(dir, before, targets, outcome));
+}
+
+void TestRenameExecutor::progressCountsEveryPass()
+{
+    testsupport::TempDir dir;
+    populate(dir, { "a", "b", "c" });
+    RenameExecutor executor(targetsFor(dir, { { "a", "x" }, { "b", "y" }, { "c", "z" } }));
+    QList<QPair<qsizetype, qsizetype>> seen;
+    const auto progress = [&](qsizetype done, qsizetype total) { seen.append({ done, total }); };
+    QVERIFY(executor.runFirstPass(progress));
+    QVERIFY(executor.runSecondPass(progress));
+    const QList<QPair<qsizetype, qsizetype>> expected { { 1, 3 }, { 2, 3 }, { 3, 3 }, { 1, 3 },
+        { 2, 3 }, { 3, 3 } };
+    QCOMPARE(seen, expected);
+}
+
+void TestRenameExecutor::preflightRefuses_data()
+{
+    using P = RenamePreflight::Problem;
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<Renames>("renames");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<RenamePreflight::Problem>("problem");
+    QTest::addColumn<BRZError>("error");
+
+    const auto nr = BRZError::notReadyToRename;
+    QTest::newRow("temporary name taken")
+        << QStringList { "x.txt", "photo.jpg", "photo~.jpg" }
+        << Renames { { "x.txt", "y.txt" }, { "photo.jpg", "p.jpg" } } << 1 << P::temporaryNameTaken
+        << BRZError::runRename1;
+    QTest::newRow("temporary name is another's new name, still there")
+        << QStringList { "a.txt", "b.txt" }
+        << Renames { { "b.txt", "a~.txt" }, { "a.txt", "x.txt" } } << 0 << P::destinationTaken
+        << nr;
+    QTest::newRow("existing entry")
+        << QStringList { "a.txt", "c.txt" } << Renames { { "a.txt", "c.txt" } } << 0
+        << P::destinationTaken << nr;
+    QTest::newRow("existing hidden entry")
+        << QStringList { "a.txt", ".c" } << Renames { { "a.txt", ".c" } } << 0
+        << P::destinationTaken << nr;
+    QTest::newRow("two new names alike")
+        << QStringList { "a.txt", "b.txt" }
+        << Renames { { "a.txt", "c.txt" }, { "b.txt", "c.txt" } } << 1 << P::destinationTaken << nr;
+    QTest::newRow("new name is a source that stays")
+        << QStringList { "a.txt", "b.txt" } << Renames { { "a.txt", "b.txt" } } << 0
+        << P::destinationTaken << nr;
+    QTest::newRow("256 bytes") << QStringList { "a" } << Renames { { "a", QString(256, 'n') } } << 0
+                               << P::invalidName << nr;
+    QTest::newRow("86 three-byte characters")
+        << QStringList { "a" } << Renames { { "a", QString(86, QChar(0x3042)) } } << 0
+        << P::invalidName << nr;
+    QTest::newRow("temporary name too long")
+        << QStringList { "a.txt" } << Renames { { "a.txt", "b.txt" } } << 0 << P::invalidName << nr;
+    QTest::newRow("NUL") << QStringList { "a" } << Renames { { "a", QString("b") + QChar(u'\0') } }
+                         << 0 << P::invalidName << nr;
+    QTest::newRow("dot") << QStringList { "a" } << Renames { { "a", "." } } << 0 << P::invalidName
+                         << nr;
+    QTest::newRow("dot dot") << QStringList { "a" } << Renames { { "a", ".." } } << 0
+                             << P::invalidName << nr;
+    QTest::newRow("slash") << QStringList { "a" } << Renames { { "a", "b/c" } } << 0
+                           << P::invalidName << nr;
+    QTest::newRow("empty") << QStringList { "a" } << Renames { { "a", "" } } << 0 << P::invalidName
+                           << nr;
+    QTest::newRow("source missing")
+        << QStringList { "a" } << Renames { { "a", "b" }, { "gone", "c" } } << 1 << P::sourceMissing
+        << nr;
+    QTest::newRow("source listed twice")
+        << QStringList { "a" } << Renames { { "a", "b" }, { "a", "c" } } << 1
+        << P::sourceListedTwice << nr;
+    QTest::newRow("target inside a target")
+        << QStringList { "dir/", "dir/sub/x.txt" }
+        << Renames { { "dir", "dir2" }, { "dir/sub/x.txt", "y.txt" } } << 1 << P::nestedTarget
+        << nr;
+    QTest::newRow("target holding a target")
+        << QStringList { "dir/", "dir/x.txt" }
+        << Renames { { "dir/x.txt", "y.txt" }, { "dir", "dir2" } } << 1 << P::nestedTarget << nr;
+}
+
+void TestRenameExecutor::preflightRefuses()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(Renames, renames);
+    QFETCH(int, target);
+    QFETCH(RenamePreflight::Problem, problem);
+    QFETCH(BRZError, error);
+    testsupport::TempDir dir;
+    populate(dir, entries);
+    QList<MoveTarget> targets = targetsFor(dir, renames);
+    if (QByteArray(QTest::currentDataTag()) == "temporary name too long")
+        targets[0].tempName = QString(256, 't');
+    const Snapshot before = snapshot(dir.path());
+
+    const RenamePreflight::Result result = RenamePreflight::check(targets);
+    QVERIFY(!result.ok());
+    QVERIFY2(result.hasProblem(target, problem), qPrintable(result.lines(targets).join('\n')));
+    QCOMPARE(result.error(), error);
+    for (const RenamePreflight::Finding &f : result.findings) {
+        QCOMPARE(f.index, targets[f.target].index);
+        QCOMPARE(f.error(),
+            f.problem == RenamePreflight::Problem::temporaryNameTaken ? BRZError::runRename1
+                                                                      : BRZError::notReadyToRename);
+        QVERIFY(!f.message.isEmpty());
+    }
+    QCOMPARE(snapshot(dir.path()), before);
+}
+
+void TestRenameExecutor::preflightOneLinePerItem()
+{
+    testsupport::TempDir dir;
+    populate(dir, { "a.txt", "a~.txt", "b.txt", "c.txt" });
+    const QList<MoveTarget> targets
+        = targetsFor(dir, { { "a.txt", "c.txt" }, { "b.txt", "" }, { "c.txt", "d.txt" } });
+    RenamePreflight::Options quiet;
+    quiet.print = false;
+    const RenamePreflight::Result result = RenamePreflight::check(targets, quiet);
+    // a: temporary taken and new name taken by c's... c leaves in the first
+    // pass, so only its temporary name; b: empty name; c: nothing.
+    QVERIFY(result.hasProblem(0, RenamePreflight::Problem::temporaryNameTaken));
+    QVERIFY(result.hasProblem(1, RenamePreflight::Problem::invalidName));
+    QCOMPARE(result.error(), BRZError::runRename1);
+    const QStringList lines = result.lines(targets);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines[0].contains(targets[0].oldPath()));
+    QVERIFY(lines[1].contains(targets[1].oldPath()));
+    QCOMPARE(RenamePreflight::problemFromName(
+                 RenamePreflight::problemName(RenamePreflight::Problem::nestedTarget)),
+        RenamePreflight::Problem::nestedTarget);
+}
+
+// Where the file system ignores case, names that differ only in case are one
+// name; a case-only change still works through the temporary name.
+void TestRenameExecutor::caseInsensitiveFolder_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<Renames>("renames");
+    QTest::addColumn<int>("refusedTarget"); // -1: accepted
+
+    QTest::newRow("case only") << QStringList { "a.txt" } << Renames { { "a.txt", "A.txt" } } << -1;
+    QTest::newRow("swap in other case")
+        << QStringList { "a.txt", "b.txt" }
+        << Renames { { "a.txt", "B.TXT" }, { "b.txt", "A.txt" } } << -1;
+    QTest::newRow("new names alike but for case")
+        << QStringList { "a.txt", "b.txt" }
+        << Renames { { "a.txt", "C.txt" }, { "b.txt", "c.txt" } } << 1;
+    QTest::newRow("existing entry in other case")
+        << QStringList { "a.txt", "readme" } << Renames { { "a.txt", "README" } } << 0;
+    QTest::newRow("temporary name in other case")
+        << QStringList { "a.txt", "A~.TXT" } << Renames { { "a.txt", "b.txt" } } << 0;
+    QTest::newRow("composed and decomposed")
+        << QStringList { "a.txt", QString::fromUtf8("e\xcc\x81.txt") }
+        << Renames { { "a.txt", QString::fromUtf8("\xc3\xa9.txt") } } << 0;
+}
+
+void TestRenameExecutor::caseInsensitiveFolder()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(Renames, renames);
+    QFETCH(int, refusedTarget);
+    testsupport::TempDir dir;
+    populate(dir, entries);
+    const QList<MoveTarget> targets = targetsFor(dir, renames);
+    RenamePreflight::Options options;
+    options.assumeCaseInsensitive = true;
+    options.print = false;
+    const RenamePreflight::Result result = RenamePreflight::check(targets, options);
+    if (refusedTarget < 0) {
+        QVERIFY2(result.ok(), qPrintable(result.lines(targets).join('\n')));
+    } else {
+        QVERIFY(!result.ok());
+        QCOMPARE(result.findings.first().target, refusedTarget);
+    }
+}
+
+void TestRenameExecutor::rollsBackMidRun_data()
+{
+    QTest::addColumn<Renames>("renames");
+    QTest::addColumn<RenameExecutor::Pass>("pass");
+    QTest::addColumn<int>("failing");
+    QTest::addColumn<BRZError>("error");
+    QTest::addColumn<int>("notRestored");
+
+    using R = RenameExecutor::Pass;
+    const Renames cycle { { "a.txt", "b.txt" }, { "b.txt", "c.txt" }, { "c.txt", "a.txt" },
+        { "d.txt", "e.txt" } };
+    const Renames fresh { { "a.txt", "b.txt" }, { "d.txt", "e.txt" }, { "b.txt", "c.txt" },
+        { "c.txt", "a.txt" } };
+    QTest::newRow("first pass, first move") << cycle << R::first << 0 << BRZError::runRename1 << 0;
+    QTest::newRow("first pass, last move") << cycle << R::first << 3 << BRZError::runRename1 << 0;
+    QTest::newRow("second pass, first move")
+        << Renames { { "d.txt", "e.txt" }, { "a.txt", "b.txt" }, { "b.txt", "a.txt" } } << R::second
+        << 0 << BRZError::runRename2 << 0;
+    QTest::newRow("second pass, inside the cycle")
+        << fresh << R::second << 1 << BRZError::runRename2 << 0;
+    QTest::newRow("second pass, after the cycle")
+        << cycle << R::second << 3 << BRZError::runRename2 << 0;
+    // The intruder takes a name that a target of the cycle had: that target
+    // cannot go back and stays under its temporary name.
+    QTest::newRow("second pass, intruder on an old name")
+        << cycle << R::second << 1 << BRZError::runRename2 << 1;
+}
+
+// Something takes the destination of a move just before it is made (what a
+// permission change would do, but root-proof): the move fails, and every
+// move made so far is undone.
+void TestRenameExecutor::rollsBackMidRun()
+{
+    QFETCH(Renames, renames);
+    QFETCH(RenameExecutor::Pass, pass);
+    QFETCH(int, failing);
+    QFETCH(BRZError, error);
+    QFETCH(int, notRestored);
+    testsupport::TempDir dir;
+    populate(dir, { "a.txt", "b.txt", "c.txt", "d.txt" });
+    const QList<MoveTarget> targets = targetsFor(dir, renames);
+    QVERIFY(RenamePreflight::check(targets).ok());
+    const Snapshot before = snapshot(dir.path());
+
+    RenameExecutor executor(targets);
+    QString intruder;
+    executor.setBeforeMove([&](RenameExecutor::Pass p, qsizetype t) {
+        if (p != pass || t != failing)
+            return;
+        const MoveTarget &target = targets[t];
+        intruder = p == RenameExecutor::Pass::first ? target.tempName : target.newName;
+        dir.makeFile(intruder, "intruder");
+    });
+    QVERIFY(!executor.run());
+
+    const RenameExecutor::Outcome outcome = executor.outcome();
+    QCOMPARE(outcome.error, error);
+    QCOMPARE(outcome.failedTarget, qsizetype(failing));
+    QVERIFY(outcome.failureMessage.contains(intruder));
+    QCOMPARE(outcome.notRestored.size(), notRestored);
+    qsizetype away = 0;
+    for (const RenameExecutor::ItemState &item : outcome.items) {
+        if (item.place != RenameExecutor::Place::original) {
+            ++away;
+            QCOMPARE(item.place, RenameExecutor::Place::temporary);
+        }
+    }
+    QCOMPARE(away, qsizetype(notRestored));
+    Snapshot expected = expectedFrom(dir, before, targets, outcome);
+    expected.insert(intruder, "intruder");
+    QCOMPARE(snapshot(dir.path()), expected);
+}
+
+void TestRenameExecutor::destinationAppearsAfterPreflight()
+{
+    testsupport::TempDir dir;
+    populate(dir, { "a.txt", "b.txt", "c.txt" });
+    const QList<MoveTarget> targets
+        = targetsFor(dir, { { "a.txt", "b.txt" }, { "b.txt", "a.txt" }, { "c.txt", "d.txt" } });
+    QVERIFY(RenamePreflight::check(targets).ok());
+    dir.makeFile("d.txt", "appeared");
+    Snapshot before = snapshot(dir.path());
+
+    RenameExecutor executor(targets);
+    QVERIFY(executor.runFirstPass());
+    QVERIFY(!executor.runSecondPass());
+    const RenameExecutor::Outcome outcome = executor.outcome();
+    QCOMPARE(outcome.error, BRZError::runRename2);
+    QCOMPARE(outcome.failedTarget, 2);
+    QVERIFY(allOriginal(outcome));
+    QCOMPARE(snapshot(dir.path()), before);
+    // The run is over: a further pass does nothing.
+    QVERIFY(!executor.runSecondPass());
+    QCOMPARE(executor.outcome().error, BRZError::runRename2);
+}
+
+// The entry of a target goes away during the run: the others are put back,
+// and the outcome does not claim a path that holds nothing.
+void TestRenameExecutor::sourceVanishesMidRun()
+{
+    testsupport::TempDir dir;
+    populate(dir, { "a.txt", "b.txt", "c.txt", "elsewhere/" });
+    const QList<MoveTarget> targets
+        = targetsFor(dir, { { "a.txt", "b.txt" }, { "b.txt", "c.txt" }, { "c.txt", "a.txt" } });
+    RenameExecutor executor(targets);
+    executor.setBeforeMove([&](RenameExecutor::Pass p, qsizetype t) {
+        if (p == RenameExecutor::Pass::second && t == 1)
+            QVERIFY(QDir(dir.path()).rename("b~.txt", "elsewhere/b~.txt"));
+    });
+    QVERIFY(!executor.run());
+    const RenameExecutor::Outcome outcome = executor.outcome();
+    QCOMPARE(outcome.error, BRZError::runRename2);
+    QCOMPARE(outcome.items[0].place, RenameExecutor::Place::original);
+    QCOMPARE(outcome.items[1].place, RenameExecutor::Place::unknown);
+    QCOMPARE(outcome.items[1].path, targets[1].tempPath());
+    QCOMPARE(outcome.items[2].place, RenameExecutor::Place::original);
+    QCOMPARE(outcome.notRestored.size(), 1);
+    QVERIFY(outcome.notRestored[0].contains(targets[1].oldPath()));
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("elsewhere/b~.txt")),
+        QByteArray("content of b.txt"));
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("a.txt")), QByteArray("content of a.txt"));
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("c.txt")), QByteArray("content of c.txt"));
+    QVERIFY(!QFileInfo::exists(dir.filePath("b.txt")));
+}
+
+// Something also takes an old name during the run: that target cannot go
+// back and stays, reported, under the name it has; nothing is overwritten
+// and every other target is put back.
+void TestRenameExecutor::undoBlockedIsReported()
+{
+    testsupport::TempDir dir;
+    populate(dir, { "a.txt", "b.txt", "x.txt", "y.txt" });
+    const QList<MoveTarget> targets = targetsFor(dir,
+        { { "a.txt", "b.txt" }, { "b.txt", "a.txt" }, { "x.txt", "x2.txt" },
+            { "y.txt", "y2.txt" } });
+    const Snapshot before = snapshot(dir.path());
+    RenameExecutor executor(targets);
+    executor.setBeforeMove([&](RenameExecutor::Pass p, qsizetype t) {
+        if (p == RenameExecutor::Pass::second && t == 3) {
+            dir.makeFile("y2.txt", "blocker");
+            dir.makeFile("x.txt", "squatter");
+        }
+    });
+    QVERIFY(!executor.run());
+    const RenameExecutor::Outcome outcome = executor.outcome();
+    QCOMPARE(outcome.error, BRZError::runRename2);
+    QCOMPARE(outcome.items[0].place, RenameExecutor::Place::original);
+    QCOMPARE(outcome.items[1].place, RenameExecutor::Place::original);
+    QCOMPARE(outcome.items[2].place, RenameExecutor::Place::temporary);
+    QCOMPARE(outcome.items[2].path, targets[2].tempPath());
+    QCOMPARE(outcome.items[3].place, RenameExecutor::Place::original);
+    QCOMPARE(outcome.notRestored.size(), 1);
+    QVERIFY(outcome.notRestored[0].contains(targets[2].tempPath()));
+
+    Snapshot expected = expectedFrom(dir, before, targets, outcome);
+    expected.insert("y2.txt", "blocker");
+    expected.insert("x.txt", "squatter");
+    QCOMPARE(snapshot(dir.path()), expected);
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("x~.txt")), QByteArray("content of x.txt"));
+}
+
+void TestRenameExecutor::passesOutOfOrder()
+{
+    testsupport::TempDir dir;
+    populate(dir, { "a.txt" });
+    const Snapshot before = snapshot(dir.path());
+    RenameExecutor executor(targetsFor(dir, { { "a.txt", "b.txt" } }));
+    QVERIFY(!executor.runSecondPass());
+    QCOMPARE(executor.outcome().error, BRZError::unknownError);
+    QCOMPARE(snapshot(dir.path()), before);
+}
+
+void TestRenameExecutor::cancelBetweenPasses()
+{
+    testsupport::TempDir dir;
+    populate(dir, { "a.txt", "b.txt", "Images/" });
+    const Snapshot before = snapshot(dir.path());
+    RenameExecutor executor(
+        targetsFor(dir, { { "a.txt", "b.txt" }, { "b.txt", "a.txt" }, { "Images", "Pics" } }));
+    QVERIFY(executor.runFirstPass());
+    QVERIFY(executor.undoAll());
+    QVERIFY(executor.outcome().ok());
+    QVERIFY(allOriginal(executor.outcome()));
+    QCOMPARE(snapshot(dir.path()), before);
+    QVERIFY(!executor.runSecondPass());
+    QCOMPARE(snapshot(dir.path()), before);
+}
+
+// A folder nobody may write to: refused before the run, and a run made anyway
+// moves nothing. Permission bits do not stop root, so as root the folder is
+// made a read-only bind mount of itself (skipped where mounting is not
+// allowed).
+void TestRenameExecutor::readOnlyFolder()
+{
+    testsupport::TempDir dir;
+    populate(dir, { "ro/a.txt", "ro/b.txt", "rw/c.txt" });
+    const QByteArray ro = QFile::encodeName(dir.filePath("ro"));
+    bool mounted = false;
+    auto restore = qScopeGuard([&] {
+        if (mounted)
+            ::umount2(ro.constData(), MNT_DETACH);
+        QFile::setPermissions(
+            dir.filePath("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    if (::geteuid() == 0) {
+        if (::mount(ro.constData(), ro.constData(), nullptr, MS_BIND, nullptr) != 0)
+            QSKIP("cannot make a read-only folder as root here");
+        mounted = true;
+        if (::mount(nullptr, ro.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr)
+            != 0)
+            QSKIP("cannot make a read-only folder as root here");
+    } else {
+        QVERIFY(QFile::setPermissions(dir.filePath("ro"), QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const Snapshot before = snapshot(dir.path());
+    const QList<MoveTarget> targets = targetsFor(
+        dir, { { "rw/c.txt", "d.txt" }, { "ro/a.txt", "b.txt" }, { "ro/b.txt", "a.txt" } });
+
+    const RenamePreflight::Result check = RenamePreflight::check(targets);
+    QVERIFY(!check.hasProblem(0, RenamePreflight::Problem::folderNotWritable));
+    QVERIFY(check.hasProblem(1, RenamePreflight::Problem::folderNotWritable));
+    QVERIFY(check.hasProblem(2, RenamePreflight::Problem::folderNotWritable));
+    QCOMPARE(check.error(), BRZError::notReadyToRename);
+
+    RenameExecutor executor(targets);
+    QVERIFY(!executor.run());
+    const RenameExecutor::Outcome outcome = executor.outcome();
+    QCOMPARE(outcome.error, BRZError::runRename1);
+    QCOMPARE(outcome.failedTarget, 1);
+    QVERIFY(allOriginal(outcome));
+    QCOMPARE(snapshot(dir.path()), before);
+}
+
+void TestRenameExecutor::missingFolderMovesNothing()
+{
+    testsupport::TempDir dir;
+    populate(dir, { "a.txt" });
+    const Snapshot before = snapshot(dir.path());
+    QList<MoveTarget> targets = targetsFor(dir, { { "a.txt", "b.txt" } });
+    targets.append({ dir.filePath("gone"), "x", "x~", "y", 7 });
+
+    const RenamePreflight::Result check = RenamePreflight::check(targets);
+    QVERIFY(check.hasProblem(1, RenamePreflight::Problem::folderUnavailable));
+
+    RenameExecutor executor(targets);
+    QVERIFY(!executor.run());
+    const RenameExecutor::Outcome outcome = executor.outcome();
+    QCOMPARE(outcome.error, BRZError::runRename1);
+    QCOMPARE(outcome.failedTarget, 1);
+    QCOMPARE(outcome.items[0].place, RenameExecutor::Place::original);
+    QCOMPARE(outcome.items[1].place, RenameExecutor::Place::unknown);
+    QCOMPARE(snapshot(dir.path()), before);
+}
+
+BRISALO_TEST_MAIN(TestRenameExecutor)
+#include "tst_renameexecutor.moc"

@@ -1,0 +1,221 @@
+#include "rules/textio/folderlisting.h"
+#include "testsupport.h"
+
+#include <QCoreApplication>
+#include <QScopeGuard>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The listed paths relative to `root`, for readable comparisons.
+QStringList relative(const QStringList &paths, const QString &root)
+{
+    QStringList out;
+    for (const QString &p : paths)
+        out.append(p.startsWith(root + u'/') ? p.sliced(root.size() + 1) : p);
+    return out;
+}
+
+} // namespace
+
+class TestFolderListing : public QObject {
+    Q_OBJECT
+private slots:
+    void depthLimits_data()
+    {
+        QTest::addColumn<int>("maxDepth");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("one-level") << 1 << QStringList { "a", "a.txt", "z.txt" };
+        QTest::newRow("two-levels")
+            << 2 << QStringList { "a", "a/b", "a/file.txt", "a.txt", "z.txt" };
+        QTest::newRow("every-level") << 0
+                                     << QStringList { "a", "a/b", "a/b/c", "a/b/c/deep.txt",
+                                            "a/file.txt", "a.txt", "z.txt" };
+        QTest::newRow("negative-is-children-only") << -3 << QStringList { "a", "a.txt", "z.txt" };
+    }
+    void depthLimits()
+    {
+        QFETCH(int, maxDepth);
+        QFETCH(QStringList, expected);
+        testsupport::TempDir dir;
+        dir.makeFile("z.txt");
+        dir.makeFile("a.txt");
+        dir.makeFile("a/file.txt");
+        dir.makeFile("a/b/c/deep.txt");
+
+        QStringList into;
+        const FolderListingOutcome outcome
+            = collectFolderContents(dir.path(), 1, true, into, maxDepth);
+        QVERIFY(outcome.isComplete());
+        QCOMPARE(relative(into, dir.path()), expected);
+    }
+
+    void emptyFolderAndAppending()
+    {
+        testsupport::TempDir dir;
+        dir.makeDir("empty");
+        QStringList into { "/already/there" };
+        QVERIFY(collectFolderContents(dir.filePath("empty"), 1, true, into, 0).isComplete());
+        QCOMPARE(into, QStringList { "/already/there" });
+    }
+
+    void hiddenEntriesLeftOut()
+    {
+        testsupport::TempDir dir;
+        dir.makeFile(".hidden");
+        dir.makeFile(".config/inside.txt");
+        dir.makeFile("shown/.secret");
+        dir.makeFile("shown/visible.txt");
+        QStringList into;
+        QVERIFY(collectFolderContents(dir.path(), 1, true, into, 0).isComplete());
+        QCOMPARE(relative(into, dir.path()), (QStringList { "shown", "shown/visible.txt" }));
+    }
+
+    void naturalOrder()
+    {
+        testsupport::TempDir dir;
+        for (const char *name :
+            { "file10.txt", "file2.txt", "B.txt", "a.txt", "file1.txt", "写真.jpg", "ｃ.txt" })
+            dir.makeFile(name);
+        QStringList into;
+        QVERIFY(collectFolderContents(dir.path(), 1, true, into, 1).isComplete());
+        QCOMPARE(relative(into, dir.path()),
+            (QStringList {
+                "a.txt", "B.txt", "ｃ.txt", "file1.txt", "file2.txt", "file10.txt", "写真.jpg" }));
+    }
+
+    void sameNamesKeepListingOrder()
+    {
+        testsupport::TempDir dir;
+        for (const char *name : { "same.txt", "SAME.txt", "Same.txt", "other.txt" })
+            dir.makeFile(name);
+        QStringList unsorted;
+        collectFolderContents(dir.path(), 1, false, unsorted, 1);
+        unsorted.removeIf([](const QString &p) { return p.endsWith("other.txt"); });
+        QStringList sorted;
+        collectFolderContents(dir.path(), 1, true, sorted, 1);
+        QCOMPARE(sorted.takeFirst(), dir.filePath("other.txt"));
+        QCOMPARE(sorted, unsorted);
+    }
+
+    void compareNames_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("numeric") << "/x/file2"
+                                 << "/y/file10" << -1;
+        QTest::newRow("case-only") << "A.txt"
+                                   << "a.txt" << 0;
+        QTest::newRow("full-width-same") << "ａ"
+                                         << "a" << 0;
+        QTest::newRow("last-component-only") << "/z/a"
+                                             << "/a/b" << -1;
+        QTest::newRow("descending") << "b"
+                                    << "a" << 1;
+    }
+    void compareNames()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, expected);
+        const std::weak_ordering order = expected < 0 ? std::weak_ordering::less
+            : expected > 0                            ? std::weak_ordering::greater
+                                                      : std::weak_ordering::equivalent;
+        QVERIFY(compareByFileName(a, b, order));
+        for (auto other : { std::weak_ordering::less, std::weak_ordering::equivalent,
+                 std::weak_ordering::greater }) {
+            if (other != order)
+                QVERIFY(!compareByFileName(a, b, other));
+        }
+    }
+
+    void symbolicLinksNeverEntered()
+    {
+        testsupport::TempDir dir;
+        dir.makeFile("real/inner.txt");
+        const QByteArray root = QFile::encodeName(dir.path());
+        QCOMPARE(::symlink(".", (root + "/real/loop").constData()), 0);
+        QCOMPARE(::symlink("..", (root + "/real/up").constData()), 0);
+        QCOMPARE(::symlink((root + "/real").constData(), (root + "/link").constData()), 0);
+        QStringList into;
+        QVERIFY(collectFolderContents(dir.path(), 1, true, into, 0).isComplete());
+        QCOMPARE(relative(into, dir.path()),
+            (QStringList { "link", "real", "real/inner.txt", "real/loop", "real/up" }));
+    }
+
+    void pathsAreCleanAndAbsolute()
+    {
+        testsupport::TempDir dir;
+        dir.makeFile("sub/x.txt");
+        QStringList into;
+        collectFolderContents(dir.path() + "/./sub/../sub/", 1, true, into, 0);
+        QCOMPARE(into, QStringList { dir.filePath("sub/x.txt") });
+    }
+
+    void folderItselfUnlistable()
+    {
+        testsupport::TempDir dir;
+        const QString file = dir.makeFile("plain.txt");
+        QStringList into;
+        FolderListingOutcome outcome
+            = collectFolderContents(dir.filePath("missing"), 1, true, into, 0);
+        QVERIFY(!outcome.ok());
+        QCOMPARE(outcome.error->path, dir.filePath("missing"));
+        QCOMPARE(outcome.error->systemError, ENOENT);
+        QVERIFY(!outcome.error->message().isEmpty());
+
+        outcome = collectFolderContents(file, 1, true, into, 0);
+        QCOMPARE(outcome.error->systemError, ENOTDIR);
+        QVERIFY(into.isEmpty());
+    }
+
+    void unreadableSubfolderSkipped()
+    {
+        if (::geteuid() == 0)
+            QSKIP("Permission bits do not stop root from reading a folder");
+        testsupport::TempDir dir;
+        dir.makeFile("a/secret.txt");
+        dir.makeFile("b/open.txt");
+        const QByteArray locked = QFile::encodeName(dir.filePath("a"));
+        QCOMPARE(::chmod(locked.constData(), 0), 0);
+        QStringList into;
+        const FolderListingOutcome outcome = collectFolderContents(dir.path(), 1, true, into, 0);
+        ::chmod(locked.constData(), 0700);
+        QVERIFY(outcome.ok());
+        QVERIFY(!outcome.isComplete());
+        QCOMPARE(outcome.skippedFolders.size(), 1);
+        QCOMPARE(outcome.skippedFolders.front().path, dir.filePath("a"));
+        QCOMPARE(outcome.skippedFolders.front().systemError, EACCES);
+        QCOMPARE(relative(into, dir.path()), (QStringList { "a", "b", "b/open.txt" }));
+    }
+
+    void undecodableNamesLeftOut()
+    {
+        testsupport::TempDir dir;
+        dir.makeFile("good.txt");
+        const QByteArray root = QFile::encodeName(dir.path());
+        const QByteArray badFile = root + "/bad\xff.txt";
+        const QByteArray badDir = root + "/dir\xfe";
+        // The temporary folder cannot remove names it cannot decode.
+        const auto cleanup = qScopeGuard([&] {
+            ::unlink(badFile.constData());
+            ::rmdir(badDir.constData());
+        });
+        const int fd = ::open(badFile.constData(), O_CREAT | O_WRONLY, 0600);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        QCOMPARE(::mkdir(badDir.constData(), 0700), 0);
+        QStringList into;
+        const FolderListingOutcome outcome = collectFolderContents(dir.path(), 1, true, into, 0);
+        QVERIFY(outcome.isComplete());
+        QCOMPARE(outcome.skippedUndecodableNames, 2);
+        QCOMPARE(relative(into, dir.path()), QStringList { "good.txt" });
+    }
+};
+
+BRISALO_TEST_MAIN(TestFolderListing)
+#include "tst_folderlisting.moc"
