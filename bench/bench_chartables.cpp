@@ -1,8 +1,8 @@
 // Width and kana conversion over many names, and the strict date parse the
 // EXIF reader uses per file. Prints milliseconds per run.
 
-#include "rules/transforms/chartables.h"
 #include "rules/sharedhelpers.h"
+#include "rules/transforms/chartables.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,9 +4,9 @@
 // items, decision); "rules" the one after new names (cached listings,
 // duplicates, decision).
 
+#include "engine/checks/problemchecks.h"
 #include "engine/itemlistmanager.h"
 #include "engine/jqsandboxmanager.h"
-#include "engine/checks/problemchecks.h"
 #include "engine/renamemanager.h"
 #include "platform/mainqueue.h"
 

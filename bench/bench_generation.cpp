@@ -51,7 +51,7 @@ QList<RuleConfig> threeRules(const QString &text)
     RuleConfig replace = RuleConfig::builtInReplaceString();
     replace.replaceStringSearchText = QStringLiteral("Photo");
     replace.replaceStringConvertText = QStringLiteral("img");
-    return {add, sequences, replace};
+    return { add, sequences, replace };
 }
 
 // Runs the event loop until `done` holds or the time is up.
@@ -67,8 +67,7 @@ bool spinUntil(const std::function<bool()> &done, int timeoutMs = 10000)
     return true;
 }
 
-struct Figures
-{
+struct Figures {
     double writtenMs = 0;
     double longestBusyMs = 0;
 };
@@ -123,7 +122,7 @@ Figures measureOnce(const QString &text)
     RenameManager::setTraceHookForTesting({});
     if (!written)
         std::printf("warning: no names written within 10 s\n");
-    return {writtenMs, longestGap / 1e6};
+    return { writtenMs, longestGap / 1e6 };
 }
 
 void run(int count)
@@ -156,11 +155,11 @@ void run(int count)
     }
     std::printf("%7d items: rule change -> names written: median %7.1f ms, max %7.1f ms; "
                 "longest GUI gap (5 ms ticks): median %5.1f ms, max %5.1f ms\n",
-                count, median(written), *std::max_element(written.begin(), written.end()),
-                median(busy), *std::max_element(busy.begin(), busy.end()));
+        count, median(written), *std::max_element(written.begin(), written.end()), median(busy),
+        *std::max_element(busy.begin(), busy.end()));
     std::printf("         sample names: \"%s\", \"%s\"\n",
-                qUtf8Printable(list->items().first().newName),
-                qUtf8Printable(list->items().last().newName));
+        qUtf8Printable(list->items().first().newName),
+        qUtf8Printable(list->items().last().newName));
     std::fflush(stdout);
 }
 
@@ -177,7 +176,7 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         counts << QByteArray(argv[i]).toInt();
     if (counts.isEmpty())
-        counts = {1000, 100000};
+        counts = { 1000, 100000 };
 
     // A flow of three rules, selected.
     SidebarManager *sidebar = SidebarManager::shared();

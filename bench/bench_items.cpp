@@ -94,9 +94,8 @@ int main(int argc, char **argv)
     QList<ItemModel> parallel(count);
     QList<qint64> numbers(count);
     std::iota(numbers.begin(), numbers.end(), 0);
-    QtConcurrent::blockingMap(numbers, [&paths, &parallel](qint64 i) {
-        parallel[i] = ItemModel::make(paths.at(i), i);
-    });
+    QtConcurrent::blockingMap(
+        numbers, [&paths, &parallel](qint64 i) { parallel[i] = ItemModel::make(paths.at(i), i); });
     const qint64 parallelMs = timer.elapsed();
     const double parallelCpu = cpuMs() - cpu;
     const qint64 after = residentBytes();
@@ -111,12 +110,12 @@ int main(int argc, char **argv)
     std::printf("parts:    stat %lld ms, content type %lld ms (serial)\n", statMs, mimeMs);
     if (!parallelOnly)
         std::printf("serial:   %lld ms wall, %.0f ms CPU (%.2f us CPU per item)\n", serialMs,
-                    serialCpu, serialCpu * 1000.0 / count);
+            serialCpu, serialCpu * 1000.0 / count);
     std::printf("parallel: %lld ms wall, %.0f ms CPU (%.2f us CPU per item, %d threads)\n",
-                parallelMs, parallelCpu, parallelCpu * 1000.0 / count,
-                QThreadPool::globalInstance()->maxThreadCount());
+        parallelMs, parallelCpu, parallelCpu * 1000.0 / count,
+        QThreadPool::globalInstance()->maxThreadCount());
     std::printf("memory:   %.0f bytes per item (record %zu bytes)\n",
-                double(after - before) / count, sizeof(ItemModel));
+        double(after - before) / count, sizeof(ItemModel));
     std::printf("existing: %d of %d\n", existing, count);
     return existing == count ? 0 : 1;
 }

@@ -6,8 +6,8 @@
 
 #include "engine/itemlistmanager.h"
 #include "engine/jqsandboxmanager.h"
-#include "engine/run/renameexecutor.h"
 #include "engine/renamemanager.h"
+#include "engine/run/renameexecutor.h"
 #include "engine/run/renamepreflight.h"
 #include "engine/run/renamerun.h"
 
@@ -15,8 +15,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFutureWatcher>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QTemporaryDir>
 
 #include <algorithm>

@@ -1,5 +1,5 @@
-#include "platform/appidentity.h"
 #include "mainwindow/mainwindow.h"
+#include "platform/appidentity.h"
 #include "platform/settingsstore.h"
 
 #include <QApplication>

@@ -1,13 +1,13 @@
 #include "engine/itemlistmanager.h"
 
-#include "engine/items/filefacts.h"
 #include "engine/globaldatamodel.h"
+#include "engine/items/filefacts.h"
 #include "engine/jqsandboxmanager.h"
 #include "platform/mainqueue.h"
-#include "rules/textio/folderlisting.h"
+#include "rules/settings/userdefaults.h"
 #include "rules/sharedhelpers.h"
 #include "rules/text.h"
-#include "rules/settings/userdefaults.h"
+#include "rules/textio/folderlisting.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "engine/jqsandboxmanager.h"
 
-#include "rules/text.h"
 #include "rules/settings/userdefaults.h"
+#include "rules/text.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,13 +1,13 @@
 #include "engine/renamemanager.h"
 
+#include "engine/checks/problemchecksteps.h"
 #include "engine/itemlistmanager.h"
 #include "engine/jqsandboxmanager.h"
-#include "engine/checks/problemchecksteps.h"
 #include "engine/sidebarmanager.h"
 #include "platform/consoleline.h"
 #include "platform/mainqueue.h"
-#include "rules/transforms/rulefold.h"
 #include "rules/settings/userdefaults.h"
+#include "rules/transforms/rulefold.h"
 
 #include <QCoreApplication>
 #include <QFuture>
@@ -92,7 +92,7 @@ bool foldsNameByName(RuleKind kind)
 // One rule over the names; long lists of a name-by-name kind are cut into
 // pieces that the pool folds in parallel, then put together in order.
 QStringList foldRule(const RenameManager::RuleFold &fold, const RuleConfig &rule,
-                     const QStringList &names, const QList<TransformItemFacts> &facts)
+    const QStringList &names, const QList<TransformItemFacts> &facts)
 {
     constexpr qsizetype pieceSize = 4096;
     const qsizetype count = names.size();
@@ -109,7 +109,7 @@ QStringList foldRule(const RenameManager::RuleFold &fold, const RuleConfig &rule
         const qsizetype index = starts.indexOf(start);
         const qsizetype end = index + 1 < starts.size() ? starts.at(index + 1) : count;
         return fold(rule, names.mid(start, end - start),
-                    withFacts ? facts.mid(start, end - start) : QList<TransformItemFacts>());
+            withFacts ? facts.mid(start, end - start) : QList<TransformItemFacts>());
     });
     QStringList out;
     out.reserve(count);
@@ -163,7 +163,8 @@ RenameManager *RenameManager::shared()
     return instance;
 }
 
-RenameManager::RenameManager(QObject *parent) : QObject(parent)
+RenameManager::RenameManager(QObject *parent)
+    : QObject(parent)
 {
     m_isClearListAfterRenamed = loadBool(keyIsClearListAfterRenamed).value_or(false);
     m_isAlwaysCheckProblem = loadBool(keyIsAlwaysCheckProblem).value_or(true);
@@ -198,8 +199,8 @@ QString RenameManager::rawValue(ReadyPhase phase)
 
 std::optional<RenameManager::ReadyPhase> RenameManager::readyPhaseFromRaw(const QString &raw)
 {
-    for (ReadyPhase p : {ReadyPhase::generatingNewNames, ReadyPhase::checkingDuplicateAfterChanges,
-                         ReadyPhase::checkingIncludedItems, ReadyPhase::none}) {
+    for (ReadyPhase p : { ReadyPhase::generatingNewNames, ReadyPhase::checkingDuplicateAfterChanges,
+             ReadyPhase::checkingIncludedItems, ReadyPhase::none }) {
         if (rawValue(p) == raw)
             return p;
     }
@@ -288,7 +289,7 @@ QString RenameManager::latestErrorMessage() const
 {
     if (!m_latestError)
         return QString();
-    QStringList parts{brzErrorMessage(*m_latestError)};
+    QStringList parts { brzErrorMessage(*m_latestError) };
     parts.append(m_latestErrorDetails);
     return parts.join(QLatin1Char('\n'));
 }
@@ -366,8 +367,7 @@ void RenameManager::startPreviewTask()
 // What a generation works on: a snapshot of the shown list (shared with the
 // list until it changes, so taking it costs nothing) and the rules; the worker
 // fills in the ids and the new names.
-struct RenameManager::Generation
-{
+struct RenameManager::Generation {
     QList<ItemModel> items;
     QList<RuleConfig> rules;
     QList<QUuid> ids;
@@ -410,7 +410,8 @@ void RenameManager::generateAndSetNewNames(quint64 task)
         if (std::any_of(g.rules.cbegin(), g.rules.cend(), readsItemFacts)) {
             facts.reserve(g.items.size());
             for (const ItemModel &item : std::as_const(g.items))
-                facts.append({item.parentUrl, item.creationDate, item.modifiedDate, item.shootingDate});
+                facts.append(
+                    { item.parentUrl, item.creationDate, item.modifiedDate, item.shootingDate });
         }
         for (int i = 0; i < g.rules.size(); ++i) {
             if (hook)
@@ -452,17 +453,17 @@ void RenameManager::finishGeneration(quint64 task, const std::shared_ptr<Generat
 
 void RenameManager::checkSandboxPermission()
 {
-    printConsoleLine(QStringLiteral("🟠 Sandboxアクセス許可が必要なURLかどうか checkSandboxPermission()"));
+    printConsoleLine(QStringLiteral(
+        "🟠 Sandboxアクセス許可が必要なURLかどうか checkSandboxPermission()"));
     trace(QStringLiteral("checkSandboxPermission"));
     ProblemCheckSteps::checkSandboxPermission(this, ItemListManager::shared(),
-                                              [](const QString &folder) {
-                                                  JQSandBoxManager::shared()->startAccess(folder);
-                                              });
+        [](const QString &folder) { JQSandBoxManager::shared()->startAccess(folder); });
 }
 
 void RenameManager::updateCanRunRename(ValidationTrigger reason)
 {
-    printConsoleLine(QStringLiteral("🟧 リネーム実行の可否を確認 updateCanRunRename(reason:)"));
+    printConsoleLine(
+        QStringLiteral("🟧 リネーム実行の可否を確認 updateCanRunRename(reason:)"));
     if (QThread::currentThread() != thread()) {
         postToMain(this, [this, reason] { updateCanRunRename(reason); });
         return;
@@ -526,14 +527,14 @@ QFuture<void> RenameManager::revalidateBeforeRename()
 
 bool RenameManager::isReadyToRun() const
 {
-    return ProblemChecks::canRunRename(ItemListManager::shared()->items(),
-                                       !m_needPermissionUrls.isEmpty());
+    return ProblemChecks::canRunRename(
+        ItemListManager::shared()->items(), !m_needPermissionUrls.isEmpty());
 }
 
 QFuture<RenameRun::Result> RenameManager::runRename()
 {
     if (m_runActive)
-        return QtFuture::makeReadyFuture(RenameRun::Result{BRZError::unknownError, {}});
+        return QtFuture::makeReadyFuture(RenameRun::Result { BRZError::unknownError, {} });
     m_runActive = true;
     emit runActiveChanged();
     RenameRun::Options options = runOptions();

@@ -3,9 +3,9 @@
 // names, the checks that decide whether a run is possible, and the state of
 // the run. Views read its properties and react to its change signals.
 
-#include "engine/run/brzerror.h"
-#include "engine/items/itemmodel.h"
 #include "engine/checks/problemchecks.h"
+#include "engine/items/itemmodel.h"
+#include "engine/run/brzerror.h"
 #include "engine/run/renamerun.h"
 #include "rules/ruleconfig.h"
 #include "rules/transforms/transformitemfacts.h"
@@ -24,17 +24,21 @@
 #include <memory>
 #include <optional>
 
-class RenameManager : public QObject
-{
+class RenameManager : public QObject {
     Q_OBJECT
-    Q_PROPERTY(RenamePhase renamePhase READ renamePhase WRITE setRenamePhase NOTIFY renamePhaseChanged)
+    Q_PROPERTY(
+        RenamePhase renamePhase READ renamePhase WRITE setRenamePhase NOTIFY renamePhaseChanged)
     Q_PROPERTY(ReadyPhase readyPhase READ readyPhase WRITE setReadyPhase NOTIFY readyPhaseChanged)
-    Q_PROPERTY(double maximumRenameCount READ maximumRenameCount WRITE setMaximumRenameCount NOTIFY maximumRenameCountChanged)
-    Q_PROPERTY(double currentRenameCount READ currentRenameCount WRITE setCurrentRenameCount NOTIFY currentRenameCountChanged)
+    Q_PROPERTY(double maximumRenameCount READ maximumRenameCount WRITE setMaximumRenameCount NOTIFY
+            maximumRenameCountChanged)
+    Q_PROPERTY(double currentRenameCount READ currentRenameCount WRITE setCurrentRenameCount NOTIFY
+            currentRenameCountChanged)
     Q_PROPERTY(bool canRunRename READ canRunRename WRITE setCanRunRename NOTIFY canRunRenameChanged)
     Q_PROPERTY(bool isRenaming READ isRenaming NOTIFY renamePhaseChanged)
-    Q_PROPERTY(bool isClearListAfterRenamed READ isClearListAfterRenamed WRITE setIsClearListAfterRenamed NOTIFY isClearListAfterRenamedChanged)
-    Q_PROPERTY(bool isAlwaysCheckProblem READ isAlwaysCheckProblem WRITE setIsAlwaysCheckProblem NOTIFY isAlwaysCheckProblemChanged)
+    Q_PROPERTY(bool isClearListAfterRenamed READ isClearListAfterRenamed WRITE
+            setIsClearListAfterRenamed NOTIFY isClearListAfterRenamedChanged)
+    Q_PROPERTY(bool isAlwaysCheckProblem READ isAlwaysCheckProblem WRITE setIsAlwaysCheckProblem
+            NOTIFY isAlwaysCheckProblemChanged)
 
 public:
     // Raw values are stored and compared; keep them.
@@ -111,7 +115,10 @@ public:
     // What the run sheet shows: latestError's message, then those lines.
     QString latestErrorMessage() const;
 
-    const std::optional<ExistingNameSets> &existingNameSetsCache() const { return m_existingNameSetsCache; }
+    const std::optional<ExistingNameSets> &existingNameSetsCache() const
+    {
+        return m_existingNameSetsCache;
+    }
     void setExistingNameSetsCache(const std::optional<ExistingNameSets> &cache);
 
     bool isClearListAfterRenamed() const { return m_isClearListAfterRenamed; }
@@ -159,8 +166,8 @@ public:
     // of each check as it starts, on the GUI thread.
     // The fold of one rule over the working names (with the facts of the shown
     // items in the same order); pure, so it runs on a worker.
-    using RuleFold = std::function<QStringList(const RuleConfig &rule, const QStringList &names,
-                                               const QList<TransformItemFacts> &items)>;
+    using RuleFold = std::function<QStringList(
+        const RuleConfig &rule, const QStringList &names, const QList<TransformItemFacts> &items)>;
     static RuleFold defaultRuleFold();
     // Replaces the fold (an empty function restores the default).
     static void setRuleFoldForTesting(RuleFold fold);

@@ -86,7 +86,8 @@ SidebarManager *SidebarManager::shared()
     return instance;
 }
 
-SidebarManager::SidebarManager(QObject *parent) : QObject(parent)
+SidebarManager::SidebarManager(QObject *parent)
+    : QObject(parent)
 {
     m_saver.setMaxThreadCount(1);
     m_saver.setExpiryTimeout(-1);
@@ -111,33 +112,32 @@ const QList<SidebarSection> &SidebarManager::defaultSections()
     static const QList<SidebarSection> sections = [] {
         QList<SidebarSection> list;
         list << wrapped(RuleKind::sequences,
-                        {RuleConfig::builtInSequencesNewName(), RuleConfig::builtInSequencesLeading(),
-                         RuleConfig::builtInSequencesTrailing(), RuleConfig::builtInSequencesAtIndex()});
+            { RuleConfig::builtInSequencesNewName(), RuleConfig::builtInSequencesLeading(),
+                RuleConfig::builtInSequencesTrailing(), RuleConfig::builtInSequencesAtIndex() });
         list << wrapped(RuleKind::convertCharType,
-                        {RuleConfig::builtInWidthOfEisu(), RuleConfig::builtInWidthOfKatakana(),
-                         RuleConfig::builtInCaseSize(), RuleConfig::builtInTitleCase(),
-                         RuleConfig::builtInHiraganaToKatakana()});
-        list << wrapped(RuleKind::regexExpressions, {RuleConfig::builtInRegexExpressions()});
+            { RuleConfig::builtInWidthOfEisu(), RuleConfig::builtInWidthOfKatakana(),
+                RuleConfig::builtInCaseSize(), RuleConfig::builtInTitleCase(),
+                RuleConfig::builtInHiraganaToKatakana() });
+        list << wrapped(RuleKind::regexExpressions, { RuleConfig::builtInRegexExpressions() });
         list << wrapped(RuleKind::replaceString,
-                        {RuleConfig::builtInReplaceString(), RuleConfig::builtInFixGarbled()});
+            { RuleConfig::builtInReplaceString(), RuleConfig::builtInFixGarbled() });
         list << wrapped(RuleKind::addString,
-                        {RuleConfig::builtInAddLeading(), RuleConfig::builtInAddTrailing(),
-                         RuleConfig::builtInAddAtIndex()});
+            { RuleConfig::builtInAddLeading(), RuleConfig::builtInAddTrailing(),
+                RuleConfig::builtInAddAtIndex() });
         list << wrapped(RuleKind::deleteString,
-                        {RuleConfig::builtInDeleteLeading(), RuleConfig::builtInDeleteTrailing(),
-                         RuleConfig::builtInDeleteAtIndex()});
+            { RuleConfig::builtInDeleteLeading(), RuleConfig::builtInDeleteTrailing(),
+                RuleConfig::builtInDeleteAtIndex() });
         list << wrapped(RuleKind::fileExtension,
-                        {RuleConfig::builtInExtensionCase(), RuleConfig::builtInExtensionAddAndChange(),
-                         RuleConfig::builtInRemoveExtension()});
-        list << wrapped(RuleKind::fromData,
-                        {RuleConfig::builtInFromText(), RuleConfig::builtInFromCsv()});
+            { RuleConfig::builtInExtensionCase(), RuleConfig::builtInExtensionAddAndChange(),
+                RuleConfig::builtInRemoveExtension() });
+        list << wrapped(
+            RuleKind::fromData, { RuleConfig::builtInFromText(), RuleConfig::builtInFromCsv() });
         list << wrapped(RuleKind::metaData,
-                        {RuleConfig::builtInMetaDataNewName(), RuleConfig::builtInMetaDataLeading(),
-                         RuleConfig::builtInMetaDataTrailing(), RuleConfig::builtInMetaDataAtIndex()});
+            { RuleConfig::builtInMetaDataNewName(), RuleConfig::builtInMetaDataLeading(),
+                RuleConfig::builtInMetaDataTrailing(), RuleConfig::builtInMetaDataAtIndex() });
         list << wrapped(RuleKind::parentFolderName,
-                        {RuleConfig::builtInParentFolderLeading(),
-                         RuleConfig::builtInParentFolderTrailing(),
-                         RuleConfig::builtInParentFolderAtIndex()});
+            { RuleConfig::builtInParentFolderLeading(), RuleConfig::builtInParentFolderTrailing(),
+                RuleConfig::builtInParentFolderAtIndex() });
 
         // The empty flow is built field by field, not wrapped.
         const RuleConfig flowTemplate = RuleConfig::builtInRenameFlow();
@@ -174,7 +174,7 @@ void SidebarManager::migrateDefaultPresets()
         if (!target) {
             working.append(defaults);
             printConsoleLine(QStringLiteral("Migration: 新しいセクションを追加しました [")
-                      + rulekind::rawValue(defaults.kind) + u']');
+                + rulekind::rawValue(defaults.kind) + u']');
             added = true;
             continue;
         }
@@ -189,8 +189,8 @@ void SidebarManager::migrateDefaultPresets()
             if (present)
                 continue;
             target->presets.append(preset);
-            printConsoleLine(QStringLiteral("Migration: 新しいプリセットを追加しました [") + preset.title
-                      + QStringLiteral("] in ") + rulekind::rawValue(defaults.kind));
+            printConsoleLine(QStringLiteral("Migration: 新しいプリセットを追加しました [")
+                + preset.title + QStringLiteral("] in ") + rulekind::rawValue(defaults.kind));
             added = true;
         }
     }
@@ -240,8 +240,8 @@ std::optional<SidebarManager::PresetBinding> SidebarManager::selectedPresetBindi
     return PresetBinding(this, *position);
 }
 
-std::optional<FlowPreset> SidebarManager::presetWithId(const QList<SidebarSection> &sections,
-                                                       const std::optional<QUuid> &id)
+std::optional<FlowPreset> SidebarManager::presetWithId(
+    const QList<SidebarSection> &sections, const std::optional<QUuid> &id)
 {
     if (!id)
         return std::nullopt;
@@ -254,8 +254,8 @@ std::optional<FlowPreset> SidebarManager::presetWithId(const QList<SidebarSectio
     return std::nullopt;
 }
 
-std::optional<SidebarManager::PresetPosition>
-SidebarManager::positionOf(const std::optional<QUuid> &id) const
+std::optional<SidebarManager::PresetPosition> SidebarManager::positionOf(
+    const std::optional<QUuid> &id) const
 {
     if (!id)
         return std::nullopt;
@@ -263,7 +263,7 @@ SidebarManager::positionOf(const std::optional<QUuid> &id) const
         const QList<FlowPreset> &presets = m_sidebarSection.at(s).presets;
         for (qsizetype p = 0; p < presets.size(); ++p) {
             if (presets.at(p).id == *id)
-                return PresetPosition{s, p};
+                return PresetPosition { s, p };
         }
     }
     return std::nullopt;
@@ -275,8 +275,7 @@ void SidebarManager::saveSections()
     // queue, so it is kept before anything is written over it.
     std::optional<QVariant> original = std::exchange(m_unreadOriginal, std::nullopt);
     const quint64 number = ++*m_latestSectionsSave;
-    m_saver.start([sections = m_sidebarSection, original, number,
-                   latest = m_latestSectionsSave] {
+    m_saver.start([sections = m_sidebarSection, original, number, latest = m_latestSectionsSave] {
         if (original)
             keepUnreadOriginal(*original);
         if (number != latest->load())

@@ -17,14 +17,12 @@
 #include <memory>
 #include <optional>
 
-class SidebarManager : public QObject
-{
+class SidebarManager : public QObject {
     Q_OBJECT
 
 public:
     // Where a preset sits: its section, then its place in that section.
-    struct PresetPosition
-    {
+    struct PresetPosition {
         qsizetype section = -1;
         qsizetype preset = -1;
         friend bool operator==(const PresetPosition &, const PresetPosition &) = default;
@@ -32,11 +30,11 @@ public:
 
     // A two-way handle on the selected preset, fixed to the position it was
     // made for. Writing replaces that element, which assigns the whole list.
-    class PresetBinding
-    {
+    class PresetBinding {
     public:
         PresetBinding(SidebarManager *manager, PresetPosition position)
-            : m_manager(manager), m_position(position)
+            : m_manager(manager)
+            , m_position(position)
         {
         }
         FlowPreset get() const;
@@ -87,8 +85,8 @@ signals:
     void selectedSideMenuUUIDChanged();
 
 private:
-    static std::optional<FlowPreset> presetWithId(const QList<SidebarSection> &sections,
-                                                  const std::optional<QUuid> &id);
+    static std::optional<FlowPreset> presetWithId(
+        const QList<SidebarSection> &sections, const std::optional<QUuid> &id);
     std::optional<PresetPosition> positionOf(const std::optional<QUuid> &id) const;
     void saveSections();
     void saveSelected();
@@ -106,5 +104,6 @@ private:
     QThreadPool m_saver;
     // Number of the latest sidebar write; an older one still queued is
     // skipped, as the newer one writes the whole list anyway.
-    std::shared_ptr<std::atomic<quint64>> m_latestSectionsSave = std::make_shared<std::atomic<quint64>>(0);
+    std::shared_ptr<std::atomic<quint64>> m_latestSectionsSave
+        = std::make_shared<std::atomic<quint64>>(0);
 };

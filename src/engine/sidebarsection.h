@@ -11,8 +11,7 @@
 
 #include <optional>
 
-struct SidebarSection
-{
+struct SidebarSection {
     RuleKind kind = RuleKind::sequences;
     QList<FlowPreset> presets;
 
@@ -24,8 +23,8 @@ struct SidebarSection
     // kind. Presets that cannot be read as a list give an empty list;
     // `complete` (when given) is set to false whenever something stored was
     // not taken over in full, so the caller can keep the original bytes.
-    static std::optional<SidebarSection> fromJson(const QJsonValue &value,
-                                                  bool *complete = nullptr);
+    static std::optional<SidebarSection> fromJson(
+        const QJsonValue &value, bool *complete = nullptr);
 
     friend bool operator==(const SidebarSection &a, const SidebarSection &b)
     {

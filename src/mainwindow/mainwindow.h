@@ -3,8 +3,7 @@
 #include <QMainWindow>
 
 // The main window: the rules sidebar, the rule editor and the item table.
-class MainWindow : public QMainWindow
-{
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget *parent = nullptr);

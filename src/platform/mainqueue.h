@@ -10,8 +10,7 @@
 
 // Runs `fn` on `context`'s thread after the current work, unless `context`
 // has been destroyed by then.
-template <typename Fn>
-void postToMain(QObject *context, Fn &&fn)
+template <typename Fn> void postToMain(QObject *context, Fn &&fn)
 {
     QMetaObject::invokeMethod(context, std::forward<Fn>(fn), Qt::QueuedConnection);
 }

@@ -7,9 +7,8 @@
 
 #include <QString>
 
-struct NameSplit
-{
-    QString base;     // the name without the extension and its dot
+struct NameSplit {
+    QString base; // the name without the extension and its dot
     QString extNoDot; // empty when there is no extension
 
     QString dottedExt() const { return extNoDot.isEmpty() ? QString() : u'.' + extNoDot; }

@@ -12,8 +12,8 @@ namespace text {
 
 icu::UnicodeString toIcu(const QString &s)
 {
-    return icu::UnicodeString(reinterpret_cast<const char16_t *>(s.utf16()),
-                              static_cast<int32_t>(s.size()));
+    return icu::UnicodeString(
+        reinterpret_cast<const char16_t *>(s.utf16()), static_cast<int32_t>(s.size()));
 }
 
 QString fromIcu(const icu::UnicodeString &s)
@@ -88,8 +88,8 @@ QList<qsizetype> graphemeBoundaries(const QString &s)
         return out;
     }
     // The iterator keeps a pointer into the text; `us` aliases s's buffer.
-    const icu::UnicodeString us(false, reinterpret_cast<const char16_t *>(s.utf16()),
-                                static_cast<int32_t>(s.size()));
+    const icu::UnicodeString us(
+        false, reinterpret_cast<const char16_t *>(s.utf16()), static_cast<int32_t>(s.size()));
     it->setText(us);
     for (int32_t p = it->next(); p != icu::BreakIterator::DONE; p = it->next())
         out.append(p);

@@ -46,6 +46,9 @@ QString foldCase(const QString &s);
 QString titleCase(const QString &s, const QLocale &locale = QLocale());
 
 // The key under which a single cluster is looked up in a character table.
-inline QString nfcKey(const QString &cluster) { return nfc(cluster); }
+inline QString nfcKey(const QString &cluster)
+{
+    return nfc(cluster);
+}
 
 } // namespace text

@@ -22,8 +22,8 @@ SettingsStore &standardStore()
 
 // A fold that shows which rule ran over which names: addString appends its
 // text, sequences appends the 1-based position of the name in the list.
-QStringList testFold(const RuleConfig &rule, const QStringList &names,
-                     const QList<TransformItemFacts> &items)
+QStringList testFold(
+    const RuleConfig &rule, const QStringList &names, const QList<TransformItemFacts> &items)
 {
     if (rule.kind == RuleKind::renameFlow)
         return {};
@@ -71,20 +71,19 @@ QStringList newNames()
 
 } // namespace
 
-#define WAIT_FOR_WRITES(n)                                                                   \
-    do {                                                                                     \
-        waitForWrites(n);                                                                    \
-        if (QTest::currentTestFailed())                                                      \
-            return;                                                                          \
+#define WAIT_FOR_WRITES(n)                                                                         \
+    do {                                                                                           \
+        waitForWrites(n);                                                                          \
+        if (QTest::currentTestFailed())                                                            \
+            return;                                                                                \
     } while (false)
 
 // The ready phases the manager passed through.
-struct PhaseLog
-{
+struct PhaseLog {
     explicit PhaseLog(RenameManager *manager)
     {
         QObject::connect(manager, &RenameManager::readyPhaseChanged, &context,
-                         [this, manager] { log.append(manager->readyPhase()); });
+            [this, manager] { log.append(manager->readyPhase()); });
     }
     qsizetype generating() const
     {
@@ -94,8 +93,7 @@ struct PhaseLog
     QObject context;
 };
 
-class TestRenameManager : public QObject
-{
+class TestRenameManager : public QObject {
     Q_OBJECT
 
     QStringList m_trace;
@@ -186,9 +184,9 @@ private slots:
         using P = RenameManager::RenamePhase;
         QVERIFY(!RenameManager::renamePhaseFromRaw(0));
         QVERIFY(!RenameManager::renamePhaseFromRaw(7));
-        const QList<std::pair<P, bool>> phases{{P::confirm, false},  {P::preRename, true},
-                                               {P::mainRename, true}, {P::finished, false},
-                                               {P::errored, false},  {P::finalizing, true}};
+        const QList<std::pair<P, bool>> phases { { P::confirm, false }, { P::preRename, true },
+            { P::mainRename, true }, { P::finished, false }, { P::errored, false },
+            { P::finalizing, true } };
         RenameManager manager;
         for (int raw = 1; raw <= 6; ++raw) {
             const auto [phase, renaming] = phases[raw - 1];
@@ -199,10 +197,12 @@ private slots:
         }
 
         using R = RenameManager::ReadyPhase;
-        QCOMPARE(RenameManager::rawValue(R::generatingNewNames), QStringLiteral("リネーム後の名前を準備中…"));
+        QCOMPARE(RenameManager::rawValue(R::generatingNewNames),
+            QStringLiteral("リネーム後の名前を準備中…"));
         QCOMPARE(RenameManager::rawValue(R::none), QString());
-        QCOMPARE(RenameManager::readyPhaseFromRaw(QStringLiteral("リネーム対象に内包されているアイテムを確認中…")),
-                 std::optional<R>(R::checkingIncludedItems));
+        QCOMPARE(RenameManager::readyPhaseFromRaw(
+                     QStringLiteral("リネーム対象に内包されているアイテムを確認中…")),
+            std::optional<R>(R::checkingIncludedItems));
         QCOMPARE(RenameManager::readyPhaseFromRaw(QString()), std::optional<R>(R::none));
         QVERIFY(!RenameManager::readyPhaseFromRaw(QStringLiteral("none")));
     }
@@ -220,12 +220,12 @@ private slots:
         manager.setCurrentRenameCount(std::nan(""));
         QCOMPARE(count.size(), 2); // not-a-number never equals itself
         manager.setNeedPermissionUrls({});
-        manager.setNeedPermissionUrls({QUrl::fromLocalFile("/a")});
-        manager.setNeedPermissionUrls({QUrl::fromLocalFile("/a")});
+        manager.setNeedPermissionUrls({ QUrl::fromLocalFile("/a") });
+        manager.setNeedPermissionUrls({ QUrl::fromLocalFile("/a") });
         QCOMPARE(urls.size(), 1);
         manager.setExistingNameSetsCache(std::nullopt);
-        manager.setExistingNameSetsCache(RenameManager::ExistingNameSets{});
-        manager.setExistingNameSetsCache(RenameManager::ExistingNameSets{});
+        manager.setExistingNameSetsCache(RenameManager::ExistingNameSets {});
+        manager.setExistingNameSetsCache(RenameManager::ExistingNameSets {});
         QCOMPARE(cache.size(), 1); // an empty map differs from none
         manager.setLatestError(BRZError::runRename2);
         manager.setLatestError(BRZError::runRename2);
@@ -243,19 +243,23 @@ private slots:
         const QString dup = QStringLiteral("setDuplicateAfterChangesBoolValue");
         const QString incl = QStringLiteral("setIncludedItemsArray");
         const QString decide = QStringLiteral("computeCanRunRename");
-        QTest::newRow("itemsChanged") << int(Trigger::itemsChanged) << true
-                                      << QStringList{perm, update, dup, incl} << QStringList{decide};
-        QTest::newRow("itemsChanged/option off") << int(Trigger::itemsChanged) << false
-                                                 << QStringList{perm, update} << QStringList{decide};
-        QTest::newRow("renameCompleted") << int(Trigger::renameCompleted) << true
-                                         << QStringList{perm, update, dup, incl} << QStringList{decide};
+        QTest::newRow("itemsChanged")
+            << int(Trigger::itemsChanged) << true << QStringList { perm, update, dup, incl }
+            << QStringList { decide };
+        QTest::newRow("itemsChanged/option off")
+            << int(Trigger::itemsChanged) << false << QStringList { perm, update }
+            << QStringList { decide };
+        QTest::newRow("renameCompleted")
+            << int(Trigger::renameCompleted) << true << QStringList { perm, update, dup, incl }
+            << QStringList { decide };
         QTest::newRow("rulesChanged") << int(Trigger::rulesChanged) << true
-                                      << QStringList{update, dup} << QStringList{decide};
-        QTest::newRow("rulesChanged/option off") << int(Trigger::rulesChanged) << false
-                                                 << QStringList{update} << QStringList{decide};
+                                      << QStringList { update, dup } << QStringList { decide };
+        QTest::newRow("rulesChanged/option off")
+            << int(Trigger::rulesChanged) << false << QStringList { update }
+            << QStringList { decide };
         // Returns before the existence refresh; permissions are not looked at.
-        QTest::newRow("appBecameActive") << int(Trigger::appBecameActive) << true << QStringList{}
-                                         << QStringList{update, dup, incl, decide};
+        QTest::newRow("appBecameActive") << int(Trigger::appBecameActive) << true << QStringList {}
+                                         << QStringList { update, dup, incl, decide };
     }
     void validationOrder()
     {
@@ -268,7 +272,7 @@ private slots:
         manager.setIsAlwaysCheckProblem(alwaysCheck);
         const bool cached = trigger == int(Trigger::rulesChanged);
         // A listing no folder has: it survives only where the listings are reused.
-        const RenameManager::ExistingNameSets sentinel{{QStringLiteral("/sentinel"), {}}};
+        const RenameManager::ExistingNameSets sentinel { { QStringLiteral("/sentinel"), {} } };
         manager.setExistingNameSetsCache(sentinel);
 
         QStringList trace;
@@ -280,8 +284,8 @@ private slots:
         // Only a validation after a change of names keeps the folder listings;
         // every other one lists the folders again.
         QCOMPARE(manager.existingNameSetsCache().has_value()
-                     && manager.existingNameSetsCache()->contains(QStringLiteral("/sentinel")),
-                 cached);
+                && manager.existingNameSetsCache()->contains(QStringLiteral("/sentinel")),
+            cached);
         standardStore().remove(QStringLiteral("isAlwaysCheckProblem"));
     }
 
@@ -294,8 +298,9 @@ private slots:
         worker->start();
         worker->wait();
         delete worker;
-        QTRY_COMPARE(trace, (QStringList{"updateCanRunRename", "setDuplicateAfterChangesBoolValue",
-                                         "computeCanRunRename"}));
+        QTRY_COMPARE(trace,
+            (QStringList { "updateCanRunRename", "setDuplicateAfterChangesBoolValue",
+                "computeCanRunRename" }));
         RenameManager::setTraceHookForTesting({});
     }
 
@@ -308,12 +313,12 @@ private slots:
 
     void turningTheAlwaysCheckOptionOffClearsTheMarksAtOnce()
     {
-        showItems({"a", "b"});
+        showItems({ "a", "b" });
         QCoreApplication::processEvents();
         ItemListManager *list = ItemListManager::shared();
         list->updateShownItems([](ItemModel &item) {
             item.isDuplicateAfterChange = true;
-            item.includedItems = {fakeItem(QStringLiteral("x"), 9)};
+            item.includedItems = { fakeItem(QStringLiteral("x"), 9) };
             return true;
         });
         RenameManager *manager = RenameManager::shared();
@@ -323,37 +328,39 @@ private slots:
             QVERIFY(!item.isDuplicateAfterChange);
             QVERIFY(item.includedItems.isEmpty());
         }
-        QCOMPARE(m_trace.mid(0, 4), (QStringList{"resetDuplicateAfterChangeFlags", "resetIncludedItems",
-                                                 "checkSandboxPermission", "updateCanRunRename"}));
+        QCOMPARE(m_trace.mid(0, 4),
+            (QStringList { "resetDuplicateAfterChangeFlags", "resetIncludedItems",
+                "checkSandboxPermission", "updateCanRunRename" }));
         m_trace.clear();
         manager->changeAlwaysCheckProblem(true);
-        QCOMPARE(m_trace, (QStringList{"checkSandboxPermission", "updateCanRunRename",
-                                       "setDuplicateAfterChangesBoolValue", "setIncludedItemsArray"}));
+        QCOMPARE(m_trace,
+            (QStringList { "checkSandboxPermission", "updateCanRunRename",
+                "setDuplicateAfterChangesBoolValue", "setIncludedItemsArray" }));
         QVERIFY(standardStore().value(QStringLiteral("isAlwaysCheckProblem")).toBool());
         QCoreApplication::processEvents();
     }
 
     void selectingAPresetAndEditingItsRulesRegenerates()
     {
-        showItems({"a", "b", "c"});
+        showItems({ "a", "b", "c" });
         QCoreApplication::processEvents();
         m_trace.clear();
         RenameManager *manager = RenameManager::shared();
         PhaseLog phases(manager);
 
-        selectFlow({addRule(QStringLiteral("_x"))});
+        selectFlow({ addRule(QStringLiteral("_x")) });
         WAIT_FOR_WRITES(1);
-        QCOMPARE(newNames(), (QStringList{"a_x", "b_x", "c_x"}));
+        QCOMPARE(newNames(), (QStringList { "a_x", "b_x", "c_x" }));
         QCOMPARE(manager->readyPhase(), RenameManager::ReadyPhase::none);
         // Generating, then none; the checks of the validation follow.
-        QCOMPARE(phases.log.mid(0, 2), (QList<RenameManager::ReadyPhase>{
-                                           RenameManager::ReadyPhase::generatingNewNames,
-                                           RenameManager::ReadyPhase::none}));
+        QCOMPARE(phases.log.mid(0, 2),
+            (QList<RenameManager::ReadyPhase> {
+                RenameManager::ReadyPhase::generatingNewNames, RenameManager::ReadyPhase::none }));
         QCOMPARE(phases.generating(), 1);
         // The write is followed by exactly one validation for changed rules.
         const qsizetype written = m_trace.indexOf(QStringLiteral("writeNewNames"));
         QCOMPARE(m_trace.mid(written + 1, 2),
-                 (QStringList{"updateCanRunRename", "setDuplicateAfterChangesBoolValue"}));
+            (QStringList { "updateCanRunRename", "setDuplicateAfterChangesBoolValue" }));
         QCOMPARE(m_trace.count(QStringLiteral("checkSandboxPermission")), 0);
 
         // Editing the selected preset through the binding.
@@ -363,37 +370,37 @@ private slots:
         edited.ruleConfigs << addRule(QStringLiteral("_y"));
         binding->set(edited);
         WAIT_FOR_WRITES(2);
-        QCOMPARE(newNames(), (QStringList{"a_x_y", "b_x_y", "c_x_y"}));
+        QCOMPARE(newNames(), (QStringList { "a_x_y", "b_x_y", "c_x_y" }));
 
         // Disabled rules take part like any other.
         edited.ruleConfigs[1].isEnabled = false;
         binding->set(edited);
         WAIT_FOR_WRITES(3);
-        QCOMPARE(newNames(), (QStringList{"a_x_y", "b_x_y", "c_x_y"}));
+        QCOMPARE(newNames(), (QStringList { "a_x_y", "b_x_y", "c_x_y" }));
     }
 
     void reorderingAndRemovingRegenerate()
     {
-        selectFlow({RuleConfig::builtInSequencesTrailing()});
-        showItems({"a", "b", "c"});
+        selectFlow({ RuleConfig::builtInSequencesTrailing() });
+        showItems({ "a", "b", "c" });
         m_trace.clear();
         WAIT_FOR_WRITES(1);
-        QCOMPARE(newNames(), (QStringList{"a-1", "b-2", "c-3"}));
+        QCOMPARE(newNames(), (QStringList { "a-1", "b-2", "c-3" }));
 
         ItemListManager *list = ItemListManager::shared();
-        list->commitDisplayedOrder({2}, 0);
+        list->commitDisplayedOrder({ 2 }, 0);
         WAIT_FOR_WRITES(2);
-        QCOMPARE(newNames(), (QStringList{"c-1", "a-2", "b-3"}));
+        QCOMPARE(newNames(), (QStringList { "c-1", "a-2", "b-3" }));
 
-        list->removeItems({list->items().at(1).id});
+        list->removeItems({ list->items().at(1).id });
         WAIT_FOR_WRITES(3);
-        QCOMPARE(newNames(), (QStringList{"c-1", "b-2"}));
+        QCOMPARE(newNames(), (QStringList { "c-1", "b-2" }));
     }
 
     void aNewerRequestWins()
     {
-        selectFlow({addRule(QStringLiteral("_old"))});
-        showItems({"a", "b"});
+        selectFlow({ addRule(QStringLiteral("_old")) });
+        showItems({ "a", "b" });
         QTest::qWait(100);
         m_trace.clear();
 
@@ -411,21 +418,21 @@ private slots:
         });
         manager->startPreviewTask();
         QTRY_VERIFY(firstStarted.loadRelaxed() == 1);
-        selectFlow({addRule(QStringLiteral("_new"))});
+        selectFlow({ addRule(QStringLiteral("_new")) });
         WAIT_FOR_WRITES(1);
         QTest::qWait(400);
         RenameManager::setFoldStepHookForTesting({});
 
         QCOMPARE(traced(QStringLiteral("writeNewNames")), 1);
-        QCOMPARE(newNames(), (QStringList{"a_new", "b_new"}));
+        QCOMPARE(newNames(), (QStringList { "a_new", "b_new" }));
         QCOMPARE(data.size(), 1); // one batch for the whole list
         QCOMPARE(manager->readyPhase(), RenameManager::ReadyPhase::none);
     }
 
     void aResultForOtherItemsIsDropped()
     {
-        selectFlow({addRule(QStringLiteral("_1"))});
-        showItems({"a", "b"});
+        selectFlow({ addRule(QStringLiteral("_1")) });
+        showItems({ "a", "b" });
         QTest::qWait(100);
         m_trace.clear();
         RenameManager *manager = RenameManager::shared();
@@ -440,7 +447,7 @@ private slots:
             while (release.loadRelaxed() == 0)
                 QThread::msleep(1);
         });
-        selectFlow({addRule(QStringLiteral("_2"))});
+        selectFlow({ addRule(QStringLiteral("_2")) });
         QTRY_VERIFY(held.loadRelaxed() == 1);
         // The second item is replaced by another one while the names are
         // being made (a run does this); nothing asks for new names.
@@ -450,15 +457,15 @@ private slots:
         WAIT_FOR_WRITES(1);
         RenameManager::setFoldStepHookForTesting({});
         // The names were made for "a" and "b": none of them is written.
-        QCOMPARE(newNames(), (QStringList{"a_1", "c"}));
+        QCOMPARE(newNames(), (QStringList { "a_1", "c" }));
         QCOMPARE(manager->readyPhase(), RenameManager::ReadyPhase::none);
         QCOMPARE(traced(QStringLiteral("updateCanRunRename")), 1);
     }
 
     void backToBackRequestsWriteOnce()
     {
-        selectFlow({addRule(QStringLiteral("_1"))});
-        showItems({"a"});
+        selectFlow({ addRule(QStringLiteral("_1")) });
+        showItems({ "a" });
         QTest::qWait(100);
         m_trace.clear();
         RenameManager *manager = RenameManager::shared();
@@ -484,13 +491,13 @@ private slots:
         QFETCH(bool, selected);
         QFETCH(bool, emptyList);
         QFETCH(bool, renameFlowRule);
-        selectFlow({addRule(QStringLiteral("_before"))});
-        showItems(emptyList ? QStringList{} : QStringList{"a", "b"});
+        selectFlow({ addRule(QStringLiteral("_before")) });
+        showItems(emptyList ? QStringList {} : QStringList { "a", "b" });
         QTest::qWait(100);
         const QStringList before = newNames();
-        selectFlow(renameFlowRule ? QList<RuleConfig>{addRule(QStringLiteral("_z")),
-                                                     RuleConfig::builtInRenameFlow()}
-                                  : QList<RuleConfig>{addRule(QStringLiteral("_z"))});
+        selectFlow(renameFlowRule ? QList<RuleConfig> { addRule(QStringLiteral("_z")),
+                       RuleConfig::builtInRenameFlow() }
+                                  : QList<RuleConfig> { addRule(QStringLiteral("_z")) });
         if (!selected)
             SidebarManager::shared()->setSelectedSideMenuUUID(std::nullopt);
         QTest::qWait(50);
@@ -513,17 +520,18 @@ private slots:
     void realTransformsAndTheNegativeDeleteRule()
     {
         RenameManager::setRuleFoldForTesting({});
-        selectFlow({addRule(QStringLiteral("_x"))});
-        showItems({"photo.jpg", "notes.txt"});
+        selectFlow({ addRule(QStringLiteral("_x")) });
+        showItems({ "photo.jpg", "notes.txt" });
         QTest::qWait(100);
         m_trace.clear();
         // A delete rule with a negative start changes nothing; the names of
         // the flow before it stay (not those of an earlier preset).
         RuleConfig negative = RuleConfig::builtInDeleteLeading();
         negative.deleteStringStartIndex = -1;
-        selectFlow({addRule(QStringLiteral("_y")), negative, RuleConfig::builtInSequencesTrailing()});
+        selectFlow(
+            { addRule(QStringLiteral("_y")), negative, RuleConfig::builtInSequencesTrailing() });
         WAIT_FOR_WRITES(1);
-        QCOMPARE(newNames(), (QStringList{"photo_y001.jpg", "notes_y002.txt"}));
+        QCOMPARE(newNames(), (QStringList { "photo_y001.jpg", "notes_y002.txt" }));
         RenameManager::setRuleFoldForTesting(testFold);
     }
 
@@ -534,18 +542,20 @@ private slots:
         RuleConfig replace = RuleConfig::builtInReplaceString();
         replace.replaceStringSearchText = QStringLiteral("item");
         replace.replaceStringConvertText = QStringLiteral("file");
-        selectFlow({replace, addRule(QStringLiteral("_z")), RuleConfig::builtInSequencesLeading()});
+        selectFlow(
+            { replace, addRule(QStringLiteral("_z")), RuleConfig::builtInSequencesLeading() });
         QStringList names;
         for (int i = 0; i < 20000; ++i)
             names << QStringLiteral("item%1.dat").arg(i);
         m_trace.clear();
         showItems(names);
-        QTRY_VERIFY_WITH_TIMEOUT(!newNames().isEmpty()
-                                     && newNames().last() == QStringLiteral("20000file19999_z.dat"),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !newNames().isEmpty() && newNames().last() == QStringLiteral("20000file19999_z.dat"),
+            10000);
         const QStringList written = newNames();
         for (int i = 0; i < written.size(); i += 997) {
-            QCOMPARE(written[i], QStringLiteral("%1file%2_z.dat").arg(i + 1, 3, 10, QLatin1Char('0')).arg(i));
+            QCOMPARE(written[i],
+                QStringLiteral("%1file%2_z.dat").arg(i + 1, 3, 10, QLatin1Char('0')).arg(i));
         }
         RenameManager::setRuleFoldForTesting(testFold);
     }

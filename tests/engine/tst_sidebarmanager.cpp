@@ -49,8 +49,7 @@ QByteArray encode(const QList<SidebarSection> &sections)
 }
 
 // Lines the code under test prints to the standard output while it lives.
-class StdoutCapture
-{
+class StdoutCapture {
 public:
     StdoutCapture()
     {
@@ -117,14 +116,13 @@ FlowPreset userFlow()
     FlowPreset flow;
     flow.title = QStringLiteral("My flow");
     flow.isFlow = true;
-    flow.ruleConfigs = {RuleConfig::builtInAddTrailing(), RuleConfig::builtInSequencesLeading()};
+    flow.ruleConfigs = { RuleConfig::builtInAddTrailing(), RuleConfig::builtInSequencesLeading() };
     return flow;
 }
 
 } // namespace
 
-class TestSidebarManager : public QObject
-{
+class TestSidebarManager : public QObject {
     Q_OBJECT
 private slots:
     void init() { clearSuite(); }
@@ -137,16 +135,15 @@ private slots:
 
         const QList<SidebarSection> &sections = manager.sidebarSection();
         QCOMPARE(sections.size(), 11);
-        const QList<int> counts{4, 5, 1, 2, 3, 3, 3, 2, 4, 3, 1};
+        const QList<int> counts { 4, 5, 1, 2, 3, 3, 3, 2, 4, 3, 1 };
         for (int i = 0; i < sections.size(); ++i) {
             QCOMPARE(sections[i].kind, rulekind::allCases().at(i));
             QCOMPARE(sections[i].presets.size(), counts[i]);
         }
         QCOMPARE(ids(sections[0]),
-                 (QList<QUuid>{RuleConfig::builtInSequencesNewName().id,
-                               RuleConfig::builtInSequencesLeading().id,
-                               RuleConfig::builtInSequencesTrailing().id,
-                               RuleConfig::builtInSequencesAtIndex().id}));
+            (QList<QUuid> { RuleConfig::builtInSequencesNewName().id,
+                RuleConfig::builtInSequencesLeading().id, RuleConfig::builtInSequencesTrailing().id,
+                RuleConfig::builtInSequencesAtIndex().id }));
         QCOMPARE(sections[1].presets[2].id, RuleConfig::builtInCaseSize().id);
 
         const FlowPreset &flow = sections[10].presets[0];
@@ -182,7 +179,7 @@ private slots:
         FlowPreset leading(RuleConfig::builtInSequencesLeading());
         leading.ruleConfigs[0].sequencesStartSequenceNumber = 42; // the user's change survives
         const FlowPreset flow = userFlow();
-        sequences.presets = {leading, flow};
+        sequences.presets = { leading, flow };
         stored << sequences;
         for (const SidebarSection &section : SidebarManager::defaultSections()) {
             if (section.kind != RuleKind::sequences && section.kind != RuleKind::fromData)
@@ -199,9 +196,9 @@ private slots:
         QCOMPARE(sections.size(), 11);
         QCOMPARE(sections[0].kind, RuleKind::sequences);
         QCOMPARE(ids(sections[0]),
-                 (QList<QUuid>{leading.id, flow.id, RuleConfig::builtInSequencesNewName().id,
-                               RuleConfig::builtInSequencesTrailing().id,
-                               RuleConfig::builtInSequencesAtIndex().id}));
+            (QList<QUuid> { leading.id, flow.id, RuleConfig::builtInSequencesNewName().id,
+                RuleConfig::builtInSequencesTrailing().id,
+                RuleConfig::builtInSequencesAtIndex().id }));
         QCOMPARE(sections[0].presets[0].ruleConfigs[0].sequencesStartSequenceNumber, 42);
         QCOMPARE(sections[0].presets[1], flow);
         // The missing section lands after all stored ones.
@@ -209,10 +206,10 @@ private slots:
         QCOMPARE(sections.last(), sectionOf(SidebarManager::defaultSections(), RuleKind::fromData));
 
         QCOMPARE(lines,
-                 (QStringList{addedPresetLine(RuleConfig::builtInSequencesNewName(), "sequences"),
-                              addedPresetLine(RuleConfig::builtInSequencesTrailing(), "sequences"),
-                              addedPresetLine(RuleConfig::builtInSequencesAtIndex(), "sequences"),
-                              addedSectionLine("fromData")}));
+            (QStringList { addedPresetLine(RuleConfig::builtInSequencesNewName(), "sequences"),
+                addedPresetLine(RuleConfig::builtInSequencesTrailing(), "sequences"),
+                addedPresetLine(RuleConfig::builtInSequencesAtIndex(), "sequences"),
+                addedSectionLine("fromData") }));
         // Written once, as the migrated list.
         manager.waitForSaved();
         QCOMPARE(storedRaw(SidebarManager::sectionsKey), encode(sections));
@@ -238,7 +235,7 @@ private slots:
         SidebarManager manager;
         QCOMPARE(manager.sidebarSection().size(), 12);
         QCOMPARE(manager.sidebarSection()[4],
-                 sectionOf(SidebarManager::defaultSections(), RuleKind::addString));
+            sectionOf(SidebarManager::defaultSections(), RuleKind::addString));
         QVERIFY(manager.sidebarSection()[11].presets.isEmpty());
     }
 
@@ -260,8 +257,8 @@ private slots:
         defaults.removeLast();
         QByteArray bytes = encode(defaults);
         bytes.chop(1);
-        bytes += ",{\"kind\":\"renameFlow\"" + (presets.isNull() ? QByteArray() : ",\"presets\":" + presets)
-            + "}]";
+        bytes += ",{\"kind\":\"renameFlow\""
+            + (presets.isNull() ? QByteArray() : ",\"presets\":" + presets) + "}]";
         storeRaw(SidebarManager::sectionsKey, bytes);
 
         SidebarManager manager;
@@ -318,7 +315,7 @@ private slots:
     {
         const QByteArray first(R"([{"kind":"nope"}])");
         const QByteArray second(R"([{"kind":"neither"}])");
-        for (const QByteArray &bytes : {first, first, second}) {
+        for (const QByteArray &bytes : { first, first, second }) {
             storeRaw(SidebarManager::sectionsKey, bytes);
             SidebarManager manager;
             manager.setSidebarSection(manager.sidebarSection());
@@ -326,7 +323,7 @@ private slots:
         QStringList kept;
         for (const QString &key : SidebarManager::backupKeys())
             kept << QString::fromUtf8(suite().value(key).toByteArray());
-        QCOMPARE(kept, (QStringList{QString::fromUtf8(first), QString::fromUtf8(second)}));
+        QCOMPARE(kept, (QStringList { QString::fromUtf8(first), QString::fromUtf8(second) }));
     }
 
     void presetWithAnUnreadableRuleIsBackedUp()
@@ -384,7 +381,8 @@ private slots:
         manager.setSidebarSection(manager.sidebarSection());
         manager.waitForSaved();
         const QFileInfo info(file);
-        const QStringList copies = info.dir().entryList({info.fileName() + QStringLiteral(".unreadable-*")});
+        const QStringList copies
+            = info.dir().entryList({ info.fileName() + QStringLiteral(".unreadable-*") });
         QCOMPARE(copies.size(), 1);
         QVERIFY(testsupport::TempDir::readAll(info.dir().filePath(copies.first())).contains(line));
         QVERIFY(suite().value(QString::fromUtf8(SidebarManager::sectionsKey)).isValid());
@@ -415,7 +413,7 @@ private slots:
         QCOMPARE(selected.size(), 1);
         manager.waitForSaved();
         QCOMPARE(storedRaw(SidebarManager::selectedKey),
-                 '"' + id.toString(QUuid::WithoutBraces).toUpper().toLatin1() + '"');
+            '"' + id.toString(QUuid::WithoutBraces).toUpper().toLatin1() + '"');
         manager.setSelectedSideMenuUUID(id);
         QCOMPARE(selected.size(), 1);
         manager.setSelectedSideMenuUUID(std::nullopt);
@@ -436,7 +434,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("selected");
-        const QByteArray text = RuleConfig::builtInCaseSize().id.toString(QUuid::WithoutBraces).toLatin1();
+        const QByteArray text
+            = RuleConfig::builtInCaseSize().id.toString(QUuid::WithoutBraces).toLatin1();
         QTest::newRow("upper") << '"' + text.toUpper() + '"' << true;
         QTest::newRow("lower") << '"' + text.toLower() + '"' << true;
         QTest::newRow("braces") << "\"{" + text + "}\"" << false;
@@ -468,13 +467,14 @@ private slots:
         QCOMPARE(manager.selectedPreset()->title, stored[0].presets[1].title);
         const auto binding = manager.selectedPresetBinding();
         QVERIFY(binding);
-        QCOMPARE(binding->position(), (SidebarManager::PresetPosition{0, 1}));
+        QCOMPARE(binding->position(), (SidebarManager::PresetPosition { 0, 1 }));
 
         // Writing through the binding assigns the whole list.
         FlowPreset edited = binding->get();
         edited.ruleConfigs[0].sequencesStartSequenceNumber = 7;
         binding->set(edited);
-        QCOMPARE(manager.sidebarSection()[0].presets[1].ruleConfigs[0].sequencesStartSequenceNumber, 7);
+        QCOMPARE(
+            manager.sidebarSection()[0].presets[1].ruleConfigs[0].sequencesStartSequenceNumber, 7);
         QCOMPARE(manager.sidebarSection()[3].presets.last().title, QStringLiteral("second copy"));
         manager.waitForSaved();
         QCOMPARE(storedRaw(SidebarManager::sectionsKey), encode(manager.sidebarSection()));

@@ -4,8 +4,7 @@
 #include <QApplication>
 #include <QScreen>
 
-class TestMainWindow : public QObject
-{
+class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
     void opensCentredWithItsIdentity()

@@ -1,7 +1,7 @@
 #include "rules/jqitemprovidererror.h"
 #include "rules/sharedhelpers.h"
-#include "rules/textio/stringencoding.h"
 #include "rules/text.h"
+#include "rules/textio/stringencoding.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>

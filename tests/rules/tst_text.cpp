@@ -4,25 +4,24 @@
 #include <QCoreApplication>
 #include <QSet>
 
-class TestText : public QObject
-{
+class TestText : public QObject {
     Q_OBJECT
 private slots:
     void clusters_data()
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("ascii") << QStringLiteral("ab") << QStringList{"a", "b"};
-        QTest::newRow("ascii/crlf") << QStringLiteral("a\r\nb") << QStringList{"a", "\r\n", "b"};
-        QTest::newRow("empty") << QString() << QStringList{};
+        QTest::newRow("ascii") << QStringLiteral("ab") << QStringList { "a", "b" };
+        QTest::newRow("ascii/crlf") << QStringLiteral("a\r\nb") << QStringList { "a", "\r\n", "b" };
+        QTest::newRow("empty") << QString() << QStringList {};
         QTest::newRow("decomposed-ka")
-            << QStringLiteral("か\u3099x") << QStringList{QStringLiteral("か\u3099"), "x"};
+            << QStringLiteral("か\u3099x") << QStringList { QStringLiteral("か\u3099"), "x" };
         QTest::newRow("halfwidth-ga")
-            << QStringLiteral("ｶﾞ") << QStringList{QStringLiteral("ｶﾞ")};
+            << QStringLiteral("ｶﾞ") << QStringList { QStringLiteral("ｶﾞ") };
         QTest::newRow("emoji-skin-tone")
-            << QStringLiteral("👍🏽a") << QStringList{QStringLiteral("👍🏽"), "a"};
+            << QStringLiteral("👍🏽a") << QStringList { QStringLiteral("👍🏽"), "a" };
         QTest::newRow("combining-acute")
-            << QStringLiteral("e\u0301X") << QStringList{QStringLiteral("e\u0301"), "X"};
+            << QStringLiteral("e\u0301X") << QStringList { QStringLiteral("e\u0301"), "X" };
     }
     void clusters()
     {
@@ -60,10 +59,10 @@ private slots:
         QTest::addColumn<QString>("lower");
         QTest::newRow("sharp-s") << QStringLiteral("straße") << QStringLiteral("STRASSE")
                                  << QStringLiteral("straße");
-        QTest::newRow("final-sigma") << QStringLiteral("ΟΔΟΣ") << QStringLiteral("ΟΔΟΣ")
-                                     << QStringLiteral("οδος");
-        QTest::newRow("dotted-I-root") << QStringLiteral("I") << QStringLiteral("I")
-                                       << QStringLiteral("i");
+        QTest::newRow("final-sigma")
+            << QStringLiteral("ΟΔΟΣ") << QStringLiteral("ΟΔΟΣ") << QStringLiteral("οδος");
+        QTest::newRow("dotted-I-root")
+            << QStringLiteral("I") << QStringLiteral("I") << QStringLiteral("i");
     }
     void caseMapping()
     {
@@ -77,7 +76,7 @@ private slots:
     void titleAndFold()
     {
         QCOMPARE(text::titleCase(QStringLiteral("hello wORLD"), QLocale(QLocale::English)),
-                 QStringLiteral("Hello World"));
+            QStringLiteral("Hello World"));
         QCOMPARE(text::foldCase(QStringLiteral("Straße")), QStringLiteral("strasse"));
     }
 };

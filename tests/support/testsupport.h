@@ -16,10 +16,12 @@
 
 namespace testsupport {
 
-class TempDir
-{
+class TempDir {
 public:
-    TempDir() : m_dir(QDir::tempPath() + QStringLiteral("/brisalo-test-XXXXXX")) { }
+    TempDir()
+        : m_dir(QDir::tempPath() + QStringLiteral("/brisalo-test-XXXXXX"))
+    {
+    }
 
     bool isValid() const { return m_dir.isValid(); }
     QString path() const { return m_dir.path(); }
@@ -27,7 +29,7 @@ public:
 
     // Makes a file (and its parent folders) holding `contents`; returns its path.
     QString makeFile(const QString &relative, const QByteArray &contents = QByteArray(),
-                     const QDateTime &modified = QDateTime())
+        const QDateTime &modified = QDateTime())
     {
         const QString full = filePath(relative);
         QDir().mkpath(QFileInfo(full).absolutePath());
@@ -72,15 +74,15 @@ inline void isolateSettings()
 
 } // namespace testsupport
 
-#define BRISALO_TEST_MAIN_IMPL(TestObject, AppClass)                                      \
-    int main(int argc, char **argv)                                                       \
-    {                                                                                     \
-        testsupport::isolateSettings();                                                   \
-        AppClass app(argc, argv);                                                         \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                          \
-        TestObject tc;                                                                    \
-        QTEST_SET_MAIN_SOURCE_PATH                                                        \
-        return QTest::qExec(&tc, argc, argv);                                             \
+#define BRISALO_TEST_MAIN_IMPL(TestObject, AppClass)                                               \
+    int main(int argc, char **argv)                                                                \
+    {                                                                                              \
+        testsupport::isolateSettings();                                                            \
+        AppClass app(argc, argv);                                                                  \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
     }
 
 // For tests of the core (no display).

@@ -1,8 +1,8 @@
 #include "engine/checks/problemchecks.h"
 
 #include "platform/mountpoints.h"
-#include "rules/textio/folderlisting.h"
 #include "rules/text.h"
+#include "rules/textio/folderlisting.h"
 
 #include <QFile>
 #include <QtConcurrent/QtConcurrentMap>

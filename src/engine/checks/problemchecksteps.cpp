@@ -1,7 +1,7 @@
 #include "engine/checks/problemchecksteps.h"
 
-#include "engine/itemlistmanager.h"
 #include "engine/checks/problemchecks.h"
+#include "engine/itemlistmanager.h"
 #include "engine/renamemanager.h"
 #include "platform/consoleline.h"
 #include "platform/mainqueue.h"

@@ -4,9 +4,9 @@
 
 #include <QCache>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QFile>
 #include <QMimeDatabase>
 #include <QStandardPaths>
 
@@ -35,7 +35,8 @@ Stat stat(const QByteArray &nativePath)
         return result;
     struct statx sx;
     if (::statx(AT_FDCWD, nativePath.constData(), AT_SYMLINK_NOFOLLOW,
-                STATX_TYPE | STATX_MODE | STATX_MTIME | STATX_BTIME, &sx) != 0)
+            STATX_TYPE | STATX_MODE | STATX_MTIME | STATX_BTIME, &sx)
+        != 0)
         return result;
     result.exists = true;
     if (sx.stx_mask & STATX_TYPE) {
@@ -75,8 +76,7 @@ namespace {
 // "*.suffix": literal names (makefile, readme*), and patterns with wildcards
 // inside (*.[1-9], *~). Empty with `usable` false when the database's glob
 // lists cannot be read, and then no name is answered from the cache.
-struct NonSuffixGlobs
-{
+struct NonSuffixGlobs {
     bool usable = false;
     QList<std::u32string> patterns; // lower-cased, matched case-insensitively
 };
@@ -160,8 +160,8 @@ const NonSuffixGlobs &nonSuffixGlobs()
 {
     static const NonSuffixGlobs globs = [] {
         NonSuffixGlobs result;
-        const QStringList files = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
-                                                            QStringLiteral("mime/globs2"));
+        const QStringList files = QStandardPaths::locateAll(
+            QStandardPaths::GenericDataLocation, QStringLiteral("mime/globs2"));
         for (const QString &path : files) {
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly))
@@ -282,12 +282,12 @@ void ensureIconTheme()
     checked = true;
     if (!QIcon::themeName().isEmpty())
         return;
-    const QStringList candidates = { QStringLiteral("Adwaita"), QStringLiteral("breeze"),
-                                     QStringLiteral("hicolor") };
+    const QStringList candidates
+        = { QStringLiteral("Adwaita"), QStringLiteral("breeze"), QStringLiteral("hicolor") };
     // Without a platform theme Qt searches only its resources.
     QStringList searchPaths = QIcon::themeSearchPaths();
-    const QStringList dataIcons = QStandardPaths::locateAll(
-        QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory);
+    const QStringList dataIcons = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+        QStringLiteral("icons"), QStandardPaths::LocateDirectory);
     bool added = false;
     for (const QString &dir : dataIcons) {
         if (!searchPaths.contains(dir)) {
@@ -318,7 +318,7 @@ QIcon iconForType(const QMimeType &type)
             return icon;
     }
     return QIcon::fromTheme(QStringLiteral("application-octet-stream"),
-                            QIcon::fromTheme(QStringLiteral("text-x-generic")));
+        QIcon::fromTheme(QStringLiteral("text-x-generic")));
 }
 
 } // namespace

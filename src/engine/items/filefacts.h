@@ -15,14 +15,13 @@
 namespace FileFacts {
 
 // What one lstat-like read (no symlink following) tells about a path.
-struct Stat
-{
-    bool exists = false;      // something (a symlink too) is at the path
+struct Stat {
+    bool exists = false; // something (a symlink too) is at the path
     bool isDirectory = false; // a real directory, not a link to one
     bool isSymlink = false;
-    bool isRegular = false;   // a regular file, not a link, pipe or device
-    QDateTime creationDate;   // distant past when the file system keeps none
-    QDateTime modifiedDate;   // distant past when unreadable
+    bool isRegular = false; // a regular file, not a link, pipe or device
+    QDateTime creationDate; // distant past when the file system keeps none
+    QDateTime modifiedDate; // distant past when unreadable
 };
 
 // One statx call; thread-safe. (The folder and volume tests are isFolder and

@@ -15,7 +15,8 @@ namespace {
 
 QString absoluteCleanPath(const QString &path)
 {
-    const QString absolute = QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path);
+    const QString absolute
+        = QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path);
     return QDir::cleanPath(absolute);
 }
 
@@ -92,8 +93,8 @@ bool ItemModel::isValidNativeName(const QByteArray &name)
     return !decoder.hasError();
 }
 
-std::optional<ItemModel> ItemModel::fromNativePath(const QByteArray &nativePath, qint64 addedNum,
-                                                   BuildError *error)
+std::optional<ItemModel> ItemModel::fromNativePath(
+    const QByteArray &nativePath, qint64 addedNum, BuildError *error)
 {
     // The whole path must decode, or the item could not be found again.
     if (!isValidNativeName(nativePath) || nativePath.isEmpty()) {
@@ -161,8 +162,7 @@ bool operator==(const ItemModel &a, const ItemModel &b)
         && textEquals(a.previousNameWithoutExt, b.previousNameWithoutExt)
         && textEquals(a.newName, b.newName) && textEquals(a.preTempUrl, b.preTempUrl)
         && a.creationDate == b.creationDate && a.modifiedDate == b.modifiedDate
-        && a.shootingDate == b.shootingDate
-        && a.isDuplicateAfterChange == b.isDuplicateAfterChange
+        && a.shootingDate == b.shootingDate && a.isDuplicateAfterChange == b.isDuplicateAfterChange
         && a.includedItems == b.includedItems && a.addedNum == b.addedNum
         && a.isExists == b.isExists;
 }
@@ -171,12 +171,12 @@ size_t qHash(const ItemModel &item, size_t seed)
 {
     QtPrivate::QHashCombine combine;
     seed = combine(seed, item.id);
-    for (const QString *t : { &item.url, &item.parentUrl, &item.path, &item.extNoDot,
-                              &item.extWithDot })
+    for (const QString *t :
+        { &item.url, &item.parentUrl, &item.path, &item.extNoDot, &item.extWithDot })
         seed = text::canonicalHash(*t, seed);
     seed = combine(seed, int(item.itemType));
     for (const QString *t : { &item.utType, &item.previousName, &item.previousNameWithoutExt,
-                              &item.newName, &item.preTempUrl })
+             &item.newName, &item.preTempUrl })
         seed = text::canonicalHash(*t, seed);
     seed = combine(seed, item.creationDate);
     seed = combine(seed, item.modifiedDate);

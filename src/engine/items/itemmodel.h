@@ -18,15 +18,14 @@
 
 #include <optional>
 
-struct ItemModel
-{
+struct ItemModel {
     enum class ItemType { file, folder };
 
     // Fields in declaration order; equality and hashing follow this order.
     QUuid id;
-    QString url;       // the item on disk (absolute path)
+    QString url; // the item on disk (absolute path)
     QString parentUrl; // the containing folder (absolute path)
-    QString path;      // the same text as url
+    QString path; // the same text as url
     QString extNoDot;
     QString extWithDot;
     ItemType itemType = ItemType::file;
@@ -57,8 +56,8 @@ struct ItemModel
 
     // Builds an item from the on-disk bytes of a path (as readdir gives
     // them). Refuses a path whose last component is not valid UTF-8.
-    static std::optional<ItemModel> fromNativePath(const QByteArray &nativePath, qint64 addedNum,
-                                                   BuildError *error = nullptr);
+    static std::optional<ItemModel> fromNativePath(
+        const QByteArray &nativePath, qint64 addedNum, BuildError *error = nullptr);
 
     // Whether on-disk name bytes decode as strict UTF-8 (no NUL).
     static bool isValidNativeName(const QByteArray &name);

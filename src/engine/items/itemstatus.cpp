@@ -4,8 +4,7 @@
 
 namespace {
 
-struct StatusRow
-{
+struct StatusRow {
     ItemStatus status;
     const char *name;
     const char *icon;
@@ -16,27 +15,29 @@ struct StatusRow
 // the translation source).
 constexpr StatusRow statusRows[] = {
     { ItemStatus::volumeRoot, "volumeRoot", "internaldrive",
-      QT_TRANSLATE_NOOP("ItemStatus", "ボリュームのルートディレクトリはリネームできません") },
+        QT_TRANSLATE_NOOP("ItemStatus", "ボリュームのルートディレクトリはリネームできません") },
     { ItemStatus::notExists, "notExists", "questionmark.circle",
-      QT_TRANSLATE_NOOP("ItemStatus", "アイテムが見つかりません") },
+        QT_TRANSLATE_NOOP("ItemStatus", "アイテムが見つかりません") },
     { ItemStatus::duplicateAfterChange, "duplicateAfterChange", "exclamationmark.circle",
-      QT_TRANSLATE_NOOP("ItemStatus",
-                        "変更後と同じ名前のアイテムがすでに存在するのでリネームできません") },
+        QT_TRANSLATE_NOOP(
+            "ItemStatus", "変更後と同じ名前のアイテムがすでに存在するのでリネームできません") },
     { ItemStatus::hasIncludedItems, "hasIncludedItems", "doc.circle",
-      QT_TRANSLATE_NOOP("ItemStatus",
-                        "自身に含まれるアイテムが処理対象に存在するのでリネームできません") },
+        QT_TRANSLATE_NOOP(
+            "ItemStatus", "自身に含まれるアイテムが処理対象に存在するのでリネームできません") },
     { ItemStatus::noChange, "noChange", "equal.circle",
-      QT_TRANSLATE_NOOP("ItemStatus", "名前の変更はありません") },
+        QT_TRANSLATE_NOOP("ItemStatus", "名前の変更はありません") },
     { ItemStatus::startsWithDot, "startsWithDot", "exclamationmark.circle",
-      QT_TRANSLATE_NOOP("ItemStatus",
-                        "“.”（ドット）で始まる名前はシステムだけが使用できます。別の名前を指定してください。") },
+        QT_TRANSLATE_NOOP("ItemStatus",
+            "“."
+            "”（ドット）で始まる名前はシステムだけが使用できます。別の名前を指定してください。") },
     { ItemStatus::containsColon, "containsColon", "exclamationmark.circle",
-      QT_TRANSLATE_NOOP("ItemStatus",
-                        "“:”（コロン）を含む名前は使用できません。別の名前を使用してください。") },
+        QT_TRANSLATE_NOOP("ItemStatus",
+            "“:”（コロン）を含む名前は使用できません。別の名前を使用してください。") },
     { ItemStatus::containsTab, "containsTab", "exclamationmark.circle",
-      QT_TRANSLATE_NOOP("ItemStatus", "タブを含む名前は使用できません。別の名前を使用してください。") },
+        QT_TRANSLATE_NOOP(
+            "ItemStatus", "タブを含む名前は使用できません。別の名前を使用してください。") },
     { ItemStatus::emptyName, "emptyName", "exclamationmark.circle",
-      QT_TRANSLATE_NOOP("ItemStatus", "変更後の名前がありません。") },
+        QT_TRANSLATE_NOOP("ItemStatus", "変更後の名前がありません。") },
     { ItemStatus::ok, "ok", "", "" },
 };
 

@@ -22,9 +22,15 @@ enum class ItemStatus {
 };
 
 inline constexpr std::array<ItemStatus, 10> allItemStatuses = {
-    ItemStatus::volumeRoot,    ItemStatus::notExists,     ItemStatus::duplicateAfterChange,
-    ItemStatus::hasIncludedItems, ItemStatus::noChange,   ItemStatus::startsWithDot,
-    ItemStatus::containsColon, ItemStatus::containsTab,   ItemStatus::emptyName,
+    ItemStatus::volumeRoot,
+    ItemStatus::notExists,
+    ItemStatus::duplicateAfterChange,
+    ItemStatus::hasIncludedItems,
+    ItemStatus::noChange,
+    ItemStatus::startsWithDot,
+    ItemStatus::containsColon,
+    ItemStatus::containsTab,
+    ItemStatus::emptyName,
     ItemStatus::ok,
 };
 

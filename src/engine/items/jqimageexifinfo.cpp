@@ -13,13 +13,11 @@
 
 #include <exiv2/exiv2.hpp>
 
-
 namespace {
 
 // A tag's value in the shapes the fields take: a number, a list of numbers,
 // a text, or raw bytes for an undefined value of several bytes.
-struct Plain
-{
+struct Plain {
     enum class Kind { none, number, numbers, text, bytes } kind = Kind::none;
     double number = 0;
     QList<double> numbers;
@@ -247,56 +245,51 @@ std::optional<E> toEnum(const Tags &tags, quint16 tag, const E (&cases)[N])
 
 using Info = JQImageExifInfo;
 
-constexpr Info::MeteringMode meteringModes[] = {
-    Info::MeteringMode::unknown, Info::MeteringMode::average,
-    Info::MeteringMode::centerWeightedAverage, Info::MeteringMode::spot,
-    Info::MeteringMode::multiSpot, Info::MeteringMode::pattern, Info::MeteringMode::partial,
-    Info::MeteringMode::other };
-constexpr Info::SensingMethod sensingMethods[] = {
-    Info::SensingMethod::notDefined, Info::SensingMethod::oneChipColorArea,
-    Info::SensingMethod::twoChipColorArea, Info::SensingMethod::threeChipColorArea,
-    Info::SensingMethod::colorSequentialArea, Info::SensingMethod::trilinear,
-    Info::SensingMethod::colorSequentialLinear };
-constexpr Info::SceneCaptureType sceneCaptureTypes[] = {
-    Info::SceneCaptureType::standard, Info::SceneCaptureType::landscape,
-    Info::SceneCaptureType::portrait, Info::SceneCaptureType::night };
-constexpr Info::SubjectDistanceRange subjectDistanceRanges[] = {
-    Info::SubjectDistanceRange::unknown, Info::SubjectDistanceRange::macro,
-    Info::SubjectDistanceRange::closeView, Info::SubjectDistanceRange::distantView };
-constexpr Info::ExposureProgram exposurePrograms[] = {
-    Info::ExposureProgram::notDefined, Info::ExposureProgram::manual,
-    Info::ExposureProgram::normalProgram, Info::ExposureProgram::aperturePriority,
-    Info::ExposureProgram::shutterPriority, Info::ExposureProgram::creativeProgram,
-    Info::ExposureProgram::actionProgram, Info::ExposureProgram::portraitMode,
-    Info::ExposureProgram::landscapeMode };
-constexpr Info::LightSource lightSources[] = {
-    Info::LightSource::unknown, Info::LightSource::daylight, Info::LightSource::fluorescent,
-    Info::LightSource::tungsten, Info::LightSource::flash, Info::LightSource::fineWeather,
-    Info::LightSource::cloudyWeather, Info::LightSource::shade,
-    Info::LightSource::daylightFluorescent, Info::LightSource::dayWhiteFluorescent,
-    Info::LightSource::coolWhiteFluorescent, Info::LightSource::whiteFluorescent,
-    Info::LightSource::standardLightA, Info::LightSource::standardLightB,
-    Info::LightSource::standardLightC, Info::LightSource::D55, Info::LightSource::D65,
-    Info::LightSource::D75, Info::LightSource::D50, Info::LightSource::ISOStudioTungsten,
-    Info::LightSource::otherLightSource };
-constexpr Info::Contrast contrasts[] = { Info::Contrast::normal, Info::Contrast::soft,
-                                         Info::Contrast::hard };
-constexpr Info::Saturation saturations[] = { Info::Saturation::normal, Info::Saturation::low,
-                                             Info::Saturation::high };
-constexpr Info::Sharpness sharpnesses[] = { Info::Sharpness::normal, Info::Sharpness::soft,
-                                            Info::Sharpness::hard };
-constexpr Info::WhiteBalance whiteBalances[] = { Info::WhiteBalance::autoBalance,
-                                                 Info::WhiteBalance::manual };
-constexpr Info::GainControl gainControls[] = {
-    Info::GainControl::none, Info::GainControl::lowUp, Info::GainControl::highUp,
-    Info::GainControl::lowDown, Info::GainControl::highDown };
-constexpr Info::ColorSpace colorSpaces[] = { Info::ColorSpace::sRGB,
-                                             Info::ColorSpace::uncalibrated };
-constexpr Info::FocalPlaneResolutionUnit focalPlaneResolutionUnits[] = {
-    Info::FocalPlaneResolutionUnit::undefined, Info::FocalPlaneResolutionUnit::inches,
-    Info::FocalPlaneResolutionUnit::centimeters };
-constexpr Info::CustomRendered customRendereds[] = { Info::CustomRendered::normalProcess,
-                                                     Info::CustomRendered::customProcess };
+constexpr Info::MeteringMode meteringModes[] = { Info::MeteringMode::unknown,
+    Info::MeteringMode::average, Info::MeteringMode::centerWeightedAverage,
+    Info::MeteringMode::spot, Info::MeteringMode::multiSpot, Info::MeteringMode::pattern,
+    Info::MeteringMode::partial, Info::MeteringMode::other };
+constexpr Info::SensingMethod sensingMethods[] = { Info::SensingMethod::notDefined,
+    Info::SensingMethod::oneChipColorArea, Info::SensingMethod::twoChipColorArea,
+    Info::SensingMethod::threeChipColorArea, Info::SensingMethod::colorSequentialArea,
+    Info::SensingMethod::trilinear, Info::SensingMethod::colorSequentialLinear };
+constexpr Info::SceneCaptureType sceneCaptureTypes[]
+    = { Info::SceneCaptureType::standard, Info::SceneCaptureType::landscape,
+          Info::SceneCaptureType::portrait, Info::SceneCaptureType::night };
+constexpr Info::SubjectDistanceRange subjectDistanceRanges[]
+    = { Info::SubjectDistanceRange::unknown, Info::SubjectDistanceRange::macro,
+          Info::SubjectDistanceRange::closeView, Info::SubjectDistanceRange::distantView };
+constexpr Info::ExposureProgram exposurePrograms[] = { Info::ExposureProgram::notDefined,
+    Info::ExposureProgram::manual, Info::ExposureProgram::normalProgram,
+    Info::ExposureProgram::aperturePriority, Info::ExposureProgram::shutterPriority,
+    Info::ExposureProgram::creativeProgram, Info::ExposureProgram::actionProgram,
+    Info::ExposureProgram::portraitMode, Info::ExposureProgram::landscapeMode };
+constexpr Info::LightSource lightSources[] = { Info::LightSource::unknown,
+    Info::LightSource::daylight, Info::LightSource::fluorescent, Info::LightSource::tungsten,
+    Info::LightSource::flash, Info::LightSource::fineWeather, Info::LightSource::cloudyWeather,
+    Info::LightSource::shade, Info::LightSource::daylightFluorescent,
+    Info::LightSource::dayWhiteFluorescent, Info::LightSource::coolWhiteFluorescent,
+    Info::LightSource::whiteFluorescent, Info::LightSource::standardLightA,
+    Info::LightSource::standardLightB, Info::LightSource::standardLightC, Info::LightSource::D55,
+    Info::LightSource::D65, Info::LightSource::D75, Info::LightSource::D50,
+    Info::LightSource::ISOStudioTungsten, Info::LightSource::otherLightSource };
+constexpr Info::Contrast contrasts[]
+    = { Info::Contrast::normal, Info::Contrast::soft, Info::Contrast::hard };
+constexpr Info::Saturation saturations[]
+    = { Info::Saturation::normal, Info::Saturation::low, Info::Saturation::high };
+constexpr Info::Sharpness sharpnesses[]
+    = { Info::Sharpness::normal, Info::Sharpness::soft, Info::Sharpness::hard };
+constexpr Info::WhiteBalance whiteBalances[]
+    = { Info::WhiteBalance::autoBalance, Info::WhiteBalance::manual };
+constexpr Info::GainControl gainControls[] = { Info::GainControl::none, Info::GainControl::lowUp,
+    Info::GainControl::highUp, Info::GainControl::lowDown, Info::GainControl::highDown };
+constexpr Info::ColorSpace colorSpaces[]
+    = { Info::ColorSpace::sRGB, Info::ColorSpace::uncalibrated };
+constexpr Info::FocalPlaneResolutionUnit focalPlaneResolutionUnits[]
+    = { Info::FocalPlaneResolutionUnit::undefined, Info::FocalPlaneResolutionUnit::inches,
+          Info::FocalPlaneResolutionUnit::centimeters };
+constexpr Info::CustomRendered customRendereds[]
+    = { Info::CustomRendered::normalProcess, Info::CustomRendered::customProcess };
 
 void fill(Info &info, const Tags &t)
 {

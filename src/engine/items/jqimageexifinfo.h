@@ -12,25 +12,62 @@
 
 #include <optional>
 
-struct JQImageExifInfo
-{
-    enum class MeteringMode { unknown = 0, average = 1, centerWeightedAverage = 2, spot = 3,
-                              multiSpot = 4, pattern = 5, partial = 6, other = 255 };
-    enum class SensingMethod { notDefined = 1, oneChipColorArea = 2, twoChipColorArea = 3,
-                               threeChipColorArea = 4, colorSequentialArea = 5, trilinear = 7,
-                               colorSequentialLinear = 8 };
+struct JQImageExifInfo {
+    enum class MeteringMode {
+        unknown = 0,
+        average = 1,
+        centerWeightedAverage = 2,
+        spot = 3,
+        multiSpot = 4,
+        pattern = 5,
+        partial = 6,
+        other = 255
+    };
+    enum class SensingMethod {
+        notDefined = 1,
+        oneChipColorArea = 2,
+        twoChipColorArea = 3,
+        threeChipColorArea = 4,
+        colorSequentialArea = 5,
+        trilinear = 7,
+        colorSequentialLinear = 8
+    };
     enum class SceneCaptureType { standard = 0, landscape = 1, portrait = 2, night = 3 };
     enum class SubjectDistanceRange { unknown = 0, macro = 1, closeView = 2, distantView = 3 };
-    enum class ExposureProgram { notDefined = 0, manual = 1, normalProgram = 2,
-                                 aperturePriority = 3, shutterPriority = 4, creativeProgram = 5,
-                                 actionProgram = 6, portraitMode = 7, landscapeMode = 8 };
-    enum class LightSource { unknown = 0, daylight = 1, fluorescent = 2, tungsten = 3, flash = 4,
-                             fineWeather = 9, cloudyWeather = 10, shade = 11,
-                             daylightFluorescent = 12, dayWhiteFluorescent = 13,
-                             coolWhiteFluorescent = 14, whiteFluorescent = 15,
-                             standardLightA = 17, standardLightB = 18, standardLightC = 19,
-                             D55 = 20, D65 = 21, D75 = 22, D50 = 23, ISOStudioTungsten = 24,
-                             otherLightSource = 255 };
+    enum class ExposureProgram {
+        notDefined = 0,
+        manual = 1,
+        normalProgram = 2,
+        aperturePriority = 3,
+        shutterPriority = 4,
+        creativeProgram = 5,
+        actionProgram = 6,
+        portraitMode = 7,
+        landscapeMode = 8
+    };
+    enum class LightSource {
+        unknown = 0,
+        daylight = 1,
+        fluorescent = 2,
+        tungsten = 3,
+        flash = 4,
+        fineWeather = 9,
+        cloudyWeather = 10,
+        shade = 11,
+        daylightFluorescent = 12,
+        dayWhiteFluorescent = 13,
+        coolWhiteFluorescent = 14,
+        whiteFluorescent = 15,
+        standardLightA = 17,
+        standardLightB = 18,
+        standardLightC = 19,
+        D55 = 20,
+        D65 = 21,
+        D75 = 22,
+        D50 = 23,
+        ISOStudioTungsten = 24,
+        otherLightSource = 255
+    };
     enum class Contrast { normal = 0, soft = 1, hard = 2 };
     enum class Saturation { normal = 0, low = 1, high = 2 };
     enum class Sharpness { normal = 0, soft = 1, hard = 2 };

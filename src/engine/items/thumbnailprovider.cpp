@@ -5,10 +5,10 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QGuiApplication>
-#include <QImageReader>
 #include <QFutureWatcher>
+#include <QGuiApplication>
+#include <QHash>
+#include <QImageReader>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QtConcurrent>
@@ -56,8 +56,8 @@ QHash<QByteArray, QByteArray> pngTexts(const QByteArray &png)
     qsizetype pos = signature.size();
     while (pos + 8 <= png.size()) {
         const uchar *p = reinterpret_cast<const uchar *>(png.constData() + pos);
-        const quint32 length = (quint32(p[0]) << 24) | (quint32(p[1]) << 16)
-            | (quint32(p[2]) << 8) | quint32(p[3]);
+        const quint32 length
+            = (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
         const QByteArray type = png.mid(pos + 4, 4);
         if (length > quint32(png.size() - pos - 12))
             break;
@@ -74,8 +74,8 @@ QHash<QByteArray, QByteArray> pngTexts(const QByteArray &png)
             } else if (type == "iTXt" && data.size() > nul + 2) {
                 const bool compressed = data.at(nul + 1) != 0;
                 const qsizetype languageEnd = data.indexOf('\0', nul + 3);
-                const qsizetype translatedEnd =
-                    languageEnd < 0 ? -1 : data.indexOf('\0', languageEnd + 1);
+                const qsizetype translatedEnd
+                    = languageEnd < 0 ? -1 : data.indexOf('\0', languageEnd + 1);
                 if (translatedEnd >= 0) {
                     const QByteArray value = data.mid(translatedEnd + 1);
                     texts.insert(key, compressed ? inflate(value) : value);
@@ -89,7 +89,9 @@ QHash<QByteArray, QByteArray> pngTexts(const QByteArray &png)
 
 } // namespace
 
-ThumbnailProvider::ThumbnailProvider(QObject *parent) : QObject(parent), m_cache(defaultCacheBytes)
+ThumbnailProvider::ThumbnailProvider(QObject *parent)
+    : QObject(parent)
+    , m_cache(defaultCacheBytes)
 {
 }
 
@@ -108,7 +110,8 @@ QString ThumbnailProvider::sharedCachePath(const QString &path, const QString &f
 {
     const QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
     const QByteArray md5 = QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex();
-    return thumbnailRoot() + u'/' + flavor + u'/' + QString::fromLatin1(md5) + QStringLiteral(".png");
+    return thumbnailRoot() + u'/' + flavor + u'/' + QString::fromLatin1(md5)
+        + QStringLiteral(".png");
 }
 
 QImage ThumbnailProvider::sharedCacheThumbnail(const QString &path, int pixelSide)
@@ -144,7 +147,8 @@ QImage ThumbnailProvider::sharedCacheThumbnail(const QString &path, int pixelSid
         if (image.isNull())
             continue;
         if (image.width() > pixelSide || image.height() > pixelSide)
-            image = image.scaled(pixelSide, pixelSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            image
+                = image.scaled(pixelSide, pixelSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         return image;
     }
     return QImage();
@@ -192,21 +196,23 @@ QPixmap ThumbnailProvider::thumbnail(const QString &path, int side)
     // A watcher owned by this object brings the image back to the GUI
     // thread (pixmaps are made there only).
     auto *watcher = new QFutureWatcher<QImage>(this);
-    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, path, side, ratio, k] {
-        const QImage image = watcher->result();
-        watcher->deleteLater();
-        m_pending.remove(k);
-        QPixmap pixmap;
-        if (!image.isNull()) {
-            pixmap = QPixmap::fromImage(image);
-            pixmap.setDevicePixelRatio(ratio);
-        } else {
-            // The file's icon stands in, at the asked size.
-            pixmap = FileFacts::cachedIcon(path).pixmap(QSize(side, side), ratio);
-        }
-        store(path, side, pixmap);
-    });
-    watcher->setFuture(QtConcurrent::run([path, pixelSide] { return makeThumbnailImage(path, pixelSide); }));
+    connect(
+        watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, path, side, ratio, k] {
+            const QImage image = watcher->result();
+            watcher->deleteLater();
+            m_pending.remove(k);
+            QPixmap pixmap;
+            if (!image.isNull()) {
+                pixmap = QPixmap::fromImage(image);
+                pixmap.setDevicePixelRatio(ratio);
+            } else {
+                // The file's icon stands in, at the asked size.
+                pixmap = FileFacts::cachedIcon(path).pixmap(QSize(side, side), ratio);
+            }
+            store(path, side, pixmap);
+        });
+    watcher->setFuture(
+        QtConcurrent::run([path, pixelSide] { return makeThumbnailImage(path, pixelSide); }));
     return QPixmap();
 }
 

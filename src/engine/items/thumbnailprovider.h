@@ -12,8 +12,7 @@
 #include <QSet>
 #include <QString>
 
-class ThumbnailProvider : public QObject
-{
+class ThumbnailProvider : public QObject {
     Q_OBJECT
 
 public:

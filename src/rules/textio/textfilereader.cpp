@@ -1,7 +1,7 @@
 #include "rules/textio/textfilereader.h"
 
-#include "rules/textio/rtfreader.h"
 #include "rules/sharedhelpers.h"
+#include "rules/textio/rtfreader.h"
 #include "rules/textio/textencoding.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "rules/transforms/fromdatatransform.h"
 
-#include "rules/textio/csvparser.h"
-#include "rules/transforms/nameparts.h"
 #include "rules/namesplit.h"
 #include "rules/text.h"
+#include "rules/textio/csvparser.h"
+#include "rules/transforms/nameparts.h"
 
 #include <QHash>
 #include <QSet>

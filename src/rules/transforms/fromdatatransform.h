@@ -3,9 +3,9 @@
 // (matched to the names by position) or from a two-column table that maps a
 // current name to a new name. Pure; it never fails.
 
-#include "rules/textio/csvparser.h"
 #include "rules/csvrow.h"
 #include "rules/ruleconfig.h"
+#include "rules/textio/csvparser.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
 #include "rules/transforms/transformschartype.h"
 
-#include "rules/transforms/chartables.h"
-#include "rules/transforms/nameparts.h"
 #include "rules/namesplit.h"
 #include "rules/text.h"
+#include "rules/transforms/chartables.h"
+#include "rules/transforms/nameparts.h"
 
 #include <QHash>
 #include <QLocale>

@@ -1,7 +1,7 @@
 #include "rules/transforms/transformsinsertion.h"
 
-#include "rules/transforms/nameparts.h"
 #include "rules/text.h"
+#include "rules/transforms/nameparts.h"
 
 #include <QHash>
 #include <QLocale>

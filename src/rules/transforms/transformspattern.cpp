@@ -1,9 +1,9 @@
 #include "rules/transforms/transformspattern.h"
 
-#include "rules/transforms/chartables.h"
-#include "rules/transforms/nameparts.h"
 #include "rules/namesplit.h"
 #include "rules/text.h"
+#include "rules/transforms/chartables.h"
+#include "rules/transforms/nameparts.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "engine/itemlistmanager.h"
 #include "engine/checks/problemchecksteps.h"
+#include "engine/itemlistmanager.h"
 #include "engine/renamemanager.h"
-#include "platform/mainqueue.h"
 #include "enginesettle.h"
+#include "platform/mainqueue.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>

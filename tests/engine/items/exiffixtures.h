@@ -38,8 +38,8 @@ inline bool setExif(const QString &path, const std::function<void(Exiv2::ExifDat
     }
 }
 
-inline bool makeImageWithExif(const QString &path, const char *format,
-                              const std::function<void(Exiv2::ExifData &)> &edit)
+inline bool makeImageWithExif(
+    const QString &path, const char *format, const std::function<void(Exiv2::ExifData &)> &edit)
 {
     return writeImage(path, format) && setExif(path, edit);
 }

@@ -28,8 +28,7 @@ void setShort(Exiv2::ExifData &exif, const char *key, uint16_t value)
 
 } // namespace
 
-class TestExif : public QObject
-{
+class TestExif : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase()
@@ -55,8 +54,8 @@ private slots:
         QTest::newRow("feb-30") << "2023:02:30 00:00:00" << QDateTime();
         QTest::newRow("hour-24") << "2023:01:01 24:00:00" << QDateTime();
         QTest::newRow("one-digit-month") << "2023:8:15 14:03:59 " << QDateTime();
-        QTest::newRow("fullwidth-digits") << QStringLiteral("２０２３:08:15 14:03:59")
-                                          << QDateTime();
+        QTest::newRow("fullwidth-digits")
+            << QStringLiteral("２０２３:08:15 14:03:59") << QDateTime();
         QTest::newRow("empty") << "" << QDateTime();
     }
     void parseDate()
@@ -68,8 +67,8 @@ private slots:
         if (date) {
             QCOMPARE(*date, expected);
             QCOMPARE(date->toMSecsSinceEpoch(),
-                     QDateTime(expected.date(), expected.time(), Qt::UTC).toMSecsSinceEpoch()
-                         - 9 * 3600 * 1000);
+                QDateTime(expected.date(), expected.time(), Qt::UTC).toMSecsSinceEpoch()
+                    - 9 * 3600 * 1000);
         }
         QVERIFY(!Info::parseExifDate(std::nullopt));
     }
@@ -80,36 +79,28 @@ private slots:
         QTest::addColumn<Edit>("edit");
         QTest::addColumn<QDateTime>("original");
         QTest::addColumn<QDateTime>("digitized");
-        QTest::newRow("jpeg/original-and-offset")
-            << "a.jpg" << Edit([](Exiv2::ExifData &e) {
-                   e["Exif.Photo.DateTimeOriginal"] = "2023:08:15 14:03:59";
-                   e["Exif.Photo.OffsetTimeOriginal"] = "+09:00";
-                   e["Exif.Photo.SubSecTimeOriginal"] = "42";
-               })
-            << local(2023, 8, 15, 14, 3, 59) << QDateTime();
-        QTest::newRow("jpeg/digitized-only")
-            << "b.jpg" << Edit([](Exiv2::ExifData &e) {
-                   e["Exif.Photo.DateTimeDigitized"] = "2022:01:02 03:04:05";
-               })
-            << QDateTime() << local(2022, 1, 2, 3, 4, 5);
-        QTest::newRow("jpeg/both")
-            << "c.jpeg" << Edit([](Exiv2::ExifData &e) {
-                   e["Exif.Photo.DateTimeOriginal"] = "2021:05:06 07:08:09";
-                   e["Exif.Photo.DateTimeDigitized"] = "2021:05:06 07:08:10";
-                   e["Exif.Image.DateTime"] = "2021:05:06 07:08:11";
-               })
-            << local(2021, 5, 6, 7, 8, 9) << local(2021, 5, 6, 7, 8, 10);
-        QTest::newRow("jpeg/unreadable-original")
-            << "d.jpg" << Edit([](Exiv2::ExifData &e) {
-                   e["Exif.Photo.DateTimeOriginal"] = "2023-08-15 14:03:59";
-                   e["Exif.Photo.DateTimeDigitized"] = "2023:08:15 14:03:59";
-               })
-            << QDateTime() << local(2023, 8, 15, 14, 3, 59);
-        QTest::newRow("png/original")
-            << "e.png" << Edit([](Exiv2::ExifData &e) {
-                   e["Exif.Photo.DateTimeOriginal"] = "2020:12:31 23:59:58";
-               })
-            << local(2020, 12, 31, 23, 59, 58) << QDateTime();
+        QTest::newRow("jpeg/original-and-offset") << "a.jpg" << Edit([](Exiv2::ExifData &e) {
+            e["Exif.Photo.DateTimeOriginal"] = "2023:08:15 14:03:59";
+            e["Exif.Photo.OffsetTimeOriginal"] = "+09:00";
+            e["Exif.Photo.SubSecTimeOriginal"] = "42";
+        }) << local(2023, 8, 15, 14, 3, 59) << QDateTime();
+        QTest::newRow("jpeg/digitized-only") << "b.jpg" << Edit([](Exiv2::ExifData &e) {
+            e["Exif.Photo.DateTimeDigitized"] = "2022:01:02 03:04:05";
+        }) << QDateTime() << local(2022, 1, 2, 3, 4, 5);
+        QTest::newRow("jpeg/both") << "c.jpeg" << Edit([](Exiv2::ExifData &e) {
+            e["Exif.Photo.DateTimeOriginal"] = "2021:05:06 07:08:09";
+            e["Exif.Photo.DateTimeDigitized"] = "2021:05:06 07:08:10";
+            e["Exif.Image.DateTime"] = "2021:05:06 07:08:11";
+        }) << local(2021, 5, 6, 7, 8, 9)
+                                   << local(2021, 5, 6, 7, 8, 10);
+        QTest::newRow("jpeg/unreadable-original") << "d.jpg" << Edit([](Exiv2::ExifData &e) {
+            e["Exif.Photo.DateTimeOriginal"] = "2023-08-15 14:03:59";
+            e["Exif.Photo.DateTimeDigitized"] = "2023:08:15 14:03:59";
+        }) << QDateTime() << local(2023, 8, 15, 14, 3, 59);
+        QTest::newRow("png/original") << "e.png" << Edit([](Exiv2::ExifData &e) {
+            e["Exif.Photo.DateTimeOriginal"] = "2020:12:31 23:59:58";
+        }) << local(2020, 12, 31, 23, 59, 58)
+                                      << QDateTime();
     }
     void dates()
     {
@@ -132,7 +123,7 @@ private slots:
         QCOMPARE(item.shootingDate.value_or(QDateTime()), original);
         if (!original.isValid())
             QCOMPARE(item.shootingDateForSorting(),
-                     QDateTime::fromSecsSinceEpoch(-62135769600LL, Qt::UTC));
+                QDateTime::fromSecsSinceEpoch(-62135769600LL, Qt::UTC));
     }
 
     void noRecord_data()
@@ -163,9 +154,8 @@ private slots:
         QVERIFY(!Info::read(jpeg));
         // Tags of the main image directory alone give no EXIF record.
         const QString ifd0 = dir.filePath(QStringLiteral("ifd0.jpg"));
-        QVERIFY(exiffixtures::makeImageWithExif(ifd0, "JPEG", [](Exiv2::ExifData &e) {
-            e["Exif.Image.DateTime"] = "2021:05:06 07:08:11";
-        }));
+        QVERIFY(exiffixtures::makeImageWithExif(ifd0, "JPEG",
+            [](Exiv2::ExifData &e) { e["Exif.Image.DateTime"] = "2021:05:06 07:08:11"; }));
         QVERIFY(!Info::read(ifd0));
         QVERIFY(!ItemModel::make(ifd0, 0).shootingDate);
     }
@@ -174,11 +164,10 @@ private slots:
     {
         testsupport::TempDir dir;
         const QString jpeg = dir.filePath(QStringLiteral("real.jpg"));
-        QVERIFY(exiffixtures::makeImageWithExif(jpeg, "JPEG", [](Exiv2::ExifData &e) {
-            e["Exif.Photo.DateTimeOriginal"] = "2023:08:15 14:03:59";
-        }));
-        const QString disguised = dir.makeFile(QStringLiteral("real.dat"),
-                                               testsupport::TempDir::readAll(jpeg));
+        QVERIFY(exiffixtures::makeImageWithExif(jpeg, "JPEG",
+            [](Exiv2::ExifData &e) { e["Exif.Photo.DateTimeOriginal"] = "2023:08:15 14:03:59"; }));
+        const QString disguised
+            = dir.makeFile(QStringLiteral("real.dat"), testsupport::TempDir::readAll(jpeg));
         QVERIFY(ItemModel::make(jpeg, 0).shootingDate);
         QVERIFY(!ItemModel::make(disguised, 0).shootingDate);
     }
@@ -196,13 +185,12 @@ private slots:
 
         // A link to a photo gives the photo's date.
         const QString jpeg = dir.filePath(QStringLiteral("real.jpg"));
-        QVERIFY(exiffixtures::makeImageWithExif(jpeg, "JPEG", [](Exiv2::ExifData &e) {
-            e["Exif.Photo.DateTimeOriginal"] = "2023:08:15 14:03:59";
-        }));
+        QVERIFY(exiffixtures::makeImageWithExif(jpeg, "JPEG",
+            [](Exiv2::ExifData &e) { e["Exif.Photo.DateTimeOriginal"] = "2023:08:15 14:03:59"; }));
         const QString link = dir.filePath(QStringLiteral("link.jpg"));
         QVERIFY(QFile::link(jpeg, link));
         QCOMPARE(ItemModel::make(link, 0).shootingDate.value_or(QDateTime()),
-                 local(2023, 8, 15, 14, 3, 59));
+            local(2023, 8, 15, 14, 3, 59));
         const QString pipeLink = dir.filePath(QStringLiteral("pipelink.jpg"));
         QVERIFY(QFile::link(fifo, pipeLink));
         QVERIFY(!ItemModel::make(pipeLink, 0).shootingDate);
@@ -234,9 +222,8 @@ private slots:
         QFETCH(int, expected);
         testsupport::TempDir dir;
         const QString path = dir.filePath(QStringLiteral("codes.jpg"));
-        QVERIFY(exiffixtures::makeImageWithExif(path, "JPEG", [&](Exiv2::ExifData &e) {
-            setShort(e, key.toLatin1().constData(), uint16_t(code));
-        }));
+        QVERIFY(exiffixtures::makeImageWithExif(path, "JPEG",
+            [&](Exiv2::ExifData &e) { setShort(e, key.toLatin1().constData(), uint16_t(code)); }));
         const std::optional<Info> info = Info::read(path);
         QVERIFY(info);
         std::optional<int> raw;
@@ -246,7 +233,8 @@ private slots:
             raw = int(*info->lightSource);
         if (key.endsWith(QLatin1String("SensingMethod")) && info->sensingMethod)
             raw = int(*info->sensingMethod);
-        if (key.endsWith(QLatin1String("FocalPlaneResolutionUnit")) && info->focalPlaneResolutionUnit)
+        if (key.endsWith(QLatin1String("FocalPlaneResolutionUnit"))
+            && info->focalPlaneResolutionUnit)
             raw = int(*info->focalPlaneResolutionUnit);
         if (key.endsWith(QLatin1String("ColorSpace")) && info->colorSpace)
             raw = int(*info->colorSpace);
@@ -275,12 +263,12 @@ private slots:
         QVERIFY(info);
         QCOMPARE(info->fNumber.value_or(0), 2.8);
         QVERIFY(qAbs(info->exposureBiasValue.value_or(0) + 2.0 / 3.0) < 1e-9);
-        QCOMPARE(info->isoSpeedRatings.value_or(QList<double>()), QList<double>{ 400 });
+        QCOMPARE(info->isoSpeedRatings.value_or(QList<double>()), QList<double> { 400 });
         QCOMPARE(info->pixelXDimension.value_or(0), 4032);
         QCOMPARE(info->lensModel.value_or(QString()), QStringLiteral("Lens 50mm"));
         QVERIFY(!info->compressedBitsPerPixel);
         QVERIFY(!info->focalLength);
-        QCOMPARE(info->exifVersion.value_or(QList<quint8>()), (QList<quint8>{ 48, 50, 51, 50 }));
+        QCOMPARE(info->exifVersion.value_or(QList<quint8>()), (QList<quint8> { 48, 50, 51, 50 }));
         QVERIFY(!info->dateTimeOriginal);
     }
 
@@ -296,8 +284,8 @@ private slots:
         const QByteArray whole = testsupport::TempDir::readAll(path);
         QVERIFY(Info::read(path));
         for (int length : { 1, 2, 4, 12, 20, 40, 100, 200, 300 }) {
-            const QString cut = dir.makeFile(QStringLiteral("cut%1.jpg").arg(length),
-                                             whole.left(length));
+            const QString cut
+                = dir.makeFile(QStringLiteral("cut%1.jpg").arg(length), whole.left(length));
             const std::optional<Info> info = Info::read(cut);
             QVERIFY2(!info || !info->dateTimeOriginal, qPrintable(cut));
             QVERIFY(!ItemModel::make(cut, 0).shootingDate);
@@ -319,8 +307,8 @@ private slots:
         const QString plain = dir.filePath(QStringLiteral("base.jpg"));
         QVERIFY(exiffixtures::writeImage(plain, "JPEG"));
         const QByteArray jpeg = testsupport::TempDir::readAll(plain);
-        const QString hostile = dir.makeFile(QStringLiteral("hostile.jpg"),
-                                             jpeg.left(2) + app1 + payload + jpeg.mid(2));
+        const QString hostile = dir.makeFile(
+            QStringLiteral("hostile.jpg"), jpeg.left(2) + app1 + payload + jpeg.mid(2));
         const std::optional<Info> info = Info::read(hostile);
         QVERIFY(!info || !info->dateTimeOriginal);
         QVERIFY(!ItemModel::make(hostile, 0).shootingDate);
@@ -337,8 +325,8 @@ private slots:
             QByteArray damaged = goodBytes;
             const int flips = 1 + random.bounded(8);
             for (int i = 0; i < flips; ++i)
-                damaged[6 + random.bounded(qMin<int>(200, damaged.size() - 6))] =
-                    char(random.bounded(256));
+                damaged[6 + random.bounded(qMin<int>(200, damaged.size() - 6))]
+                    = char(random.bounded(256));
             const QString path = dir.makeFile(QStringLiteral("damaged.jpg"), damaged);
             const std::optional<Info> damagedInfo = Info::read(path);
             Q_UNUSED(damagedInfo);

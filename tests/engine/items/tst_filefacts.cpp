@@ -26,14 +26,14 @@ QImage filled(int w, int h, QColor color)
 }
 
 // Writes a thumbnail into the shared cache the way desktop thumbnailers do.
-bool writeSharedThumbnail(const QString &file, const QString &flavor, const QImage &image,
-                          qint64 mtime)
+bool writeSharedThumbnail(
+    const QString &file, const QString &flavor, const QImage &image, qint64 mtime)
 {
     const QString path = ThumbnailProvider::sharedCachePath(file, flavor);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QImage tagged = image;
-    tagged.setText(QStringLiteral("Thumb::URI"),
-                   QString::fromUtf8(QUrl::fromLocalFile(file).toEncoded()));
+    tagged.setText(
+        QStringLiteral("Thumb::URI"), QString::fromUtf8(QUrl::fromLocalFile(file).toEncoded()));
     tagged.setText(QStringLiteral("Thumb::MTime"), QString::number(mtime));
     return tagged.save(path, "PNG");
 }
@@ -46,8 +46,7 @@ qint64 mtimeOf(const QString &file)
 
 } // namespace
 
-class TestFileFacts : public QObject
-{
+class TestFileFacts : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_cacheHome;
@@ -68,8 +67,8 @@ private slots:
         QCOMPARE(changed, modified);
         QVERIFY(created.isValid());
 
-        const auto [goneCreated, goneChanged] =
-            FileFacts::fileDates(dir.filePath(QStringLiteral("gone")));
+        const auto [goneCreated, goneChanged]
+            = FileFacts::fileDates(dir.filePath(QStringLiteral("gone")));
         QCOMPARE(goneCreated, distantPast());
         QCOMPARE(goneChanged, distantPast());
     }
@@ -87,7 +86,10 @@ private slots:
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere")), dangling));
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
 
-        struct Expect { QString path; bool exists, dir, symlink, regular, regularTarget; };
+        struct Expect {
+            QString path;
+            bool exists, dir, symlink, regular, regularTarget;
+        };
         const Expect rows[] = {
             { folder, true, true, false, false, false },
             { file, true, false, false, true, true },
@@ -139,18 +141,52 @@ private slots:
     void contentTypesAgreeWithDatabase()
     {
         const QStringList names = {
-            "a.txt", "b.txt", "A.TXT", "x.c", "x.C", "y.c", "archive.tar.gz", "other.gz",
-            "a.b.tar.gz", "Makefile", "makefile", "Makefile.am", "GNUmakefile", "README",
-            "README.md", "readme.txt", "core", "core.txt", "CMakeLists.txt", "notes.txt~",
-            "backup~", ".bashrc~", "page.1", "page.x", "libfoo.so.1", "libfoo.so", "file,v",
-            "no_extension", "", ".hidden", "a.", "photo.JPG", "photo.jpg", "photo.jpeg",
-            "写真.png", "meson.build", "foo-config", "x.anim3", "001.vdr", "x.pdf",
+            "a.txt",
+            "b.txt",
+            "A.TXT",
+            "x.c",
+            "x.C",
+            "y.c",
+            "archive.tar.gz",
+            "other.gz",
+            "a.b.tar.gz",
+            "Makefile",
+            "makefile",
+            "Makefile.am",
+            "GNUmakefile",
+            "README",
+            "README.md",
+            "readme.txt",
+            "core",
+            "core.txt",
+            "CMakeLists.txt",
+            "notes.txt~",
+            "backup~",
+            ".bashrc~",
+            "page.1",
+            "page.x",
+            "libfoo.so.1",
+            "libfoo.so",
+            "file,v",
+            "no_extension",
+            "",
+            ".hidden",
+            "a.",
+            "photo.JPG",
+            "photo.jpg",
+            "photo.jpeg",
+            "写真.png",
+            "meson.build",
+            "foo-config",
+            "x.anim3",
+            "001.vdr",
+            "x.pdf",
         };
         QMimeDatabase db;
         for (int round = 0; round < 2; ++round) {
             for (const QString &name : names) {
                 QCOMPARE(FileFacts::contentTypeForName(name, false).name(),
-                         db.mimeTypeForFile(name, QMimeDatabase::MatchExtension).name());
+                    db.mimeTypeForFile(name, QMimeDatabase::MatchExtension).name());
             }
         }
     }
@@ -158,7 +194,7 @@ private slots:
     void extensionTypes()
     {
         QCOMPARE(FileFacts::contentTypeForExtension(QStringLiteral("png")).name(),
-                 QStringLiteral("image/png"));
+            QStringLiteral("image/png"));
         QVERIFY(!FileFacts::contentTypeForExtension(QString()).isValid());
         QVERIFY(!FileFacts::contentTypeForExtension(QStringLiteral("zzqqyy")).isValid());
     }
@@ -174,7 +210,7 @@ private slots:
         QCOMPARE(first.cacheKey(), second.cacheKey());
         const QIcon typeIcon = FileFacts::cachedIconForType(QStringLiteral("text/plain"));
         QCOMPARE(FileFacts::cachedIconForType(QStringLiteral("text/plain")).cacheKey(),
-                 typeIcon.cacheKey());
+            typeIcon.cacheKey());
     }
 
     // The row icon follows the new extension of a file, never of a folder.
@@ -191,10 +227,10 @@ private slots:
         QCOMPARE(file.icon().cacheKey(), ownIcon);
         file.newName = QStringLiteral("b.png");
         QCOMPARE(file.icon().cacheKey(),
-                 FileFacts::cachedIconForType(QStringLiteral("image/png")).cacheKey());
+            FileFacts::cachedIconForType(QStringLiteral("image/png")).cacheKey());
         file.newName = QStringLiteral("dir/b.png"); // "/" is ":" on disk; the last part counts
         QCOMPARE(file.icon().cacheKey(),
-                 FileFacts::cachedIconForType(QStringLiteral("image/png")).cacheKey());
+            FileFacts::cachedIconForType(QStringLiteral("image/png")).cacheKey());
         file.newName = QStringLiteral("b.zzqqyy");
         QVERIFY(file.icon().isNull());
         file.newName = QStringLiteral("b");
@@ -218,21 +254,22 @@ private slots:
         QCOMPARE(QColor(decoded.pixel(5, 5)), QColor(Qt::red));
 
         // A fresh cached thumbnail wins.
-        QVERIFY(writeSharedThumbnail(file, QStringLiteral("normal"), filled(128, 64, Qt::blue),
-                                     mtimeOf(file)));
+        QVERIFY(writeSharedThumbnail(
+            file, QStringLiteral("normal"), filled(128, 64, Qt::blue), mtimeOf(file)));
         const QImage cached = ThumbnailProvider::makeThumbnailImage(file, 128);
         QCOMPARE(QColor(cached.pixel(5, 5)), QColor(Qt::blue));
 
         // A stale one (other modification time) is ignored.
-        QVERIFY(writeSharedThumbnail(file, QStringLiteral("normal"), filled(128, 64, Qt::blue),
-                                     mtimeOf(file) - 10));
+        QVERIFY(writeSharedThumbnail(
+            file, QStringLiteral("normal"), filled(128, 64, Qt::blue), mtimeOf(file) - 10));
         QVERIFY(ThumbnailProvider::sharedCacheThumbnail(file, 128).isNull());
-        QCOMPARE(QColor(ThumbnailProvider::makeThumbnailImage(file, 128).pixel(5, 5)),
-                 QColor(Qt::red));
+        QCOMPARE(
+            QColor(ThumbnailProvider::makeThumbnailImage(file, 128).pixel(5, 5)), QColor(Qt::red));
 
         // One made for another file is ignored too.
         const QString other = dir.makeFile(QStringLiteral("other.png"));
-        const QString otherThumb = ThumbnailProvider::sharedCachePath(other, QStringLiteral("normal"));
+        const QString otherThumb
+            = ThumbnailProvider::sharedCachePath(other, QStringLiteral("normal"));
         QDir().mkpath(QFileInfo(otherThumb).absolutePath());
         QImage wrong = filled(16, 16, Qt::green);
         wrong.setText(QStringLiteral("Thumb::URI"), QStringLiteral("file:///elsewhere.png"));

@@ -17,8 +17,7 @@ QDateTime distantPast()
 
 } // namespace
 
-class TestItemModel : public QObject
-{
+class TestItemModel : public QObject {
     Q_OBJECT
 private slots:
     void names_data()
@@ -30,27 +29,50 @@ private slots:
         QTest::addColumn<QString>("ext");
         QTest::addColumn<QString>("tempName");
         QTest::addColumn<QString>("utType");
-        QTest::newRow("plain") << "photo.jpg" << false << "photo.jpg" << "photo" << "jpg"
-                               << "photo~.jpg" << "image/jpeg";
-        QTest::newRow("no-extension") << "README" << false << "README" << "README" << ""
-                                      << "README~" << "";
+        QTest::newRow("plain") << "photo.jpg" << false << "photo.jpg"
+                               << "photo"
+                               << "jpg"
+                               << "photo~.jpg"
+                               << "image/jpeg";
+        QTest::newRow("no-extension") << "README" << false << "README"
+                                      << "README"
+                                      << ""
+                                      << "README~"
+                                      << "";
         QTest::newRow("compound") << "archive.tar.gz" << false << "archive.tar.gz"
-                                  << "archive.tar" << "gz" << "archive.tar~.gz" << "";
-        QTest::newRow("hidden") << ".bashrc" << false << ".bashrc" << ".bashrc" << ""
-                                << ".bashrc~" << "";
-        QTest::newRow("colon") << "a:b.txt" << false << "a/b.txt" << "a/b" << "txt"
-                               << "a:b~.txt" << "text/plain";
-        QTest::newRow("folder") << "Images" << true << "Images" << "Images" << ""
-                                << "Images~" << "inode/directory";
-        QTest::newRow("folder-with-dot") << "pack.d" << true << "pack.d" << "pack" << "d"
-                                         << "pack~.d" << "inode/directory";
-        QTest::newRow("unknown-extension") << "x.zzqqyy" << false << "x.zzqqyy" << "x"
-                                           << "zzqqyy" << "x~.zzqqyy"
+                                  << "archive.tar"
+                                  << "gz"
+                                  << "archive.tar~.gz"
+                                  << "";
+        QTest::newRow("hidden") << ".bashrc" << false << ".bashrc"
+                                << ".bashrc"
+                                << ""
+                                << ".bashrc~"
+                                << "";
+        QTest::newRow("colon") << "a:b.txt" << false << "a/b.txt"
+                               << "a/b"
+                               << "txt"
+                               << "a:b~.txt"
+                               << "text/plain";
+        QTest::newRow("folder") << "Images" << true << "Images"
+                                << "Images"
+                                << ""
+                                << "Images~"
+                                << "inode/directory";
+        QTest::newRow("folder-with-dot") << "pack.d" << true << "pack.d"
+                                         << "pack"
+                                         << "d"
+                                         << "pack~.d"
+                                         << "inode/directory";
+        QTest::newRow("unknown-extension") << "x.zzqqyy" << false << "x.zzqqyy"
+                                           << "x"
+                                           << "zzqqyy"
+                                           << "x~.zzqqyy"
                                            << "application/octet-stream";
-        QTest::newRow("decomposed") << QStringLiteral("cafe\u0301.txt") << false
-                                    << QStringLiteral("cafe\u0301.txt")
-                                    << QStringLiteral("cafe\u0301") << "txt"
-                                    << QStringLiteral("cafe\u0301~.txt") << "text/plain";
+        QTest::newRow("decomposed")
+            << QStringLiteral("cafe\u0301.txt") << false << QStringLiteral("cafe\u0301.txt")
+            << QStringLiteral("cafe\u0301") << "txt" << QStringLiteral("cafe\u0301~.txt")
+            << "text/plain";
     }
     void names()
     {
@@ -128,14 +150,15 @@ private slots:
         QCOMPARE(item.modifiedDate, modified);
         // A file system without birth times gives the distant past.
         QVERIFY(item.creationDate == distantPast()
-                || qAbs(item.creationDate.secsTo(QDateTime::currentDateTimeUtc())) < 3600);
+            || qAbs(item.creationDate.secsTo(QDateTime::currentDateTimeUtc())) < 3600);
     }
 
     void relativeAndUncleanPaths()
     {
         testsupport::TempDir dir;
         dir.makeFile(QStringLiteral("sub/a.txt"));
-        const ItemModel item = ItemModel::make(dir.path() + QStringLiteral("//sub/./../sub/a.txt"), 0);
+        const ItemModel item
+            = ItemModel::make(dir.path() + QStringLiteral("//sub/./../sub/a.txt"), 0);
         QCOMPARE(item.url, QDir::cleanPath(dir.filePath(QStringLiteral("sub/a.txt"))));
         QVERIFY(item.isExists);
         const QString old = QDir::currentPath();
@@ -178,7 +201,7 @@ private slots:
         ::close(fd);
 
         QCOMPARE(ItemModel::isValidNativeName(name), accepted);
-        ItemModel::BuildError error{};
+        ItemModel::BuildError error {};
         const std::optional<ItemModel> item = ItemModel::fromNativePath(full, 5, &error);
         QCOMPARE(item.has_value(), accepted);
         if (item) {
@@ -230,7 +253,7 @@ private slots:
         outer2.includedItems = { marked };
         QVERIFY(outer != outer2);
 
-        QSet<ItemModel> set{ a, b, copy };
+        QSet<ItemModel> set { a, b, copy };
         QCOMPARE(set.size(), 2);
     }
 

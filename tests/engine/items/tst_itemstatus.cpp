@@ -4,8 +4,7 @@
 
 #include <QCoreApplication>
 
-class TestItemStatus : public QObject
-{
+class TestItemStatus : public QObject {
     Q_OBJECT
 private slots:
     void status_data()
@@ -16,41 +15,51 @@ private slots:
         QTest::addColumn<bool>("included");
         QTest::addColumn<ItemStatus>("expected");
 
-        QTest::newRow("volume-root/any-name") << "root" << "x" << false << false
-                                              << ItemStatus::volumeRoot;
-        QTest::newRow("volume-root/empty-name") << "root" << "" << true << true
-                                                << ItemStatus::volumeRoot;
-        QTest::newRow("missing/empty-name") << "missing" << "" << false << false
-                                            << ItemStatus::notExists;
-        QTest::newRow("missing/unchanged") << "missing" << "a.txt" << true << false
-                                           << ItemStatus::notExists;
-        QTest::newRow("unchanged") << "file" << "a.txt" << false << false
-                                   << ItemStatus::noChange;
+        QTest::newRow("volume-root/any-name") << "root"
+                                              << "x" << false << false << ItemStatus::volumeRoot;
+        QTest::newRow("volume-root/empty-name") << "root"
+                                                << "" << true << true << ItemStatus::volumeRoot;
+        QTest::newRow("missing/empty-name") << "missing"
+                                            << "" << false << false << ItemStatus::notExists;
+        QTest::newRow("missing/unchanged") << "missing"
+                                           << "a.txt" << true << false << ItemStatus::notExists;
+        QTest::newRow("unchanged") << "file"
+                                   << "a.txt" << false << false << ItemStatus::noChange;
         QTest::newRow("unchanged/marked-duplicate-with-included")
-            << "file" << "a.txt" << true << true << ItemStatus::noChange;
-        QTest::newRow("dot") << "file" << ".x" << false << false << ItemStatus::startsWithDot;
+            << "file"
+            << "a.txt" << true << true << ItemStatus::noChange;
+        QTest::newRow("dot") << "file"
+                             << ".x" << false << false << ItemStatus::startsWithDot;
         QTest::newRow("dot/beats-colon-and-duplicate")
-            << "file" << ".a:b" << true << false << ItemStatus::startsWithDot;
-        QTest::newRow("colon") << "file" << "a:b" << false << false << ItemStatus::containsColon;
-        QTest::newRow("colon/beats-tab") << "file" << "a:\tb" << false << false
-                                         << ItemStatus::containsColon;
-        QTest::newRow("tab") << "file" << "a\tb" << false << false << ItemStatus::containsTab;
-        QTest::newRow("tab/beats-duplicate") << "file" << "a\tb" << true << true
-                                             << ItemStatus::containsTab;
-        QTest::newRow("empty") << "file" << "" << false << false << ItemStatus::emptyName;
-        QTest::newRow("empty/beats-duplicate") << "file" << "" << true << true
-                                               << ItemStatus::emptyName;
-        QTest::newRow("duplicate") << "file" << "b.txt" << true << false
-                                   << ItemStatus::duplicateAfterChange;
-        QTest::newRow("duplicate/beats-included") << "file" << "b.txt" << true << true
-                                                  << ItemStatus::duplicateAfterChange;
-        QTest::newRow("included") << "file" << "b.txt" << false << true
-                                  << ItemStatus::hasIncludedItems;
-        QTest::newRow("ok") << "file" << "b.txt" << false << false << ItemStatus::ok;
-        QTest::newRow("ok/slash-is-colon-on-disk") << "file" << "a/b" << false << false
-                                                   << ItemStatus::ok;
-        QTest::newRow("ok/dot-inside") << "file" << "a.b.c" << false << false << ItemStatus::ok;
-        QTest::newRow("ok/case-change") << "file" << "A.txt" << false << false << ItemStatus::ok;
+            << "file"
+            << ".a:b" << true << false << ItemStatus::startsWithDot;
+        QTest::newRow("colon") << "file"
+                               << "a:b" << false << false << ItemStatus::containsColon;
+        QTest::newRow("colon/beats-tab") << "file"
+                                         << "a:\tb" << false << false << ItemStatus::containsColon;
+        QTest::newRow("tab") << "file"
+                             << "a\tb" << false << false << ItemStatus::containsTab;
+        QTest::newRow("tab/beats-duplicate") << "file"
+                                             << "a\tb" << true << true << ItemStatus::containsTab;
+        QTest::newRow("empty") << "file"
+                               << "" << false << false << ItemStatus::emptyName;
+        QTest::newRow("empty/beats-duplicate") << "file"
+                                               << "" << true << true << ItemStatus::emptyName;
+        QTest::newRow("duplicate") << "file"
+                                   << "b.txt" << true << false << ItemStatus::duplicateAfterChange;
+        QTest::newRow("duplicate/beats-included")
+            << "file"
+            << "b.txt" << true << true << ItemStatus::duplicateAfterChange;
+        QTest::newRow("included") << "file"
+                                  << "b.txt" << false << true << ItemStatus::hasIncludedItems;
+        QTest::newRow("ok") << "file"
+                            << "b.txt" << false << false << ItemStatus::ok;
+        QTest::newRow("ok/slash-is-colon-on-disk") << "file"
+                                                   << "a/b" << false << false << ItemStatus::ok;
+        QTest::newRow("ok/dot-inside") << "file"
+                                       << "a.b.c" << false << false << ItemStatus::ok;
+        QTest::newRow("ok/case-change") << "file"
+                                        << "A.txt" << false << false << ItemStatus::ok;
     }
     void status()
     {
@@ -104,19 +113,23 @@ private slots:
         QTest::addColumn<ItemStatus>("status");
         QTest::addColumn<QString>("icon");
         QTest::addColumn<QString>("message");
-        QTest::newRow("volumeRoot") << ItemStatus::volumeRoot << "internaldrive"
-                                    << QStringLiteral("ボリュームのルートディレクトリはリネームできません");
+        QTest::newRow("volumeRoot")
+            << ItemStatus::volumeRoot << "internaldrive"
+            << QStringLiteral("ボリュームのルートディレクトリはリネームできません");
         QTest::newRow("notExists") << ItemStatus::notExists << "questionmark.circle"
                                    << QStringLiteral("アイテムが見つかりません");
         QTest::newRow("noChange") << ItemStatus::noChange << "equal.circle"
                                   << QStringLiteral("名前の変更はありません");
         QTest::newRow("startsWithDot")
             << ItemStatus::startsWithDot << "exclamationmark.circle"
-            << QStringLiteral("“.”（ドット）で始まる名前はシステムだけが使用できます。別の名前を指定してください。");
+            << QStringLiteral("“."
+                              "”（ドット）で始まる名前はシステムだけが使用できます。別の名前を指定"
+                              "してください。");
         QTest::newRow("hasIncludedItems")
             << ItemStatus::hasIncludedItems << "doc.circle"
             << QStringLiteral("自身に含まれるアイテムが処理対象に存在するのでリネームできません");
-        QTest::newRow("ok") << ItemStatus::ok << "" << "";
+        QTest::newRow("ok") << ItemStatus::ok << ""
+                            << "";
     }
     void presentation()
     {
@@ -132,7 +145,7 @@ private slots:
         for (ItemStatus status : allItemStatuses)
             QCOMPARE(itemStatusFromString(itemStatusToString(status)), status);
         QCOMPARE(itemStatusToString(ItemStatus::duplicateAfterChange),
-                 QStringLiteral("duplicateAfterChange"));
+            QStringLiteral("duplicateAfterChange"));
         QVERIFY(!itemStatusFromString(QStringLiteral("OK")));
     }
 };

@@ -1,5 +1,5 @@
-#include "rules/transforms/chartables.h"
 #include "rules/text.h"
+#include "rules/transforms/chartables.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "rules/transforms/fromdatatransform.h"
 #include "rules/textio/textencoding.h"
 #include "rules/textio/textfilereader.h"
+#include "rules/transforms/fromdatatransform.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>

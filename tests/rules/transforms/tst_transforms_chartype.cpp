@@ -1,6 +1,6 @@
-#include "rules/transforms/chartables.h"
 #include "rules/namesplit.h"
 #include "rules/text.h"
+#include "rules/transforms/chartables.h"
 #include "rules/transforms/transformschartype.h"
 #include "testsupport.h"
 

@@ -1,6 +1,6 @@
-#include "rules/transforms/nameparts.h"
 #include "rules/sharedhelpers.h"
 #include "rules/text.h"
+#include "rules/transforms/nameparts.h"
 #include "rules/transforms/transformsinsertion.h"
 #include "testsupport.h"
 
