@@ -1,0 +1,216 @@
+#include "app/brisaloapp.h"
+
+#include "app/appmenus.h"
+#include "app/jqaboutwindow.h"
+#include "app/jqnotificationutility.h"
+#include "app/launchsheets.h"
+#include "app/pushmessaging.h"
+#include "app/settingsmanager.h"
+#include "app/settingsview.h"
+#include "app/standardtexts.h"
+#include "engine/globaldatamodel.h"
+#include "engine/itemlistmanager.h"
+#include "engine/jqsandboxmanager.h"
+#include "engine/renamemanager.h"
+#include "engine/sidebarmanager.h"
+#include "kit/appearance.h"
+#include "mainwindow/mainwindow.h"
+#include "platform/appidentity.h"
+#include "platform/settingsstore.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMessageBox>
+#include <QShortcut>
+
+#include "buildinfo.h"
+
+static BrisaloApp *s_instance = nullptr;
+
+// The app-lifetime model objects, made here in this order and nowhere else,
+// and the few links between them that no single object owns.
+static AppServices makeAppServices()
+{
+    AppServices services;
+    // The Quick Look state comes with the main window's previews.
+    services.sidebar = SidebarManager::shared();
+    services.settings = SettingsManager::shared();
+    services.itemList = ItemListManager::shared();
+    services.globalData = GlobalDataModel::shared();
+    services.rename = RenameManager::shared();
+    // The CSV export state comes with the export sheet.
+    services.sandbox = JQSandBoxManager::shared();
+
+    GlobalDataModel *global = services.globalData;
+    RenameManager *rename = services.rename;
+    QObject::connect(rename, &RenameManager::renamePhaseChanged, global, [global, rename] {
+        global->setRenamePhaseIsConfirm(
+            rename->renamePhase() == RenameManager::RenamePhase::confirm);
+    });
+    global->setRenamePhaseIsConfirm(rename->renamePhase() == RenameManager::RenamePhase::confirm);
+    return services;
+}
+
+void BrisaloApp::prepareApplication()
+{
+    QApplication::setOrganizationName(QString::fromLatin1(appidentity::organization));
+    QApplication::setApplicationName(QString::fromLatin1(appidentity::application));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(appidentity::displayName));
+    QApplication::setApplicationVersion(QStringLiteral(BRISALO_VERSION));
+    QApplication::setQuitOnLastWindowClosed(true);
+    // Our typed settings format must be in place before any settings file is opened.
+    SettingsStore::format();
+}
+
+BrisaloApp::BrisaloApp(QObject *parent)
+    : QObject(parent)
+{
+    s_instance = this;
+    // Before any window: a user who never chose an appearance follows the system.
+    AppearanceModeEnabler::registerDefault();
+    m_services = makeAppServices();
+
+    setWindowFactory(QString::fromLatin1(mainWindowId), [this] { return makeMainWindow(); });
+    setWindowFactory(
+        QString::fromLatin1(aboutWindowId), [] { return new JQAboutWindow(new AboutView); });
+    setWindowFactory(
+        QString::fromLatin1(settingsWindowId), [this] { return new SettingsView(m_services); });
+
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+        &BrisaloApp::applicationStateChanged);
+}
+
+BrisaloApp::~BrisaloApp()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+BrisaloApp *BrisaloApp::instance()
+{
+    return s_instance;
+}
+
+void BrisaloApp::launch()
+{
+    PushMessagingClient &client = PushMessagingClient::shared();
+    client.configure();
+    client.registerForRemoteNotifications();
+    client.setDelegate(FBMessagingManager::shared());
+    JQNotificationUtility::shared();
+    openMainWindow();
+}
+
+void BrisaloApp::setWindowFactory(const QString &id, WindowFactory factory)
+{
+    m_factories.insert(id, std::move(factory));
+}
+
+QWidget *BrisaloApp::window(const QString &id) const
+{
+    return m_windows.value(id);
+}
+
+QWidget *BrisaloApp::openWindow(const QString &id)
+{
+    if (QWidget *open = window(id)) {
+        if (open->isMinimized())
+            open->showNormal();
+        open->show();
+        open->raise();
+        open->activateWindow();
+        return open;
+    }
+    const WindowFactory factory = m_factories.value(id);
+    if (!factory)
+        return nullptr;
+    QWidget *made = factory();
+    made->setObjectName(id);
+    made->setAttribute(Qt::WA_DeleteOnClose);
+    m_windows.insert(id, made);
+    installWindowShortcuts(made);
+    emit windowCreated(id, made);
+    made->show();
+    made->raise();
+    made->activateWindow();
+    // The sheets open at once, so nothing reaches the window before them.
+    if (id == QLatin1String(mainWindowId))
+        LaunchSheets::start(made, LaunchSheets::standardSteps());
+    return made;
+}
+
+QWidget *BrisaloApp::makeMainWindow()
+{
+    auto *window = new MainWindow(m_services);
+    buildAppMenus(window, this);
+    window->installEventFilter(this);
+    return window;
+}
+
+void BrisaloApp::installWindowShortcuts(QWidget *window)
+{
+    // The main window has these in its menus; every other window gets them
+    // here, so they work from anywhere in the application.
+    if (window->objectName() == QLatin1String(mainWindowId))
+        return;
+    auto *showMain = new QShortcut(QKeySequence(QStringLiteral("Ctrl+0")), window);
+    connect(showMain, &QShortcut::activated, this, [this] { openMainWindow(); });
+    auto *settings = new QShortcut(QKeySequence(QStringLiteral("Ctrl+,")), window);
+    connect(settings, &QShortcut::activated, this,
+        [this] { openWindow(QString::fromLatin1(settingsWindowId)); });
+    auto *quit = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), window);
+    connect(quit, &QShortcut::activated, this, [this] { requestQuit(); });
+}
+
+bool BrisaloApp::canQuit() const
+{
+    return !m_services.rename || m_services.rename->canQuit();
+}
+
+bool BrisaloApp::requestQuit()
+{
+    if (!canQuit()) {
+        QWidget *over = window(QString::fromLatin1(mainWindowId));
+        showRefusal(over ? over : QApplication::activeWindow());
+        return false;
+    }
+    QApplication::closeAllWindows();
+    return true;
+}
+
+bool BrisaloApp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Close && watched == window(QString::fromLatin1(mainWindowId))
+        && !canQuit()) {
+        event->ignore();
+        showRefusal(static_cast<QWidget *>(watched));
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void BrisaloApp::showRefusal(QWidget *over)
+{
+    if (m_refusalMessage) {
+        m_refusalMessage->raise();
+        return;
+    }
+    auto *box = new QMessageBox(over);
+    box->setObjectName(QStringLiteral("quitRefusedMessage"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setIcon(QMessageBox::Information);
+    box->setText(StandardTexts::quitRefusedDuringRun());
+    box->setStandardButtons(QMessageBox::Ok);
+    if (over)
+        box->setWindowModality(Qt::WindowModal);
+    m_refusalMessage = box;
+    box->open();
+}
+
+void BrisaloApp::applicationStateChanged(Qt::ApplicationState state)
+{
+    // Items may have been moved or deleted while another application was in
+    // front; the main window's list checks again.
+    if (state == Qt::ApplicationActive && window(QString::fromLatin1(mainWindowId)))
+        m_services.rename->validate(RenameManager::ValidationTrigger::appBecameActive);
+}
