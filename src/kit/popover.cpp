@@ -133,3 +133,59 @@ void JQPopover::mousePressEvent(QMouseEvent *event)
     }
     QFrame::mousePressEvent(event);
 }
+
+PopoverPresenter::PopoverPresenter(
+    QWidget *anchor, std::function<QWidget *()> content, Qt::Edge edge, const QRect &anchorRect)
+    : QObject(anchor)
+    , m_anchor(anchor)
+    , m_content(std::move(content))
+    , m_edge(edge)
+    , m_anchorRect(anchorRect)
+{
+}
+
+void PopoverPresenter::toggle()
+{
+    if (isPresented())
+        dismiss();
+    else
+        present();
+}
+
+void PopoverPresenter::present()
+{
+    if (isPresented() || !m_content)
+        return;
+    auto *popover = new JQPopover(m_anchor);
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    popover->setContent(m_content());
+    m_popover = popover;
+    connect(popover, &JQPopover::closed, this, [this, popover] {
+        if (m_popover == popover)
+            emit presentedChanged(false);
+    });
+    popover->showAt(m_anchor, m_anchorRect, m_edge);
+    emit presentedChanged(true);
+}
+
+void PopoverPresenter::dismiss()
+{
+    if (m_popover)
+        m_popover->close();
+}
+
+PopoverButton::PopoverButton(const QIcon &icon, const QString &text,
+    std::function<QWidget *()> content, Qt::Edge arrowEdge, QWidget *parent)
+    : QToolButton(parent)
+    , m_presenter(new PopoverPresenter(this, std::move(content), arrowEdge))
+{
+    setIcon(icon);
+    setText(text);
+    setToolButtonStyle(text.isEmpty() ? Qt::ToolButtonIconOnly
+            : icon.isNull()           ? Qt::ToolButtonTextOnly
+                                      : Qt::ToolButtonTextBesideIcon);
+    setAutoRaise(true);
+    connect(this, &QToolButton::clicked, m_presenter, &PopoverPresenter::toggle);
+    connect(
+        m_presenter, &PopoverPresenter::presentedChanged, this, &PopoverButton::presentedChanged);
+}

@@ -11,9 +11,18 @@
 //
 // A click on the anchor itself while the popover is open only closes it, so a
 // button that toggles its popover does not reopen it at once.
+//
+// PopoverButton is a tool button that toggles a popover whose content a
+// factory makes each time it opens (the popover is deleted when it closes):
+//
+//     auto *button = new PopoverButton(Symbols::icon("ellipsis.circle"), QString(),
+//         [this] { return makeThumbnailSizeBox(); });
 
 #include <QFrame>
 #include <QPointer>
+#include <QToolButton>
+
+#include <functional>
 
 class JQPopover : public QFrame {
     Q_OBJECT
@@ -46,4 +55,49 @@ private:
     QPointer<QWidget> m_anchor;
     QRect m_anchorGlobalRect;
     Qt::Edge m_shownEdge = Qt::BottomEdge;
+};
+
+// Opens and closes a popover for one anchor widget; shared by the buttons
+// that toggle a popover.
+class PopoverPresenter : public QObject {
+    Q_OBJECT
+
+public:
+    PopoverPresenter(QWidget *anchor, std::function<QWidget *()> content,
+        Qt::Edge edge = Qt::BottomEdge, const QRect &anchorRect = {});
+
+    bool isPresented() const { return !m_popover.isNull() && m_popover->isVisible(); }
+    JQPopover *popover() const { return m_popover; }
+    void setContentFactory(std::function<QWidget *()> content) { m_content = std::move(content); }
+
+    void toggle();
+    void present();
+    void dismiss();
+
+signals:
+    void presentedChanged(bool presented);
+
+private:
+    QWidget *m_anchor;
+    std::function<QWidget *()> m_content;
+    Qt::Edge m_edge;
+    QRect m_anchorRect;
+    QPointer<JQPopover> m_popover;
+};
+
+class PopoverButton : public QToolButton {
+    Q_OBJECT
+
+public:
+    PopoverButton(const QIcon &icon, const QString &text, std::function<QWidget *()> content,
+        Qt::Edge arrowEdge = Qt::BottomEdge, QWidget *parent = nullptr);
+
+    bool isPresented() const { return m_presenter->isPresented(); }
+    PopoverPresenter *presenter() const { return m_presenter; }
+
+signals:
+    void presentedChanged(bool presented);
+
+private:
+    PopoverPresenter *m_presenter;
 };
