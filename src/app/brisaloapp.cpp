@@ -1,6 +1,7 @@
 #include "app/brisaloapp.h"
 
 #include "app/appmenus.h"
+#include "app/bundleinfo.h"
 #include "app/jqaboutwindow.h"
 #include "app/jqnotificationutility.h"
 #include "app/launchsheets.h"
@@ -8,14 +9,13 @@
 #include "app/settingsmanager.h"
 #include "app/settingsview.h"
 #include "app/standardtexts.h"
+#include "app/translations.h"
 #include "engine/globaldatamodel.h"
 #include "engine/itemlistmanager.h"
 #include "engine/jqsandboxmanager.h"
 #include "engine/renamemanager.h"
 #include "engine/sidebarmanager.h"
-#include "kit/appearance.h"
 #include "mainwindow/mainwindow.h"
-#include "platform/appidentity.h"
 #include "platform/settingsstore.h"
 
 #include <QApplication>
@@ -23,7 +23,6 @@
 #include <QMessageBox>
 #include <QShortcut>
 
-#include "buildinfo.h"
 
 static BrisaloApp *s_instance = nullptr;
 
@@ -53,21 +52,18 @@ static AppServices makeAppServices()
 
 void BrisaloApp::prepareApplication()
 {
-    QApplication::setOrganizationName(QString::fromLatin1(appidentity::organization));
-    QApplication::setApplicationName(QString::fromLatin1(appidentity::application));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(appidentity::displayName));
-    QApplication::setApplicationVersion(QStringLiteral(BRISALO_VERSION));
+    BundleInfo::applyToApplication();
     QApplication::setQuitOnLastWindowClosed(true);
     // Our typed settings format must be in place before any settings file is opened.
     SettingsStore::format();
+    if (auto *app = QCoreApplication::instance())
+        Translations::install(*app);
 }
 
 BrisaloApp::BrisaloApp(QObject *parent)
     : QObject(parent)
 {
     s_instance = this;
-    // Before any window: a user who never chose an appearance follows the system.
-    AppearanceModeEnabler::registerDefault();
     m_services = makeAppServices();
 
     setWindowFactory(QString::fromLatin1(mainWindowId), [this] { return makeMainWindow(); });

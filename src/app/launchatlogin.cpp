@@ -1,5 +1,6 @@
 #include "app/launchatlogin.h"
 
+#include "app/bundleinfo.h"
 #include "platform/appidentity.h"
 #include "platform/consoleline.h"
 #include "rules/sharedhelpers.h"
@@ -19,7 +20,8 @@ LaunchAtLogin::LaunchAtLogin(QString executable, QString configHome)
 
 QString LaunchAtLogin::appId()
 {
-    return QStringLiteral("com.hollisworks.brisalo");
+    // The name of our desktop entry, so the autostart entry is the same program's.
+    return QString::fromLatin1(appidentity::application);
 }
 
 QString LaunchAtLogin::entryPath() const
@@ -102,7 +104,7 @@ QByteArray LaunchAtLogin::entryContents(const QString &executable)
     QString text;
     text += QStringLiteral("[Desktop Entry]\n");
     text += QStringLiteral("Type=Application\n");
-    text += QStringLiteral("Name=") + QString::fromLatin1(appidentity::displayName) + u'\n';
+    text += QStringLiteral("Name=") + BundleInfo::displayName() + u'\n';
     text += QStringLiteral("Exec=") + escapedStringValue(quotedExecArgument(executable)) + u'\n';
     text += QStringLiteral("Terminal=false\n");
     text += QStringLiteral("X-GNOME-Autostart-enabled=true\n");

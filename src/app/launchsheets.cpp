@@ -2,7 +2,6 @@
 
 #include "app/jqnotificationutility.h"
 #include "app/notificationrequestsheet.h"
-#include "kit/whatsnew.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -10,9 +9,6 @@
 QList<LaunchSheets::Step> LaunchSheets::standardSteps()
 {
     return {
-        [](QWidget *window) -> QDialog * {
-            return NewFunctionsSheetPresenter::presentIfNeeded(window);
-        },
         [](QWidget *window) -> QDialog * {
             return NotificationRequestPreviewSheet::present(
                 window, JQNotificationUtility::shared());

@@ -2,7 +2,6 @@
 
 #include "app/launchatlogin.h"
 #include "app/settingsmanager.h"
-#include "kit/appearance.h"
 #include "kit/symbols.h"
 #include "platform/settingsstore.h"
 #include "rules/uitext.h"
@@ -22,8 +21,6 @@ GeneralSettingsView::GeneralSettingsView(QWidget *parent)
     auto *form = new QFormLayout(this);
     m_launchAtLogin = new ToggleLaunchAtLogin(this);
     form->addRow(m_launchAtLogin);
-    auto *picker = new AppearanceModePicker(this);
-    form->addRow(picker);
 }
 
 void GeneralSettingsView::showEvent(QShowEvent *event)

@@ -63,7 +63,7 @@ private slots:
         testsupport::TempDir home;
         const LaunchAtLogin service(QStringLiteral("/usr/bin/brisalo"), home.path());
         QCOMPARE(service.status(), Status::notRegistered);
-        home.makeFile(QStringLiteral("autostart/com.hollisworks.brisalo.desktop"), contents);
+        home.makeFile(QStringLiteral("autostart/brisalo.desktop"), contents);
         QCOMPARE(service.status(), expected);
     }
 
@@ -72,14 +72,14 @@ private slots:
         testsupport::TempDir home;
         const LaunchAtLogin service(QStringLiteral("/opt/my apps/brisalo"), home.path());
         QCOMPARE(service.entryPath(),
-            home.filePath(QStringLiteral("autostart/com.hollisworks.brisalo.desktop")));
+            home.filePath(QStringLiteral("autostart/brisalo.desktop")));
         QVERIFY(service.unregisterItem().has_value()); // nothing to remove
         QCOMPARE(service.registerItem(), std::nullopt);
         QVERIFY(service.isEnabled());
         QCOMPARE(testsupport::TempDir::readAll(service.entryPath()),
             LaunchAtLogin::entryContents(QStringLiteral("/opt/my apps/brisalo")));
         // Registering over a switched-off entry turns it on again.
-        home.makeFile(QStringLiteral("autostart/com.hollisworks.brisalo.desktop"),
+        home.makeFile(QStringLiteral("autostart/brisalo.desktop"),
             "[Desktop Entry]\nHidden=true\n");
         QCOMPARE(service.registerItem(), std::nullopt);
         QVERIFY(service.isEnabled());
@@ -99,7 +99,7 @@ private slots:
         QVERIFY(service.isEnabled());
         // Switching on again while registered writes the entry anew.
         QFile::remove(service.entryPath());
-        home.makeFile(QStringLiteral("autostart/com.hollisworks.brisalo.desktop"),
+        home.makeFile(QStringLiteral("autostart/brisalo.desktop"),
             LaunchAtLogin::entryContents(QStringLiteral("/old/path")));
         toggle.setChecked(false);
         toggle.click();
@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(service.status(), Status::notRegistered);
 
         // Turned off in the desktop's own settings: seen when the status is read again.
-        home.makeFile(QStringLiteral("autostart/com.hollisworks.brisalo.desktop"),
+        home.makeFile(QStringLiteral("autostart/brisalo.desktop"),
             "[Desktop Entry]\nX-GNOME-Autostart-enabled=false\n");
         toggle.setChecked(true);
         toggle.reloadStatus();
