@@ -23,7 +23,6 @@
 #include <QMessageBox>
 #include <QShortcut>
 
-
 static BrisaloApp *s_instance = nullptr;
 
 // The app-lifetime model objects, made here in this order and nowhere else,
@@ -139,8 +138,27 @@ QWidget *BrisaloApp::makeMainWindow()
 {
     auto *window = new MainWindow(m_services);
     buildAppMenus(window, this);
+    bindToolbarLabelStyle(window, m_services.settings);
     window->installEventFilter(this);
     return window;
+}
+
+void BrisaloApp::bindToolbarLabelStyle(QMainWindow *window, SettingsManager *settings)
+{
+    // Both ways: a style chosen in the Settings window restyles the toolbar,
+    // one the window sets itself is stored like a choice.
+    window->setToolButtonStyle(settings->toolButtonStyle());
+    connect(settings, &SettingsManager::toolbarLabelStyleRawValueChanged, window,
+        [window, settings] { window->setToolButtonStyle(settings->toolButtonStyle()); });
+    connect(window, &QMainWindow::toolButtonStyleChanged, settings,
+        [settings](Qt::ToolButtonStyle style) {
+            if (style == settings->toolButtonStyle())
+                return;
+            settings->setToolbarLabelStyle(style == Qt::ToolButtonIconOnly
+                    ? ToolbarLabelStyle::iconOnly
+                    : style == Qt::ToolButtonTextOnly ? ToolbarLabelStyle::titleOnly
+                                                      : ToolbarLabelStyle::titleAndIcon);
+        });
 }
 
 void BrisaloApp::installWindowShortcuts(QWidget *window)

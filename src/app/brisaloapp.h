@@ -77,6 +77,7 @@ protected:
 
 private:
     QWidget *makeMainWindow();
+    static void bindToolbarLabelStyle(QMainWindow *window, SettingsManager *settings);
     void installWindowShortcuts(QWidget *window);
     void showRefusal(QWidget *over);
     void applicationStateChanged(Qt::ApplicationState state);

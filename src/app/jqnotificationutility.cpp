@@ -60,9 +60,10 @@ bool JQNotificationUtility::notify(const QString &title, const QString &body)
 {
     if (authorizationStatus() != AuthorizationStatus::authorized)
         return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
-        QStringLiteral("/org/freedesktop/Notifications"),
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    QDBusMessage call
+        = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
+            QStringLiteral("/org/freedesktop/Notifications"),
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
     QVariantMap hints;
     hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(1)));
     if (foregroundPresentationOptions & sound)
@@ -70,7 +71,8 @@ bool JQNotificationUtility::notify(const QString &title, const QString &body)
     call << QGuiApplication::applicationDisplayName() << uint(0) << QString() << title << body
          << QStringList() << hints << int(-1);
     // Never wait on the desktop's service from the GUI thread.
-    auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
+    auto *watcher
+        = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
         const QDBusPendingReply<uint> reply = *w;
         w->deleteLater();

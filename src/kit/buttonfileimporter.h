@@ -11,6 +11,7 @@
 //         { QStringLiteral("text/plain") }, false,
 //         [this](const QList<QUrl> &urls) { loadFirstURL(urls); });
 
+#include <QFileDialog>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -21,7 +22,6 @@
 #include <optional>
 
 class QAbstractButton;
-class QFileDialog;
 
 class ButtonFileImporter : public QWidget {
     Q_OBJECT

@@ -13,22 +13,31 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("execLine");
-        QTest::newRow("plain") << "/usr/bin/brisalo" << "Exec=\"/usr/bin/brisalo\"";
-        QTest::newRow("space") << "/opt/my apps/brisalo" << "Exec=\"/opt/my apps/brisalo\"";
-        QTest::newRow("double-quote") << "/opt/a\"b/brisalo" << "Exec=\"/opt/a\\\\\"b/brisalo\"";
-        QTest::newRow("dollar-backtick") << "/opt/$x`y`/b" << "Exec=\"/opt/\\\\$x\\\\`y\\\\`/b\"";
+        QTest::newRow("plain") << "/usr/bin/brisalo"
+                               << "Exec=\"/usr/bin/brisalo\"";
+        QTest::newRow("space") << "/opt/my apps/brisalo"
+                               << "Exec=\"/opt/my apps/brisalo\"";
+        QTest::newRow("double-quote") << "/opt/a\"b/brisalo"
+                                      << "Exec=\"/opt/a\\\\\"b/brisalo\"";
+        QTest::newRow("dollar-backtick") << "/opt/$x`y`/b"
+                                         << "Exec=\"/opt/\\\\$x\\\\`y\\\\`/b\"";
         // One backslash of the path: escaped for the quoting, then both
         // escaped again as a string value.
-        QTest::newRow("backslash") << "/opt/a\\b" << "Exec=\"/opt/a\\\\\\\\b\"";
-        QTest::newRow("percent") << "/opt/100%/brisalo" << "Exec=\"/opt/100%%/brisalo\"";
-        QTest::newRow("newline") << "/opt/a\nb" << "Exec=\"/opt/a\\nb\"";
-        QTest::newRow("japanese") << "/home/ユーザー/brisalo" << "Exec=\"/home/ユーザー/brisalo\"";
+        QTest::newRow("backslash") << "/opt/a\\b"
+                                   << "Exec=\"/opt/a\\\\\\\\b\"";
+        QTest::newRow("percent") << "/opt/100%/brisalo"
+                                 << "Exec=\"/opt/100%%/brisalo\"";
+        QTest::newRow("newline") << "/opt/a\nb"
+                                 << "Exec=\"/opt/a\\nb\"";
+        QTest::newRow("japanese") << "/home/ユーザー/brisalo"
+                                  << "Exec=\"/home/ユーザー/brisalo\"";
     }
     void execQuoting()
     {
         QFETCH(QString, path);
         QFETCH(QString, execLine);
-        const QStringList lines = QString::fromUtf8(LaunchAtLogin::entryContents(path)).split(u'\n');
+        const QStringList lines
+            = QString::fromUtf8(LaunchAtLogin::entryContents(path)).split(u'\n');
         QCOMPARE(lines.value(0), QStringLiteral("[Desktop Entry]"));
         QVERIFY(lines.contains(QStringLiteral("Type=Application")));
         QVERIFY(lines.contains(QStringLiteral("X-GNOME-Autostart-enabled=true")));
@@ -46,15 +55,16 @@ private slots:
                                 << Status::disabled;
         QTest::newRow("hidden-false")
             << QByteArray("[Desktop Entry]\nExec=brisalo\nHidden=false\n") << Status::enabled;
-        QTest::newRow("gnome-off") << QByteArray(
-            "[Desktop Entry]\nExec=brisalo\nX-GNOME-Autostart-enabled=false\n")
-                                   << Status::disabled;
+        QTest::newRow("gnome-off")
+            << QByteArray("[Desktop Entry]\nExec=brisalo\nX-GNOME-Autostart-enabled=false\n")
+            << Status::disabled;
         QTest::newRow("spaces-around")
             << QByteArray("[Desktop Entry]\nHidden = true\n") << Status::disabled;
         QTest::newRow("other-group")
             << QByteArray("[Desktop Entry]\nExec=b\n[Desktop Action x]\nHidden=true\n")
             << Status::enabled;
-        QTest::newRow("comment") << QByteArray("[Desktop Entry]\n#Hidden=true\n") << Status::enabled;
+        QTest::newRow("comment") << QByteArray("[Desktop Entry]\n#Hidden=true\n")
+                                 << Status::enabled;
     }
     void status()
     {
@@ -71,16 +81,15 @@ private slots:
     {
         testsupport::TempDir home;
         const LaunchAtLogin service(QStringLiteral("/opt/my apps/brisalo"), home.path());
-        QCOMPARE(service.entryPath(),
-            home.filePath(QStringLiteral("autostart/brisalo.desktop")));
+        QCOMPARE(service.entryPath(), home.filePath(QStringLiteral("autostart/brisalo.desktop")));
         QVERIFY(service.unregisterItem().has_value()); // nothing to remove
         QCOMPARE(service.registerItem(), std::nullopt);
         QVERIFY(service.isEnabled());
         QCOMPARE(testsupport::TempDir::readAll(service.entryPath()),
             LaunchAtLogin::entryContents(QStringLiteral("/opt/my apps/brisalo")));
         // Registering over a switched-off entry turns it on again.
-        home.makeFile(QStringLiteral("autostart/brisalo.desktop"),
-            "[Desktop Entry]\nHidden=true\n");
+        home.makeFile(
+            QStringLiteral("autostart/brisalo.desktop"), "[Desktop Entry]\nHidden=true\n");
         QCOMPARE(service.registerItem(), std::nullopt);
         QVERIFY(service.isEnabled());
         QCOMPARE(service.unregisterItem(), std::nullopt);
@@ -136,10 +145,14 @@ private slots:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("label");
-        QTest::newRow("ja") << "ja_JP" << "ログイン時に起動";
-        QTest::newRow("en") << "en_US" << "Launch at login";
-        QTest::newRow("zh") << "zh_CN" << "登入時啟動";
-        QTest::newRow("fr") << "fr_FR" << "Launch at login";
+        QTest::newRow("ja") << "ja_JP"
+                            << "ログイン時に起動";
+        QTest::newRow("en") << "en_US"
+                            << "Launch at login";
+        QTest::newRow("zh") << "zh_CN"
+                            << "登入時啟動";
+        QTest::newRow("fr") << "fr_FR"
+                            << "Launch at login";
     }
     void labelByLanguage()
     {

@@ -43,7 +43,8 @@ private slots:
         if (!QDBusConnection::sessionBus().isConnected())
             QSKIP("no session bus (run under dbus-run-session)");
         // The daemon on a connection of its own, as a separate process would be.
-        m_daemonBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("daemon"));
+        m_daemonBus
+            = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("daemon"));
         if (!m_daemonBus.registerService(QStringLiteral("org.freedesktop.Notifications")))
             QSKIP("the notification service name is taken on this bus");
         QVERIFY(m_daemonBus.registerObject(QStringLiteral("/org/freedesktop/Notifications"),
@@ -64,7 +65,8 @@ private slots:
         QTest::newRow("nothing") << QVariant() << Status::notDetermined;
         QTest::newRow("authorized") << QVariant(QStringLiteral("authorized")) << Status::authorized;
         QTest::newRow("denied") << QVariant(QStringLiteral("denied")) << Status::denied;
-        QTest::newRow("unknown-text") << QVariant(QStringLiteral("Authorized")) << Status::notDetermined;
+        QTest::newRow("unknown-text")
+            << QVariant(QStringLiteral("Authorized")) << Status::notDetermined;
         QTest::newRow("other-type") << QVariant(true) << Status::notDetermined;
     }
     void storedAnswer()
