@@ -44,11 +44,20 @@ private slots:
         QTest::addColumn<QStringList>("links");
         const QStringList english { "View same developer's apps", "Terms of Use(EULA)",
             "The Specified Commercial Transactions Act", "Brand Site" };
-        QTest::newRow("ja") << "ja_JP" << "Brisaloについて" << "バージョン 2.0.0" << "（200）"
-                            << QStringList { "開発元のアプリ一覧", "利用規約", "特定商取引法に基づく表記",
-                                   "ブランドサイト" };
-        QTest::newRow("en") << "en_US" << "About Brisalo" << "Version 2.0.0" << "(200)" << english;
-        QTest::newRow("zh") << "zh_CN" << "About Brisalo" << "Version 2.0.0" << "(200)" << english;
+        QTest::newRow("ja") << "ja_JP"
+                            << "Brisaloについて"
+                            << "バージョン 2.0.0"
+                            << "（200）"
+                            << QStringList { "開発元のアプリ一覧", "利用規約",
+                                   "特定商取引法に基づく表記", "ブランドサイト" };
+        QTest::newRow("en") << "en_US"
+                            << "About Brisalo"
+                            << "Version 2.0.0"
+                            << "(200)" << english;
+        QTest::newRow("zh") << "zh_CN"
+                            << "About Brisalo"
+                            << "Version 2.0.0"
+                            << "(200)" << english;
     }
     void textsByLanguage()
     {
@@ -127,8 +136,9 @@ private slots:
         QCOMPARE(abouts, 1);
         // Worked out once: a later change of language leaves the title.
         const QString before = JQAboutCommand::aboutTitle();
-        QLocale::setDefault(QLocale(QLocale().language() == QLocale::Japanese ? QStringLiteral("en_US")
-                                                                              : QStringLiteral("ja_JP")));
+        QLocale::setDefault(
+            QLocale(QLocale().language() == QLocale::Japanese ? QStringLiteral("en_US")
+                                                              : QStringLiteral("ja_JP")));
         QCOMPARE(JQAboutCommand::aboutTitle(), before);
         for (QWidget *w : QApplication::topLevelWidgets())
             w->close();

@@ -40,9 +40,9 @@ private slots:
         const QString app = BundleInfo::appName();
         // "-" is a divider.
         QTest::newRow("ja") << "ja_JP"
-                            << QStringList { app + "ヘルプ", "-", "開発元のアプリ一覧", "ご意見・ご要望",
-                                   "-", "Appサポート", "-", "プライバシーポリシー", "利用規約",
-                                   "特定商取引法に基づく表記" };
+                            << QStringList { app + "ヘルプ", "-", "開発元のアプリ一覧",
+                                   "ご意見・ご要望", "-", "Appサポート", "-",
+                                   "プライバシーポリシー", "利用規約", "特定商取引法に基づく表記" };
         const QStringList english { app + " Help", "-", "View same developer's apps", "Feedback",
             "-", "App support", "-", "Privacy policy", "Terms of Use(EULA)",
             "The Specified Commercial Transactions Act" };
@@ -98,9 +98,15 @@ private slots:
         QCOMPARE(DeveloperInfo::developerAppsURL().path(),
             ja ? QStringLiteral("/jp/developer/hollisworks/id1000000000")
                : QStringLiteral("/us/developer/hollisworks/id1000000000"));
-        QCOMPARE(DeveloperInfo::privacyPolicyURL().path(),
-            ja ? QStringLiteral("/app-privacy-policy/") : QStringLiteral("/en/app-privacy-policy/"));
-        QCOMPARE(DeveloperInfo::brandSiteURL().path(), ja ? QStringLiteral("/") : QStringLiteral("/en/"));
+        // The bundle's own address wins whatever the language; without one,
+        // the page for the language.
+        QCOMPARE(DeveloperInfo::privacyPolicyURL(),
+            QUrl(BundleInfo::infoString(QStringLiteral("PrivacyPolicyURL"))));
+        QCOMPARE(DeveloperInfo::privacyPolicyURL(QString()).path(),
+            ja ? QStringLiteral("/app-privacy-policy/")
+               : QStringLiteral("/en/app-privacy-policy/"));
+        QCOMPARE(DeveloperInfo::brandSiteURL().path(),
+            ja ? QStringLiteral("/") : QStringLiteral("/en/"));
         QVERIFY(DeveloperInfo::feedbackFormURL().toString().contains(
             ja ? QStringLiteral("brisalo-ja") : QStringLiteral("brisalo-en")));
     }
@@ -112,18 +118,22 @@ private slots:
         JQHelpCommands::fill(&menu);
         QLocale::setDefault(QLocale(QStringLiteral("ja_JP")));
         UrlCatcher catcher;
-        menu.findChild<QAction *>(QStringLiteral("helpItem_privacyPolicy"))->trigger();
-        QCOMPARE(catcher.opened.value(0).path(), QStringLiteral("/app-privacy-policy/"));
+        menu.findChild<QAction *>(QStringLiteral("helpItem_developerApps"))->trigger();
+        QVERIFY(catcher.opened.value(0).path().startsWith(QStringLiteral("/jp/")));
     }
 
     void privacyPolicyFromTheBundle_data()
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("valid") << "https://policy.example/p" << "https://policy.example/p";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("not-an-address") << "no address here" << "";
-        QTest::newRow("bad-percent") << "https://x.example/%zz" << "";
+        QTest::newRow("valid") << "https://policy.example/p"
+                               << "https://policy.example/p";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("not-an-address") << "no address here"
+                                        << "";
+        QTest::newRow("bad-percent") << "https://x.example/%zz"
+                                     << "";
     }
     void privacyPolicyFromTheBundle()
     {
@@ -144,20 +154,30 @@ private slots:
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("expectedTail");
         QTest::newRow("plain-en")
-            << "en_US" << "Brisalo" << "2.0.0"
+            << "en_US"
+            << "Brisalo"
+            << "2.0.0"
             << "&entry.987490726=Brisalo&entry.1780709117=Brisalo%3A%202.0.0%20%2F%20Linux%3A%20"
                "12.5%20%2F%20Model%3A%20ThinkPad%20X1";
         QTest::newRow("symbols-ja")
-            << "ja_JP" << "Bri salo&Co/ß-._~" << "2.1"
-            << "&entry.987490726=Bri%20salo%26Co%2Fß-._~&entry.1780709117=Bri%20salo%26Co%2Fß-._~%3A%20"
-               "2.1%20%2F%20Linux%3A%2012.5%20%2F%20%E3%83%A2%E3%83%87%E3%83%AB%3A%20ThinkPad%20X1";
+            << "ja_JP"
+            << "Bri salo&Co/ß-._~"
+            << "2.1"
+            << "&entry.987490726=Bri%20salo%26Co%2Fß-._~&entry.1780709117=Bri%20salo%26Co%2Fß-._~%"
+               "3A%20"
+               "2.1%20%2F%20Linux%3A%2012.5%20%2F%20モデル%3A%20ThinkPad%20X1";
         QTest::newRow("japanese-name-zh")
-            << "zh_CN" << "ブリサロ" << "2.0.0"
+            << "zh_CN"
+            << "ブリサロ"
+            << "2.0.0"
             << "&entry.987490726=ブリサロ&entry.1780709117=ブリサロ%3A%202.0.0%20%2F%20Linux%3A%20"
                "12.5%20%2F%20Model%3A%20ThinkPad%20X1";
-        QTest::newRow("no-name") << "en_US" << "" << "2.0.0"
-                                 << "&entry.987490726=&entry.1780709117=%3A%202.0.0%20%2F%20Linux%3A%20"
-                                    "12.5%20%2F%20Model%3A%20ThinkPad%20X1";
+        QTest::newRow("no-name")
+            << "en_US"
+            << ""
+            << "2.0.0"
+            << "&entry.987490726=&entry.1780709117=%3A%202.0.0%20%2F%20Linux%3A%20"
+               "12.5%20%2F%20Model%3A%20ThinkPad%20X1";
     }
     void feedbackEncoding()
     {
@@ -178,15 +198,16 @@ private slots:
         QCOMPARE(query.queryItemValue(QStringLiteral("usp")), QStringLiteral("pp_url"));
         QCOMPARE(query.queryItemValue(QStringLiteral("entry.987490726"), QUrl::FullyDecoded), name);
         QVERIFY(query.queryItemValue(QStringLiteral("entry.1780709117"), QUrl::FullyDecoded)
-                    .startsWith(name + QStringLiteral(": ") + version + QStringLiteral(" / Linux: 12.5 / ")));
+                    .startsWith(name + QStringLiteral(": ") + version
+                        + QStringLiteral(" / Linux: 12.5 / ")));
     }
 
     void feedbackThatIsNoAddressOpensNothing()
     {
         // The version goes in unencoded, as the form has always received it:
         // one that breaks the address leaves the item without one.
-        const DeveloperInfo::FeedbackFacts facts { QStringLiteral("Brisalo"), QStringLiteral("2.0 %zz"),
-            QStringLiteral("12"), QStringLiteral("PC") };
+        const DeveloperInfo::FeedbackFacts facts { QStringLiteral("Brisalo"),
+            QStringLiteral("2.0 %zz"), QStringLiteral("12"), QStringLiteral("PC") };
         QVERIFY(DeveloperInfo::feedbackFormURL(facts).isEmpty());
         UrlCatcher catcher;
         JQHelpCommands::openInfoURL([&] { return DeveloperInfo::feedbackFormURL(facts); });

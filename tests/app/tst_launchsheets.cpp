@@ -66,7 +66,8 @@ private slots:
 
         QCOMPARE(openSheets(&window), QList<QDialog *> { first.data() });
         first->accept();
-        QVERIFY(QTest::qWaitFor([&] { return openSheet(&window, QStringLiteral("notificationSheet")); }));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return openSheet(&window, QStringLiteral("notificationSheet")); }));
         QDialog *sheet = openSheet(&window, QStringLiteral("notificationSheet"));
         QCOMPARE(openSheets(&window).size(), 1);
         QCOMPARE(sheet->windowModality(), Qt::WindowModal);
@@ -81,7 +82,9 @@ private slots:
 
         sheet->findChild<QPushButton *>(QStringLiteral("notificationContinueButton"))->click();
         QVERIFY(finished.count() == 1 || finished.wait());
-        QVERIFY(QTest::qWaitFor([&] { return window.findChild<QMessageBox *>(QStringLiteral("notificationQuestion")); }));
+        QVERIFY(QTest::qWaitFor([&] {
+            return window.findChild<QMessageBox *>(QStringLiteral("notificationQuestion"));
+        }));
         auto *question = window.findChild<QMessageBox *>(QStringLiteral("notificationQuestion"));
         QVERIFY(question->isVisible());
         QCOMPARE(question->windowModality(), Qt::WindowModal);
@@ -119,9 +122,15 @@ private slots:
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("button");
-        QTest::newRow("ja") << "ja_JP" << "Brisaloの通知" << "続ける";
-        QTest::newRow("en") << "en_US" << "Brisalo notification" << "Continue";
-        QTest::newRow("zh") << "zh_CN" << "Brisalo notification" << "Continue";
+        QTest::newRow("ja") << "ja_JP"
+                            << "Brisaloの通知"
+                            << "続ける";
+        QTest::newRow("en") << "en_US"
+                            << "Brisalo notification"
+                            << "Continue";
+        QTest::newRow("zh") << "zh_CN"
+                            << "Brisalo notification"
+                            << "Continue";
     }
     void sheetTexts()
     {
@@ -130,13 +139,16 @@ private slots:
         QFETCH(QString, button);
         QLocale::setDefault(QLocale(locale));
         QWidget window;
-        NotificationRequestPreviewSheetView sheet(
-            QStringLiteral("Brisalo"), NotificationRequestPreviewSheet::description(QStringLiteral("Brisalo")), &window);
+        NotificationRequestPreviewSheetView sheet(QStringLiteral("Brisalo"),
+            NotificationRequestPreviewSheet::description(QStringLiteral("Brisalo")), &window);
         QLocale::setDefault(QLocale::c());
         QCOMPARE(sheet.findChild<QLabel *>(QStringLiteral("notificationTitle"))->text(), title);
-        QCOMPARE(sheet.findChild<QPushButton *>(QStringLiteral("notificationContinueButton"))->text(), button);
+        QCOMPARE(
+            sheet.findChild<QPushButton *>(QStringLiteral("notificationContinueButton"))->text(),
+            button);
         QCOMPARE(sheet.findChild<QLabel *>(QStringLiteral("notificationDescription"))->text(),
-            QStringLiteral("Brisaloからの通知を許可するよう求められます。通知を許可すると、Brisaloに関するニュースやアップデートの通知を受け取ることができます。"));
+            QStringLiteral("Brisaloからの通知を許可するよう求められます。通知を許可すると、Brisalo"
+                           "に関するニュースやアップデートの通知を受け取ることができます。"));
     }
 
     void longNameShrinksTheTitle()
@@ -145,8 +157,10 @@ private slots:
         const QString name(60, u'W');
         NotificationRequestPreviewSheetView shortSheet(QStringLiteral("B"), QString(), &window);
         NotificationRequestPreviewSheetView longSheet(name, QString(), &window);
-        const QFont full = shortSheet.findChild<QLabel *>(QStringLiteral("notificationTitle"))->font();
-        const QFont shrunk = longSheet.findChild<QLabel *>(QStringLiteral("notificationTitle"))->font();
+        const QFont full
+            = shortSheet.findChild<QLabel *>(QStringLiteral("notificationTitle"))->font();
+        const QFont shrunk
+            = longSheet.findChild<QLabel *>(QStringLiteral("notificationTitle"))->font();
         QVERIFY(shrunk.pointSizeF() < full.pointSizeF());
         QVERIFY(shrunk.pointSizeF() >= full.pointSizeF() / 2);
         QVERIFY(!longSheet.findChild<QLabel *>(QStringLiteral("notificationTitle"))->wordWrap());
@@ -166,8 +180,9 @@ private slots:
         QVERIFY(sheet);
         sheet->findChild<QPushButton *>(QStringLiteral("notificationContinueButton"))->click();
         QVERIFY(QTest::qWaitFor([&] { return main->findChild<QMessageBox *>(); }));
-        main->findChild<QMessageBox *>()->findChild<QPushButton *>(
-            QStringLiteral("notificationDontAllowButton"))->click();
+        main->findChild<QMessageBox *>()
+            ->findChild<QPushButton *>(QStringLiteral("notificationDontAllowButton"))
+            ->click();
         main->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         main = app.openMainWindow();

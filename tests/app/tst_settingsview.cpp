@@ -63,7 +63,8 @@ private slots:
             QCOMPARE(tabs->tabIcon(0).name(), QStringLiteral("gearshape"));
             QCOMPARE(tabs->tabIcon(1).name(), QStringLiteral("switch.2"));
             tabs->setCurrentIndex(1);
-            QCOMPARE(SettingsStore::standard().value(tabKey()), QVariant(QStringLiteral("appearance")));
+            QCOMPARE(
+                SettingsStore::standard().value(tabKey()), QVariant(QStringLiteral("appearance")));
             QCOMPARE(view.windowTitle(), QStringLiteral("コントロール"));
         }
         SettingsView again(services());
