@@ -11,7 +11,6 @@
 //         { QStringLiteral("text/plain") }, false,
 //         [this](const QList<QUrl> &urls) { loadFirstURL(urls); });
 
-#include <QFileDialog>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -22,6 +21,7 @@
 #include <optional>
 
 class QAbstractButton;
+#include <QFileDialog>
 
 class ButtonFileImporter : public QWidget {
     Q_OBJECT
@@ -36,7 +36,7 @@ public:
 
     QAbstractButton *button() const { return m_button; }
     bool isPresented() const { return !m_dialog.isNull(); }
-    QFileDialog *dialog() const { return m_dialog; }
+    QFileDialog *dialog() const;
 
     // Opens the panel (as a click does); false when there is no button or a
     // panel is already up.
