@@ -1,5 +1,7 @@
 #include "app/appwiring.h"
 
+#include "app/settingsmanager.h"
+
 #include "engine/globaldatamodel.h"
 #include "engine/itemlistmanager.h"
 #include "engine/jqsandboxmanager.h"
@@ -15,6 +17,7 @@ AppServices createAppServices()
         AppServices s;
         s.sandbox = JQSandBoxManager::shared();
         s.sidebar = SidebarManager::shared();
+        s.settings = SettingsManager::shared();
         s.itemList = new ItemListManager(s.sandbox, owner);
         s.globalData = GlobalDataModel::shared();
         s.rename = new RenameManager(s.itemList, s.sidebar, s.sandbox, owner);

@@ -1,4 +1,5 @@
 #include "app/appwiring.h"
+#include "app/settingsmanager.h"
 #include "engine/globaldatamodel.h"
 #include "engine/itemlistmanager.h"
 #include "engine/jqsandboxmanager.h"
@@ -21,6 +22,7 @@ private slots:
         QVERIFY(services.itemList && services.rename && services.sidebar && services.globalData
             && services.sandbox);
         QCOMPARE(services.sidebar, SidebarManager::shared());
+        QCOMPARE(services.settings, SettingsManager::shared());
         QCOMPARE(services.sandbox, JQSandBoxManager::shared());
         QCOMPARE(services.globalData, GlobalDataModel::shared());
         const AppServices again = createAppServices();
