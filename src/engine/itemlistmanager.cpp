@@ -8,6 +8,7 @@
 #include "rules/sharedhelpers.h"
 #include "rules/text.h"
 #include "rules/textio/folderlisting.h"
+#include "rules/uitext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -409,14 +410,14 @@ QString ItemListManager::addingReportMessage() const
     const AddingReport &r = m_lastAddingReport;
     QStringList lines;
     if (r.invalidNameCount > 0)
-        lines << tr("名前がUTF-8で表せないため、%n 個のアイテムを追加できませんでした。", nullptr,
-            int(std::min<qint64>(r.invalidNameCount, std::numeric_limits<int>::max())));
+        lines << UiText::tr("名前がUTF-8で表せないため、%n 個のアイテムを追加できませんでした。",
+            nullptr, int(std::min<qint64>(r.invalidNameCount, std::numeric_limits<int>::max())));
     if (r.missingCount > 0)
-        lines << tr("%n 個のアイテムが見つからないため、追加できませんでした。", nullptr,
+        lines << UiText::tr("%n 個のアイテムが見つからないため、追加できませんでした。", nullptr,
             int(std::min<qint64>(r.missingCount, std::numeric_limits<int>::max())));
     if (!r.unreadableFolders.isEmpty())
-        lines << tr("%n 個のフォルダを読み込めないため、その中身を追加できませんでした。", nullptr,
-            int(r.unreadableFolders.size()));
+        lines << UiText::tr("%n 個のフォルダを読み込めないため、その中身を追加できませんでした。",
+            nullptr, int(r.unreadableFolders.size()));
     return lines.join(u'\n');
 }
 
