@@ -1,6 +1,7 @@
 #include "app/brisaloapp.h"
 
 #include "app/appmenus.h"
+#include "app/appwiring.h"
 #include "app/bundleinfo.h"
 #include "app/jqaboutwindow.h"
 #include "app/jqnotificationutility.h"
@@ -11,10 +12,7 @@
 #include "app/standardtexts.h"
 #include "app/translations.h"
 #include "engine/globaldatamodel.h"
-#include "engine/itemlistmanager.h"
-#include "engine/jqsandboxmanager.h"
 #include "engine/renamemanager.h"
-#include "engine/sidebarmanager.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/settingsstore.h"
 
@@ -25,27 +23,23 @@
 
 static BrisaloApp *s_instance = nullptr;
 
-// The app-lifetime model objects, made here in this order and nowhere else,
-// and the few links between them that no single object owns.
-static AppServices makeAppServices()
+// The app-lifetime model objects (made once, in their order, by the wiring)
+// and the one link between them that the interface needs: the interface state
+// counts a run as a presentation.
+static AppServices appServices()
 {
-    AppServices services;
-    // The Quick Look state comes with the main window's previews.
-    services.sidebar = SidebarManager::shared();
-    services.settings = SettingsManager::shared();
-    services.itemList = ItemListManager::shared();
-    services.globalData = GlobalDataModel::shared();
-    services.rename = RenameManager::shared();
-    // The CSV export state comes with the export sheet.
-    services.sandbox = JQSandBoxManager::shared();
-
-    GlobalDataModel *global = services.globalData;
-    RenameManager *rename = services.rename;
-    QObject::connect(rename, &RenameManager::renamePhaseChanged, global, [global, rename] {
+    static const AppServices services = [] {
+        const AppServices s = createAppServices();
+        GlobalDataModel *global = s.globalData;
+        RenameManager *rename = s.rename;
+        QObject::connect(rename, &RenameManager::renamePhaseChanged, global, [global, rename] {
+            global->setRenamePhaseIsConfirm(
+                rename->renamePhase() == RenameManager::RenamePhase::confirm);
+        });
         global->setRenamePhaseIsConfirm(
             rename->renamePhase() == RenameManager::RenamePhase::confirm);
-    });
-    global->setRenamePhaseIsConfirm(rename->renamePhase() == RenameManager::RenamePhase::confirm);
+        return s;
+    }();
     return services;
 }
 
@@ -63,7 +57,7 @@ BrisaloApp::BrisaloApp(QObject *parent)
     : QObject(parent)
 {
     s_instance = this;
-    m_services = makeAppServices();
+    m_services = appServices();
 
     setWindowFactory(QString::fromLatin1(mainWindowId), [this] { return makeMainWindow(); });
     setWindowFactory(

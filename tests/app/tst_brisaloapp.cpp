@@ -49,10 +49,12 @@ private slots:
         BrisaloApp app;
         const AppServices &s = app.services();
         QCOMPARE(s.sidebar, SidebarManager::shared());
-        QCOMPARE(s.itemList, ItemListManager::shared());
         QCOMPARE(s.globalData, GlobalDataModel::shared());
-        QCOMPARE(s.rename, RenameManager::shared());
-        QVERIFY(s.settings && s.sandbox);
+        QVERIFY(s.itemList && s.rename && s.settings && s.sandbox);
+        // Every application object shares the one set of models.
+        BrisaloApp second;
+        QCOMPARE(second.services().rename, s.rename);
+        QCOMPARE(second.services().itemList, s.itemList);
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
     }
 
