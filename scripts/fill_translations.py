@@ -85,6 +85,8 @@ TEXTS = {
     "リネームフロー": ("Rename Flow", "重命名流程"),
     "各リネームのルールを組み合わせてリネームします":
         ("Rename by combining several rename rules", "组合多个重命名规则进行重命名"),
+    # Kit controls
+    "ヘルプ": ("Help", "帮助"),
     # Encoding names (the text before the bracket names the picker's section)
     "日本語（Shift JIS）": ("Japanese (Shift JIS)", "日文（Shift JIS）"),
     "日本語（EUC）": ("Japanese (EUC)", "日文（EUC）"),

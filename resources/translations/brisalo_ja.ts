@@ -216,5 +216,9 @@
         <source>欧米（Windows Latin 1）</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>ヘルプ</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
