@@ -1,5 +1,6 @@
 #include "kit/appearance.h"
 
+#include "kit/symbols.h"
 #include "rules/settings/userdefaults.h"
 #include "rules/sharedhelpers.h"
 
@@ -232,6 +233,10 @@ bool AppearanceModeEnabler::isDark(const QPalette &palette)
 
 // ---------------------------------------------------------------------------
 
+namespace {
+const char *const iconSymbol = "AppearanceModeIcon";
+} // namespace
+
 AppearanceModePicker::AppearanceModePicker(AppearanceMode *mode, Layout layout, QWidget *parent)
     : QWidget(parent)
     , m_mode(mode)
@@ -243,6 +248,7 @@ AppearanceModePicker::AppearanceModePicker(AppearanceMode *mode, Layout layout, 
     m_icon = new QLabel(this);
     m_icon->setObjectName(QStringLiteral("appearanceModeIcon"));
     m_icon->setFixedSize(20, 20);
+    m_icon->setProperty("symbolName", QString::fromLatin1(iconSymbol));
     const QString title = localizedText(
         QStringLiteral("外観モード"), QStringLiteral("Appearance"), QStringLiteral("外观模式"));
     auto *titleLabel = new QLabel(title, this);
@@ -337,13 +343,9 @@ void AppearanceModePicker::paintIcon()
 {
     const qreal dpr = devicePixelRatioF();
     const QSize size = m_icon->size();
-    QPixmap shape = QIcon(QStringLiteral(":/icons/appearancemode.svg")).pixmap(size, dpr);
-    // Recoloured with the text colour, then turned about its centre.
-    {
-        QPainter tint(&shape);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(shape.rect(), palette().color(QPalette::WindowText));
-    }
+    // Drawn in the text colour, then turned about its centre.
+    const QPixmap shape = Symbols::pixmap(
+        QString::fromLatin1(iconSymbol), size, palette().color(QPalette::WindowText));
     QPixmap turned(size * dpr);
     turned.setDevicePixelRatio(dpr);
     turned.fill(Qt::transparent);

@@ -1,4 +1,5 @@
 #include "kit/appearance.h"
+#include "kit/symbols.h"
 #include "platform/settingsstore.h"
 #include "rules/settings/userdefaults.h"
 #include "testsupport.h"
@@ -8,6 +9,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusVariant>
+#include <QLabel>
 #include <QRadioButton>
 #include <QSignalSpy>
 
@@ -115,6 +117,10 @@ private slots:
         picker.show();
         QVERIFY(!looksDark(first) && !looksDark(second));
         QCOMPARE(picker.iconTargetRotation(), -180.0);
+        const QString symbol
+            = picker.findChild<QLabel *>("appearanceModeIcon")->property("symbolName").toString();
+        QCOMPARE(symbol, "AppearanceModeIcon");
+        QVERIFY(Symbols::contains(symbol));
         QVERIFY(picker.findChild<QRadioButton *>("appearanceMode_system")->isChecked());
 
         QSignalSpy modeChanged(&appearance, &AppearanceMode::appearanceModeChanged);
