@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Fills the English and Chinese tables from translations kept here.
 
-Run after lupdate: every entry whose source text is listed below gets its
-translation (and loses the "unfinished" mark); other entries are left alone.
+Run after lupdate (ninja -C build brisalo_gui_lupdate), then run lupdate once
+more so the files keep its layout. Every entry whose source text is listed
+below gets its translation (and loses the "unfinished" mark); other entries
+are left alone.
 Counted texts give a list of forms (English: one, many; Chinese: one form).
 """
 import sys
