@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QLocale>
 #include <QSet>
+#include <QThread>
+#include <QtConcurrent>
 
 #include <unicode/datefmt.h>
 #include <unicode/gregocal.h>
@@ -200,31 +202,94 @@ void appendQuoted(QString &out, const QString &cell)
 
 } // namespace
 
+namespace {
+
+// Rows are worked on in chunks spread over the thread pool; each chunk has
+// its own date formatters. Every line ends with a line feed, so a chunk ends
+// in the encodings' initial state (ISO-2022-JP back in ASCII) and the chunks'
+// bytes joined are the bytes of the whole text.
+struct RowRange {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+};
+
+QList<RowRange> rowChunks(qsizetype rowCount)
+{
+    const qsizetype threads = std::max(1, QThread::idealThreadCount());
+    const qsizetype size = std::max<qsizetype>(2048, (rowCount + threads * 4 - 1) / (threads * 4));
+    QList<RowRange> out;
+    for (qsizetype b = 0; b < rowCount; b += size)
+        out.append(RowRange { b, std::min(rowCount, b + size) });
+    return out;
+}
+
+QString headerLine(const QList<CSVExportColumn> &columns)
+{
+    // Titles are ours and hold no quote; they go in as they are.
+    QString text;
+    for (qsizetype c = 0; c < columns.size(); ++c) {
+        if (c > 0)
+            text += u',';
+        text += u'"' + headerTitle(columns.at(c)) + u'"';
+    }
+    text += u'\n';
+    return text;
+}
+
+QString recordLines(const QList<CSVExportColumn> &columns,
+    const QList<CSVExportRowSnapshot> &rows, RowRange range)
+{
+    const CellDateFormats dates;
+    QString text;
+    for (qsizetype i = range.begin; i < range.end; ++i) {
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            if (c > 0)
+                text += u',';
+            appendQuoted(text, cellText(rows.at(i), columns.at(c), dates));
+        }
+        text += u'\n';
+    }
+    return text;
+}
+
+} // namespace
+
 std::optional<QByteArray> buildCSVData(const QList<CSVExportColumn> &columns, bool includeHeader,
     const QList<CSVExportRowSnapshot> &rows, StringEncoding encoding)
 {
-    QString text;
-    if (includeHeader) {
-        // Titles are ours and hold no quote; they go in as they are.
-        for (qsizetype c = 0; c < columns.size(); ++c) {
-            if (c > 0)
-                text += u',';
-            text += u'"' + headerTitle(columns.at(c)) + u'"';
-        }
-        text += u'\n';
-    }
-    const CellDateFormats dates;
-    for (const CSVExportRowSnapshot &row : rows) {
-        for (qsizetype c = 0; c < columns.size(); ++c) {
-            if (c > 0)
-                text += u',';
-            appendQuoted(text, cellText(row, columns.at(c), dates));
-        }
-        text += u'\n';
-    }
-    if (text.isEmpty())
+    const QString header = includeHeader ? headerLine(columns) : QString();
+    if (header.isEmpty() && rows.isEmpty())
         return QByteArray();
-    return textencoding::encode(text, encoding);
+    if (!textencoding::isSupported(encoding))
+        return std::nullopt;
+    // What the encoder puts before any text (UTF-16's byte order mark): it
+    // belongs once at the start of the file, not before every chunk.
+    const QByteArray preamble = textencoding::encode(QStringView(), encoding).value_or(QByteArray());
+
+    const QList<RowRange> chunks = rowChunks(rows.size());
+    const QList<std::optional<QByteArray>> parts = QtConcurrent::blockingMapped(chunks,
+        std::function<std::optional<QByteArray>(const RowRange &)>([&](const RowRange &range) {
+            return textencoding::encode(recordLines(columns, rows, range), encoding);
+        }));
+
+    std::optional<QByteArray> out;
+    if (!header.isEmpty()) {
+        out = textencoding::encode(header, encoding);
+        if (!out)
+            return std::nullopt;
+    } else {
+        out = preamble;
+    }
+    qsizetype total = out->size();
+    for (const std::optional<QByteArray> &part : parts) {
+        if (!part)
+            return std::nullopt;
+        total += part->size() - preamble.size();
+    }
+    out->reserve(total);
+    for (const std::optional<QByteArray> &part : parts)
+        out->append(QByteArrayView(*part).sliced(preamble.size()));
+    return out;
 }
 
 QString inapplicableEncodingDescription()
@@ -349,34 +414,58 @@ QList<CSVEncodingIssue> scanEncodingIssues(const QList<CSVExportColumn> &columns
     bool includeHeader, const QList<CSVExportRowSnapshot> &rows, StringEncoding encoding,
     const std::atomic_bool *cancelled)
 {
-    Scan scan(encoding, cancelled);
-    if (!scan.isValid())
+    if (!textencoding::isSupported(encoding))
         return {};
     QStringList titles;
     for (CSVExportColumn column : columns)
         titles.append(headerTitle(column));
 
+    QList<CSVEncodingIssue> issues;
     if (includeHeader) {
+        Scan scan(encoding, cancelled);
+        if (!scan.isValid())
+            return {};
         const auto headerRow = [] { return UiText::tr("ヘッダー行"); };
         for (const QString &title : std::as_const(titles)) {
             scan.scanCell(title, headerRow, title);
             if (scan.isFull())
                 return scan.take();
         }
+        issues = scan.take();
     }
-    const CellDateFormats dates;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (scan.isCancelled())
+
+    // Cells are scanned alone, so chunks of rows can be scanned side by side;
+    // each stops at the limit, and their findings are taken in row order up
+    // to the limit, as one pass from the top would have found them.
+    const QList<RowRange> chunks = rowChunks(rows.size());
+    const QList<QList<CSVEncodingIssue>> found = QtConcurrent::blockingMapped(chunks,
+        std::function<QList<CSVEncodingIssue>(const RowRange &)>([&](const RowRange &range) {
+            Scan scan(encoding, cancelled);
+            if (!scan.isValid())
+                return QList<CSVEncodingIssue>();
+            const CellDateFormats dates;
+            for (qsizetype i = range.begin; i < range.end; ++i) {
+                if (scan.isCancelled())
+                    break;
+                const qint64 line = i + (includeHeader ? 2 : 1);
+                const auto lineRow
+                    = [line] { return UiText::format(UiText::tr("%lld行目"), line); };
+                for (qsizetype c = 0; c < columns.size(); ++c) {
+                    scan.scanCell(cellText(rows.at(i), columns.at(c), dates), lineRow, titles.at(c));
+                    if (scan.isFull())
+                        return scan.take();
+                }
+            }
             return scan.take();
-        const qint64 line = i + (includeHeader ? 2 : 1);
-        const auto lineRow = [line] { return UiText::format(UiText::tr("%lld行目"), line); };
-        for (qsizetype c = 0; c < columns.size(); ++c) {
-            scan.scanCell(cellText(rows.at(i), columns.at(c), dates), lineRow, titles.at(c));
-            if (scan.isFull())
-                return scan.take();
+        }));
+    for (const QList<CSVEncodingIssue> &part : found) {
+        for (const CSVEncodingIssue &issue : part) {
+            if (issues.size() >= kIssueLimit)
+                return issues;
+            issues.append(issue);
         }
     }
-    return scan.take();
+    return issues;
 }
 
 StringEncoding resolvedEncoding(TextEncodingPreference preference)

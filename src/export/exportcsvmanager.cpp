@@ -157,13 +157,18 @@ ExportCSVManager::Inputs ExportCSVManager::collectInputs(TextEncodingPreference 
     in.encoding = csvexport::resolvedEncoding(encoding);
     in.columns = resolvedExportColumns();
     in.includeHeader = m_isExportCsvIncludeHeader;
-    if (m_itemList) {
-        const QList<ItemModel> &items = m_itemList->items();
-        in.rows.reserve(items.size());
-        for (const ItemModel &item : items)
-            in.rows.append(CSVExportRowSnapshot::fromItem(item));
-    }
+    if (m_itemList)
+        in.items = m_itemList->items();
     return in;
+}
+
+QList<CSVExportRowSnapshot> ExportCSVManager::Inputs::rows() const
+{
+    QList<CSVExportRowSnapshot> out;
+    out.reserve(items.size());
+    for (const ItemModel &item : items)
+        out.append(CSVExportRowSnapshot::fromItem(item));
+    return out;
 }
 
 QFuture<bool> ExportCSVManager::generateCSVData(TextEncodingPreference encoding)
@@ -185,7 +190,7 @@ QFuture<bool> ExportCSVManager::generateCSVData(TextEncodingPreference encoding)
     };
 
     QtConcurrent::run([in = collectInputs(encoding)] {
-        return csvexport::buildCSVData(in.columns, in.includeHeader, in.rows, in.encoding);
+        return csvexport::buildCSVData(in.columns, in.includeHeader, in.rows(), in.encoding);
     }).then(this, [this, encoding, finish](const std::optional<QByteArray> &bytes) {
         if (bytes) {
             setExportedCSVDataCache(*bytes);
@@ -215,7 +220,7 @@ QFuture<QList<CSVEncodingIssue>> ExportCSVManager::findEncodingIssues(
 {
     return QtConcurrent::run([in = collectInputs(encoding), cancelled = m_cancelled] {
         return csvexport::scanEncodingIssues(
-            in.columns, in.includeHeader, in.rows, in.encoding, cancelled.get());
+            in.columns, in.includeHeader, in.rows(), in.encoding, cancelled.get());
     });
 }
 

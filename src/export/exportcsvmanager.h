@@ -12,6 +12,7 @@
 // GUI thread.
 
 #include "engine/items/columnsetting.h"
+#include "engine/items/itemmodel.h"
 #include "export/csvexport.h"
 #include "rules/textio/textencoding.h"
 
@@ -111,11 +112,15 @@ signals:
     void isExportCsvIncludeHeaderChanged(bool value);
 
 private:
+    // What a generation or scan reads, taken on the GUI thread. The shown
+    // items are taken as a shared copy of the list (no work per item here);
+    // the worker turns them into row copies.
     struct Inputs {
         QList<CSVExportColumn> columns;
         bool includeHeader = true;
-        QList<CSVExportRowSnapshot> rows;
+        QList<ItemModel> items;
         StringEncoding encoding = StringEncoding::utf8;
+        QList<CSVExportRowSnapshot> rows() const;
     };
     Inputs collectInputs(TextEncodingPreference encoding) const;
 
