@@ -32,7 +32,8 @@ QList<ItemModel> makeItems(bool failingLast)
     for (int i = 0; i < itemCount; ++i) {
         ItemModel item;
         item.id = QUuid::createUuid();
-        const QString name = QStringLiteral("写真 %1 \"旅行\", 京都.jpg").arg(i, 6, 10, QChar(u'0'));
+        const QString name
+            = QStringLiteral("写真 %1 \"旅行\", 京都.jpg").arg(i, 6, 10, QChar(u'0'));
         item.previousName = name;
         item.newName = QStringLiteral("2023-04-01 旅行 %1.jpg").arg(i, 6, 10, QChar(u'0'));
         item.path = item.url = QStringLiteral("/home/user/ピクチャ/2023/京都/") + name;

@@ -236,8 +236,8 @@ QString headerLine(const QList<CSVExportColumn> &columns)
     return text;
 }
 
-QString recordLines(const QList<CSVExportColumn> &columns,
-    const QList<CSVExportRowSnapshot> &rows, RowRange range)
+QString recordLines(
+    const QList<CSVExportColumn> &columns, const QList<CSVExportRowSnapshot> &rows, RowRange range)
 {
     const CellDateFormats dates;
     QString text;
@@ -264,7 +264,8 @@ std::optional<QByteArray> buildCSVData(const QList<CSVExportColumn> &columns, bo
         return std::nullopt;
     // What the encoder puts before any text (UTF-16's byte order mark): it
     // belongs once at the start of the file, not before every chunk.
-    const QByteArray preamble = textencoding::encode(QStringView(), encoding).value_or(QByteArray());
+    const QByteArray preamble
+        = textencoding::encode(QStringView(), encoding).value_or(QByteArray());
 
     const QList<RowRange> chunks = rowChunks(rows.size());
     const QList<std::optional<QByteArray>> parts = QtConcurrent::blockingMapped(chunks,
@@ -451,7 +452,8 @@ QList<CSVEncodingIssue> scanEncodingIssues(const QList<CSVExportColumn> &columns
                 const auto lineRow
                     = [line] { return UiText::format(UiText::tr("%lld行目"), line); };
                 for (qsizetype c = 0; c < columns.size(); ++c) {
-                    scan.scanCell(cellText(rows.at(i), columns.at(c), dates), lineRow, titles.at(c));
+                    scan.scanCell(
+                        cellText(rows.at(i), columns.at(c), dates), lineRow, titles.at(c));
                     if (scan.isFull())
                         return scan.take();
                 }
