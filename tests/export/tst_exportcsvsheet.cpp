@@ -135,14 +135,11 @@ struct Fixture {
 
 QMessageBox *waitForAlert(ExportCSVSheet *sheet, const QString &name)
 {
-    QMessageBox *alert = nullptr;
-    QTest::qWaitFor(
-        [&] {
-            alert = sheet->currentAlert();
-            return alert && alert->objectName() == name && alert->isVisible();
-        },
-        10000);
-    return alert && alert->objectName() == name ? alert : nullptr;
+    const auto shown = [&] {
+        QMessageBox *alert = sheet->currentAlert();
+        return alert && alert->objectName() == name && alert->isVisible();
+    };
+    return QTest::qWaitFor(shown, 10000) ? sheet->currentAlert() : nullptr;
 }
 
 QAbstractButton *buttonWithText(QMessageBox *alert, const QString &text)
@@ -156,7 +153,8 @@ QAbstractButton *buttonWithText(QMessageBox *alert, const QString &text)
 
 QFileDialog *waitForSaveDialog(ExportCSVSheet *sheet)
 {
-    QTest::qWaitFor([&] { return sheet->saveDialog() && sheet->saveDialog()->isVisible(); }, 10000);
+    (void)QTest::qWaitFor(
+        [&] { return sheet->saveDialog() && sheet->saveDialog()->isVisible(); }, 10000);
     return sheet->saveDialog();
 }
 
@@ -243,7 +241,7 @@ private slots:
         // the row before it is taken out.
         auto *view = f.sheet->findChild<ExportColumnListView *>(QStringLiteral("exportColumnList"));
         f.sheet->resize(f.sheet->sizeHint());
-        QTest::qWaitFor([&] { return view->isVisible(); });
+        QVERIFY(QTest::qWaitFor([&] { return view->isVisible(); }));
         const QRect second = view->visualRect(model->index(2));
         QMimeData data;
         data.setData(QString::fromLatin1(ExportColumnListModel::kMimeType), "0");
