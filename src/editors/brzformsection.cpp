@@ -106,3 +106,5 @@ QFrame *makeDivider(QWidget *parent)
     line->setFrameShadow(QFrame::Sunken);
     return line;
 }
+
+#include "moc_brzformsection.cpp"

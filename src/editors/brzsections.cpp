@@ -87,3 +87,5 @@ BRZSectionNoOptions::BRZSectionNoOptions(QWidget *parent)
     note->setForegroundRole(QPalette::PlaceholderText);
     addRow(note);
 }
+
+#include "moc_brzsections.cpp"

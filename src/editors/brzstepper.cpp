@@ -50,3 +50,5 @@ qint64 BRZStepper::value() const
 {
     return m_field->value();
 }
+
+#include "moc_brzstepper.cpp"

@@ -33,3 +33,5 @@ qint64 BRZStepperTextField::value() const
 {
     return m_field->value();
 }
+
+#include "moc_brzsteppertextfield.cpp"

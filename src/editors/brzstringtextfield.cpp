@@ -93,3 +93,5 @@ QString BRZNewExtensionTextField::ensureLeadingDot(const QString &text)
         return text;
     return u'.' + text;
 }
+
+#include "moc_brzstringtextfield.cpp"

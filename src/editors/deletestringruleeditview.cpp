@@ -192,3 +192,5 @@ void DeleteStringRuleLegacyEditView::refresh(const RuleConfig &rule)
 
     m_includesExt->setValue(rule.deleteStringIsIncludesExt);
 }
+
+#include "moc_deletestringruleeditview.cpp"

@@ -18,3 +18,5 @@ void RuleEditView::update(const RuleBinding::Change &change)
 {
     m_binding->update(change);
 }
+
+#include "moc_ruleeditview.cpp"
