@@ -106,5 +106,3 @@ QFrame *makeDivider(QWidget *parent)
     line->setFrameShadow(QFrame::Sunken);
     return line;
 }
-
-#include "moc_brzformsection.cpp"

@@ -176,5 +176,3 @@ void BRZIntegerField::updateArrows()
     m_up->setEnabled(m_value < m_upper);
     m_down->setEnabled(m_value > m_lower);
 }
-
-#include "moc_brzintegerfield.cpp"

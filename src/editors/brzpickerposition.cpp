@@ -113,5 +113,3 @@ QRadioButton *BRZPickerPosition::radioButton(HorizontalEdge edge) const
 {
     return m_radios ? qobject_cast<QRadioButton *>(m_radios->button(int(edge))) : nullptr;
 }
-
-#include "moc_brzpickerposition.cpp"

@@ -87,5 +87,3 @@ BRZSectionNoOptions::BRZSectionNoOptions(QWidget *parent)
     note->setForegroundRole(QPalette::PlaceholderText);
     addRow(note);
 }
-
-#include "moc_brzsections.cpp"

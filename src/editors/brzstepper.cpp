@@ -50,5 +50,3 @@ qint64 BRZStepper::value() const
 {
     return m_field->value();
 }
-
-#include "moc_brzstepper.cpp"

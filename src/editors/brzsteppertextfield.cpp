@@ -33,5 +33,3 @@ qint64 BRZStepperTextField::value() const
 {
     return m_field->value();
 }
-
-#include "moc_brzsteppertextfield.cpp"

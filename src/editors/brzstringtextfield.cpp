@@ -93,5 +93,3 @@ QString BRZNewExtensionTextField::ensureLeadingDot(const QString &text)
         return text;
     return u'.' + text;
 }
-
-#include "moc_brzstringtextfield.cpp"

@@ -67,5 +67,3 @@ void ContentUnavailableView::paintSymbol()
     m_description->setPalette(dimmed);
     m_symbol->setPixmap(Symbols::pixmap(m_symbolName, QSize(44, 44), ThemeColors::secondaryText()));
 }
-
-#include "moc_contentunavailableview.cpp"

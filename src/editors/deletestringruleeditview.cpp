@@ -192,5 +192,3 @@ void DeleteStringRuleLegacyEditView::refresh(const RuleConfig &rule)
 
     m_includesExt->setValue(rule.deleteStringIsIncludesExt);
 }
-
-#include "moc_deletestringruleeditview.cpp"

@@ -121,5 +121,3 @@ void ParentFolderNameRuleLegacyEditView::refresh(const RuleConfig &rule)
     m_controls->position->setVisible(number == 29);
     m_controls->keepExtension->setVisible(number != 27);
 }
-
-#include "moc_parentfoldernameruleeditview.cpp"

@@ -18,5 +18,3 @@ void RuleEditView::update(const RuleBinding::Change &change)
 {
     m_binding->update(change);
 }
-
-#include "moc_ruleeditview.cpp"

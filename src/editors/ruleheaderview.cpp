@@ -72,5 +72,3 @@ void RuleHeaderView::paintImage()
     if (!m_imageName.isEmpty())
         m_image->setPixmap(Symbols::pixmap(m_imageName, QSize(28, 28), m_tint));
 }
-
-#include "moc_ruleheaderview.cpp"

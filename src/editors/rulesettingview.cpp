@@ -129,5 +129,3 @@ void RuleSettingView::rebuild(const std::optional<FlowPreset> &preset)
     m_column->addWidget(m_content, 1);
     m_content->show();
 }
-
-#include "moc_rulesettingview.cpp"

@@ -94,5 +94,3 @@ QSize PresetRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QMod
         return QSize(120, QFontMetrics(headerFont(option.font)).height() + 14);
     return QSize(120, std::max(metrics.height(), iconSize) + 10);
 }
-
-#include "moc_presetrowdelegate.cpp"

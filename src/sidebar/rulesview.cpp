@@ -81,5 +81,3 @@ void RulesView::selectionEdited()
         return;
     m_store->setSelectedSideMenuUUID(id);
 }
-
-#include "moc_rulesview.cpp"

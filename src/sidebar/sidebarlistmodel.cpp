@@ -270,5 +270,3 @@ QModelIndex SidebarListModel::indexOfPreset(const QUuid &id) const
     }
     return {};
 }
-
-#include "moc_sidebarlistmodel.cpp"
