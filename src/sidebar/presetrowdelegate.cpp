@@ -22,7 +22,6 @@ QFont headerFont(const QFont &base)
     return font;
 }
 
-
 } // namespace
 
 void PresetRowDelegate::paint(
@@ -51,12 +50,12 @@ void PresetRowDelegate::paint(
     style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
 
     const bool selected = opt.state & QStyle::State_Selected;
-    const QColor textColor = opt.palette.color(opt.state & QStyle::State_Enabled
-            ? QPalette::Normal
-            : QPalette::Disabled,
+    const QColor textColor = opt.palette.color(
+        opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled,
         selected ? QPalette::HighlightedText : QPalette::Text);
     // The section's fixed colour, not the accent colour.
-    const QColor tint = selected ? textColor : index.data(SidebarListModel::TintRole).value<QColor>();
+    const QColor tint
+        = selected ? textColor : index.data(SidebarListModel::TintRole).value<QColor>();
 
     QRect rect = opt.rect.adjusted(padding, 0, -padding, 0);
     const QRect iconRect(rect.left(), rect.center().y() - iconSize / 2 + 1, iconSize, iconSize);
@@ -70,7 +69,8 @@ void PresetRowDelegate::paint(
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
     if (!index.data(SidebarListModel::IsSplitTitleRole).toBool()) {
         painter->drawText(rect, flags,
-            metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, rect.width()));
+            metrics.elidedText(
+                index.data(Qt::DisplayRole).toString(), Qt::ElideRight, rect.width()));
         painter->restore();
         return;
     }
@@ -80,14 +80,15 @@ void PresetRowDelegate::paint(
     rect.setLeft(rect.left() + metrics.horizontalAdvance(before));
     const QRect arrowRect(rect.left(), rect.center().y() - arrowSize / 2 + 1, arrowSize, arrowSize);
     painter->drawPixmap(arrowRect,
-        Symbols::pixmap(QStringLiteral("arrow.left.arrow.right"), QSize(arrowSize, arrowSize),
-            textColor));
+        Symbols::pixmap(
+            QStringLiteral("arrow.left.arrow.right"), QSize(arrowSize, arrowSize), textColor));
     rect.setLeft(arrowRect.right() + 1);
     painter->drawText(rect, flags, metrics.elidedText(after, Qt::ElideRight, rect.width()));
     painter->restore();
 }
 
-QSize PresetRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+QSize PresetRowDelegate::sizeHint(
+    const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const QFontMetrics metrics(option.font);
     if (index.data(SidebarListModel::IsSectionRole).toBool())

@@ -39,7 +39,8 @@ RulesView::RulesView(const AppServices &services, QWidget *parent)
     column->addWidget(m_list);
 
     // Sections have no expansion state: all stay open after a reset.
-    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_following = true; });
+    connect(
+        m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_following = true; });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         m_list->expandAll();
         m_following = false;
