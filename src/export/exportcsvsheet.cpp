@@ -202,7 +202,7 @@ void ExportCSVSheet::setColumnExported(ColumnType type, bool on)
 void ExportCSVSheet::moveTargetColumns(int from, int toOffset)
 {
     QList<ColumnType> columns = m_services.exportCsv->exportCsvTargetColumns();
-    moveElement(columns, from, toOffset);
+    listmove::moveElement(columns, from, toOffset);
     m_services.exportCsv->setExportCsvTargetColumns(columns);
 }
 

@@ -31,7 +31,7 @@ private slots:
         QFETCH(int, toOffset);
         QFETCH(QString, expected);
         QList<QChar> list { u'A', u'B', u'C' };
-        moveElement(list, from, toOffset);
+        listmove::moveElement(list, from, toOffset);
         QCOMPARE(QString(list.constData(), list.size()), expected);
     }
 };
