@@ -13,6 +13,9 @@
 #include "app/translations.h"
 #include "engine/globaldatamodel.h"
 #include "engine/renamemanager.h"
+#include "export/exportcsvmanager.h"
+#include "kit/appearance.h"
+#include "kit/whatsnew.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/settingsstore.h"
 
@@ -23,13 +26,46 @@
 
 static BrisaloApp *s_instance = nullptr;
 
+// What the what's-new sheet of this version presents.
+static QList<NewFunctionsSheetPresenter::NewFunctionModel> newFunctionModels()
+{
+    using Model = NewFunctionsSheetPresenter::NewFunctionModel;
+    const auto icon = [](const char *symbol) {
+        return [symbol](QWidget *parent) {
+            return NewFunctionsSheetPresenter::iconView(QString::fromLatin1(symbol), parent);
+        };
+    };
+    return {
+        Model::make(QStringLiteral("安心して、すばやくリネームする"),
+            QStringLiteral(
+                "ファイルの追加処理と「潜在的な問題の検査」の処理速度を向上させ、数多くのアイテムも"
+                "常に検査しながらこれまで以上に快適に操作できます。さらにリネームの実行直前にも最新"
+                "の状態で再検査することで、思わぬ失敗を未然に防ぎます。"),
+            icon("bolt.shield")),
+        Model::make(QStringLiteral("新しいデザインを楽しむ"),
+            QStringLiteral("新しい UI スタイルを含めた macOS 26 への初期対応をおこないました。"),
+            icon("sparkles")),
+        Model::make(QStringLiteral("アクセス権に悩まない"),
+            QStringLiteral("リネーム対象としてフォルダを追加した場合は必要なアクセス権を自動的に取"
+                           "得するので、スムーズにリネームが実行できます。"),
+            icon("folder.badge.person.crop")),
+        Model::make(QStringLiteral("リストを自分好みにする"),
+            QStringLiteral("新たに列のカスタマイズ用のウインドウを追加し、列の並び順や表示/"
+                           "非表示を直感的に切り替えられるようになりました。また新しい「追加順」の"
+                           "列で、アイテムを追加した順番でも並べ替えられます。（列のカスタマイズは"
+                           "、リストのヘッダーで右クリックで表示できます）"),
+            icon("slider.horizontal.3")),
+    };
+}
+
 // The app-lifetime model objects (made once, in their order, by the wiring)
 // and the one link between them that the interface needs: the interface state
 // counts a run as a presentation.
 static AppServices appServices()
 {
     static const AppServices services = [] {
-        const AppServices s = createAppServices();
+        AppServices s = createAppServices();
+        s.exportCsv = ExportCSVManager::shared();
         GlobalDataModel *global = s.globalData;
         RenameManager *rename = s.rename;
         QObject::connect(rename, &RenameManager::renamePhaseChanged, global, [global, rename] {
@@ -57,6 +93,9 @@ BrisaloApp::BrisaloApp(QObject *parent)
     : QObject(parent)
 {
     s_instance = this;
+    // Before any window: the stored appearance (the desktop's when none was
+    // chosen) applies to every window from the first one on.
+    new AppearanceModeEnabler(AppearanceMode::shared(), this);
     m_services = appServices();
 
     setWindowFactory(QString::fromLatin1(mainWindowId), [this] { return makeMainWindow(); });
@@ -133,6 +172,11 @@ QWidget *BrisaloApp::makeMainWindow()
     auto *window = new MainWindow(m_services);
     buildAppMenus(window, this);
     bindToolbarLabelStyle(window, m_services.settings);
+    // The main window's content may bring its own presenter; otherwise the
+    // list of this version's new functions is given here.
+    if (!window->findChild<NewFunctionsSheetPresenter *>())
+        new NewFunctionsSheetPresenter(
+            window, QStringLiteral("2.0.0"), newFunctionModels(), SettingsStore::standard());
     window->installEventFilter(this);
     return window;
 }

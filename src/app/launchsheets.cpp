@@ -2,6 +2,7 @@
 
 #include "app/jqnotificationutility.h"
 #include "app/notificationrequestsheet.h"
+#include "kit/whatsnew.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -9,6 +10,11 @@
 QList<LaunchSheets::Step> LaunchSheets::standardSteps()
 {
     return {
+        // The what's-new presenter opens its sheet as the window first shows.
+        [](QWidget *window) -> QDialog * {
+            const auto *presenter = window->findChild<NewFunctionsSheetPresenter *>();
+            return presenter ? presenter->sheet() : nullptr;
+        },
         [](QWidget *window) -> QDialog * {
             return NotificationRequestPreviewSheet::present(
                 window, JQNotificationUtility::shared());

@@ -2,6 +2,7 @@
 
 #include "app/launchatlogin.h"
 #include "app/settingsmanager.h"
+#include "kit/appearance.h"
 #include "kit/symbols.h"
 #include "platform/settingsstore.h"
 #include "rules/uitext.h"
@@ -21,6 +22,8 @@ GeneralSettingsView::GeneralSettingsView(QWidget *parent)
     auto *form = new QFormLayout(this);
     m_launchAtLogin = new ToggleLaunchAtLogin(this);
     form->addRow(m_launchAtLogin);
+    form->addRow(new AppearanceModePicker(
+        AppearanceMode::shared(), AppearanceModePicker::Layout::inlineChoices, this));
 }
 
 void GeneralSettingsView::showEvent(QShowEvent *event)

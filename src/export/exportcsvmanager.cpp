@@ -1,5 +1,7 @@
 #include "export/exportcsvmanager.h"
 
+#include "app/appwiring.h"
+
 #include "engine/itemlistmanager.h"
 #include "rules/settings/userdefaults.h"
 #include "rules/uitext.h"
@@ -27,7 +29,7 @@ QList<ColumnType> withoutThumbnail(QList<ColumnType> columns)
 ExportCSVManager *ExportCSVManager::shared()
 {
     static ExportCSVManager *instance = [] {
-        auto *manager = new ExportCSVManager(ItemListManager::shared());
+        auto *manager = new ExportCSVManager(createAppServices().itemList);
         if (QCoreApplication *app = QCoreApplication::instance();
             app && manager->thread() != app->thread())
             manager->moveToThread(app->thread());

@@ -3,6 +3,8 @@
 #include "app/developerinfo.h"
 #include "app/jqaboutwindow.h"
 #include "app/jqnotificationutility.h"
+#include "platform/settingsstore.h"
+#include "rules/settings/userdefaults.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -120,6 +122,8 @@ private slots:
     {
         JQNotificationUtility::shared()->setAuthorizationStatus(
             JQNotificationUtility::AuthorizationStatus::denied);
+        UserDefaults::save(UserDefaults::standard(), QStringLiteral("didDisplayedVersion"),
+            BundleInfo::shortVersion());
         BrisaloApp app;
         auto *main = qobject_cast<QMainWindow *>(app.openMainWindow());
         auto *item = main->findChild<QAction *>(QStringLiteral("aboutItem"));

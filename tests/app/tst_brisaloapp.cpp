@@ -1,4 +1,5 @@
 #include "app/brisaloapp.h"
+#include "app/bundleinfo.h"
 #include "app/jqnotificationutility.h"
 #include "app/settingsmanager.h"
 #include "engine/globaldatamodel.h"
@@ -6,6 +7,8 @@
 #include "engine/renamemanager.h"
 #include "engine/run/renamerun.h"
 #include "engine/sidebarmanager.h"
+#include "platform/settingsstore.h"
+#include "rules/settings/userdefaults.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -40,6 +43,8 @@ private slots:
         // The first-launch sheets have their own tests; here the windows stand alone.
         JQNotificationUtility::shared()->setAuthorizationStatus(
             JQNotificationUtility::AuthorizationStatus::denied);
+        UserDefaults::save(UserDefaults::standard(), QStringLiteral("didDisplayedVersion"),
+            BundleInfo::shortVersion());
     }
 
     void cleanup() { closeEverything(); }

@@ -1,7 +1,11 @@
 #include "app/brisaloapp.h"
+#include "app/bundleinfo.h"
 #include "app/jqnotificationutility.h"
 #include "app/launchsheets.h"
 #include "app/notificationrequestsheet.h"
+#include "kit/whatsnew.h"
+#include "platform/settingsstore.h"
+#include "rules/settings/userdefaults.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -166,8 +170,28 @@ private slots:
         QVERIFY(!longSheet.findChild<QLabel *>(QStringLiteral("notificationTitle"))->wordWrap());
     }
 
+    void firstLaunchOrder()
+    {
+        SettingsStore::standard().remove(QStringLiteral("didDisplayedVersion"));
+        utility()->setAuthorizationStatus(Status::notDetermined);
+        BrisaloApp app;
+        QWidget *main = app.openMainWindow();
+        QDialog *whatsNew = openSheet(main, QStringLiteral("newFunctionsSheet"));
+        QVERIFY(whatsNew);
+        QCOMPARE(openSheets(main), QList<QDialog *> { whatsNew });
+        whatsNew->findChild<QPushButton *>(QStringLiteral("newFunctionsContinue"))->click();
+        QVERIFY(
+            QTest::qWaitFor([&] { return openSheet(main, QStringLiteral("notificationSheet")); }));
+        QCOMPARE(openSheets(main).size(), 1);
+        QCOMPARE(UserDefaults::load<QString>(
+                     UserDefaults::standard(), QStringLiteral("didDisplayedVersion")),
+            BundleInfo::shortVersion());
+    }
+
     void mainWindowOpensTheSheetEachTimeUntilAnswered()
     {
+        UserDefaults::save(UserDefaults::standard(), QStringLiteral("didDisplayedVersion"),
+            BundleInfo::shortVersion());
         utility()->setAuthorizationStatus(Status::notDetermined);
         BrisaloApp app;
         QPointer<QWidget> main = app.openMainWindow();
