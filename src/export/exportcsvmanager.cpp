@@ -24,18 +24,6 @@ QList<ColumnType> withoutThumbnail(QList<ColumnType> columns)
 
 } // namespace
 
-ExportCSVManager *ExportCSVManager::shared()
-{
-    static ExportCSVManager *instance = [] {
-        auto *manager = new ExportCSVManager(ItemListManager::shared());
-        if (QCoreApplication *app = QCoreApplication::instance();
-            app && manager->thread() != app->thread())
-            manager->moveToThread(app->thread());
-        return manager;
-    }();
-    return instance;
-}
-
 ExportCSVManager::ExportCSVManager(ItemListManager *itemList, QObject *parent)
     : QObject(parent)
     , m_itemList(itemList)
