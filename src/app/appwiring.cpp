@@ -2,6 +2,8 @@
 
 #include "app/settingsmanager.h"
 
+#include "export/exportcsvmanager.h"
+
 #include "engine/globaldatamodel.h"
 #include "engine/itemlistmanager.h"
 #include "engine/jqsandboxmanager.h"
@@ -21,6 +23,7 @@ AppServices createAppServices()
         s.itemList = new ItemListManager(s.sandbox, owner);
         s.globalData = GlobalDataModel::shared();
         s.rename = new RenameManager(s.itemList, s.sidebar, s.sandbox, owner);
+        s.exportCsv = new ExportCSVManager(s.itemList, owner);
         return s;
     }();
     return services;

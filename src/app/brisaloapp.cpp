@@ -13,7 +13,6 @@
 #include "app/translations.h"
 #include "engine/globaldatamodel.h"
 #include "engine/renamemanager.h"
-#include "export/exportcsvmanager.h"
 #include "kit/appearance.h"
 #include "kit/whatsnew.h"
 #include "mainwindow/mainwindow.h"
@@ -64,8 +63,7 @@ static QList<NewFunctionsSheetPresenter::NewFunctionModel> newFunctionModels()
 static AppServices appServices()
 {
     static const AppServices services = [] {
-        AppServices s = createAppServices();
-        s.exportCsv = ExportCSVManager::shared();
+        const AppServices s = createAppServices();
         GlobalDataModel *global = s.globalData;
         RenameManager *rename = s.rename;
         QObject::connect(rename, &RenameManager::renamePhaseChanged, global, [global, rename] {

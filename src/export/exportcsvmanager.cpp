@@ -1,7 +1,5 @@
 #include "export/exportcsvmanager.h"
 
-#include "app/appwiring.h"
-
 #include "engine/itemlistmanager.h"
 #include "rules/settings/userdefaults.h"
 #include "rules/uitext.h"
@@ -25,18 +23,6 @@ QList<ColumnType> withoutThumbnail(QList<ColumnType> columns)
 }
 
 } // namespace
-
-ExportCSVManager *ExportCSVManager::shared()
-{
-    static ExportCSVManager *instance = [] {
-        auto *manager = new ExportCSVManager(createAppServices().itemList);
-        if (QCoreApplication *app = QCoreApplication::instance();
-            app && manager->thread() != app->thread())
-            manager->moveToThread(app->thread());
-        return manager;
-    }();
-    return instance;
-}
 
 ExportCSVManager::ExportCSVManager(ItemListManager *itemList, QObject *parent)
     : QObject(parent)

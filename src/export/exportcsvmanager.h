@@ -42,8 +42,6 @@ public:
     static constexpr const char *kIncludeHeaderKey = "isExportCsvIncludeHeader";
     static constexpr const char *kTextEncodingKey = "exportCsvTextEncoding";
 
-    // The application's instance, over the shared item list.
-    static ExportCSVManager *shared();
 
     // Reads the stored columns and header flag; writes nothing. `itemList`
     // is the list whose shown items are exported.

@@ -1,3 +1,4 @@
+#include "app/appwiring.h"
 #include "editors/brzpickerposition.h"
 #include "editors/brzstringtextfield.h"
 #include "editors/contentunavailableview.h"
@@ -47,8 +48,8 @@ AppServices services()
 {
     AppServices s;
     s.sidebar = SidebarManager::shared();
-    s.itemList = ItemListManager::shared();
-    s.rename = RenameManager::shared();
+    s.itemList = createAppServices().itemList;
+    s.rename = createAppServices().rename;
     return s;
 }
 
@@ -254,11 +255,11 @@ private slots:
         testsupport::TempDir dir;
         dir.makeFile(QStringLiteral("parent/a.txt"));
         dir.makeFile(QStringLiteral("parent/b.txt"));
-        ItemListManager *items = ItemListManager::shared();
+        ItemListManager *items = createAppServices().itemList;
         items->addItems({ dir.filePath(QStringLiteral("parent/a.txt")),
             dir.filePath(QStringLiteral("parent/b.txt")) });
         QTRY_COMPARE(items->items().size(), 2);
-        testsupport::settleEngine();
+        testsupport::settleEngine(*createAppServices().rename);
 
         SidebarManager *store = SidebarManager::shared();
         const QUuid presetId = [&] {
@@ -313,7 +314,7 @@ private slots:
         QVERIFY(view.editor() == editor);
 
         items->removeAllItems();
-        testsupport::settleEngine();
+        testsupport::settleEngine(*createAppServices().rename);
     }
 };
 

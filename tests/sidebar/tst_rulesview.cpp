@@ -1,3 +1,4 @@
+#include "app/appwiring.h"
 #include "engine/itemlistmanager.h"
 #include "engine/renamemanager.h"
 #include "engine/sidebarmanager.h"
@@ -23,8 +24,8 @@ AppServices services()
 {
     AppServices s;
     s.sidebar = SidebarManager::shared();
-    s.itemList = ItemListManager::shared();
-    s.rename = RenameManager::shared();
+    s.itemList = createAppServices().itemList;
+    s.rename = createAppServices().rename;
     return s;
 }
 
@@ -233,8 +234,8 @@ private slots:
         QCOMPARE(before.size(), 4);
         // The selected preset stays selected through the move.
         store->setSelectedSideMenuUUID(before[0]);
-        testsupport::settleEngine();
-        QSignalSpy generations(RenameManager::shared(), &RenameManager::previewTaskChanged);
+        testsupport::settleEngine(*createAppServices().rename);
+        QSignalSpy generations(createAppServices().rename, &RenameManager::previewTaskChanged);
 
         std::unique_ptr<QMimeData> data(model->mimeData({ presetRow(model, 0, 0) }));
         QVERIFY(model->canDropMimeData(data.get(), Qt::MoveAction, 2, 0, model->index(0, 0)));
@@ -244,7 +245,7 @@ private slots:
         QCOMPARE(storedIds(0), expected);
         QCOMPARE(store->selectedSideMenuUUID(), std::optional(before[0]));
         QCOMPARE(view.list()->selectionModel()->selectedIndexes().first(), presetRow(model, 0, 1));
-        testsupport::settleEngine();
+        testsupport::settleEngine(*createAppServices().rename);
         QCOMPARE(generations.count(), 0);
 
         // Several rows to the end keep their order.
