@@ -33,6 +33,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -416,9 +417,10 @@ QString cancelText()
     return localizedText(QStringLiteral("キャンセル"), QStringLiteral("Cancel"));
 }
 
-// A message sheet; OK accepts, the cancel button (when present) rejects.
-QMessageBox *makeMessageSheet(
-    QWidget *parent, QMessageBox::Icon icon, const QString &message, bool withCancel)
+// A message sheet; `okClicked` tells afterwards whether its first button
+// closed it (Esc, the close box and the cancel button all count as cancel).
+QMessageBox *makeMessageSheet(QWidget *parent, QMessageBox::Icon icon, const QString &message,
+    bool withCancel, std::shared_ptr<bool> okClicked)
 {
     auto *box = new QMessageBox(parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -433,11 +435,8 @@ QMessageBox *makeMessageSheet(
         cancel->setObjectName(QStringLiteral("cancelButton"));
         box->setEscapeButton(cancel);
     }
-    // Only the first button counts as OK, however the sheet was closed.
-    QObject::disconnect(box, &QMessageBox::buttonClicked, nullptr, nullptr);
-    QObject::connect(box, &QMessageBox::buttonClicked, box, [box, ok](QAbstractButton *button) {
-        box->done(button == ok ? QDialog::Accepted : QDialog::Rejected);
-    });
+    QObject::connect(box, &QMessageBox::buttonClicked, box,
+        [ok, okClicked](QAbstractButton *button) { *okClicked = button == ok; });
     return box;
 }
 
@@ -448,7 +447,8 @@ void JQWebViewCoordinator::javaScriptAlert(const QUrl &, const QString &msg)
     QWidget *parent = sheetParent();
     if (!parent)
         return;
-    QMessageBox *box = makeMessageSheet(parent, QMessageBox::Information, msg, false);
+    QMessageBox *box = makeMessageSheet(
+        parent, QMessageBox::Information, msg, false, std::make_shared<bool>(false));
     box->setObjectName(QStringLiteral("webScriptAlert"));
     runSheet(box);
 }
@@ -458,9 +458,11 @@ bool JQWebViewCoordinator::javaScriptConfirm(const QUrl &, const QString &msg)
     QWidget *parent = sheetParent();
     if (!parent)
         return false;
-    QMessageBox *box = makeMessageSheet(parent, QMessageBox::Warning, msg, true);
+    auto okClicked = std::make_shared<bool>(false);
+    QMessageBox *box = makeMessageSheet(parent, QMessageBox::Warning, msg, true, okClicked);
     box->setObjectName(QStringLiteral("webScriptConfirm"));
-    return runSheet(box);
+    runSheet(box);
+    return *okClicked;
 }
 
 bool JQWebViewCoordinator::javaScriptPrompt(
@@ -525,8 +527,9 @@ void JQWebViewCoordinator::handleDownloadRequest(QWebEngineDownloadRequest *down
     if (suggested.isEmpty())
         suggested = download->downloadFileName();
     debugLine({ QStringLiteral("🧡"),
-        QStringLiteral("1️⃣ ダウンロードデータを書き込むべきファイルの宛先 URL "
-                       "を返す。"),
+        QStringLiteral(
+            "1️⃣ ダウンロードデータを書き込むべきファイルの宛先 URL "
+            "を返す。"),
         QStringLiteral("提案されたファイル名: ") + suggested, QStringLiteral("DL元URL: "),
         source.isEmpty() ? QStringLiteral("nil") : source.toString() });
 
