@@ -137,7 +137,10 @@ QPoint centreOf(QWebEnginePage *page, const QString &selector)
 class TestJQWebView : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_desktop;
+    // A fresh folder holding only the Desktop, so a file written beside the
+    // Desktop shows.
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<QDir> m_desktop;
     std::unique_ptr<QWebEngineProfile> m_profile;
     std::unique_ptr<JQWebViewModel> m_model;
     std::unique_ptr<JQWebView> m_view;
@@ -187,7 +190,9 @@ private slots:
     {
         // The Desktop folder of these tests: a fresh folder named through the
         // private configuration's user-dirs file.
-        m_desktop = std::make_unique<QTemporaryDir>();
+        m_home = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir(m_home->path()).mkdir("Desktop"));
+        m_desktop = std::make_unique<QDir>(m_home->path() + "/Desktop");
         QFile dirs(qEnvironmentVariable("XDG_CONFIG_HOME") + "/user-dirs.dirs");
         QVERIFY(dirs.open(QIODevice::WriteOnly | QIODevice::Truncate));
         dirs.write("XDG_DESKTOP_DIR=\"" + QFile::encodeName(m_desktop->path()) + "\"\n");
@@ -209,6 +214,7 @@ private slots:
         m_model.reset();
         m_profile.reset();
         m_desktop.reset();
+        m_home.reset();
     }
 
     void navigationPolicy_data()
@@ -612,7 +618,9 @@ private slots:
         for (const QString &name : existing)
             QCOMPARE(testsupport::TempDir::readAll(QDir(m_desktop->path()).filePath(name)),
                 QByteArray("existing"));
-        QVERIFY(!QFile::exists(QFileInfo(m_desktop->path()).dir().filePath("x")));
+        QCOMPARE(
+            QDir(m_home->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList { "Desktop" });
         QTRY_VERIFY_WITH_TIMEOUT(
             m_debugLines.contains(QStringLiteral("💚 2️⃣ ダウンロード完了")),
             kTimeout);
