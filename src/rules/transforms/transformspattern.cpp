@@ -48,6 +48,9 @@ struct RegexReplacer::Private {
 
     void parseTemplate(const QString &t, int groupCount)
     {
+        int maxDigits = 1;
+        for (int n = groupCount; n >= 10; n /= 10)
+            ++maxDigits;
         QString literal;
         auto flush = [&] {
             if (!literal.isEmpty())
@@ -57,24 +60,19 @@ struct RegexReplacer::Private {
         for (qsizetype i = 0; i < t.size(); ++i) {
             const QChar c = t.at(i);
             if (c == u'\\') {
-                if (i + 1 < t.size()) {
+                // A backslash at the very end has nothing to take: dropped.
+                if (i + 1 < t.size())
                     literal.append(t.at(++i));
-                } else {
-                    literal.append(c);
-                }
                 continue;
             }
             const auto isDigit = [](QChar d) { return d >= u'0' && d <= u'9'; };
             if (c == u'$' && i + 1 < t.size() && isDigit(t.at(i + 1))) {
-                // As many digits as still name an existing group.
-                int group = t.at(++i).unicode() - u'0';
-                while (i + 1 < t.size() && isDigit(t.at(i + 1))) {
-                    const int longer = group * 10 + (t.at(i + 1).unicode() - u'0');
-                    if (longer > groupCount)
-                        break;
-                    group = longer;
-                    ++i;
-                }
+                // As many digits as it takes to write the group count; further
+                // digits are literal text.
+                int group = 0;
+                for (int read = 0; read < maxDigits && i + 1 < t.size() && isDigit(t.at(i + 1));
+                     ++read)
+                    group = group * 10 + (t.at(++i).unicode() - u'0');
                 flush();
                 tokens.push_back({ QString(), group });
                 continue;

@@ -25,9 +25,10 @@ QStringList applyFileExtension(const RuleConfig &rule, const QStringList &names)
 
 // Regular-expression replacement compiled once and applied to many texts.
 // The template follows the platform's rules: "$" and digits name a capture
-// group (as many digits as still name an existing group; a group that does
-// not exist or took no part gives nothing), "\" takes the next character
-// literally, and any other "$" is literal.
+// group (as many digits as it takes to write the group count, further digits
+// being literal; a group that does not exist or took no part gives nothing),
+// "\" takes the next character literally (a lone one at the end is dropped),
+// and any other "$" is literal.
 class RegexReplacer {
 public:
     RegexReplacer(const QString &pattern, const QString &replacementTemplate, bool ignoresCase);

@@ -29,6 +29,31 @@ private slots:
         QTest::newRow("dollar-12-twelve-groups") << "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)(l)"
                                                  << "$12" << true << false << "abcdefghijkl"
                                                  << "l";
+        // As many digits as it takes to write the group count; the rest is
+        // literal text, and a group that does not exist gives nothing.
+        QTest::newRow("digits/one-group-takes-one-digit") << "(b)"
+                                                          << "$01" << true << false << "abc"
+                                                          << "ab1c";
+        QTest::newRow("digits/no-group-takes-one-digit") << "b"
+                                                         << "$00" << true << false << "abc"
+                                                         << "ab0c";
+        QTest::newRow("digits/nine-groups-take-one-digit") << "(a)(b)(c)(d)(e)(f)(g)(h)(i)"
+                                                           << "$10" << true << false << "abcdefghi"
+                                                           << "a0";
+        QTest::newRow("digits/eleven-groups-take-two-digits")
+            << "(.)(.)(.)(.)(.)(.)(.)(.)(.)(.)(.)"
+            << "$12" << true << false << "abcdefghijk"
+            << "";
+        QTest::newRow("digits/eleven-groups-third-digit-literal")
+            << "(.)(.)(.)(.)(.)(.)(.)(.)(.)(.)(.)"
+            << "$011" << true << false << "abcdefghijk"
+            << "a1";
+        QTest::newRow("digits/ten-groups-group-ten") << "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)"
+                                                     << "$10" << true << false << "abcdefghij"
+                                                     << "j";
+        QTest::newRow("trailing-backslash-dropped") << "a"
+                                                    << "x\\" << true << false << "cab"
+                                                    << "cxb";
         QTest::newRow("escaped-dollar") << "(a)"
                                         << "\\$1" << true << false << "a"
                                         << "$1";
