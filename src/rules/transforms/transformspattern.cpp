@@ -1,9 +1,12 @@
 #include "rules/transforms/transformspattern.h"
 
+#include "platform/consoleline.h"
 #include "rules/namesplit.h"
 #include "rules/text.h"
 #include "rules/transforms/chartables.h"
 #include "rules/transforms/nameparts.h"
+
+#include <QElapsedTimer>
 
 #include <algorithm>
 
@@ -41,10 +44,6 @@ struct RegexReplacer::Private {
     std::unique_ptr<icu::RegexPattern> pattern;
     std::unique_ptr<icu::RegexMatcher> matcher;
     std::vector<Token> tokens;
-    // Set once a name runs into the time limit: a pattern that runs away on
-    // one name is taken to run away on all, and the rest stay unchanged, so
-    // a list of many names cannot keep the preview busy for minutes.
-    bool timedOut = false;
 
     void parseTemplate(const QString &t, int groupCount)
     {
@@ -115,9 +114,11 @@ bool RegexReplacer::isValid() const
     return d->matcher != nullptr;
 }
 
-QString RegexReplacer::replace(const QString &input) const
+QString RegexReplacer::replace(const QString &input, bool *timedOut) const
 {
-    if (!d->matcher || d->timedOut)
+    if (timedOut)
+        *timedOut = false;
+    if (!d->matcher)
         return input;
     // The matcher keeps a reference to the subject; it lives to the end here.
     const icu::UnicodeString subject(
@@ -148,8 +149,8 @@ QString RegexReplacer::replace(const QString &input) const
     }
     m.reset(icu::UnicodeString());
     if (U_FAILURE(status)) {
-        if (status == U_REGEX_TIME_OUT || status == U_REGEX_STACK_OVERFLOW)
-            d->timedOut = true;
+        if (timedOut && (status == U_REGEX_TIME_OUT || status == U_REGEX_STACK_OVERFLOW))
+            *timedOut = true;
         return input; // no change
     }
     if (!matched)
@@ -158,14 +159,35 @@ QString RegexReplacer::replace(const QString &input) const
     return out;
 }
 
-QStringList applyRegexExpressions(const RuleConfig &rule, const QStringList &names)
+QStringList applyRegexExpressions(
+    const RuleConfig &rule, const QStringList &names, RegexRunReport *report, qint64 budgetMs)
 {
     const RegexReplacer replacer(
         rule.regexSearchText, rule.regexConvertText, rule.regexIgnoresCase);
     if (!replacer.isValid())
         return names;
-    return editEach(
-        names, rule.regexIsIncludesExt, [&](const QString &s) { return replacer.replace(s); });
+    RegexRunReport counts;
+    QElapsedTimer clock;
+    clock.start();
+    const QStringList out = editEach(names, rule.regexIsIncludesExt, [&](const QString &s) {
+        if (counts.notTried > 0 || clock.elapsed() > budgetMs) {
+            ++counts.notTried;
+            return s;
+        }
+        bool timedOut = false;
+        QString replaced = replacer.replace(s, &timedOut);
+        if (timedOut)
+            ++counts.timedOut;
+        return replaced;
+    });
+    if (counts.notTried > 0)
+        printConsoleLine(QStringLiteral("Regex rule: time budget spent; %1 of %2 names were not "
+                                        "tried and keep their names")
+                             .arg(counts.notTried)
+                             .arg(names.size()));
+    if (report)
+        *report = counts;
+    return out;
 }
 
 // ---- plain replacement ---------------------------------------------------
