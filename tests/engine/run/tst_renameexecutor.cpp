@@ -37,11 +37,13 @@ Snapshot snapshot(const QString &root)
 }
 
 // Makes every listed entry: a name ending in "/" is a folder holding one
-// file; every file holds text unique to it.
+// file; "link->target" a symbolic link; every file holds text unique to it.
 void populate(testsupport::TempDir &dir, const QStringList &entries)
 {
     for (const QString &entry : entries) {
-        if (entry.endsWith('/')) {
+        if (const qsizetype arrow = entry.indexOf("->"); arrow > 0) {
+            QVERIFY(QFile::link(entry.mid(arrow + 2), dir.filePath(entry.left(arrow))));
+        } else if (entry.endsWith('/')) {
             dir.makeDir(entry);
             dir.makeFile(entry + "inner.txt", "inner of " + entry.toUtf8());
         } else {
@@ -296,6 +298,19 @@ void TestRenameExecutor::preflightRefuses_data()
     QTest::newRow("target holding a target")
         << QStringList { "dir/", "dir/x.txt" }
         << Renames { { "dir/x.txt", "y.txt" }, { "dir", "dir2" } } << 1 << P::nestedTarget << nr;
+    // Where the entries really are, not only how their paths read.
+    QTest::newRow("target inside a target through a link")
+        << QStringList { "F/", "L->F" } << Renames { { "F", "G" }, { "L/inner.txt", "y.txt" } } << 1
+        << P::nestedTarget << nr;
+    QTest::newRow("target holding a target through a link")
+        << QStringList { "F/", "L->F" } << Renames { { "L/inner.txt", "y.txt" }, { "F", "G" } } << 1
+        << P::nestedTarget << nr;
+    QTest::newRow("target below a linked parent")
+        << QStringList { "P/F/", "Q->P" }
+        << Renames { { "P/F", "G" }, { "Q/F/inner.txt", "y.txt" } } << 1 << P::nestedTarget << nr;
+    QTest::newRow("renamed link moves the paths below it")
+        << QStringList { "F/", "L->F" } << Renames { { "L", "M" }, { "L/inner.txt", "y.txt" } } << 1
+        << P::nestedTarget << nr;
 }
 
 void TestRenameExecutor::preflightRefuses()

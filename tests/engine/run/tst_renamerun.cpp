@@ -246,6 +246,25 @@ private slots:
         }
     }
 
+    // A folder and an item inside it listed through a link to the folder:
+    // renaming both would leave the item's path pointing nowhere. The run
+    // is refused before anything moves.
+    void nestingThroughLinkRefused()
+    {
+        testsupport::TempDir dir;
+        dir.makeFile("F/x", "x");
+        QVERIFY(QFile::link("F", dir.filePath("L")));
+        QVERIFY(show(dir, { "F", "L/x" }, { { "F", "G" }, { "x", "y" } }));
+        const QList<ItemModel> before = list->items();
+
+        const RenameRun::Result result = runRename();
+        QVERIFY(result.error.has_value());
+        QCOMPARE(manager->renamePhase(), Phase::errored);
+        QVERIFY(QFile::exists(dir.filePath("F/x")));
+        QVERIFY(!QFile::exists(dir.filePath("G")));
+        QCOMPARE(list->items(), before);
+    }
+
     // A name taken on disk after the check: the second pass fails, every
     // move is undone and the intruder is left alone.
     void destinationAppearsDuringRun()
