@@ -1,6 +1,7 @@
 #include "engine/run/renameexecutor.h"
 #include "engine/run/renamepreflight.h"
 
+#include "platform/safemove.h"
 #include "testsupport.h"
 
 #include <QDirIterator>
@@ -133,6 +134,7 @@ private slots:
     void cancelBetweenPasses();
     void readOnlyFolder();
     void missingFolderMovesNothing();
+    void secondNameOfLinkFallbackIsReported();
 };
 
 void TestRenameExecutor::errorTexts()
@@ -660,6 +662,43 @@ void TestRenameExecutor::missingFolderMovesNothing()
     QCOMPARE(outcome.items[0].place, RenameExecutor::Place::original);
     QCOMPARE(outcome.items[1].place, RenameExecutor::Place::unknown);
     QCOMPARE(snapshot(dir.path()), before);
+}
+
+namespace {
+
+int unlinkAlwaysFails(int, const char *, int)
+{
+    errno = EPERM;
+    return -1;
+}
+
+int renameWithoutFlag(int, const char *, int, const char *, unsigned int)
+{
+    errno = EINVAL;
+    return -1;
+}
+
+} // namespace
+
+// On a file system without the no-replace flag, a file whose old name cannot
+// be removed after its new link was made keeps two names; the run's message
+// names the second one.
+void TestRenameExecutor::secondNameOfLinkFallbackIsReported()
+{
+    testsupport::TempDir dir;
+    populate(dir, { "a.txt" });
+    const QList<MoveTarget> targets = targetsFor(dir, { { "a.txt", "b.txt" } });
+    SafeMove::setCallsForTesting(renameWithoutFlag, unlinkAlwaysFails);
+    const auto restore = qScopeGuard([] { SafeMove::setCallsForTesting(nullptr, nullptr); });
+    RenameExecutor executor(targets);
+    QVERIFY(!executor.run());
+    const RenameExecutor::Outcome outcome = executor.outcome();
+    QCOMPARE(outcome.error, BRZError::runRename1);
+    QCOMPARE(outcome.items[0].place, RenameExecutor::Place::original);
+    QVERIFY(QFileInfo::exists(targets[0].tempPath()));
+    QCOMPARE(outcome.notRestored.size(), 1);
+    QVERIFY2(
+        outcome.notRestored[0].contains(targets[0].tempPath()), qPrintable(outcome.notRestored[0]));
 }
 
 BRISALO_TEST_MAIN(TestRenameExecutor)
