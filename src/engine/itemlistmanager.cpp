@@ -20,9 +20,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <numeric>
 #include <variant>
+
+#include <dirent.h>
 
 namespace {
 
@@ -202,6 +205,44 @@ QString cleanAbsolute(const QString &path)
         return QString();
     return QDir::cleanPath(
         QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+}
+
+// Whether a path given as text may stand for an entry whose name bytes were
+// lost: some component holds U+FFFD (what a lossy decoding puts for a byte
+// that is not UTF-8) and its folder has an entry with undecodable bytes that
+// decodes to the same text. Listing the path would list another file, or
+// one whose name cannot be renamed losslessly.
+bool mayAliasUndecodableName(const QString &path)
+{
+    if (!path.contains(QChar::ReplacementCharacter))
+        return false;
+    const QList<QStringView> parts = QStringView(path).split(u'/');
+    QString folder;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QStringView part = parts.at(i);
+        if (i > 0 && part.contains(QChar::ReplacementCharacter)) {
+            DIR *dir = ::opendir(
+                QFile::encodeName(folder.isEmpty() ? QStringLiteral("/") : folder).constData());
+            // An unreadable folder cannot vouch for the name.
+            if (!dir)
+                return true;
+            bool aliased = false;
+            while (const dirent *entry = ::readdir(dir)) {
+                const QByteArray name(entry->d_name);
+                if (!ItemModel::isValidNativeName(name) && QFile::decodeName(name) == part) {
+                    aliased = true;
+                    break;
+                }
+            }
+            ::closedir(dir);
+            if (aliased)
+                return true;
+        }
+        if (i > 0)
+            folder += u'/';
+        folder += part;
+    }
+    return false;
 }
 
 } // namespace
@@ -906,6 +947,10 @@ QStringList expandDroppedPaths(
     QStringList found;
     for (const QString &path : dropped) {
         const QString clean = cleanAbsolute(path);
+        if (!clean.isValidUtf16() || mayAliasUndecodableName(clean)) {
+            ++report.invalidNameCount;
+            continue;
+        }
         const FileFacts::Stat facts = clean.isEmpty() ? FileFacts::Stat() : FileFacts::stat(clean);
         if (!facts.exists) {
             ++report.missingCount;
