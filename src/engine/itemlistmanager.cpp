@@ -199,12 +199,41 @@ SettingsStore &store()
 
 // --- the walk and the build
 
+// A dropped or chosen path, absolute and clean; empty when it cannot be
+// used. A ".." goes where the kernel takes it: after "L/" it leaves the
+// folder L links to, not L's own folder, so the part up to the last ".." is
+// resolved on disk and only the rest is cleaned as text. A ".." that leads
+// nowhere gives nothing.
 QString cleanAbsolute(const QString &path)
 {
     if (path.isEmpty())
         return QString();
-    return QDir::cleanPath(
-        QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+    const QString absolute
+        = QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path);
+    const QList<QStringView> parts = QStringView(absolute).split(u'/');
+    qsizetype lastUp = -1;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (parts.at(i) == u"..")
+            lastUp = i;
+    }
+    if (lastUp < 0)
+        return QDir::cleanPath(absolute);
+    QString head;
+    for (qsizetype i = 0; i <= lastUp; ++i) {
+        if (i > 0)
+            head += u'/';
+        head += parts.at(i);
+    }
+    char *resolved = ::realpath(QFile::encodeName(head).constData(), nullptr);
+    if (!resolved)
+        return QString();
+    QString out = QFile::decodeName(resolved);
+    std::free(resolved);
+    for (qsizetype i = lastUp + 1; i < parts.size(); ++i) {
+        out += u'/';
+        out += parts.at(i);
+    }
+    return QDir::cleanPath(out);
 }
 
 // Whether a path given as text may stand for an entry whose name bytes were

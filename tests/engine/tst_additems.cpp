@@ -124,6 +124,7 @@ private slots:
     void symlinkLoopIsNotFollowed();
     void fileDeletedDuringTheAddIsNotListed();
     void decodedPathNeverListsAnotherFile();
+    void dotDotIsResolvedOnDisk();
 };
 
 void TestAddItems::init()
@@ -599,6 +600,34 @@ void TestAddItems::decodedPathNeverListsAnotherFile()
     QVERIFY(addAndWait(list, { dir.filePath(QStringLiteral("other/b\uFFFD.txt")) }));
     QCOMPARE(
         relative(dir, list.itemsMaster()), QStringList { QStringLiteral("other/b\uFFFD.txt") });
+}
+
+// ".." is where the kernel says it leads (through links), never a textual
+// shortcut; a ".." that leads nowhere is refused.
+void TestAddItems::dotDotIsResolvedOnDisk()
+{
+    testsupport::TempDir dir;
+    dir.makeFile(QStringLiteral("sub/deep/x"));
+    const QString inSub = dir.makeFile(QStringLiteral("sub/victim"), "sub");
+    dir.makeFile(QStringLiteral("victim"), "top");
+    QVERIFY(QFile::link(QStringLiteral("sub/deep"), dir.filePath(QStringLiteral("L"))));
+    const QString expected = QFileInfo(inSub).canonicalFilePath();
+
+    ItemListManager list;
+    QVERIFY(addAndWait(list, { dir.path() + QStringLiteral("/L/../victim") }));
+    QCOMPARE(list.itemsMaster().size(), 1);
+    QCOMPARE(list.itemsMaster().first().path, expected);
+
+    list.removeAllItems();
+    QVERIFY(
+        addUrlsAndWait(list, { QUrl::fromLocalFile(dir.path() + QStringLiteral("/L/../victim")) }));
+    QCOMPARE(list.itemsMaster().size(), 1);
+    QCOMPARE(list.itemsMaster().first().path, expected);
+
+    list.removeAllItems();
+    QVERIFY(addAndWait(list, { dir.path() + QStringLiteral("/gone/../victim") }));
+    QVERIFY(list.itemsMaster().isEmpty());
+    QCOMPARE(list.lastAddingReport().missingCount, 1);
 }
 
 BRISALO_TEST_MAIN(TestAddItems)
