@@ -3,6 +3,7 @@
 #include "engine/globaldatamodel.h"
 #include "engine/items/filefacts.h"
 #include "engine/jqsandboxmanager.h"
+#include "platform/consoleline.h"
 #include "platform/mainqueue.h"
 #include "rules/settings/userdefaults.h"
 #include "rules/sharedhelpers.h"
@@ -926,10 +927,39 @@ void ItemListManager::addUrls(const QList<QUrl> &urls)
     startAdding(paths, invalid);
 }
 
+void ItemListManager::setIsRenameRunning(bool running)
+{
+    if (m_isRenameRunning == running)
+        return;
+    m_isRenameRunning = running;
+    if (running && isAdding()) {
+        // Its walk may meet the files at their temporary names: its result,
+        // when it comes, belongs to another generation and is dropped.
+        ++m_addGeneration;
+        refuseAdding();
+    }
+}
+
+void ItemListManager::refuseAdding()
+{
+    printConsoleLine(QStringLiteral("Items are not added while a rename run is under way"));
+    AddingReport report;
+    report.refusedWhileRenaming = true;
+    if (m_lastAddingReport != report) {
+        m_lastAddingReport = report;
+        emit addingReportChanged();
+    }
+    endAdding();
+}
+
 void ItemListManager::startAdding(const QStringList &paths, qint64 invalidDropCount)
 {
     if (isAdding())
         return;
+    if (m_isRenameRunning) {
+        refuseAdding();
+        return;
+    }
     ++m_addGeneration;
     setAddingItemsPhase(AddingItemsPhase::counting());
     m_hasProgressDisplayTask = true;
