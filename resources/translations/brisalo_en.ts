@@ -2,7 +2,39 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
-    <name>BRZError</name>
+    <name>UiText</name>
+    <message>
+        <source>日本語（Shift JIS）</source>
+        <translation>Japanese (Shift JIS)</translation>
+    </message>
+    <message>
+        <source>日本語（EUC）</source>
+        <translation>Japanese (EUC)</translation>
+    </message>
+    <message>
+        <source>日本語（ISO 2022-JP）</source>
+        <translation>Japanese (ISO 2022-JP)</translation>
+    </message>
+    <message>
+        <source>Unicode（UTF-8）</source>
+        <translation>Unicode (UTF-8)</translation>
+    </message>
+    <message>
+        <source>Unicode（UTF-16）</source>
+        <translation>Unicode (UTF-16)</translation>
+    </message>
+    <message>
+        <source>欧米（ASCII）</source>
+        <translation>Western (ASCII)</translation>
+    </message>
+    <message>
+        <source>欧米（ISO Latin 1）</source>
+        <translation>Western (ISO Latin 1)</translation>
+    </message>
+    <message>
+        <source>欧米（Windows Latin 1）</source>
+        <translation>Western (Windows Latin 1)</translation>
+    </message>
     <message>
         <source>リネーム実行中にエラーが発生しました（エラーコード: 10001）</source>
         <translation>An error occurred while renaming (error code: 10001)</translation>
@@ -19,9 +51,6 @@
         <source>リネーム実行直前の検証で問題が見つかりました。リネームを中止しました。リネーム対象リストをご確認ください。</source>
         <translation>A problem was found in the check just before renaming, so renaming was cancelled. Please check the list of items to rename.</translation>
     </message>
-</context>
-<context>
-    <name>ItemListManager</name>
     <message numerus="yes">
         <source>名前がUTF-8で表せないため、%n 個のアイテムを追加できませんでした。</source>
         <translation>
@@ -43,9 +72,6 @@
             <numerusform>The contents of %n folders could not be added because they could not be read.</numerusform>
         </translation>
     </message>
-</context>
-<context>
-    <name>ItemStatus</name>
     <message>
         <source>ボリュームのルートディレクトリはリネームできません</source>
         <translation>The root folder of a volume cannot be renamed</translation>
@@ -82,9 +108,6 @@
         <source>変更後の名前がありません。</source>
         <translation>The new name is empty.</translation>
     </message>
-</context>
-<context>
-    <name>JQItemProviderError</name>
     <message>
         <source>NSItemProvider: データの読み込みに失敗しました</source>
         <translation>NSItemProvider: Failed to load the data</translation>
@@ -93,9 +116,6 @@
         <source>NSItemProvider: ファイルURLの読み込みに失敗しました</source>
         <translation>NSItemProvider: Failed to load the file URL</translation>
     </message>
-</context>
-<context>
-    <name>RuleKind</name>
     <message>
         <source>連番</source>
         <translation>Sequence</translation>
@@ -183,41 +203,6 @@
     <message>
         <source>各リネームのルールを組み合わせてリネームします</source>
         <translation>Rename by combining several rename rules</translation>
-    </message>
-</context>
-<context>
-    <name>UiText</name>
-    <message>
-        <source>日本語（Shift JIS）</source>
-        <translation>Japanese (Shift JIS)</translation>
-    </message>
-    <message>
-        <source>日本語（EUC）</source>
-        <translation>Japanese (EUC)</translation>
-    </message>
-    <message>
-        <source>日本語（ISO 2022-JP）</source>
-        <translation>Japanese (ISO 2022-JP)</translation>
-    </message>
-    <message>
-        <source>Unicode（UTF-8）</source>
-        <translation>Unicode (UTF-8)</translation>
-    </message>
-    <message>
-        <source>Unicode（UTF-16）</source>
-        <translation>Unicode (UTF-16)</translation>
-    </message>
-    <message>
-        <source>欧米（ASCII）</source>
-        <translation>Western (ASCII)</translation>
-    </message>
-    <message>
-        <source>欧米（ISO Latin 1）</source>
-        <translation>Western (ISO Latin 1)</translation>
-    </message>
-    <message>
-        <source>欧米（Windows Latin 1）</source>
-        <translation>Western (Windows Latin 1)</translation>
     </message>
 </context>
 </TS>

@@ -2,7 +2,39 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja" sourcelanguage="ja">
 <context>
-    <name>BRZError</name>
+    <name>UiText</name>
+    <message>
+        <source>日本語（Shift JIS）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日本語（EUC）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日本語（ISO 2022-JP）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unicode（UTF-8）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unicode（UTF-16）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>欧米（ASCII）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>欧米（ISO Latin 1）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>欧米（Windows Latin 1）</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>リネーム実行中にエラーが発生しました（エラーコード: 10001）</source>
         <translation type="unfinished"></translation>
@@ -19,9 +51,6 @@
         <source>リネーム実行直前の検証で問題が見つかりました。リネームを中止しました。リネーム対象リストをご確認ください。</source>
         <translation type="unfinished"></translation>
     </message>
-</context>
-<context>
-    <name>ItemListManager</name>
     <message numerus="yes">
         <source>名前がUTF-8で表せないため、%n 個のアイテムを追加できませんでした。</source>
         <translation type="unfinished">
@@ -40,9 +69,6 @@
             <numerusform></numerusform>
         </translation>
     </message>
-</context>
-<context>
-    <name>ItemStatus</name>
     <message>
         <source>ボリュームのルートディレクトリはリネームできません</source>
         <translation type="unfinished"></translation>
@@ -79,9 +105,6 @@
         <source>変更後の名前がありません。</source>
         <translation type="unfinished"></translation>
     </message>
-</context>
-<context>
-    <name>JQItemProviderError</name>
     <message>
         <source>NSItemProvider: データの読み込みに失敗しました</source>
         <translation type="unfinished"></translation>
@@ -90,9 +113,6 @@
         <source>NSItemProvider: ファイルURLの読み込みに失敗しました</source>
         <translation type="unfinished"></translation>
     </message>
-</context>
-<context>
-    <name>RuleKind</name>
     <message>
         <source>連番</source>
         <translation type="unfinished"></translation>
@@ -179,41 +199,6 @@
     </message>
     <message>
         <source>各リネームのルールを組み合わせてリネームします</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>UiText</name>
-    <message>
-        <source>日本語（Shift JIS）</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>日本語（EUC）</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>日本語（ISO 2022-JP）</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Unicode（UTF-8）</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Unicode（UTF-16）</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>欧米（ASCII）</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>欧米（ISO Latin 1）</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>欧米（Windows Latin 1）</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

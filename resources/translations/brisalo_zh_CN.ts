@@ -2,7 +2,39 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="ja">
 <context>
-    <name>BRZError</name>
+    <name>UiText</name>
+    <message>
+        <source>日本語（Shift JIS）</source>
+        <translation>日文（Shift JIS）</translation>
+    </message>
+    <message>
+        <source>日本語（EUC）</source>
+        <translation>日文（EUC）</translation>
+    </message>
+    <message>
+        <source>日本語（ISO 2022-JP）</source>
+        <translation>日文（ISO 2022-JP）</translation>
+    </message>
+    <message>
+        <source>Unicode（UTF-8）</source>
+        <translation>Unicode（UTF-8）</translation>
+    </message>
+    <message>
+        <source>Unicode（UTF-16）</source>
+        <translation>Unicode（UTF-16）</translation>
+    </message>
+    <message>
+        <source>欧米（ASCII）</source>
+        <translation>西欧（ASCII）</translation>
+    </message>
+    <message>
+        <source>欧米（ISO Latin 1）</source>
+        <translation>西欧（ISO Latin 1）</translation>
+    </message>
+    <message>
+        <source>欧米（Windows Latin 1）</source>
+        <translation>西欧（Windows Latin 1）</translation>
+    </message>
     <message>
         <source>リネーム実行中にエラーが発生しました（エラーコード: 10001）</source>
         <translation>重命名时发生错误（错误代码：10001）</translation>
@@ -19,9 +51,6 @@
         <source>リネーム実行直前の検証で問題が見つかりました。リネームを中止しました。リネーム対象リストをご確認ください。</source>
         <translation>重命名前的检查发现问题，已取消重命名。请检查要重命名的项目列表。</translation>
     </message>
-</context>
-<context>
-    <name>ItemListManager</name>
     <message numerus="yes">
         <source>名前がUTF-8で表せないため、%n 個のアイテムを追加できませんでした。</source>
         <translation>
@@ -40,9 +69,6 @@
             <numerusform>无法读取 %n 个文件夹，未能添加其中的内容。</numerusform>
         </translation>
     </message>
-</context>
-<context>
-    <name>ItemStatus</name>
     <message>
         <source>ボリュームのルートディレクトリはリネームできません</source>
         <translation>无法重命名卷的根目录</translation>
@@ -79,9 +105,6 @@
         <source>変更後の名前がありません。</source>
         <translation>新名称为空。</translation>
     </message>
-</context>
-<context>
-    <name>JQItemProviderError</name>
     <message>
         <source>NSItemProvider: データの読み込みに失敗しました</source>
         <translation>NSItemProvider: 数据加载失败</translation>
@@ -90,9 +113,6 @@
         <source>NSItemProvider: ファイルURLの読み込みに失敗しました</source>
         <translation>NSItemProvider: 文件 URL 加载失败</translation>
     </message>
-</context>
-<context>
-    <name>RuleKind</name>
     <message>
         <source>連番</source>
         <translation>序号</translation>
@@ -180,41 +200,6 @@
     <message>
         <source>各リネームのルールを組み合わせてリネームします</source>
         <translation>组合多个重命名规则进行重命名</translation>
-    </message>
-</context>
-<context>
-    <name>UiText</name>
-    <message>
-        <source>日本語（Shift JIS）</source>
-        <translation>日文（Shift JIS）</translation>
-    </message>
-    <message>
-        <source>日本語（EUC）</source>
-        <translation>日文（EUC）</translation>
-    </message>
-    <message>
-        <source>日本語（ISO 2022-JP）</source>
-        <translation>日文（ISO 2022-JP）</translation>
-    </message>
-    <message>
-        <source>Unicode（UTF-8）</source>
-        <translation>Unicode（UTF-8）</translation>
-    </message>
-    <message>
-        <source>Unicode（UTF-16）</source>
-        <translation>Unicode（UTF-16）</translation>
-    </message>
-    <message>
-        <source>欧米（ASCII）</source>
-        <translation>西欧（ASCII）</translation>
-    </message>
-    <message>
-        <source>欧米（ISO Latin 1）</source>
-        <translation>西欧（ISO Latin 1）</translation>
-    </message>
-    <message>
-        <source>欧米（Windows Latin 1）</source>
-        <translation>西欧（Windows Latin 1）</translation>
     </message>
 </context>
 </TS>

@@ -1,3 +1,4 @@
+#include "app/appwiring.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/appidentity.h"
 #include "platform/settingsstore.h"
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(true);
     // Our typed settings format must be in place before any settings file is opened.
     SettingsStore::format();
+    createAppServices();
 
     MainWindow window;
     window.show();

@@ -9,6 +9,7 @@
 #include "rules/sharedhelpers.h"
 #include "rules/text.h"
 #include "rules/textio/folderlisting.h"
+#include "rules/uitext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -279,14 +280,9 @@ bool mayAliasUndecodableName(const QString &path)
 
 // --- the store
 
-ItemListManager *ItemListManager::shared()
-{
-    static ItemListManager *instance = new ItemListManager(QCoreApplication::instance());
-    return instance;
-}
-
-ItemListManager::ItemListManager(QObject *parent)
+ItemListManager::ItemListManager(JQSandBoxManager *folderAccess, QObject *parent)
     : QObject(parent)
+    , m_folderAccess(folderAccess)
 {
     m_progressDisplayTask = new QTimer(this);
     m_progressDisplayTask->setSingleShot(true);
@@ -485,14 +481,14 @@ QString ItemListManager::addingReportMessage() const
     const AddingReport &r = m_lastAddingReport;
     QStringList lines;
     if (r.invalidNameCount > 0)
-        lines << tr("名前がUTF-8で表せないため、%n 個のアイテムを追加できませんでした。", nullptr,
-            int(std::min<qint64>(r.invalidNameCount, std::numeric_limits<int>::max())));
+        lines << UiText::tr("名前がUTF-8で表せないため、%n 個のアイテムを追加できませんでした。",
+            nullptr, int(std::min<qint64>(r.invalidNameCount, std::numeric_limits<int>::max())));
     if (r.missingCount > 0)
-        lines << tr("%n 個のアイテムが見つからないため、追加できませんでした。", nullptr,
+        lines << UiText::tr("%n 個のアイテムが見つからないため、追加できませんでした。", nullptr,
             int(std::min<qint64>(r.missingCount, std::numeric_limits<int>::max())));
     if (!r.unreadableFolders.isEmpty())
-        lines << tr("%n 個のフォルダを読み込めないため、その中身を追加できませんでした。", nullptr,
-            int(r.unreadableFolders.size()));
+        lines << UiText::tr("%n 個のフォルダを読み込めないため、その中身を追加できませんでした。",
+            nullptr, int(r.unreadableFolders.size()));
     return lines.join(u'\n');
 }
 
@@ -651,7 +647,7 @@ bool ItemListManager::applyFilters()
 {
     if (!updateFilteredItems())
         return false;
-    afterShownListChanged(RenameManager::ValidationTrigger::itemsChanged);
+    afterShownListChanged(RenameTypes::ValidationTrigger::itemsChanged);
     return true;
 }
 
@@ -684,7 +680,7 @@ void ItemListManager::setSortKey(SortKey key)
     setSortDescriptors({ { key, order } });
 }
 
-void ItemListManager::afterShownListChanged(RenameManager::ValidationTrigger trigger)
+void ItemListManager::afterShownListChanged(RenameTypes::ValidationTrigger trigger)
 {
     // The validation runs at once, the names are regenerated afterwards in a
     // posted step: that is the order the checks expect.
@@ -693,20 +689,14 @@ void ItemListManager::afterShownListChanged(RenameManager::ValidationTrigger tri
     requestValidation(trigger);
 }
 
-void ItemListManager::requestValidation(RenameManager::ValidationTrigger trigger)
+void ItemListManager::requestValidation(RenameTypes::ValidationTrigger trigger)
 {
     emit validationRequested(trigger);
-    if (this == shared())
-        RenameManager::shared()->validate(trigger);
 }
 
 void ItemListManager::requestPreviewLater()
 {
-    postToMain(this, [this] {
-        emit namePreviewRequested();
-        if (this == shared())
-            RenameManager::shared()->startPreviewTask();
-    });
+    postToMain(this, [this] { emit namePreviewRequested(); });
 }
 
 void ItemListManager::removeItems(const QSet<QUuid> &ids)
@@ -720,7 +710,7 @@ void ItemListManager::removeItems(const QSet<QUuid> &ids)
     QSet<QUuid> selection = m_selection;
     selection.subtract(ids);
     setSelection(selection);
-    afterShownListChanged(RenameManager::ValidationTrigger::itemsChanged);
+    afterShownListChanged(RenameTypes::ValidationTrigger::itemsChanged);
 }
 
 void ItemListManager::removeAllItems()
@@ -732,7 +722,7 @@ void ItemListManager::removeAllItems()
     m_searchKeys.clear();
     m_items.clear();
     shownListReplaced();
-    requestValidation(RenameManager::ValidationTrigger::itemsChanged);
+    requestValidation(RenameTypes::ValidationTrigger::itemsChanged);
 }
 
 void ItemListManager::moveItems(const QList<int> &rows, int destination)
@@ -790,7 +780,7 @@ void ItemListManager::commitDisplayedOrder(const QList<int> &rows, int destinati
 
     if (currentSortKey() != SortKey::none)
         setSortDescriptors({});
-    afterShownListChanged(RenameManager::ValidationTrigger::rulesChanged);
+    afterShownListChanged(RenameTypes::ValidationTrigger::rulesChanged);
 }
 
 void ItemListManager::replaceItem(
@@ -973,7 +963,8 @@ void ItemListManager::grantDroppedFolders(const QStringList &paths)
     // Before any listing begins: a dropped folder is remembered as a grant,
     // and access is started on every dropped folder and on the folder of
     // every dropped file (once per folder; asking again changes nothing).
-    JQSandBoxManager *sandbox = JQSandBoxManager::shared();
+    if (!m_folderAccess)
+        return;
     QStringList accessTargets;
     QSet<QString> seen;
     for (const QString &path : paths) {
@@ -982,7 +973,7 @@ void ItemListManager::grantDroppedFolders(const QStringList &paths)
             continue;
         const bool folder = isFolder(clean);
         if (folder)
-            sandbox->saveBookmark(clean); // a folder without a grant is found by the checks
+            m_folderAccess->saveBookmark(clean); // a folder without a grant is found by the checks
         const QString target = folder ? clean : QFileInfo(clean).path();
         if (!seen.contains(target)) {
             seen.insert(target);
@@ -990,7 +981,7 @@ void ItemListManager::grantDroppedFolders(const QStringList &paths)
         }
     }
     for (const QString &target : std::as_const(accessTargets))
-        sandbox->startAccess(target);
+        m_folderAccess->startAccess(target);
 }
 
 namespace {
@@ -1162,7 +1153,7 @@ void ItemListManager::appendItems(QList<ItemModel> newItems)
         m_itemsMaster.append(std::move(newItems));
     emit itemsMasterChanged();
     if (updateFilteredItems())
-        afterShownListChanged(RenameManager::ValidationTrigger::itemsChanged);
+        afterShownListChanged(RenameTypes::ValidationTrigger::itemsChanged);
 }
 
 void ItemListManager::endAdding()
