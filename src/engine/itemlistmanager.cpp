@@ -489,6 +489,8 @@ QString ItemListManager::addingReportMessage() const
     if (!r.unreadableFolders.isEmpty())
         lines << UiText::tr("%n 個のフォルダを読み込めないため、その中身を追加できませんでした。",
             nullptr, int(r.unreadableFolders.size()));
+    if (r.refusedWhileRenaming)
+        lines << UiText::tr("名前の変更中はアイテムを追加できません。");
     return lines.join(u'\n');
 }
 

@@ -286,6 +286,7 @@ private slots:
         QCOMPARE(tried, 1);
         QTRY_VERIFY(!list->isAdding());
         QVERIFY(list->lastAddingReport().refusedWhileRenaming);
+        QVERIFY(!list->addingReportMessage().isEmpty());
         settle();
         QCOMPARE(list->itemsMaster().size(), names.size());
         for (const ItemModel &item : list->itemsMaster()) {
