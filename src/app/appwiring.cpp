@@ -2,6 +2,8 @@
 
 #include "app/settingsmanager.h"
 
+#include "export/exportcsvmanager.h"
+
 #include "engine/globaldatamodel.h"
 #include "engine/itemlistmanager.h"
 #include "engine/jqsandboxmanager.h"
@@ -22,6 +24,7 @@ AppServices createAppServices()
         s.globalData = GlobalDataModel::shared();
         s.rename = new RenameManager(s.itemList, s.sidebar, s.sandbox, owner);
         s.globalData->followRenamePhase(s.rename);
+        s.exportCsv = new ExportCSVManager(s.itemList, owner);
         return s;
     }();
     return services;
