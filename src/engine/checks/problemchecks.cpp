@@ -266,6 +266,26 @@ QString readRealPath(const QString &path)
     return out;
 }
 
+QString RealPaths::of(const QString &path)
+{
+    if (path.isEmpty() || isRoot(path))
+        return path;
+    if (const auto it = m_known.constFind(path); it != m_known.cend())
+        return *it;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return path;
+    const QString parent = of(slash == 0 ? QStringLiteral("/") : path.left(slash));
+    const QString inParent
+        = isRoot(parent) ? parent + path.mid(slash + 1) : parent + path.mid(slash);
+    struct stat st;
+    const bool isLink
+        = ::lstat(QFile::encodeName(inParent).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+    const QString real = isLink ? readRealPath(inParent) : inParent;
+    m_known.insert(path, real);
+    return real;
+}
+
 namespace {
 
 // Shown items by folder, sorted by components once, so the folders at or
@@ -349,15 +369,22 @@ QList<IncludedItems> includedItems(
     // some folder's path reads otherwise than its real place is there more
     // to find.
     QHash<QString, QString> realFolder;
+    RealPaths realPaths;
     bool linked = false;
     const QString *lastFolder = nullptr;
+    // Only a listed folder can hold anything by its real place (a link item
+    // holds by its path only); the run's own check looks at the disk again.
+    const bool anyFolder = std::any_of(
+        items.cbegin(), items.cend(), [](const ItemModel &item) { return item.isFolder(); });
     for (const ItemModel &item : items) {
+        if (!anyFolder)
+            break;
         if (lastFolder && *lastFolder == item.parentUrl)
             continue;
         lastFolder = &item.parentUrl;
         if (realFolder.contains(item.parentUrl))
             continue;
-        const QString real = realPathOf(item.parentUrl);
+        const QString real = realPathOf ? realPathOf(item.parentUrl) : realPaths.of(item.parentUrl);
         linked = linked || real != item.parentUrl;
         realFolder.insert(item.parentUrl, real);
     }

@@ -115,6 +115,16 @@ struct IncludedItems {
 using RealPathOf = std::function<QString(const QString &path)>;
 QString readRealPath(const QString &path);
 
+// Real paths of many folders of one tree: each folder's parent is resolved
+// once, so a folder costs one lstat(2) unless it is a link.
+class RealPaths {
+public:
+    QString of(const QString &path);
+
+private:
+    QHash<QString, QString> m_known;
+};
+
 // For every shown folder whose directory flag reads true, the shown items
 // strictly below it: below its path, or below its real place on disk (an
 // item listed through a link to the folder or to one of its parents). The
@@ -123,8 +133,7 @@ QString readRealPath(const QString &path);
 // result, are asked for their directory flag; for every other item the
 // answer could not change what it holds.
 QList<IncludedItems> includedItems(const Snapshot &items,
-    const DirectoryTest &isDirectory = readIsDirectory,
-    const RealPathOf &realPathOf = readRealPath);
+    const DirectoryTest &isDirectory = readIsDirectory, const RealPathOf &realPathOf = {});
 
 // ---- Decision ---------------------------------------------------------------
 

@@ -24,6 +24,8 @@ ItemModel entryFor(const QString &path, const QString &newName = QString())
     e.newName = newName.isNull() ? e.previousName : newName;
     struct stat st;
     e.isExists = ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    if (e.isExists && S_ISDIR(st.st_mode))
+        e.itemType = ItemModel::ItemType::folder;
     return e;
 }
 
