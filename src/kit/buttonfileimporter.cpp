@@ -41,6 +41,11 @@ ButtonFileImporter::ButtonFileImporter(const std::optional<QString> &titleKey, Q
     }
 }
 
+QFileDialog *ButtonFileImporter::dialog() const
+{
+    return m_dialog;
+}
+
 bool ButtonFileImporter::present()
 {
     if (!m_button || m_dialog)

@@ -36,7 +36,7 @@ public:
 
     QAbstractButton *button() const { return m_button; }
     bool isPresented() const { return !m_dialog.isNull(); }
-    QFileDialog *dialog() const { return m_dialog; }
+    QFileDialog *dialog() const;
 
     // Opens the panel (as a click does); false when there is no button or a
     // panel is already up.
