@@ -1,3 +1,9 @@
+#include "app/appservices.h"
+#include "engine/globaldatamodel.h"
+#include "engine/itemlistmanager.h"
+#include "engine/jqsandboxmanager.h"
+#include "engine/renamemanager.h"
+#include "engine/sidebarmanager.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/appidentity.h"
 #include "platform/settingsstore.h"
@@ -17,7 +23,13 @@ int main(int argc, char *argv[])
     // Our typed settings format must be in place before any settings file is opened.
     SettingsStore::format();
 
-    MainWindow window;
+    AppServices services;
+    services.globalData = GlobalDataModel::shared();
+    services.sidebar = SidebarManager::shared();
+    services.itemList = ItemListManager::shared();
+    services.rename = RenameManager::shared();
+    services.sandbox = JQSandBoxManager::shared();
+    MainWindow window(services);
     window.show();
     return app.exec();
 }
