@@ -67,7 +67,8 @@ ItemTableView::ItemTableView(
     header->setSectionsClickable(true);
     header->setSectionsMovable(true);
     header->setStretchLastSection(false);
-    header->setMinimumSectionSize(ItemColumns::kMarkColumnWidth);
+    // Low enough that a stored narrow width shows as stored; drags clamp.
+    header->setMinimumSectionSize(8);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setSectionResizeMode(ItemTableModel::kMarkColumn, QHeaderView::Fixed);
