@@ -49,8 +49,9 @@ MainWindow::MainWindow(const AppServices &services, QWidget *parent)
     QLineEdit *search = itemListView()->searchField();
     search->setMinimumWidth(220);
     search->setMaximumWidth(320);
+    // A widget that is hidden when it enters a toolbar stays hidden there.
+    search->setVisible(true);
     m_toolbar->addWidget(search);
-    search->show();
     addToolBar(Qt::TopToolBarArea, m_toolbar);
 
     ItemTableView *table = itemListView()->table();
