@@ -21,7 +21,7 @@
 #include <optional>
 
 class QAbstractButton;
-class QFileDialog;
+#include <QFileDialog>
 
 class ButtonFileImporter : public QWidget {
     Q_OBJECT

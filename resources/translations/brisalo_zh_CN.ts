@@ -1,0 +1,220 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="ja">
+<context>
+    <name>BRZError</name>
+    <message>
+        <source>リネーム実行中にエラーが発生しました（エラーコード: 10001）</source>
+        <translation>重命名时发生错误（错误代码：10001）</translation>
+    </message>
+    <message>
+        <source>リネーム実行中にエラーが発生しました（エラーコード: 10002）</source>
+        <translation>重命名时发生错误（错误代码：10002）</translation>
+    </message>
+    <message>
+        <source>不明なエラーが発生しました（エラーコード: -1）</source>
+        <translation>发生未知错误（错误代码：-1）</translation>
+    </message>
+    <message>
+        <source>リネーム実行直前の検証で問題が見つかりました。リネームを中止しました。リネーム対象リストをご確認ください。</source>
+        <translation>重命名前的检查发现问题，已取消重命名。请检查要重命名的项目列表。</translation>
+    </message>
+</context>
+<context>
+    <name>ItemListManager</name>
+    <message numerus="yes">
+        <source>名前がUTF-8で表せないため、%n 個のアイテムを追加できませんでした。</source>
+        <translation>
+            <numerusform>%n 个项目的名称无法以 UTF-8 表示，未能添加。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 個のアイテムが見つからないため、追加できませんでした。</source>
+        <translation>
+            <numerusform>找不到 %n 个项目，未能添加。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 個のフォルダを読み込めないため、その中身を追加できませんでした。</source>
+        <translation>
+            <numerusform>无法读取 %n 个文件夹，未能添加其中的内容。</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ItemStatus</name>
+    <message>
+        <source>ボリュームのルートディレクトリはリネームできません</source>
+        <translation>无法重命名卷的根目录</translation>
+    </message>
+    <message>
+        <source>アイテムが見つかりません</source>
+        <translation>找不到项目</translation>
+    </message>
+    <message>
+        <source>変更後と同じ名前のアイテムがすでに存在するのでリネームできません</source>
+        <translation>已存在与新名称相同的项目，无法重命名</translation>
+    </message>
+    <message>
+        <source>自身に含まれるアイテムが処理対象に存在するのでリネームできません</source>
+        <translation>其中包含的项目也在处理列表中，无法重命名</translation>
+    </message>
+    <message>
+        <source>名前の変更はありません</source>
+        <translation>名称没有变化</translation>
+    </message>
+    <message>
+        <source>“.”（ドット）で始まる名前はシステムだけが使用できます。別の名前を指定してください。</source>
+        <translation>以“.”（点）开头的名称仅供系统使用。请指定其他名称。</translation>
+    </message>
+    <message>
+        <source>“:”（コロン）を含む名前は使用できません。別の名前を使用してください。</source>
+        <translation>名称不能包含“:”（冒号）。请使用其他名称。</translation>
+    </message>
+    <message>
+        <source>タブを含む名前は使用できません。別の名前を使用してください。</source>
+        <translation>名称不能包含制表符。请使用其他名称。</translation>
+    </message>
+    <message>
+        <source>変更後の名前がありません。</source>
+        <translation>新名称为空。</translation>
+    </message>
+</context>
+<context>
+    <name>JQItemProviderError</name>
+    <message>
+        <source>NSItemProvider: データの読み込みに失敗しました</source>
+        <translation>NSItemProvider: 数据加载失败</translation>
+    </message>
+    <message>
+        <source>NSItemProvider: ファイルURLの読み込みに失敗しました</source>
+        <translation>NSItemProvider: 文件 URL 加载失败</translation>
+    </message>
+</context>
+<context>
+    <name>RuleKind</name>
+    <message>
+        <source>連番</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>連番を使ってリネームします</source>
+        <translation>使用序号重命名</translation>
+    </message>
+    <message>
+        <source>文字種変換</source>
+        <translation>字符类型转换</translation>
+    </message>
+    <message>
+        <source>文字種を変換します</source>
+        <translation>转换字符类型</translation>
+    </message>
+    <message>
+        <source>正規表現</source>
+        <translation>正则表达式</translation>
+    </message>
+    <message>
+        <source>正規表現を使ってリネームします</source>
+        <translation>使用正则表达式重命名</translation>
+    </message>
+    <message>
+        <source>文字列置換</source>
+        <translation>替换文本</translation>
+    </message>
+    <message>
+        <source>文字列を置換します</source>
+        <translation>替换名称中的文本</translation>
+    </message>
+    <message>
+        <source>文字列追加</source>
+        <translation>添加文本</translation>
+    </message>
+    <message>
+        <source>文字列を追加します</source>
+        <translation>向名称添加文本</translation>
+    </message>
+    <message>
+        <source>文字列削除</source>
+        <translation>删除文本</translation>
+    </message>
+    <message>
+        <source>文字列を削除します</source>
+        <translation>从名称中删除文本</translation>
+    </message>
+    <message>
+        <source>拡張子</source>
+        <translation>扩展名</translation>
+    </message>
+    <message>
+        <source>拡張子をリネームします</source>
+        <translation>重命名扩展名</translation>
+    </message>
+    <message>
+        <source>データ使用</source>
+        <translation>使用数据</translation>
+    </message>
+    <message>
+        <source>テキストデータを使ってリネームします</source>
+        <translation>使用文本数据重命名</translation>
+    </message>
+    <message>
+        <source>メタデータ</source>
+        <translation>元数据</translation>
+    </message>
+    <message>
+        <source>メタデータを使ってリネームします</source>
+        <translation>使用元数据重命名</translation>
+    </message>
+    <message>
+        <source>親フォルダ名</source>
+        <translation>父文件夹名称</translation>
+    </message>
+    <message>
+        <source>親フォルダ名を使ってリネームします</source>
+        <translation>使用父文件夹名称重命名</translation>
+    </message>
+    <message>
+        <source>リネームフロー</source>
+        <translation>重命名流程</translation>
+    </message>
+    <message>
+        <source>各リネームのルールを組み合わせてリネームします</source>
+        <translation>组合多个重命名规则进行重命名</translation>
+    </message>
+</context>
+<context>
+    <name>UiText</name>
+    <message>
+        <source>日本語（Shift JIS）</source>
+        <translation>日文（Shift JIS）</translation>
+    </message>
+    <message>
+        <source>日本語（EUC）</source>
+        <translation>日文（EUC）</translation>
+    </message>
+    <message>
+        <source>日本語（ISO 2022-JP）</source>
+        <translation>日文（ISO 2022-JP）</translation>
+    </message>
+    <message>
+        <source>Unicode（UTF-8）</source>
+        <translation>Unicode（UTF-8）</translation>
+    </message>
+    <message>
+        <source>Unicode（UTF-16）</source>
+        <translation>Unicode（UTF-16）</translation>
+    </message>
+    <message>
+        <source>欧米（ASCII）</source>
+        <translation>西欧（ASCII）</translation>
+    </message>
+    <message>
+        <source>欧米（ISO Latin 1）</source>
+        <translation>西欧（ISO Latin 1）</translation>
+    </message>
+    <message>
+        <source>欧米（Windows Latin 1）</source>
+        <translation>西欧（Windows Latin 1）</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,91 @@
+#include "app/translations.h"
+#include "kit/textencodingpicker.h"
+#include "rules/sharedhelpers.h"
+#include "rules/uitext.h"
+#include "testsupport.h"
+
+#include <QFile>
+
+class TestTranslations : public QObject {
+    Q_OBJECT
+
+    static QString ruleKindTitle() { return QCoreApplication::translate("RuleKind", "連番"); }
+    static QString qtCancel() { return QCoreApplication::translate("QPlatformTheme", "Cancel"); }
+
+private slots:
+    void tablesAreBuiltIn()
+    {
+        for (const char *name : { "en", "zh_CN", "ja" })
+            QVERIFY2(QFile::exists(QStringLiteral(":/i18n/brisalo_%1.qm").arg(name)), name);
+    }
+
+    void tableByFirstLanguage_data()
+    {
+        QTest::addColumn<QStringList>("languages");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("ja") << QStringList { "ja", "en" } << "ja";
+        QTest::newRow("ja-JP") << QStringList { "ja-JP" } << "ja";
+        QTest::newRow("zh_TW") << QStringList { "zh_TW" } << "zh_CN";
+        QTest::newRow("zh-Hant-TW") << QStringList { "zh-Hant-TW", "en" } << "zh_CN";
+        QTest::newRow("zh-CN") << QStringList { "zh-CN" } << "zh_CN";
+        QTest::newRow("fr") << QStringList { "fr-FR", "ja" } << "en";
+        QTest::newRow("en-US") << QStringList { "en-US" } << "en";
+        QTest::newRow("C") << QStringList { "C" } << "en";
+        QTest::newRow("none") << QStringList {} << "en";
+    }
+    void tableByFirstLanguage()
+    {
+        QFETCH(QStringList, languages);
+        QFETCH(QString, table);
+        QCOMPARE(Translations::tableFor(languages), table);
+    }
+
+    // Installs one language after another in this process, as a user would
+    // change languages between launches.
+    void installedTablesTranslate()
+    {
+        auto &app = *QCoreApplication::instance();
+
+        Translations::install(app, { "en-US" });
+        QCOMPARE(ruleKindTitle(), "Sequence");
+        QCOMPARE(UiText::tr("日本語（EUC）"), "Japanese (EUC)");
+        // A key without an entry shows the key.
+        QCOMPARE(UiText::tr("未登録のキー"), "未登録のキー");
+        QCOMPARE(qtCancel(), "Cancel");
+
+        Translations::install(app, { "zh-Hant-TW", "en" });
+        QCOMPARE(ruleKindTitle(), "序号");
+        QCOMPARE(localizedText("ja", "en", QStringLiteral("zh")), "zh");
+        QVERIFY(qtCancel() != "Cancel");
+
+        Translations::install(app, { "ja", "en" });
+        QCOMPARE(ruleKindTitle(), "連番");
+        QCOMPARE(UiText::tr("日本語（EUC）"), "日本語（EUC）");
+        // Texts chosen by language agree with the tables.
+        QCOMPARE(localizedText("ja", "en"), "ja");
+        QVERIFY(qtCancel() != "Cancel");
+
+        Translations::install(app, { "fr-FR" });
+        QCOMPARE(ruleKindTitle(), "Sequence");
+        QCOMPARE(qtCancel(), "Cancel");
+        QCOMPARE(localizedText("ja", "en", QStringLiteral("zh")), "en");
+
+        Translations::install(app, { "C" });
+        QCOMPARE(ruleKindTitle(), "Sequence");
+        QCOMPARE(localizedText("ja", "en"), "en");
+    }
+
+    // The picker's sections come from the names in the language in force
+    // when they are first built.
+    void encodingSectionsInEnglish()
+    {
+        Translations::install(*QCoreApplication::instance(), { "en" });
+        QStringList titles;
+        for (const auto &group : TextEncodingPicker::encodingGroups())
+            titles.append(group.title);
+        QCOMPARE(titles, (QStringList { "Japanese", "Unicode", "Western" }));
+    }
+};
+
+BRISALO_WIDGET_TEST_MAIN(TestTranslations)
+#include "tst_translations.moc"
