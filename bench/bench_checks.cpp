@@ -4,6 +4,7 @@
 // items, decision); "rules" the one after new names (cached listings,
 // duplicates, decision).
 
+#include "benchmanagers.h"
 #include "engine/checks/problemchecks.h"
 #include "engine/itemlistmanager.h"
 #include "engine/jqsandboxmanager.h"
@@ -148,8 +149,8 @@ int main(int argc, char **argv)
 
     // The same through the manager and the item list, the posted writes of
     // the marks and the decision included.
-    ItemListManager *list = ItemListManager::shared();
-    RenameManager *manager = RenameManager::shared();
+    ItemListManager *list = &benchManagers().list;
+    RenameManager *manager = &benchManagers().rename;
     // As after adding the folder: access to it is granted and held.
     JQSandBoxManager::shared()->saveBookmark(root.path());
     list->appendItems(shown);

@@ -4,6 +4,7 @@
 //
 //     bench_generation [item counts...]      (default: 1000 100000)
 
+#include "benchmanagers.h"
 #include "engine/itemlistmanager.h"
 #include "engine/renamemanager.h"
 #include "engine/sidebarmanager.h"
@@ -74,7 +75,7 @@ struct Figures {
 
 Figures measureOnce(const QString &text)
 {
-    SidebarManager *sidebar = SidebarManager::shared();
+    SidebarManager *sidebar = &benchManagers().sidebar;
     QEventLoop loop;
     QElapsedTimer clock;
     clock.start();
@@ -127,7 +128,7 @@ Figures measureOnce(const QString &text)
 
 void run(int count)
 {
-    ItemListManager *list = ItemListManager::shared();
+    ItemListManager *list = &benchManagers().list;
     list->removeAllItems();
     list->appendItems(makeItems(count));
     spinUntil([&] { return list->items().size() == count; });
@@ -179,7 +180,7 @@ int main(int argc, char **argv)
         counts = { 1000, 100000 };
 
     // A flow of three rules, selected.
-    SidebarManager *sidebar = SidebarManager::shared();
+    SidebarManager *sidebar = &benchManagers().sidebar;
     QList<SidebarSection> sections = sidebar->sidebarSection();
     FlowPreset flow;
     flow.title = QStringLiteral("Bench flow");

@@ -8,6 +8,7 @@
 //     bench_mainwindow [files-per-folder] [folders]
 
 #include "app/appservices.h"
+#include "app/appwiring.h"
 #include "engine/globaldatamodel.h"
 #include "engine/itemlistmanager.h"
 #include "engine/jqsandboxmanager.h"
@@ -158,12 +159,7 @@ int main(int argc, char *argv[])
     makeTree(dir.path(), folders, perFolder);
     const QStringList roots = folderPaths(dir.path());
 
-    AppServices services;
-    services.globalData = GlobalDataModel::shared();
-    services.sidebar = SidebarManager::shared();
-    services.itemList = ItemListManager::shared();
-    services.rename = RenameManager::shared();
-    services.sandbox = JQSandBoxManager::shared();
+    const AppServices services = createAppServices();
     ItemListManager *list = services.itemList;
     RenameManager *rename = services.rename;
     list->setDepthOfFolder(1);

@@ -4,6 +4,7 @@
 // checks after it; its three pauses set to zero), against a bare loop making
 // the same two no-replace renames per file.
 
+#include "benchmanagers.h"
 #include "engine/itemlistmanager.h"
 #include "engine/jqsandboxmanager.h"
 #include "engine/renamemanager.h"
@@ -119,8 +120,8 @@ void settle()
 
 double managerRun(const QString &folder)
 {
-    ItemListManager *list = ItemListManager::shared();
-    RenameManager *manager = RenameManager::shared();
+    ItemListManager *list = &benchManagers().list;
+    RenameManager *manager = &benchManagers().rename;
     list->removeAllItems();
     settle();
     JQSandBoxManager::shared()->saveBookmark(folder);

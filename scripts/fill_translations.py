@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Fills the English and Chinese tables from translations kept here.
 
-Run after lupdate: every entry whose source text is listed below gets its
-translation (and loses the "unfinished" mark); other entries are left alone.
+Run after lupdate (ninja -C build brisalo_gui_lupdate), then run lupdate once
+more so the files keep its layout. Every entry whose source text is listed
+below gets its translation (and loses the "unfinished" mark); other entries
+are left alone.
 Counted texts give a list of forms (English: one, many; Chinese: one form).
 """
 import sys
@@ -85,6 +87,8 @@ TEXTS = {
     "リネームフロー": ("Rename Flow", "重命名流程"),
     "各リネームのルールを組み合わせてリネームします":
         ("Rename by combining several rename rules", "组合多个重命名规则进行重命名"),
+    # Kit controls
+    "ヘルプ": ("Help", "帮助"),
     # Encoding names (the text before the bracket names the picker's section)
     "日本語（Shift JIS）": ("Japanese (Shift JIS)", "日文（Shift JIS）"),
     "日本語（EUC）": ("Japanese (EUC)", "日文（EUC）"),

@@ -2,89 +2,43 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
-    <name>BRZError</name>
+    <name>UiText</name>
     <message>
-        <source>リネーム実行中にエラーが発生しました（エラーコード: 10001）</source>
-        <translation>An error occurred while renaming (error code: 10001)</translation>
-    </message>
-    <message>
-        <source>リネーム実行中にエラーが発生しました（エラーコード: 10002）</source>
-        <translation>An error occurred while renaming (error code: 10002)</translation>
+        <source>日本語（Shift JIS）</source>
+        <translation>Japanese (Shift JIS)</translation>
     </message>
     <message>
-        <source>不明なエラーが発生しました（エラーコード: -1）</source>
-        <translation>An unknown error occurred (error code: -1)</translation>
+        <source>日本語（EUC）</source>
+        <translation>Japanese (EUC)</translation>
     </message>
     <message>
-        <source>リネーム実行直前の検証で問題が見つかりました。リネームを中止しました。リネーム対象リストをご確認ください。</source>
-        <translation>A problem was found in the check just before renaming, so renaming was cancelled. Please check the list of items to rename.</translation>
-    </message>
-</context>
-<context>
-    <name>ItemListManager</name>
-    <message numerus="yes">
-        <source>名前がUTF-8で表せないため、%n 個のアイテムを追加できませんでした。</source>
-        <translation>
-            <numerusform>%n item could not be added because its name is not valid UTF-8.</numerusform>
-            <numerusform>%n items could not be added because their names are not valid UTF-8.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n 個のアイテムが見つからないため、追加できませんでした。</source>
-        <translation>
-            <numerusform>%n item could not be added because it was not found.</numerusform>
-            <numerusform>%n items could not be added because they were not found.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n 個のフォルダを読み込めないため、その中身を追加できませんでした。</source>
-        <translation>
-            <numerusform>The contents of %n folder could not be added because it could not be read.</numerusform>
-            <numerusform>The contents of %n folders could not be added because they could not be read.</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
-    <name>ItemStatus</name>
-    <message>
-        <source>ボリュームのルートディレクトリはリネームできません</source>
-        <translation>The root folder of a volume cannot be renamed</translation>
+        <source>日本語（ISO 2022-JP）</source>
+        <translation>Japanese (ISO 2022-JP)</translation>
     </message>
     <message>
-        <source>アイテムが見つかりません</source>
-        <translation>Item not found</translation>
+        <source>Unicode（UTF-8）</source>
+        <translation>Unicode (UTF-8)</translation>
     </message>
     <message>
-        <source>変更後と同じ名前のアイテムがすでに存在するのでリネームできません</source>
-        <translation>Cannot rename because an item with the new name already exists</translation>
+        <source>Unicode（UTF-16）</source>
+        <translation>Unicode (UTF-16)</translation>
     </message>
     <message>
-        <source>自身に含まれるアイテムが処理対象に存在するのでリネームできません</source>
-        <translation>Cannot rename because items inside it are also in the list</translation>
+        <source>欧米（ASCII）</source>
+        <translation>Western (ASCII)</translation>
     </message>
     <message>
-        <source>名前の変更はありません</source>
-        <translation>The name does not change</translation>
+        <source>欧米（ISO Latin 1）</source>
+        <translation>Western (ISO Latin 1)</translation>
     </message>
     <message>
-        <source>“.”（ドット）で始まる名前はシステムだけが使用できます。別の名前を指定してください。</source>
-        <translation>Names that begin with “.” (a dot) are reserved for the system. Please choose another name.</translation>
+        <source>欧米（Windows Latin 1）</source>
+        <translation>Western (Windows Latin 1)</translation>
     </message>
     <message>
-        <source>“:”（コロン）を含む名前は使用できません。別の名前を使用してください。</source>
-        <translation>Names cannot contain “:” (a colon). Please use another name.</translation>
+        <source>ヘルプ</source>
+        <translation>Help</translation>
     </message>
-    <message>
-        <source>タブを含む名前は使用できません。別の名前を使用してください。</source>
-        <translation>Names cannot contain a tab. Please use another name.</translation>
-    </message>
-    <message>
-        <source>変更後の名前がありません。</source>
-        <translation>The new name is empty.</translation>
-    </message>
-</context>
-<context>
-    <name>JQItemProviderError</name>
     <message>
         <source>NSItemProvider: データの読み込みに失敗しました</source>
         <translation>NSItemProvider: Failed to load the data</translation>
@@ -93,9 +47,6 @@
         <source>NSItemProvider: ファイルURLの読み込みに失敗しました</source>
         <translation>NSItemProvider: Failed to load the file URL</translation>
     </message>
-</context>
-<context>
-    <name>RuleKind</name>
     <message>
         <source>連番</source>
         <translation>Sequence</translation>
@@ -184,40 +135,339 @@
         <source>各リネームのルールを組み合わせてリネームします</source>
         <translation>Rename by combining several rename rules</translation>
     </message>
-</context>
-<context>
-    <name>UiText</name>
-    <message>
-        <source>日本語（Shift JIS）</source>
-        <translation>Japanese (Shift JIS)</translation>
+    <message numerus="yes">
+        <source>名前がUTF-8で表せないため、%n 個のアイテムを追加できませんでした。</source>
+        <translation>
+            <numerusform>%n item could not be added because its name is not valid UTF-8.</numerusform>
+            <numerusform>%n items could not be added because their names are not valid UTF-8.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 個のアイテムが見つからないため、追加できませんでした。</source>
+        <translation>
+            <numerusform>%n item could not be added because it was not found.</numerusform>
+            <numerusform>%n items could not be added because they were not found.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 個のフォルダを読み込めないため、その中身を追加できませんでした。</source>
+        <translation>
+            <numerusform>The contents of %n folder could not be added because it could not be read.</numerusform>
+            <numerusform>The contents of %n folders could not be added because they could not be read.</numerusform>
+        </translation>
     </message>
     <message>
-        <source>日本語（EUC）</source>
-        <translation>Japanese (EUC)</translation>
+        <source>ボリュームのルートディレクトリはリネームできません</source>
+        <translation>The root folder of a volume cannot be renamed</translation>
     </message>
     <message>
-        <source>日本語（ISO 2022-JP）</source>
-        <translation>Japanese (ISO 2022-JP)</translation>
+        <source>アイテムが見つかりません</source>
+        <translation>Item not found</translation>
     </message>
     <message>
-        <source>Unicode（UTF-8）</source>
-        <translation>Unicode (UTF-8)</translation>
+        <source>変更後と同じ名前のアイテムがすでに存在するのでリネームできません</source>
+        <translation>Cannot rename because an item with the new name already exists</translation>
     </message>
     <message>
-        <source>Unicode（UTF-16）</source>
-        <translation>Unicode (UTF-16)</translation>
+        <source>自身に含まれるアイテムが処理対象に存在するのでリネームできません</source>
+        <translation>Cannot rename because items inside it are also in the list</translation>
     </message>
     <message>
-        <source>欧米（ASCII）</source>
-        <translation>Western (ASCII)</translation>
+        <source>名前の変更はありません</source>
+        <translation>The name does not change</translation>
     </message>
     <message>
-        <source>欧米（ISO Latin 1）</source>
-        <translation>Western (ISO Latin 1)</translation>
+        <source>“.”（ドット）で始まる名前はシステムだけが使用できます。別の名前を指定してください。</source>
+        <translation>Names that begin with “.” (a dot) are reserved for the system. Please choose another name.</translation>
     </message>
     <message>
-        <source>欧米（Windows Latin 1）</source>
-        <translation>Western (Windows Latin 1)</translation>
+        <source>“:”（コロン）を含む名前は使用できません。別の名前を使用してください。</source>
+        <translation>Names cannot contain “:” (a colon). Please use another name.</translation>
+    </message>
+    <message>
+        <source>タブを含む名前は使用できません。別の名前を使用してください。</source>
+        <translation>Names cannot contain a tab. Please use another name.</translation>
+    </message>
+    <message>
+        <source>変更後の名前がありません。</source>
+        <translation>The new name is empty.</translation>
+    </message>
+    <message>
+        <source>指定されたオプションとリソース値で作成された URL のブックマークデータを作成できませんでした</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>セキュリティスコープが取得できませんでした</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不明なエラーが発生しました。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リネーム実行中にエラーが発生しました（エラーコード: 10001）</source>
+        <translation>An error occurred while renaming (error code: 10001)</translation>
+    </message>
+    <message>
+        <source>リネーム実行中にエラーが発生しました（エラーコード: 10002）</source>
+        <translation>An error occurred while renaming (error code: 10002)</translation>
+    </message>
+    <message>
+        <source>不明なエラーが発生しました（エラーコード: -1）</source>
+        <translation>An unknown error occurred (error code: -1)</translation>
+    </message>
+    <message>
+        <source>リネーム実行直前の検証で問題が見つかりました。リネームを中止しました。リネーム対象リストをご確認ください。</source>
+        <translation>A problem was found in the check just before renaming, so renaming was cancelled. Please check the list of items to rename.</translation>
+    </message>
+    <message>
+        <source>先頭から</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>末尾から</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>位置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文字目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>起点の方向</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>拡張子を保持</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新しい拡張子</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ここに拡張子を入力</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>元の拡張子を付加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>拡張子を対象に含める</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>アルファベットの大文字と小文字を無視</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>設定できる項目はありません</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>削除する範囲</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文字数を指定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>指定位置以降のすべて</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>起点と位置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>削除する文字数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>削除の場所</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文字を削除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>挿入する場所</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>区切り文字を追加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>親フォルダ名の前</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ここに区切り文字を入力</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>親フォルダ名の後</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未実装</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リネームルール選択なし</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>左のサイドバーからリネームの種類を選択してください。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>書き出すデータがありません。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>変更前</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>変更後</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>作成日</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>変更日</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>追加順</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>撮影日（読み込める場合）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>パス</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>サムネイル</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>選択したテキストエンコーディングでは書き込めない文字が含まれているため、ファイルを作成できませんでした。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ヘッダー行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%lld行目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ほか %lld 件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@で保存できない文字があります。
+UTF-8など別のテキストエンコーディングを選択してください。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>書き出す列名（ドラッグで並び替え可）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>追加可能な列名（「入」にすると追加）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@列を書き出す</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSVデータの生成に失敗しました。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称未設定リネーム結果</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リネーム結果を書き出す</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>列の設定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>オプション設定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>各列名を1行目に含める</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存先を選択…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSVを生成中…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSVデータの生成に失敗しました</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSVを書き出すにはテキストエンコーディングを変更する必要があります。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UTF-8で書き出す…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSVファイルを書き出せませんでした</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSVを書き出しました</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSVファイルの書き出しが完了しました。</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

@@ -2,86 +2,43 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja" sourcelanguage="ja">
 <context>
-    <name>BRZError</name>
+    <name>UiText</name>
     <message>
-        <source>リネーム実行中にエラーが発生しました（エラーコード: 10001）</source>
+        <source>日本語（Shift JIS）</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>リネーム実行中にエラーが発生しました（エラーコード: 10002）</source>
+        <source>日本語（EUC）</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>不明なエラーが発生しました（エラーコード: -1）</source>
+        <source>日本語（ISO 2022-JP）</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>リネーム実行直前の検証で問題が見つかりました。リネームを中止しました。リネーム対象リストをご確認ください。</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>ItemListManager</name>
-    <message numerus="yes">
-        <source>名前がUTF-8で表せないため、%n 個のアイテムを追加できませんでした。</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n 個のアイテムが見つからないため、追加できませんでした。</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n 個のフォルダを読み込めないため、その中身を追加できませんでした。</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-</context>
-<context>
-    <name>ItemStatus</name>
-    <message>
-        <source>ボリュームのルートディレクトリはリネームできません</source>
+        <source>Unicode（UTF-8）</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>アイテムが見つかりません</source>
+        <source>Unicode（UTF-16）</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>変更後と同じ名前のアイテムがすでに存在するのでリネームできません</source>
+        <source>欧米（ASCII）</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>自身に含まれるアイテムが処理対象に存在するのでリネームできません</source>
+        <source>欧米（ISO Latin 1）</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>名前の変更はありません</source>
+        <source>欧米（Windows Latin 1）</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>“.”（ドット）で始まる名前はシステムだけが使用できます。別の名前を指定してください。</source>
+        <source>ヘルプ</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>“:”（コロン）を含む名前は使用できません。別の名前を使用してください。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>タブを含む名前は使用できません。別の名前を使用してください。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>変更後の名前がありません。</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>JQItemProviderError</name>
     <message>
         <source>NSItemProvider: データの読み込みに失敗しました</source>
         <translation type="unfinished"></translation>
@@ -90,9 +47,6 @@
         <source>NSItemProvider: ファイルURLの読み込みに失敗しました</source>
         <translation type="unfinished"></translation>
     </message>
-</context>
-<context>
-    <name>RuleKind</name>
     <message>
         <source>連番</source>
         <translation type="unfinished"></translation>
@@ -181,39 +135,335 @@
         <source>各リネームのルールを組み合わせてリネームします</source>
         <translation type="unfinished"></translation>
     </message>
-</context>
-<context>
-    <name>UiText</name>
+    <message numerus="yes">
+        <source>名前がUTF-8で表せないため、%n 個のアイテムを追加できませんでした。</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 個のアイテムが見つからないため、追加できませんでした。</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 個のフォルダを読み込めないため、その中身を追加できませんでした。</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
     <message>
-        <source>日本語（Shift JIS）</source>
+        <source>ボリュームのルートディレクトリはリネームできません</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>日本語（EUC）</source>
+        <source>アイテムが見つかりません</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>日本語（ISO 2022-JP）</source>
+        <source>変更後と同じ名前のアイテムがすでに存在するのでリネームできません</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Unicode（UTF-8）</source>
+        <source>自身に含まれるアイテムが処理対象に存在するのでリネームできません</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Unicode（UTF-16）</source>
+        <source>名前の変更はありません</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>欧米（ASCII）</source>
+        <source>“.”（ドット）で始まる名前はシステムだけが使用できます。別の名前を指定してください。</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>欧米（ISO Latin 1）</source>
+        <source>“:”（コロン）を含む名前は使用できません。別の名前を使用してください。</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>欧米（Windows Latin 1）</source>
+        <source>タブを含む名前は使用できません。別の名前を使用してください。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>変更後の名前がありません。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>指定されたオプションとリソース値で作成された URL のブックマークデータを作成できませんでした</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>セキュリティスコープが取得できませんでした</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不明なエラーが発生しました。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リネーム実行中にエラーが発生しました（エラーコード: 10001）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リネーム実行中にエラーが発生しました（エラーコード: 10002）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不明なエラーが発生しました（エラーコード: -1）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リネーム実行直前の検証で問題が見つかりました。リネームを中止しました。リネーム対象リストをご確認ください。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>先頭から</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>末尾から</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>位置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文字目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>起点の方向</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>拡張子を保持</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新しい拡張子</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ここに拡張子を入力</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>元の拡張子を付加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>拡張子を対象に含める</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>アルファベットの大文字と小文字を無視</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>設定できる項目はありません</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>削除する範囲</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文字数を指定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>指定位置以降のすべて</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>起点と位置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>削除する文字数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>削除の場所</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文字を削除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>挿入する場所</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>区切り文字を追加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>親フォルダ名の前</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ここに区切り文字を入力</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>親フォルダ名の後</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未実装</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リネームルール選択なし</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>左のサイドバーからリネームの種類を選択してください。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>書き出すデータがありません。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>変更前</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>変更後</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>作成日</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>変更日</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>追加順</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>撮影日（読み込める場合）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>パス</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>サムネイル</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>選択したテキストエンコーディングでは書き込めない文字が含まれているため、ファイルを作成できませんでした。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ヘッダー行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%lld行目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ほか %lld 件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@で保存できない文字があります。
+UTF-8など別のテキストエンコーディングを選択してください。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>書き出す列名（ドラッグで並び替え可）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>追加可能な列名（「入」にすると追加）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@列を書き出す</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSVデータの生成に失敗しました。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称未設定リネーム結果</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リネーム結果を書き出す</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>列の設定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>オプション設定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>各列名を1行目に含める</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存先を選択…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSVを生成中…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSVデータの生成に失敗しました</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSVを書き出すにはテキストエンコーディングを変更する必要があります。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UTF-8で書き出す…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSVファイルを書き出せませんでした</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSVを書き出しました</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSVファイルの書き出しが完了しました。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

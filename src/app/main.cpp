@@ -1,9 +1,4 @@
-#include "app/appservices.h"
-#include "engine/globaldatamodel.h"
-#include "engine/itemlistmanager.h"
-#include "engine/jqsandboxmanager.h"
-#include "engine/renamemanager.h"
-#include "engine/sidebarmanager.h"
+#include "app/appwiring.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/appidentity.h"
 #include "platform/settingsstore.h"
@@ -22,14 +17,7 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(true);
     // Our typed settings format must be in place before any settings file is opened.
     SettingsStore::format();
-
-    AppServices services;
-    services.globalData = GlobalDataModel::shared();
-    services.sidebar = SidebarManager::shared();
-    services.itemList = ItemListManager::shared();
-    services.rename = RenameManager::shared();
-    services.sandbox = JQSandBoxManager::shared();
-    MainWindow window(services);
+    MainWindow window(createAppServices());
     window.show();
     return app.exec();
 }

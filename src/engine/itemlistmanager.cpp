@@ -8,6 +8,7 @@
 #include "rules/sharedhelpers.h"
 #include "rules/text.h"
 #include "rules/textio/folderlisting.h"
+#include "rules/uitext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -208,14 +209,9 @@ QString cleanAbsolute(const QString &path)
 
 // --- the store
 
-ItemListManager *ItemListManager::shared()
-{
-    static ItemListManager *instance = new ItemListManager(QCoreApplication::instance());
-    return instance;
-}
-
-ItemListManager::ItemListManager(QObject *parent)
+ItemListManager::ItemListManager(JQSandBoxManager *folderAccess, QObject *parent)
     : QObject(parent)
+    , m_folderAccess(folderAccess)
 {
     m_progressDisplayTask = new QTimer(this);
     m_progressDisplayTask->setSingleShot(true);
@@ -414,14 +410,14 @@ QString ItemListManager::addingReportMessage() const
     const AddingReport &r = m_lastAddingReport;
     QStringList lines;
     if (r.invalidNameCount > 0)
-        lines << tr("名前がUTF-8で表せないため、%n 個のアイテムを追加できませんでした。", nullptr,
-            int(std::min<qint64>(r.invalidNameCount, std::numeric_limits<int>::max())));
+        lines << UiText::tr("名前がUTF-8で表せないため、%n 個のアイテムを追加できませんでした。",
+            nullptr, int(std::min<qint64>(r.invalidNameCount, std::numeric_limits<int>::max())));
     if (r.missingCount > 0)
-        lines << tr("%n 個のアイテムが見つからないため、追加できませんでした。", nullptr,
+        lines << UiText::tr("%n 個のアイテムが見つからないため、追加できませんでした。", nullptr,
             int(std::min<qint64>(r.missingCount, std::numeric_limits<int>::max())));
     if (!r.unreadableFolders.isEmpty())
-        lines << tr("%n 個のフォルダを読み込めないため、その中身を追加できませんでした。", nullptr,
-            int(r.unreadableFolders.size()));
+        lines << UiText::tr("%n 個のフォルダを読み込めないため、その中身を追加できませんでした。",
+            nullptr, int(r.unreadableFolders.size()));
     return lines.join(u'\n');
 }
 
@@ -580,7 +576,7 @@ bool ItemListManager::applyFilters()
 {
     if (!updateFilteredItems())
         return false;
-    afterShownListChanged(RenameManager::ValidationTrigger::itemsChanged);
+    afterShownListChanged(RenameTypes::ValidationTrigger::itemsChanged);
     return true;
 }
 
@@ -613,7 +609,7 @@ void ItemListManager::setSortKey(SortKey key)
     setSortDescriptors({ { key, order } });
 }
 
-void ItemListManager::afterShownListChanged(RenameManager::ValidationTrigger trigger)
+void ItemListManager::afterShownListChanged(RenameTypes::ValidationTrigger trigger)
 {
     // The validation runs at once, the names are regenerated afterwards in a
     // posted step: that is the order the checks expect.
@@ -622,20 +618,14 @@ void ItemListManager::afterShownListChanged(RenameManager::ValidationTrigger tri
     requestValidation(trigger);
 }
 
-void ItemListManager::requestValidation(RenameManager::ValidationTrigger trigger)
+void ItemListManager::requestValidation(RenameTypes::ValidationTrigger trigger)
 {
     emit validationRequested(trigger);
-    if (this == shared())
-        RenameManager::shared()->validate(trigger);
 }
 
 void ItemListManager::requestPreviewLater()
 {
-    postToMain(this, [this] {
-        emit namePreviewRequested();
-        if (this == shared())
-            RenameManager::shared()->startPreviewTask();
-    });
+    postToMain(this, [this] { emit namePreviewRequested(); });
 }
 
 void ItemListManager::removeItems(const QSet<QUuid> &ids)
@@ -649,7 +639,7 @@ void ItemListManager::removeItems(const QSet<QUuid> &ids)
     QSet<QUuid> selection = m_selection;
     selection.subtract(ids);
     setSelection(selection);
-    afterShownListChanged(RenameManager::ValidationTrigger::itemsChanged);
+    afterShownListChanged(RenameTypes::ValidationTrigger::itemsChanged);
 }
 
 void ItemListManager::removeAllItems()
@@ -661,7 +651,7 @@ void ItemListManager::removeAllItems()
     m_searchKeys.clear();
     m_items.clear();
     shownListReplaced();
-    requestValidation(RenameManager::ValidationTrigger::itemsChanged);
+    requestValidation(RenameTypes::ValidationTrigger::itemsChanged);
 }
 
 void ItemListManager::moveItems(const QList<int> &rows, int destination)
@@ -719,7 +709,7 @@ void ItemListManager::commitDisplayedOrder(const QList<int> &rows, int destinati
 
     if (currentSortKey() != SortKey::none)
         setSortDescriptors({});
-    afterShownListChanged(RenameManager::ValidationTrigger::rulesChanged);
+    afterShownListChanged(RenameTypes::ValidationTrigger::rulesChanged);
 }
 
 void ItemListManager::replaceItem(
@@ -873,7 +863,8 @@ void ItemListManager::grantDroppedFolders(const QStringList &paths)
     // Before any listing begins: a dropped folder is remembered as a grant,
     // and access is started on every dropped folder and on the folder of
     // every dropped file (once per folder; asking again changes nothing).
-    JQSandBoxManager *sandbox = JQSandBoxManager::shared();
+    if (!m_folderAccess)
+        return;
     QStringList accessTargets;
     QSet<QString> seen;
     for (const QString &path : paths) {
@@ -882,7 +873,7 @@ void ItemListManager::grantDroppedFolders(const QStringList &paths)
             continue;
         const bool folder = isFolder(clean);
         if (folder)
-            sandbox->saveBookmark(clean); // a folder without a grant is found by the checks
+            m_folderAccess->saveBookmark(clean); // a folder without a grant is found by the checks
         const QString target = folder ? clean : QFileInfo(clean).path();
         if (!seen.contains(target)) {
             seen.insert(target);
@@ -890,7 +881,7 @@ void ItemListManager::grantDroppedFolders(const QStringList &paths)
         }
     }
     for (const QString &target : std::as_const(accessTargets))
-        sandbox->startAccess(target);
+        m_folderAccess->startAccess(target);
 }
 
 namespace {
@@ -1058,7 +1049,7 @@ void ItemListManager::appendItems(QList<ItemModel> newItems)
         m_itemsMaster.append(std::move(newItems));
     emit itemsMasterChanged();
     if (updateFilteredItems())
-        afterShownListChanged(RenameManager::ValidationTrigger::itemsChanged);
+        afterShownListChanged(RenameTypes::ValidationTrigger::itemsChanged);
 }
 
 void ItemListManager::endAdding()

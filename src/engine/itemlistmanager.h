@@ -12,7 +12,7 @@
 
 #include "engine/items/columnsetting.h"
 #include "engine/items/itemmodel.h"
-#include "engine/renamemanager.h"
+#include "engine/renametypes.h"
 
 #include <QFuture>
 #include <QHash>
@@ -28,6 +28,7 @@
 #include <memory>
 #include <optional>
 
+class JQSandBoxManager;
 class QTimer;
 
 class ItemListManager : public QObject {
@@ -132,8 +133,6 @@ public:
     static constexpr int overlayDelayMs = 300;
     static constexpr int overlayHoldMs = 400;
 
-    static ItemListManager *shared();
-
     static QString rawValue(TargetKind kind);
     static std::optional<TargetKind> targetKindFromRaw(const QString &raw);
     static QList<TargetKind> allTargetKinds();
@@ -141,9 +140,9 @@ public:
     // What a click on a column's header sorts by.
     static SortKey sortKey(ColumnSetting::ColumnType column);
 
-    // A detached store with the same settings, for tests; the application
-    // uses shared() only.
-    explicit ItemListManager(QObject *parent = nullptr);
+    // Reads the stored list settings. Dropped folders are granted through
+    // `folderAccess` before they are listed (none: nothing is granted).
+    explicit ItemListManager(JQSandBoxManager *folderAccess = nullptr, QObject *parent = nullptr);
     ~ItemListManager() override;
 
     // --- observable fields
@@ -265,8 +264,9 @@ signals:
     // An add ended (also one that added nothing). The main window activates
     // itself on it, so a drop from another application leaves this one active.
     void addingFinished();
-    // The calls into the rename manager, in the order they are made.
-    void validationRequested(RenameManager::ValidationTrigger trigger);
+    // What the rename manager answers, in the order it must: validation at
+    // once, a name preview in a posted step after it.
+    void validationRequested(RenameTypes::ValidationTrigger trigger);
     void namePreviewRequested();
 
 private:
@@ -289,12 +289,13 @@ private:
     void addItemsBody(const QStringList &paths, qint64 invalidDropCount);
     void finishAddingItems(AddResult result);
     void endAdding();
-    void requestValidation(RenameManager::ValidationTrigger trigger);
+    void requestValidation(RenameTypes::ValidationTrigger trigger);
     void requestPreviewLater();
-    void afterShownListChanged(RenameManager::ValidationTrigger trigger);
+    void afterShownListChanged(RenameTypes::ValidationTrigger trigger);
     const QString &searchKey(const ItemModel &item);
     void emitDataChanged(qsizetype first, qsizetype last);
 
+    JQSandBoxManager *m_folderAccess = nullptr;
     AddingItemsPhase m_addingItemsPhase;
     bool m_showsAddingProgress = false;
     QTimer *m_progressDisplayTask = nullptr;

@@ -2,6 +2,7 @@
 
 #include "rules/settings/userdefaults.h"
 #include "rules/text.h"
+#include "rules/uitext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,12 +25,12 @@ QString JQSandBoxManager::description(WritableBookmarksError error)
 {
     switch (error) {
     case WritableBookmarksError::cantMakeBookmarkData:
-        return QStringLiteral("指定されたオプションとリソース値で作成された URL "
-                              "のブックマークデータを作成できませんでした");
+        return UiText::tr("指定されたオプションとリソース値で作成された URL "
+                          "のブックマークデータを作成できませんでした");
     case WritableBookmarksError::unableToAccess:
-        return QStringLiteral("セキュリティスコープが取得できませんでした");
+        return UiText::tr("セキュリティスコープが取得できませんでした");
     case WritableBookmarksError::unknownError:
-        return QStringLiteral("不明なエラーが発生しました。");
+        return UiText::tr("不明なエラーが発生しました。");
     }
     return QString();
 }

@@ -15,9 +15,11 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <mutex>
 
 namespace {
@@ -157,17 +159,35 @@ void RenameManager::trace(const QString &step) const
         traceHook(step);
 }
 
-RenameManager *RenameManager::shared()
-{
-    static RenameManager *instance = new RenameManager(QCoreApplication::instance());
-    return instance;
-}
-
-RenameManager::RenameManager(QObject *parent)
+RenameManager::RenameManager(
+    ItemListManager *list, SidebarManager *presets, JQSandBoxManager *folderAccess, QObject *parent)
     : QObject(parent)
+    , m_list(list)
+    , m_presets(presets)
+    , m_folderAccess(folderAccess)
 {
+    Q_ASSERT(m_list);
     m_isClearListAfterRenamed = loadBool(keyIsClearListAfterRenamed).value_or(false);
     m_isAlwaysCheckProblem = loadBool(keyIsAlwaysCheckProblem).value_or(true);
+
+    // The list asks for validation at once and for names in a step of its
+    // own after it; a change of the selected preset is answered after the
+    // current work, so a burst of assignments queues one request each and
+    // the newest generation wins.
+    connect(m_list, &ItemListManager::validationRequested, this, &RenameManager::validate);
+    connect(m_list, &ItemListManager::namePreviewRequested, this, &RenameManager::startPreviewTask);
+    if (m_presets) {
+        connect(m_presets, &SidebarManager::selectedPresetChanged, this,
+            &RenameManager::startPreviewTask, Qt::QueuedConnection);
+    }
+}
+
+RenameManager::~RenameManager()
+{
+    // Workers post their results to this object: stop them and let them end.
+    m_latestTask->store(std::numeric_limits<quint64>::max());
+    for (QFuture<void> &generation : m_generations)
+        generation.waitForFinished();
 }
 
 std::optional<RenameManager::RenamePhase> RenameManager::renamePhaseFromRaw(int raw)
@@ -184,27 +204,12 @@ int RenameManager::rawValue(RenamePhase phase)
 
 QString RenameManager::rawValue(ReadyPhase phase)
 {
-    switch (phase) {
-    case ReadyPhase::generatingNewNames:
-        return QStringLiteral("リネーム後の名前を準備中…");
-    case ReadyPhase::checkingDuplicateAfterChanges:
-        return QStringLiteral("リネーム後のアイテムの重複を確認中…");
-    case ReadyPhase::checkingIncludedItems:
-        return QStringLiteral("リネーム対象に内包されているアイテムを確認中…");
-    case ReadyPhase::none:
-        break;
-    }
-    return QString();
+    return enumtext::rawValue(phase);
 }
 
 std::optional<RenameManager::ReadyPhase> RenameManager::readyPhaseFromRaw(const QString &raw)
 {
-    for (ReadyPhase p : { ReadyPhase::generatingNewNames, ReadyPhase::checkingDuplicateAfterChanges,
-             ReadyPhase::checkingIncludedItems, ReadyPhase::none }) {
-        if (rawValue(p) == raw)
-            return p;
-    }
-    return std::nullopt;
+    return enumtext::fromRawValue<ReadyPhase>(raw);
 }
 
 void RenameManager::setRenamePhase(RenamePhase phase)
@@ -347,7 +352,7 @@ void RenameManager::validate(ValidationTrigger trigger)
         // shown items are up to date.
         // (Posted, so even a refresh that is already done cannot run the
         // checks inside this call.)
-        ItemListManager::shared()->refreshExistence().then(this, [this] {
+        m_list->refreshExistence().then(this, [this] {
             postToMain(this, [this] { updateCanRunRename(ValidationTrigger::appBecameActive); });
         });
         break;
@@ -378,18 +383,19 @@ struct RenameManager::Generation {
 void RenameManager::generateAndSetNewNames(quint64 task)
 {
     postToMain(this, [this] {
-        if (!ItemListManager::shared()->items().isEmpty())
+        if (!m_list->items().isEmpty())
             setReadyPhase(ReadyPhase::generatingNewNames);
     });
 
-    const std::optional<FlowPreset> preset = SidebarManager::shared()->selectedPreset();
+    const std::optional<FlowPreset> preset
+        = m_presets ? m_presets->selectedPreset() : std::optional<FlowPreset>();
     if (!preset) {
         postToMain(this, [this] { setReadyPhase(ReadyPhase::none); });
         return;
     }
 
     auto generation = std::make_shared<Generation>();
-    generation->items = ItemListManager::shared()->items();
+    generation->items = m_list->items();
     generation->rules = preset->ruleConfigs;
 
     const std::shared_ptr<std::atomic<quint64>> latest = m_latestTask;
@@ -397,7 +403,8 @@ void RenameManager::generateAndSetNewNames(quint64 task)
     const RuleFold fold = currentFold();
     // The result comes back as a posted step from the worker, so it always
     // runs after the readiness step posted above.
-    QThreadPool::globalInstance()->start([this, generation, latest, task, hook, fold] {
+    m_generations.removeIf([](const QFuture<void> &f) { return f.isFinished(); });
+    m_generations.append(QtConcurrent::run([this, generation, latest, task, hook, fold] {
         Generation &g = *generation;
         const auto cancelled = [&] { return latest->load() != task; };
         g.ids.reserve(g.items.size());
@@ -428,7 +435,7 @@ void RenameManager::generateAndSetNewNames(quint64 task)
         // would copy all items.
         g.items = QList<ItemModel>();
         postToMain(this, [this, task, generation] { finishGeneration(task, generation); });
-    });
+    }));
 }
 
 void RenameManager::finishGeneration(quint64 task, const std::shared_ptr<Generation> &generation)
@@ -444,7 +451,7 @@ void RenameManager::finishGeneration(quint64 task, const std::shared_ptr<Generat
     // One batch; it is refused when the shown list no longer holds the items
     // the names were made for (that change starts a generation of its own).
     if (!generation->names.isEmpty())
-        ItemListManager::shared()->setNewNames(generation->ids, generation->names);
+        m_list->setNewNames(generation->ids, generation->names);
     generation->names = QStringList();
 
     setReadyPhase(ReadyPhase::none);
@@ -456,8 +463,11 @@ void RenameManager::checkSandboxPermission()
     printConsoleLine(QStringLiteral(
         "🟠 Sandboxアクセス許可が必要なURLかどうか checkSandboxPermission()"));
     trace(QStringLiteral("checkSandboxPermission"));
-    ProblemCheckSteps::checkSandboxPermission(this, ItemListManager::shared(),
-        [](const QString &folder) { JQSandBoxManager::shared()->startAccess(folder); });
+    JQSandBoxManager *folderAccess = m_folderAccess;
+    ProblemCheckSteps::checkSandboxPermission(this, m_list, [folderAccess](const QString &folder) {
+        if (folderAccess)
+            folderAccess->startAccess(folder);
+    });
 }
 
 void RenameManager::updateCanRunRename(ValidationTrigger reason)
@@ -482,31 +492,31 @@ void RenameManager::updateCanRunRename(ValidationTrigger reason)
 void RenameManager::setDuplicateAfterChangesBoolValue()
 {
     trace(QStringLiteral("setDuplicateAfterChangesBoolValue"));
-    ProblemCheckSteps::setDuplicateAfterChangesBoolValue(this, ItemListManager::shared());
+    ProblemCheckSteps::setDuplicateAfterChangesBoolValue(this, m_list);
 }
 
 void RenameManager::setIncludedItemsArray()
 {
     trace(QStringLiteral("setIncludedItemsArray"));
-    ProblemCheckSteps::setIncludedItemsArray(this, ItemListManager::shared());
+    ProblemCheckSteps::setIncludedItemsArray(this, m_list);
 }
 
 void RenameManager::computeCanRunRename()
 {
     trace(QStringLiteral("computeCanRunRename"));
-    ProblemCheckSteps::computeCanRunRename(this, ItemListManager::shared());
+    ProblemCheckSteps::computeCanRunRename(this, m_list);
 }
 
 void RenameManager::resetDuplicateAfterChangeFlags()
 {
     trace(QStringLiteral("resetDuplicateAfterChangeFlags"));
-    ProblemCheckSteps::resetDuplicateAfterChangeFlags(ItemListManager::shared());
+    ProblemCheckSteps::resetDuplicateAfterChangeFlags(m_list);
 }
 
 void RenameManager::resetIncludedItems()
 {
     trace(QStringLiteral("resetIncludedItems"));
-    ProblemCheckSteps::resetIncludedItems(ItemListManager::shared());
+    ProblemCheckSteps::resetIncludedItems(m_list);
 }
 
 QFuture<void> RenameManager::revalidateBeforeRename()
@@ -527,8 +537,7 @@ QFuture<void> RenameManager::revalidateBeforeRename()
 
 bool RenameManager::isReadyToRun() const
 {
-    return ProblemChecks::canRunRename(
-        ItemListManager::shared()->items(), !m_needPermissionUrls.isEmpty());
+    return ProblemChecks::canRunRename(m_list->items(), !m_needPermissionUrls.isEmpty());
 }
 
 QFuture<RenameRun::Result> RenameManager::runRename()
@@ -542,7 +551,7 @@ QFuture<RenameRun::Result> RenameManager::runRename()
         m_runActive = false;
         emit runActiveChanged();
     };
-    return RenameRun::start(this, ItemListManager::shared(), options);
+    return RenameRun::start(this, m_list, options);
 }
 
 void RenameManager::setRunOptionsForTesting(const RenameRun::Options &options)

@@ -5,6 +5,7 @@
 
 #include "engine/checks/problemchecks.h"
 #include "engine/items/itemmodel.h"
+#include "engine/renametypes.h"
 #include "engine/run/brzerror.h"
 #include "engine/run/renamerun.h"
 #include "rules/ruleconfig.h"
@@ -24,16 +25,17 @@
 #include <memory>
 #include <optional>
 
+class ItemListManager;
+class JQSandBoxManager;
+class SidebarManager;
+
 class RenameManager : public QObject {
     Q_OBJECT
-    Q_PROPERTY(
-        RenamePhase renamePhase READ renamePhase WRITE setRenamePhase NOTIFY renamePhaseChanged)
-    Q_PROPERTY(ReadyPhase readyPhase READ readyPhase WRITE setReadyPhase NOTIFY readyPhaseChanged)
-    Q_PROPERTY(double maximumRenameCount READ maximumRenameCount WRITE setMaximumRenameCount NOTIFY
-            maximumRenameCountChanged)
-    Q_PROPERTY(double currentRenameCount READ currentRenameCount WRITE setCurrentRenameCount NOTIFY
-            currentRenameCountChanged)
-    Q_PROPERTY(bool canRunRename READ canRunRename WRITE setCanRunRename NOTIFY canRunRenameChanged)
+    Q_PROPERTY(RenameTypes::RenamePhase renamePhase READ renamePhase NOTIFY renamePhaseChanged)
+    Q_PROPERTY(RenameTypes::ReadyPhase readyPhase READ readyPhase NOTIFY readyPhaseChanged)
+    Q_PROPERTY(double maximumRenameCount READ maximumRenameCount NOTIFY maximumRenameCountChanged)
+    Q_PROPERTY(double currentRenameCount READ currentRenameCount NOTIFY currentRenameCountChanged)
+    Q_PROPERTY(bool canRunRename READ canRunRename NOTIFY canRunRenameChanged)
     Q_PROPERTY(bool isRenaming READ isRenaming NOTIFY renamePhaseChanged)
     Q_PROPERTY(bool isClearListAfterRenamed READ isClearListAfterRenamed WRITE
             setIsClearListAfterRenamed NOTIFY isClearListAfterRenamedChanged)
@@ -41,41 +43,20 @@ class RenameManager : public QObject {
             NOTIFY isAlwaysCheckProblemChanged)
 
 public:
-    // Raw values are stored and compared; keep them.
-    enum class RenamePhase {
-        confirm = 1,
-        preRename = 2,
-        mainRename = 3,
-        finished = 4,
-        errored = 5,
-        finalizing = 6,
-    };
-    Q_ENUM(RenamePhase)
-
-    enum class ReadyPhase {
-        generatingNewNames,
-        checkingDuplicateAfterChanges,
-        checkingIncludedItems,
-        none,
-    };
-    Q_ENUM(ReadyPhase)
-
-    enum class ValidationTrigger {
-        itemsChanged,
-        rulesChanged,
-        appBecameActive,
-        renameCompleted,
-    };
-    Q_ENUM(ValidationTrigger)
+    using RenamePhase = RenameTypes::RenamePhase;
+    using ReadyPhase = RenameTypes::ReadyPhase;
+    using ValidationTrigger = RenameTypes::ValidationTrigger;
 
     // Folder path -> the lower-cased names already in it (see ProblemChecks).
     using ExistingNameSets = ProblemChecks::NameSets;
 
-    static RenameManager *shared();
-
-    // A detached manager reading the same settings, for tests; the
-    // application uses shared() only.
-    explicit RenameManager(QObject *parent = nullptr);
+    // Works on `list` (required) with the selected preset of `presets`;
+    // `folderAccess` restores access to folders before they are tested
+    // (either may be none). Answers the list's and the presets' requests
+    // from here on. Reads the stored options.
+    RenameManager(ItemListManager *list, SidebarManager *presets, JQSandBoxManager *folderAccess,
+        QObject *parent = nullptr);
+    ~RenameManager() override;
 
     static std::optional<RenamePhase> renamePhaseFromRaw(int raw);
     static int rawValue(RenamePhase phase);
@@ -84,34 +65,25 @@ public:
     static QString rawValue(ReadyPhase phase);
 
     RenamePhase renamePhase() const { return m_renamePhase; }
-    void setRenamePhase(RenamePhase phase);
     bool isRenaming() const;
 
     ReadyPhase readyPhase() const { return m_readyPhase; }
-    void setReadyPhase(ReadyPhase phase);
 
     double maximumRenameCount() const { return m_maximumRenameCount; }
-    void setMaximumRenameCount(double count);
     double currentRenameCount() const { return m_currentRenameCount; }
-    void setCurrentRenameCount(double count);
 
     bool canRunRename() const { return m_canRunRename; }
-    void setCanRunRename(bool can);
 
     // Every parent folder of an existing shown item that cannot be written,
     // in list order (subfolders of writable folders included).
     QList<QUrl> needPermissionUrls() const { return m_needPermissionUrls; }
-    void setNeedPermissionUrls(const QList<QUrl> &urls);
 
     const QList<ItemModel> &targetedItems() const { return m_targetedItems; }
-    void setTargetedItems(const QList<ItemModel> &items);
 
     std::optional<BRZError> latestError() const { return m_latestError; }
-    void setLatestError(const std::optional<BRZError> &error);
     // One line per item a failed run could not put back under its old name
     // (empty when every move was undone). Set together with latestError.
     const QStringList &latestErrorDetails() const { return m_latestErrorDetails; }
-    void setLatestErrorDetails(const QStringList &lines);
     // What the run sheet shows: latestError's message, then those lines.
     QString latestErrorMessage() const;
 
@@ -119,7 +91,6 @@ public:
     {
         return m_existingNameSetsCache;
     }
-    void setExistingNameSetsCache(const std::optional<ExistingNameSets> &cache);
 
     bool isClearListAfterRenamed() const { return m_isClearListAfterRenamed; }
     void setIsClearListAfterRenamed(bool on);
@@ -193,6 +164,23 @@ signals:
     void previewTaskChanged();
 
 private:
+    // The state below is written by the run (phase, counts, targets, error)
+    // and by the checks (readiness, decision, folders, listings) only;
+    // everyone else reads it.
+    friend class RenameRun;
+    friend class ProblemCheckSteps;
+    friend class RenameManagerTestAccess;
+    void setRenamePhase(RenamePhase phase);
+    void setReadyPhase(ReadyPhase phase);
+    void setMaximumRenameCount(double count);
+    void setCurrentRenameCount(double count);
+    void setCanRunRename(bool can);
+    void setNeedPermissionUrls(const QList<QUrl> &urls);
+    void setTargetedItems(const QList<ItemModel> &items);
+    void setLatestError(const std::optional<BRZError> &error);
+    void setLatestErrorDetails(const QStringList &lines);
+    void setExistingNameSetsCache(const std::optional<ExistingNameSets> &cache);
+
     struct Generation;
 
     void generateAndSetNewNames(quint64 task);
@@ -208,6 +196,12 @@ private:
     void resetDuplicateAfterChangeFlags();
     void resetIncludedItems();
 
+    ItemListManager *m_list;
+    SidebarManager *m_presets;
+    JQSandBoxManager *m_folderAccess;
+    // The generations still running on workers (finished ones are dropped
+    // when the next starts).
+    QList<QFuture<void>> m_generations;
     quint64 m_previewTask = 0;
     // The newest requested task, read by the workers to notice cancellation.
     std::shared_ptr<std::atomic<quint64>> m_latestTask = std::make_shared<std::atomic<quint64>>(0);

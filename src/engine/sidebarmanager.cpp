@@ -1,8 +1,6 @@
 #include "engine/sidebarmanager.h"
 
-#include "engine/renamemanager.h"
 #include "platform/appidentity.h"
-#include "platform/mainqueue.h"
 #include "rules/ruleconfig.h"
 
 #include "platform/consoleline.h"
@@ -211,7 +209,7 @@ void SidebarManager::setSidebarSection(const QList<SidebarSection> &sections)
     const std::optional<FlowPreset> before = presetWithId(old, m_selectedSideMenuUUID);
     const std::optional<FlowPreset> now = presetWithId(m_sidebarSection, m_selectedSideMenuUUID);
     if (before != now)
-        restartNameGeneration();
+        emit selectedPresetChanged();
 }
 
 void SidebarManager::setSelectedSideMenuUUID(const std::optional<QUuid> &id)
@@ -224,7 +222,7 @@ void SidebarManager::setSelectedSideMenuUUID(const std::optional<QUuid> &id)
     saveSelected();
 
     if (old != id)
-        restartNameGeneration();
+        emit selectedPresetChanged();
 }
 
 std::optional<FlowPreset> SidebarManager::selectedPreset() const
@@ -332,12 +330,4 @@ void SidebarManager::keepUnreadOriginal(const QVariant &original)
     printConsoleLine(QStringLiteral("Sidebar: stored presets could not be read in full; the "
                                     "original is kept under \"%1\"")
                          .arg(backupKey(n)));
-}
-
-void SidebarManager::restartNameGeneration()
-{
-    // After the current work, so a burst of assignments queues one request
-    // each and the newest generation wins.
-    RenameManager *renameManager = RenameManager::shared();
-    postToMain(renameManager, [renameManager] { renameManager->startPreviewTask(); });
 }

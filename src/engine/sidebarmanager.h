@@ -2,7 +2,7 @@
 // The owner of everything the sidebar shows: the sections with their presets
 // and which preset is selected. Kept in the app-group store and written on
 // every change; at launch the built-in presets a stored sidebar lacks are
-// added. A change of the selected preset restarts name generation.
+// added. A change of the selected preset is announced (selectedPresetChanged).
 
 #include "engine/sidebarsection.h"
 
@@ -83,6 +83,10 @@ public:
 signals:
     void sidebarSectionChanged();
     void selectedSideMenuUUIDChanged();
+    // Another preset was selected, or the selected one was edited or
+    // removed: the names made from it are out of date. Emitted inside the
+    // assignment; the rename manager answers it after the current work.
+    void selectedPresetChanged();
 
 private:
     static std::optional<FlowPreset> presetWithId(
@@ -91,7 +95,6 @@ private:
     void saveSections();
     void saveSelected();
     static void keepUnreadOriginal(const QVariant &original);
-    void restartNameGeneration();
 
     QList<SidebarSection> m_sidebarSection;
     std::optional<QUuid> m_selectedSideMenuUUID;

@@ -215,11 +215,12 @@ void ShowInFinderButton::showEvent(QShowEvent *event)
     QToolButton::showEvent(event);
 }
 
-void ShowInFinderButton::changeEvent(QEvent *event)
+bool ShowInFinderButton::event(QEvent *event)
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    // Qt hands a window's activation down to its children as WindowActivate.
+    if (event->type() == QEvent::WindowActivate)
         refreshEnabled();
-    QToolButton::changeEvent(event);
+    return QToolButton::event(event);
 }
 
 ButtonDismiss::ButtonDismiss(const QString &title, Role role, std::function<void()> willDismiss,

@@ -1,6 +1,8 @@
 #pragma once
 // The error of loading dropped data.
 
+#include "rules/uitext.h"
+
 #include <QCoreApplication>
 #include <QException>
 #include <QString>
@@ -29,11 +31,9 @@ public:
     {
         switch (m_kind) {
         case Kind::dataNotAvailable:
-            return QCoreApplication::translate(
-                "JQItemProviderError", "NSItemProvider: データの読み込みに失敗しました");
+            return UiText::tr("NSItemProvider: データの読み込みに失敗しました");
         case Kind::fileURLNotAvailable:
-            return QCoreApplication::translate(
-                "JQItemProviderError", "NSItemProvider: ファイルURLの読み込みに失敗しました");
+            return UiText::tr("NSItemProvider: ファイルURLの読み込みに失敗しました");
         }
         return QString();
     }

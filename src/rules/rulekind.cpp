@@ -1,5 +1,7 @@
 #include "rules/rulekind.h"
 
+#include "rules/uitext.h"
+
 #include <QCoreApplication>
 
 namespace rulekind {
@@ -27,38 +29,32 @@ constexpr QRgb kSystemIndigo = 0xFF5856D6;
 constexpr QRgb kThemeColor1 = 0xFFE0664A;
 
 constexpr std::array<Presentation, 11> kPresentations { {
-    { QT_TRANSLATE_NOOP("RuleKind", "連番"),
-        QT_TRANSLATE_NOOP("RuleKind", "連番を使ってリネームします"), u"123.rectangle",
-        kSystemCyan },
-    { QT_TRANSLATE_NOOP("RuleKind", "文字種変換"),
-        QT_TRANSLATE_NOOP("RuleKind", "文字種を変換します"), u"arrow.left.arrow.right",
-        kSystemPurple },
-    { QT_TRANSLATE_NOOP("RuleKind", "正規表現"),
-        QT_TRANSLATE_NOOP("RuleKind", "正規表現を使ってリネームします"), u"text.magnifyingglass",
+    { QT_TRANSLATE_NOOP("UiText", "連番"),
+        QT_TRANSLATE_NOOP("UiText", "連番を使ってリネームします"), u"123.rectangle", kSystemCyan },
+    { QT_TRANSLATE_NOOP("UiText", "文字種変換"), QT_TRANSLATE_NOOP("UiText", "文字種を変換します"),
+        u"arrow.left.arrow.right", kSystemPurple },
+    { QT_TRANSLATE_NOOP("UiText", "正規表現"),
+        QT_TRANSLATE_NOOP("UiText", "正規表現を使ってリネームします"), u"text.magnifyingglass",
         kSystemMint },
-    { QT_TRANSLATE_NOOP("RuleKind", "文字列置換"),
-        QT_TRANSLATE_NOOP("RuleKind", "文字列を置換します"), u"arrow.triangle.2.circlepath",
-        kSystemOrange },
-    { QT_TRANSLATE_NOOP("RuleKind", "文字列追加"),
-        QT_TRANSLATE_NOOP("RuleKind", "文字列を追加します"), u"rectangle.and.pencil.and.ellipsis",
-        kSystemBlue },
-    { QT_TRANSLATE_NOOP("RuleKind", "文字列削除"),
-        QT_TRANSLATE_NOOP("RuleKind", "文字列を削除します"), u"rays", kSystemPink },
-    { QT_TRANSLATE_NOOP("RuleKind", "拡張子"),
-        QT_TRANSLATE_NOOP("RuleKind", "拡張子をリネームします"), u"document.badge.ellipsis.fill",
-        kSystemGreen },
-    { QT_TRANSLATE_NOOP("RuleKind", "データ使用"),
-        QT_TRANSLATE_NOOP("RuleKind", "テキストデータを使ってリネームします"), u"doc.text",
+    { QT_TRANSLATE_NOOP("UiText", "文字列置換"), QT_TRANSLATE_NOOP("UiText", "文字列を置換します"),
+        u"arrow.triangle.2.circlepath", kSystemOrange },
+    { QT_TRANSLATE_NOOP("UiText", "文字列追加"), QT_TRANSLATE_NOOP("UiText", "文字列を追加します"),
+        u"rectangle.and.pencil.and.ellipsis", kSystemBlue },
+    { QT_TRANSLATE_NOOP("UiText", "文字列削除"), QT_TRANSLATE_NOOP("UiText", "文字列を削除します"),
+        u"rays", kSystemPink },
+    { QT_TRANSLATE_NOOP("UiText", "拡張子"), QT_TRANSLATE_NOOP("UiText", "拡張子をリネームします"),
+        u"document.badge.ellipsis.fill", kSystemGreen },
+    { QT_TRANSLATE_NOOP("UiText", "データ使用"),
+        QT_TRANSLATE_NOOP("UiText", "テキストデータを使ってリネームします"), u"doc.text",
         kSystemTeal },
-    { QT_TRANSLATE_NOOP("RuleKind", "メタデータ"),
-        QT_TRANSLATE_NOOP("RuleKind", "メタデータを使ってリネームします"),
+    { QT_TRANSLATE_NOOP("UiText", "メタデータ"),
+        QT_TRANSLATE_NOOP("UiText", "メタデータを使ってリネームします"),
         u"text.page.badge.magnifyingglass", kSystemIndigo },
-    { QT_TRANSLATE_NOOP("RuleKind", "親フォルダ名"),
-        QT_TRANSLATE_NOOP("RuleKind", "親フォルダ名を使ってリネームします"), u"folder",
-        kSystemBlue },
-    { QT_TRANSLATE_NOOP("RuleKind", "リネームフロー"),
-        QT_TRANSLATE_NOOP("RuleKind", "各リネームのルールを組み合わせてリネームします"),
-        u"flowchart", kThemeColor1 },
+    { QT_TRANSLATE_NOOP("UiText", "親フォルダ名"),
+        QT_TRANSLATE_NOOP("UiText", "親フォルダ名を使ってリネームします"), u"folder", kSystemBlue },
+    { QT_TRANSLATE_NOOP("UiText", "リネームフロー"),
+        QT_TRANSLATE_NOOP("UiText", "各リネームのルールを組み合わせてリネームします"), u"flowchart",
+        kThemeColor1 },
 } };
 
 const Presentation &presentation(RuleKind kind)
@@ -80,12 +76,12 @@ QString descriptionKey(RuleKind kind)
 
 QString title(RuleKind kind)
 {
-    return QCoreApplication::translate("RuleKind", presentation(kind).title);
+    return UiText::tr(presentation(kind).title);
 }
 
 QString descriptionText(RuleKind kind)
 {
-    return QCoreApplication::translate("RuleKind", presentation(kind).description);
+    return UiText::tr(presentation(kind).description);
 }
 
 QString systemImageName(RuleKind kind)

@@ -9,7 +9,7 @@
 class TestTranslations : public QObject {
     Q_OBJECT
 
-    static QString ruleKindTitle() { return QCoreApplication::translate("RuleKind", "連番"); }
+    static QString ruleKindTitle() { return QCoreApplication::translate("UiText", "連番"); }
     static QString qtCancel() { return QCoreApplication::translate("QPlatformTheme", "Cancel"); }
 
 private slots:

@@ -20,7 +20,7 @@
 
 using TargetKind = ItemListManager::TargetKind;
 using Phase = ItemListManager::AddingItemsPhase;
-using Trigger = RenameManager::ValidationTrigger;
+using Trigger = RenameTypes::ValidationTrigger;
 
 Q_DECLARE_METATYPE(ItemListManager::TargetKind)
 
@@ -562,7 +562,7 @@ void TestAddItems::droppedFoldersAreGrantedBeforeTheWalk()
             .size();
     };
     const qsizetype before = storedGrants();
-    ItemListManager list;
+    ItemListManager list(JQSandBoxManager::shared());
     list.setDepthOfFolder(1);
     list.addItems({ root, dir.filePath(QStringLiteral("elsewhere/loose.txt")) });
     // Granted at once, before addItems returned.

@@ -14,7 +14,7 @@
 using SortKey = ItemListManager::SortKey;
 using SortOrder = ItemListManager::SortOrder;
 using TargetKind = ItemListManager::TargetKind;
-using Trigger = RenameManager::ValidationTrigger;
+using Trigger = RenameTypes::ValidationTrigger;
 
 Q_DECLARE_METATYPE(ItemListManager::TargetKind)
 Q_DECLARE_METATYPE(ItemListManager::SortKey)

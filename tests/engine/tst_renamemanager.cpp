@@ -1,6 +1,7 @@
 #include "engine/itemlistmanager.h"
 #include "engine/renamemanager.h"
 #include "engine/sidebarmanager.h"
+#include "enginesettle.h"
 #include "platform/settingsstore.h"
 #include "rules/ruleconfig.h"
 #include "testsupport.h"
@@ -61,10 +62,10 @@ RuleConfig addRule(const QString &text)
     return rule;
 }
 
-QStringList newNames()
+QStringList newNamesOf(const ItemListManager &list)
 {
     QStringList names;
-    for (const ItemModel &item : ItemListManager::shared()->items())
+    for (const ItemModel &item : list.items())
         names << item.newName;
     return names;
 }
@@ -98,6 +99,11 @@ class TestRenameManager : public QObject {
 
     QStringList m_trace;
     FlowPreset m_flow;
+    // The managers of the running test.
+    std::unique_ptr<testsupport::Engine> m_engine;
+
+    QStringList newNames() const { return newNamesOf(m_engine->list); }
+    void settle() { testsupport::settleEngine(m_engine->rename); }
 
     int traced(const QString &step) const { return int(m_trace.count(step)); }
 
@@ -110,7 +116,7 @@ class TestRenameManager : public QObject {
 
     void selectFlow(const QList<RuleConfig> &rules)
     {
-        SidebarManager *sidebar = SidebarManager::shared();
+        SidebarManager *sidebar = &m_engine->sidebar;
         QList<SidebarSection> sections = sidebar->sidebarSection();
         m_flow.ruleConfigs = rules;
         bool found = false;
@@ -128,7 +134,7 @@ class TestRenameManager : public QObject {
 
     void showItems(const QStringList &names)
     {
-        ItemListManager *list = ItemListManager::shared();
+        ItemListManager *list = &m_engine->list;
         list->removeAllItems();
         QList<ItemModel> items;
         for (int i = 0; i < names.size(); ++i)
@@ -144,9 +150,16 @@ private slots:
         m_flow.isFlow = true;
     }
 
+    void init() { m_engine = std::make_unique<testsupport::Engine>(); }
+    void cleanup()
+    {
+        settle();
+        m_engine.reset();
+    }
+
     void optionsOnFirstLaunchAndWhenStored()
     {
-        RenameManager manager;
+        RenameManager &manager = m_engine->rename;
         QVERIFY(manager.isAlwaysCheckProblem());
         QVERIFY(!manager.isClearListAfterRenamed());
         QVERIFY(!standardStore().contains(QStringLiteral("isAlwaysCheckProblem")));
@@ -166,14 +179,14 @@ private slots:
         QCOMPARE(always.size(), 1);
         QCOMPARE(clear.size(), 1);
 
-        RenameManager next;
+        RenameManager next(&m_engine->list, nullptr, nullptr);
         QVERIFY(!next.isAlwaysCheckProblem());
         QVERIFY(next.isClearListAfterRenamed());
 
         // Text that is no Bool counts as absent.
         standardStore().setValue(QStringLiteral("isAlwaysCheckProblem"), QStringLiteral("true"));
         standardStore().remove(QStringLiteral("isClearListAfterRenamed"));
-        RenameManager third;
+        RenameManager third(&m_engine->list, nullptr, nullptr);
         QVERIFY(third.isAlwaysCheckProblem());
         QVERIFY(!third.isClearListAfterRenamed());
         standardStore().remove(QStringLiteral("isAlwaysCheckProblem"));
@@ -187,12 +200,12 @@ private slots:
         const QList<std::pair<P, bool>> phases { { P::confirm, false }, { P::preRename, true },
             { P::mainRename, true }, { P::finished, false }, { P::errored, false },
             { P::finalizing, true } };
-        RenameManager manager;
+        RenameManager &manager = m_engine->rename;
         for (int raw = 1; raw <= 6; ++raw) {
             const auto [phase, renaming] = phases[raw - 1];
             QCOMPARE(RenameManager::renamePhaseFromRaw(raw), std::optional<P>(phase));
             QCOMPARE(RenameManager::rawValue(phase), raw);
-            manager.setRenamePhase(phase);
+            RenameManagerTestAccess::setRenamePhase(manager, phase);
             QCOMPARE(manager.isRenaming(), renaming);
         }
 
@@ -209,26 +222,28 @@ private slots:
 
     void settersNotifyOnlyOnChange()
     {
-        RenameManager manager;
+        RenameManager &manager = m_engine->rename;
         QSignalSpy count(&manager, &RenameManager::currentRenameCountChanged);
         QSignalSpy urls(&manager, &RenameManager::needPermissionUrlsChanged);
         QSignalSpy cache(&manager, &RenameManager::existingNameSetsCacheChanged);
         QSignalSpy error(&manager, &RenameManager::latestErrorChanged);
-        manager.setCurrentRenameCount(0);
+        RenameManagerTestAccess::setCurrentRenameCount(manager, 0);
         QCOMPARE(count.size(), 0);
-        manager.setCurrentRenameCount(std::nan(""));
-        manager.setCurrentRenameCount(std::nan(""));
+        RenameManagerTestAccess::setCurrentRenameCount(manager, std::nan(""));
+        RenameManagerTestAccess::setCurrentRenameCount(manager, std::nan(""));
         QCOMPARE(count.size(), 2); // not-a-number never equals itself
-        manager.setNeedPermissionUrls({});
-        manager.setNeedPermissionUrls({ QUrl::fromLocalFile("/a") });
-        manager.setNeedPermissionUrls({ QUrl::fromLocalFile("/a") });
+        RenameManagerTestAccess::setNeedPermissionUrls(manager, QList<QUrl>());
+        RenameManagerTestAccess::setNeedPermissionUrls(manager, { QUrl::fromLocalFile("/a") });
+        RenameManagerTestAccess::setNeedPermissionUrls(manager, { QUrl::fromLocalFile("/a") });
         QCOMPARE(urls.size(), 1);
-        manager.setExistingNameSetsCache(std::nullopt);
-        manager.setExistingNameSetsCache(RenameManager::ExistingNameSets {});
-        manager.setExistingNameSetsCache(RenameManager::ExistingNameSets {});
+        RenameManagerTestAccess::setExistingNameSetsCache(manager, std::nullopt);
+        RenameManagerTestAccess::setExistingNameSetsCache(
+            manager, RenameManager::ExistingNameSets {});
+        RenameManagerTestAccess::setExistingNameSetsCache(
+            manager, RenameManager::ExistingNameSets {});
         QCOMPARE(cache.size(), 1); // an empty map differs from none
-        manager.setLatestError(BRZError::runRename2);
-        manager.setLatestError(BRZError::runRename2);
+        RenameManagerTestAccess::setLatestError(manager, BRZError::runRename2);
+        RenameManagerTestAccess::setLatestError(manager, BRZError::runRename2);
         QCOMPARE(error.size(), 1);
     }
 
@@ -268,12 +283,12 @@ private slots:
         QFETCH(QStringList, atOnce);
         QFETCH(QStringList, afterwards);
         QCoreApplication::processEvents();
-        RenameManager manager;
+        RenameManager &manager = m_engine->rename;
         manager.setIsAlwaysCheckProblem(alwaysCheck);
         const bool cached = trigger == int(Trigger::rulesChanged);
         // A listing no folder has: it survives only where the listings are reused.
         const RenameManager::ExistingNameSets sentinel { { QStringLiteral("/sentinel"), {} } };
-        manager.setExistingNameSetsCache(sentinel);
+        RenameManagerTestAccess::setExistingNameSetsCache(manager, sentinel);
 
         QStringList trace;
         RenameManager::setTraceHookForTesting([&](const QString &step) { trace << step; });
@@ -291,7 +306,7 @@ private slots:
 
     void validationFromAnotherThreadMovesToTheMainThread()
     {
-        RenameManager manager;
+        RenameManager &manager = m_engine->rename;
         QStringList trace;
         RenameManager::setTraceHookForTesting([&](const QString &step) { trace << step; });
         QThread *worker = QThread::create([&] { manager.validate(Trigger::rulesChanged); });
@@ -304,7 +319,7 @@ private slots:
         RenameManager::setTraceHookForTesting({});
     }
 
-    // From here on the shared managers work together.
+    // From here on the managers of a test work together.
     void generationSetup()
     {
         RenameManager::setRuleFoldForTesting(testFold);
@@ -315,13 +330,13 @@ private slots:
     {
         showItems({ "a", "b" });
         QCoreApplication::processEvents();
-        ItemListManager *list = ItemListManager::shared();
+        ItemListManager *list = &m_engine->list;
         list->updateShownItems([](ItemModel &item) {
             item.isDuplicateAfterChange = true;
             item.includedItems = { fakeItem(QStringLiteral("x"), 9) };
             return true;
         });
-        RenameManager *manager = RenameManager::shared();
+        RenameManager *manager = &m_engine->rename;
         m_trace.clear();
         manager->changeAlwaysCheckProblem(false);
         for (const ItemModel &item : list->items()) {
@@ -345,7 +360,7 @@ private slots:
         showItems({ "a", "b", "c" });
         QCoreApplication::processEvents();
         m_trace.clear();
-        RenameManager *manager = RenameManager::shared();
+        RenameManager *manager = &m_engine->rename;
         PhaseLog phases(manager);
 
         selectFlow({ addRule(QStringLiteral("_x")) });
@@ -364,7 +379,7 @@ private slots:
         QCOMPARE(m_trace.count(QStringLiteral("checkSandboxPermission")), 0);
 
         // Editing the selected preset through the binding.
-        auto binding = SidebarManager::shared()->selectedPresetBinding();
+        auto binding = m_engine->sidebar.selectedPresetBinding();
         QVERIFY(binding);
         FlowPreset edited = binding->get();
         edited.ruleConfigs << addRule(QStringLiteral("_y"));
@@ -387,7 +402,7 @@ private slots:
         WAIT_FOR_WRITES(1);
         QCOMPARE(newNames(), (QStringList { "a-1", "b-2", "c-3" }));
 
-        ItemListManager *list = ItemListManager::shared();
+        ItemListManager *list = &m_engine->list;
         list->commitDisplayedOrder({ 2 }, 0);
         WAIT_FOR_WRITES(2);
         QCOMPARE(newNames(), (QStringList { "c-1", "a-2", "b-3" }));
@@ -401,11 +416,11 @@ private slots:
     {
         selectFlow({ addRule(QStringLiteral("_old")) });
         showItems({ "a", "b" });
-        QTest::qWait(100);
+        settle();
         m_trace.clear();
 
-        RenameManager *manager = RenameManager::shared();
-        QSignalSpy data(ItemListManager::shared(), &ItemListManager::itemsDataChanged);
+        RenameManager *manager = &m_engine->rename;
+        QSignalSpy data(&m_engine->list, &ItemListManager::itemsDataChanged);
         // The first generation is held up on its worker until the second
         // one has been requested.
         QAtomicInt firstStarted = 0;
@@ -420,7 +435,7 @@ private slots:
         QTRY_VERIFY(firstStarted.loadRelaxed() == 1);
         selectFlow({ addRule(QStringLiteral("_new")) });
         WAIT_FOR_WRITES(1);
-        QTest::qWait(400);
+        settle();
         RenameManager::setFoldStepHookForTesting({});
 
         QCOMPARE(traced(QStringLiteral("writeNewNames")), 1);
@@ -433,10 +448,10 @@ private slots:
     {
         selectFlow({ addRule(QStringLiteral("_1")) });
         showItems({ "a", "b" });
-        QTest::qWait(100);
+        settle();
         m_trace.clear();
-        RenameManager *manager = RenameManager::shared();
-        ItemListManager *list = ItemListManager::shared();
+        RenameManager *manager = &m_engine->rename;
+        ItemListManager *list = &m_engine->list;
         QAtomicInt held = 0;
         QAtomicInt release = 0;
         const quint64 heldTask = manager->previewTask() + 1;
@@ -466,13 +481,13 @@ private slots:
     {
         selectFlow({ addRule(QStringLiteral("_1")) });
         showItems({ "a" });
-        QTest::qWait(100);
+        settle();
         m_trace.clear();
-        RenameManager *manager = RenameManager::shared();
+        RenameManager *manager = &m_engine->rename;
         manager->startPreviewTask();
         manager->startPreviewTask();
         WAIT_FOR_WRITES(1);
-        QTest::qWait(100);
+        settle();
         QCOMPARE(traced(QStringLiteral("writeNewNames")), 1);
         QCOMPARE(traced(QStringLiteral("updateCanRunRename")), 1);
     }
@@ -493,19 +508,19 @@ private slots:
         QFETCH(bool, renameFlowRule);
         selectFlow({ addRule(QStringLiteral("_before")) });
         showItems(emptyList ? QStringList {} : QStringList { "a", "b" });
-        QTest::qWait(100);
+        settle();
         const QStringList before = newNames();
         selectFlow(renameFlowRule ? QList<RuleConfig> { addRule(QStringLiteral("_z")),
                        RuleConfig::builtInRenameFlow() }
                                   : QList<RuleConfig> { addRule(QStringLiteral("_z")) });
         if (!selected)
-            SidebarManager::shared()->setSelectedSideMenuUUID(std::nullopt);
-        QTest::qWait(50);
+            m_engine->sidebar.setSelectedSideMenuUUID(std::nullopt);
+        settle();
         m_trace.clear();
-        RenameManager *manager = RenameManager::shared();
+        RenameManager *manager = &m_engine->rename;
         PhaseLog phases(manager);
         manager->startPreviewTask();
-        QTest::qWait(200);
+        settle();
 
         QCOMPARE(newNames(), before);
         QCOMPARE(manager->readyPhase(), RenameManager::ReadyPhase::none);
@@ -522,7 +537,7 @@ private slots:
         RenameManager::setRuleFoldForTesting({});
         selectFlow({ addRule(QStringLiteral("_x")) });
         showItems({ "photo.jpg", "notes.txt" });
-        QTest::qWait(100);
+        settle();
         m_trace.clear();
         // A delete rule with a negative start changes nothing; the names of
         // the flow before it stay (not those of an earlier preset).

@@ -1,3 +1,4 @@
+#include "engine/itemlistmanager.h"
 #include "engine/renamemanager.h"
 #include "engine/sidebarmanager.h"
 #include "platform/settingsstore.h"
@@ -484,13 +485,16 @@ private slots:
     {
         QCoreApplication::processEvents(); // requests left by earlier cases
         SidebarManager manager;
-        RenameManager *renameManager = RenameManager::shared();
-        QSignalSpy tasks(renameManager, &RenameManager::previewTaskChanged);
+        ItemListManager list;
+        RenameManager renameManager(&list, &manager, nullptr);
+        QSignalSpy changes(&manager, &SidebarManager::selectedPresetChanged);
+        QSignalSpy tasks(&renameManager, &RenameManager::previewTaskChanged);
         const auto settle = [] { QCoreApplication::processEvents(); };
 
         const QUuid id = RuleConfig::builtInAddTrailing().id;
         manager.setSelectedSideMenuUUID(id);
-        // Not inside the assignment: after the current work.
+        // Announced inside the assignment, answered after the current work.
+        QCOMPARE(changes.size(), 1);
         QCOMPARE(tasks.size(), 0);
         settle();
         QCOMPARE(tasks.size(), 1);
@@ -520,6 +524,7 @@ private slots:
         manager.setSidebarSection(sections);
         settle();
         QCOMPARE(tasks.size(), 4);
+        QCOMPARE(changes.size(), 4);
         QVERIFY(!manager.selectedPreset());
     }
 };

@@ -37,7 +37,7 @@ bool addAndSettle(ItemListManager *list, const QStringList &paths)
     list->addItems(paths);
     if (!finished.wait(30000))
         return false;
-    testsupport::settleEngine();
+    testsupport::settleEngine(*createAppServices().rename);
     return !list->isAdding();
 }
 
@@ -82,16 +82,16 @@ void TestItemListView::init()
     list()->setDepthOfFolder(-1);
     list()->setSortDescriptors(
         { { ItemListManager::SortKey::addedNum, ItemListManager::SortOrder::forward } });
-    m_services.rename->setNeedPermissionUrls({});
-    m_services.rename->setRenamePhase(RenameManager::RenamePhase::confirm);
-    testsupport::settleEngine();
+    RenameManagerTestAccess::setNeedPermissionUrls(*m_services.rename, {});
+    RenameManagerTestAccess::setRenamePhase(*m_services.rename, RenameManager::RenamePhase::confirm);
+    testsupport::settleEngine(*m_services.rename);
 }
 
 void TestItemListView::cleanup()
 {
     PaneSlots::reset();
     list()->removeAllItems();
-    testsupport::settleEngine();
+    testsupport::settleEngine(*m_services.rename);
 }
 
 std::unique_ptr<MainWindow> TestItemListView::makeWindow()
@@ -129,13 +129,13 @@ void TestItemListView::hintsAndStatusFollowTheList()
     // Everything filtered out: the other hint.
     list()->setTargetKind(ItemListManager::TargetKind::folder);
     list()->applyFilters();
-    testsupport::settleEngine();
+    testsupport::settleEngine(*m_services.rename);
     QVERIFY(!dropHint->isVisible());
     QVERIFY(noTargets->isVisible());
     QCOMPARE(view.summaryText(), QStringLiteral("0項目"));
     list()->setTargetKind(ItemListManager::TargetKind::all);
     list()->applyFilters();
-    testsupport::settleEngine();
+    testsupport::settleEngine(*m_services.rename);
 }
 
 void TestItemListView::searchFiltersOnceAfterThePause()
@@ -164,7 +164,7 @@ void TestItemListView::searchFiltersOnceAfterThePause()
     field->clear();
     QVERIFY(view.isSearchPending());
     QTRY_COMPARE(list()->items().size(), 3);
-    testsupport::settleEngine();
+    testsupport::settleEngine(*m_services.rename);
 }
 
 void TestItemListView::searchFocusRequestIsAnsweredAndLowered()
@@ -194,7 +194,7 @@ void TestItemListView::permissionPanelFollowsTheFolders()
     const QUrl first = QUrl::fromLocalFile(m_dir->makeDir(QStringLiteral("one")));
     const QUrl users = QUrl::fromLocalFile(QStringLiteral("/Users"));
     const QUrl second = QUrl::fromLocalFile(m_dir->makeDir(QStringLiteral("two")));
-    m_services.rename->setNeedPermissionUrls({ first, users, second });
+    RenameManagerTestAccess::setNeedPermissionUrls(*m_services.rename, { first, users, second });
     QVERIFY(group->isVisible());
     QVERIFY(view.permissionPanel()->maximumHeight() <= 280);
     QList<PermissionRow *> rows = view.permissionPanel()->rows();
@@ -208,12 +208,12 @@ void TestItemListView::permissionPanelFollowsTheFolders()
 
     // A folder that stays keeps its row.
     PermissionRow *kept = rows.at(2);
-    m_services.rename->setNeedPermissionUrls({ second });
+    RenameManagerTestAccess::setNeedPermissionUrls(*m_services.rename, { second });
     rows = view.permissionPanel()->rows();
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first(), kept);
 
-    m_services.rename->setNeedPermissionUrls({});
+    RenameManagerTestAccess::setNeedPermissionUrls(*m_services.rename, {});
     QVERIFY(!group->isVisible());
 }
 
@@ -299,7 +299,7 @@ void TestItemListView::openPanelAddsTypedFilesAndFoldersInOneCall()
     QVERIFY(finished.wait(30000));
     QCOMPARE(finished.count(), 1);
     QVERIFY(!m_services.globalData->isPresentedFileImporter());
-    testsupport::settleEngine();
+    testsupport::settleEngine(*m_services.rename);
     QStringList listed;
     for (const ItemModel &item : list()->items())
         listed.append(item.path);
@@ -408,7 +408,7 @@ void TestItemListView::runDisablesTheContentNotTheWindow()
     for (auto phase : { RenameManager::RenamePhase::preRename,
              RenameManager::RenamePhase::mainRename, RenameManager::RenamePhase::finalizing,
              RenameManager::RenamePhase::finished, RenameManager::RenamePhase::errored }) {
-        m_services.rename->setRenamePhase(phase);
+        RenameManagerTestAccess::setRenamePhase(*m_services.rename, phase);
         QVERIFY(!window->centralWidget()->isEnabled());
         QVERIFY(!window->detailToolbar()->isEnabled());
         QVERIFY(window->isEnabled());
@@ -417,7 +417,7 @@ void TestItemListView::runDisablesTheContentNotTheWindow()
         QVERIFY(window->runSheet()->isEnabled());
         window->runSheet()->reject();
     }
-    m_services.rename->setRenamePhase(RenameManager::RenamePhase::confirm);
+    RenameManagerTestAccess::setRenamePhase(*m_services.rename, RenameManager::RenamePhase::confirm);
     QVERIFY(window->centralWidget()->isEnabled());
     QVERIFY(window->detailToolbar()->isEnabled());
     QVERIFY(window->itemListView()->table()->isDropEnabled());

@@ -47,7 +47,7 @@ bool addAndSettle(ItemListManager *list, const QStringList &paths)
     list->addItems(paths);
     if (!finished.wait(30000))
         return false;
-    testsupport::settleEngine();
+    testsupport::settleEngine(*createAppServices().rename);
     return !list->isAdding();
 }
 
@@ -167,15 +167,15 @@ void TestItemTable::init()
     list()->setSortDescriptors({ { SortKey::addedNum, SortOrder::forward } });
     list()->setColumns({});
     m_services.rename->setIsAlwaysCheckProblem(true);
-    m_services.rename->setRenamePhase(RenameManager::RenamePhase::confirm);
+    RenameManagerTestAccess::setRenamePhase(*m_services.rename, RenameManager::RenamePhase::confirm);
     m_services.globalData->setIsPresentedConfirmRunRename(false);
-    testsupport::settleEngine();
+    testsupport::settleEngine(*m_services.rename);
 }
 
 void TestItemTable::cleanup()
 {
     list()->removeAllItems();
-    testsupport::settleEngine();
+    testsupport::settleEngine(*m_services.rename);
 }
 
 std::unique_ptr<ItemTableView> TestItemTable::makeTable()
@@ -211,19 +211,19 @@ void TestItemTable::modelFollowsAddRemoveFilterAndSort()
     // Filtering is the engine's: the model shows what the list shows.
     list()->setKeywordFilterText(QStringLiteral("a"));
     list()->applyFilters();
-    testsupport::settleEngine();
+    testsupport::settleEngine(*m_services.rename);
     QCOMPARE(rowNames(table->model()), QStringList({ "a.txt" }));
     list()->setKeywordFilterText(QString());
     list()->applyFilters();
-    testsupport::settleEngine();
+    testsupport::settleEngine(*m_services.rename);
     QCOMPARE(table->model()->rowCount(), 4);
 
     table->sortColumnTapped(ColumnType::previousName);
-    testsupport::settleEngine();
+    testsupport::settleEngine(*m_services.rename);
     QCOMPARE(rowNames(table->model()), QStringList({ "a.txt", "b.jpg", "c.txt", "d.txt" }));
 
     list()->removeItems({ list()->items().at(1).id });
-    testsupport::settleEngine();
+    testsupport::settleEngine(*m_services.rename);
     QCOMPARE(rowNames(table->model()), QStringList({ "a.txt", "c.txt", "d.txt" }));
     list()->removeAllItems();
     QCOMPARE(table->model()->rowCount(), 0);
@@ -277,7 +277,7 @@ void TestItemTable::headerClicksSortThroughTheEngine()
         const QRect r(header->sectionViewportPosition(section), 0, header->sectionSize(section),
             header->height());
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, r.center());
-        testsupport::settleEngine();
+        testsupport::settleEngine(*m_services.rename);
     }
     QCOMPARE(int(list()->currentSortKey()), key);
     QCOMPARE(list()->sortDescriptors().first().order == SortOrder::forward, ascending);
@@ -528,7 +528,7 @@ void TestItemTable::selectionIsTheEngineIdSet()
 
     // A sort keeps the selected items selected at their new rows.
     table->sortColumnTapped(ColumnType::previousName);
-    testsupport::settleEngine();
+    testsupport::settleEngine(*m_services.rename);
     QSet<QUuid> viewIds;
     for (const QModelIndex &row : table->selectionModel()->selectedRows())
         viewIds.insert(row.data(ItemTableModel::ItemIdRole).toUuid());
@@ -576,7 +576,7 @@ void TestItemTable::rowMenuActsOnClickedRowOrSelection()
     QCOMPARE(revealed.count(), 1);
     QCOMPARE(revealed.first().first().toStringList().size(), 3);
     remove->trigger();
-    testsupport::settleEngine();
+    testsupport::settleEngine(*m_services.rename);
     QCOMPARE(shownNames(list()), QStringList({ "d.txt" }));
     QVERIFY(list()->selection().isEmpty());
 }
@@ -617,7 +617,7 @@ void TestItemTable::dropsAddFileUrlsInOrder()
     QVERIFY(!table->isDropTargeted());
     if (accepted) {
         QVERIFY(finished.wait(30000));
-        testsupport::settleEngine();
+        testsupport::settleEngine(*m_services.rename);
     }
     QCOMPARE(finished.count(), accepted ? 1 : 0);
     QCOMPARE(shownNames(list()), listed);
@@ -635,9 +635,9 @@ void TestItemTable::dropsAreRefusedWhileDisabled()
     QVERIFY(!dropOn(table.get(), &mime).enterAccepted);
     m_services.globalData->setIsPresentedConfirmRunRename(false);
 
-    m_services.rename->setRenamePhase(RenameManager::RenamePhase::mainRename);
+    RenameManagerTestAccess::setRenamePhase(*m_services.rename, RenameManager::RenamePhase::mainRename);
     QVERIFY(!dropOn(table.get(), &mime).enterAccepted);
-    m_services.rename->setRenamePhase(RenameManager::RenamePhase::confirm);
+    RenameManagerTestAccess::setRenamePhase(*m_services.rename, RenameManager::RenamePhase::confirm);
 
     // The hover highlight comes and goes with the drag.
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -673,7 +673,7 @@ void TestItemTable::rowDragMovesRowsWhenAllowed()
 
     // The drop itself hands the rows to the list's own move.
     list()->commitDisplayedOrder({ 0 }, 3);
-    testsupport::settleEngine();
+    testsupport::settleEngine(*m_services.rename);
     QCOMPARE(shownNames(list()), QStringList({ "b.txt", "c.txt", "a.txt" }));
     // A row drag clears the sort: no header is active.
     QCOMPARE(list()->currentSortKey(), SortKey::none);

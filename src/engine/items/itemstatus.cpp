@@ -1,5 +1,7 @@
 #include "engine/items/itemstatus.h"
 
+#include "rules/uitext.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -15,29 +17,29 @@ struct StatusRow {
 // the translation source).
 constexpr StatusRow statusRows[] = {
     { ItemStatus::volumeRoot, "volumeRoot", "internaldrive",
-        QT_TRANSLATE_NOOP("ItemStatus", "ボリュームのルートディレクトリはリネームできません") },
+        QT_TRANSLATE_NOOP("UiText", "ボリュームのルートディレクトリはリネームできません") },
     { ItemStatus::notExists, "notExists", "questionmark.circle",
-        QT_TRANSLATE_NOOP("ItemStatus", "アイテムが見つかりません") },
+        QT_TRANSLATE_NOOP("UiText", "アイテムが見つかりません") },
     { ItemStatus::duplicateAfterChange, "duplicateAfterChange", "exclamationmark.circle",
         QT_TRANSLATE_NOOP(
-            "ItemStatus", "変更後と同じ名前のアイテムがすでに存在するのでリネームできません") },
+            "UiText", "変更後と同じ名前のアイテムがすでに存在するのでリネームできません") },
     { ItemStatus::hasIncludedItems, "hasIncludedItems", "doc.circle",
         QT_TRANSLATE_NOOP(
-            "ItemStatus", "自身に含まれるアイテムが処理対象に存在するのでリネームできません") },
+            "UiText", "自身に含まれるアイテムが処理対象に存在するのでリネームできません") },
     { ItemStatus::noChange, "noChange", "equal.circle",
-        QT_TRANSLATE_NOOP("ItemStatus", "名前の変更はありません") },
+        QT_TRANSLATE_NOOP("UiText", "名前の変更はありません") },
     { ItemStatus::startsWithDot, "startsWithDot", "exclamationmark.circle",
-        QT_TRANSLATE_NOOP("ItemStatus",
+        QT_TRANSLATE_NOOP("UiText",
             "“."
             "”（ドット）で始まる名前はシステムだけが使用できます。別の名前を指定してください。") },
     { ItemStatus::containsColon, "containsColon", "exclamationmark.circle",
-        QT_TRANSLATE_NOOP("ItemStatus",
-            "“:”（コロン）を含む名前は使用できません。別の名前を使用してください。") },
+        QT_TRANSLATE_NOOP(
+            "UiText", "“:”（コロン）を含む名前は使用できません。別の名前を使用してください。") },
     { ItemStatus::containsTab, "containsTab", "exclamationmark.circle",
         QT_TRANSLATE_NOOP(
-            "ItemStatus", "タブを含む名前は使用できません。別の名前を使用してください。") },
+            "UiText", "タブを含む名前は使用できません。別の名前を使用してください。") },
     { ItemStatus::emptyName, "emptyName", "exclamationmark.circle",
-        QT_TRANSLATE_NOOP("ItemStatus", "変更後の名前がありません。") },
+        QT_TRANSLATE_NOOP("UiText", "変更後の名前がありません。") },
     { ItemStatus::ok, "ok", "", "" },
 };
 
@@ -76,5 +78,5 @@ QString itemStatusMessage(ItemStatus status)
     const StatusRow &row = rowOf(status);
     if (!*row.message)
         return QString();
-    return QCoreApplication::translate("ItemStatus", row.message);
+    return UiText::tr(row.message);
 }

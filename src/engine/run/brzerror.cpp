@@ -1,5 +1,7 @@
 #include "engine/run/brzerror.h"
 
+#include "rules/uitext.h"
+
 #include <QCoreApplication>
 
 #include <array>
@@ -17,14 +19,14 @@ struct BRZErrorInfo {
 const std::array<BRZErrorInfo, 4> kErrors { {
     { BRZError::runRename1, "runRename1", 10001,
         QT_TRANSLATE_NOOP(
-            "BRZError", "リネーム実行中にエラーが発生しました（エラーコード: 10001）") },
+            "UiText", "リネーム実行中にエラーが発生しました（エラーコード: 10001）") },
     { BRZError::runRename2, "runRename2", 10002,
         QT_TRANSLATE_NOOP(
-            "BRZError", "リネーム実行中にエラーが発生しました（エラーコード: 10002）") },
+            "UiText", "リネーム実行中にエラーが発生しました（エラーコード: 10002）") },
     { BRZError::unknownError, "unknownError", -1,
-        QT_TRANSLATE_NOOP("BRZError", "不明なエラーが発生しました（エラーコード: -1）") },
+        QT_TRANSLATE_NOOP("UiText", "不明なエラーが発生しました（エラーコード: -1）") },
     { BRZError::notReadyToRename, "notReadyToRename", std::nullopt,
-        QT_TRANSLATE_NOOP("BRZError",
+        QT_TRANSLATE_NOOP("UiText",
             "リネーム実行直前の検証で問題が見つかりました。リネームを中止しました。"
             "リネーム対象リストをご確認ください。") },
 } };
@@ -61,5 +63,5 @@ std::optional<int> brzErrorCode(BRZError error)
 
 QString brzErrorMessage(BRZError error)
 {
-    return QCoreApplication::translate("BRZError", info(error).message);
+    return UiText::tr(info(error).message);
 }

@@ -52,7 +52,9 @@ MoveTarget moveTargetOf(const ItemModel &item, qsizetype index)
     return target;
 }
 
-class Body {
+} // namespace
+
+class RenameRun::Body {
 public:
     Body(RenameManager *manager, ItemListManager *list, const RenameRun::Options &options)
         : m_manager(manager)
@@ -99,7 +101,7 @@ private:
     QElapsedTimer m_lastPublication;
 };
 
-RenameRun::Result Body::runSteps()
+RenameRun::Result RenameRun::Body::runSteps()
 {
     onMain([this] {
         // Hidden and unchanged items are never moved. When every shown item
@@ -174,7 +176,7 @@ RenameRun::Result Body::runSteps()
     return {};
 }
 
-RenameRun::Result Body::fail(BRZError error, const QStringList &notRestored)
+RenameRun::Result RenameRun::Body::fail(BRZError error, const QStringList &notRestored)
 {
     onMain([this, error, &notRestored] {
         m_manager->setLatestErrorDetails(notRestored);
@@ -184,7 +186,7 @@ RenameRun::Result Body::fail(BRZError error, const QStringList &notRestored)
     return { error, notRestored };
 }
 
-void Body::trackUnrestored(const RenameExecutor::Outcome &outcome)
+void RenameRun::Body::trackUnrestored(const RenameExecutor::Outcome &outcome)
 {
     // (The executor has written the failed move and every item it could not
     // put back to the standard output.)
@@ -203,7 +205,7 @@ void Body::trackUnrestored(const RenameExecutor::Outcome &outcome)
         onMain([this, &moved] { putBack(moved); });
 }
 
-QHash<QUuid, ItemModel> Body::rebuild()
+QHash<QUuid, ItemModel> RenameRun::Body::rebuild()
 {
     const qsizetype total = m_moves.size();
     QMutex mutex;
@@ -241,7 +243,7 @@ QHash<QUuid, ItemModel> Body::rebuild()
     return rebuilt;
 }
 
-void Body::putBack(const QHash<QUuid, ItemModel> &rebuilt)
+void RenameRun::Body::putBack(const QHash<QUuid, ItemModel> &rebuilt)
 {
     QHash<QUuid, qsizetype> masterPositions;
     QHash<QUuid, qsizetype> shownPositions;
@@ -263,8 +265,6 @@ void Body::putBack(const QHash<QUuid, ItemModel> &rebuilt)
         m_list->replaceItem(*inMaster, *inShown, *item);
     }
 }
-
-} // namespace
 
 QFuture<RenameRun::Result> RenameRun::start(
     RenameManager *manager, ItemListManager *list, const Options &options)

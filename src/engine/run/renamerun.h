@@ -47,4 +47,7 @@ public:
     {
         return start(manager, list, Options());
     }
+
+private:
+    class Body;
 };

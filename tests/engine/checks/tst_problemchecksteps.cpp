@@ -18,6 +18,7 @@ using Ready = RenameManager::ReadyPhase;
 class TestProblemCheckSteps : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<testsupport::Engine> engine;
     RenameManager *manager = nullptr;
     ItemListManager *list = nullptr;
 
@@ -42,7 +43,7 @@ class TestProblemCheckSteps : public QObject {
     // One validation after a change of the list, as its steps are posted.
     void validateItems()
     {
-        manager->setExistingNameSetsCache(std::nullopt);
+        RenameManagerTestAccess::setExistingNameSetsCache(*manager, std::nullopt);
         ProblemCheckSteps::checkSandboxPermission(manager, list, {});
         ProblemCheckSteps::setDuplicateAfterChangesBoolValue(manager, list);
         ProblemCheckSteps::setIncludedItemsArray(manager, list);
@@ -57,21 +58,22 @@ class TestProblemCheckSteps : public QObject {
         return s;
     }
 
-    static void settle() { testsupport::settleEngine(); }
+    void settle() { testsupport::settleEngine(*manager); }
 
 private slots:
-    void initTestCase()
+    void init()
     {
-        manager = RenameManager::shared();
-        list = ItemListManager::shared();
+        engine = std::make_unique<testsupport::Engine>();
+        manager = &engine->rename;
+        list = &engine->list;
     }
 
     void cleanup()
     {
-        list->removeAllItems();
-        QCoreApplication::processEvents();
-        manager->setExistingNameSetsCache(std::nullopt);
-        manager->setCanRunRename(false);
+        settle();
+        manager = nullptr;
+        list = nullptr;
+        engine.reset();
     }
 
     void validationInOrder()
@@ -87,7 +89,7 @@ private slots:
         QObject context;
         connect(manager, &RenameManager::readyPhaseChanged, &context,
             [&] { seen.append(manager->readyPhase()); });
-        manager->setCanRunRename(true);
+        RenameManagerTestAccess::setCanRunRename(*manager, true);
         validateItems();
         // The synchronous part has run: the listings are cached already, the
         // marks wait for the posted steps.
@@ -170,7 +172,7 @@ private slots:
         // A change of names reuses the listings: the sentinel stays.
         ProblemChecks::NameSets sets = *manager->existingNameSetsCache();
         sets[dir.path()].insert(QStringLiteral("sentinel"));
-        manager->setExistingNameSetsCache(sets);
+        RenameManagerTestAccess::setExistingNameSetsCache(*manager, sets);
         QList<QUuid> ids;
         for (const ItemModel &item : list->items())
             ids.append(item.id);

@@ -63,6 +63,7 @@ struct Recorder {
 class TestRenameRun : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<testsupport::Engine> engine;
     RenameManager *manager = nullptr;
     ItemListManager *list = nullptr;
 
@@ -111,23 +112,22 @@ class TestRenameRun : public QObject {
         return options;
     }
 
-    static void settle() { testsupport::settleEngine(); }
+    void settle() { testsupport::settleEngine(*manager); }
 
 private slots:
-    void initTestCase()
+    void init()
     {
-        manager = RenameManager::shared();
-        list = ItemListManager::shared();
+        engine = std::make_unique<testsupport::Engine>();
+        manager = &engine->rename;
+        list = &engine->list;
     }
 
     void cleanup()
     {
-        list->setKeywordFilterText(QString());
-        list->removeAllItems();
-        list->applyFilters();
-        manager->setRenamePhase(Phase::confirm);
-        manager->setLatestError(std::nullopt);
-        QCoreApplication::processEvents();
+        settle();
+        manager = nullptr;
+        list = nullptr;
+        engine.reset();
     }
 
     void outcomes_data()

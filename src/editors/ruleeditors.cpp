@@ -1,0 +1,50 @@
+#include "editors/ruleeditors.h"
+
+#include "app/appservices.h"
+#include "editors/deletestringruleeditview.h"
+#include "editors/parentfoldernameruleeditview.h"
+
+RuleEditView *createLegacyEditView(
+    LegacyEditorKind kind, RuleBindingPtr binding, const AppServices &services, QWidget *parent)
+{
+    Q_UNUSED(services);
+    switch (kind) {
+    case LegacyEditorKind::deleteString:
+        return new DeleteStringRuleLegacyEditView(std::move(binding), parent);
+    case LegacyEditorKind::parentFolderName:
+        return new ParentFolderNameRuleLegacyEditView(std::move(binding), parent);
+    case LegacyEditorKind::regexExpressions:
+    case LegacyEditorKind::sequences:
+    case LegacyEditorKind::replaceString:
+    case LegacyEditorKind::convertCharType:
+    case LegacyEditorKind::fromData:
+    case LegacyEditorKind::fileExtension:
+    case LegacyEditorKind::metaData:
+    case LegacyEditorKind::addString:
+        break;
+    }
+    return nullptr;
+}
+
+RuleEditView *createCompactEditView(
+    RuleKind kind, RuleBindingPtr binding, const AppServices &services, QWidget *parent)
+{
+    Q_UNUSED(services);
+    switch (kind) {
+    case RuleKind::deleteString:
+        return new DeleteStringRuleEditView(std::move(binding), parent);
+    case RuleKind::parentFolderName:
+        return new ParentFolderNameRuleEditView(std::move(binding), parent);
+    case RuleKind::sequences:
+    case RuleKind::convertCharType:
+    case RuleKind::regexExpressions:
+    case RuleKind::replaceString:
+    case RuleKind::addString:
+    case RuleKind::fileExtension:
+    case RuleKind::fromData:
+    case RuleKind::metaData:
+    case RuleKind::renameFlow:
+        break;
+    }
+    return nullptr;
+}

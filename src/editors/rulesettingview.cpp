@@ -1,0 +1,131 @@
+#include "editors/rulesettingview.h"
+
+#include "editors/contentunavailableview.h"
+#include "editors/ruleeditors.h"
+#include "editors/ruleeditview.h"
+#include "editors/ruleheaderview.h"
+#include "engine/sidebarmanager.h"
+#include "rules/uitext.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+RuleSettingView::FlowBuilderFactory &flowBuilderFactory()
+{
+    static RuleSettingView::FlowBuilderFactory factory;
+    return factory;
+}
+
+QWidget *notImplemented(QWidget *parent)
+{
+    auto *view = new ContentUnavailableView(
+        UiText::tr("未実装"), QStringLiteral("wrench.and.screwdriver"), QString(), parent);
+    view->setObjectName(QStringLiteral("notImplemented"));
+    return view;
+}
+
+} // namespace
+
+void RuleSettingView::setFlowBuilderFactory(FlowBuilderFactory factory)
+{
+    flowBuilderFactory() = std::move(factory);
+}
+
+RuleSettingView::RuleSettingView(const AppServices &services, QWidget *parent)
+    : QWidget(parent)
+    , m_services(services)
+    , m_column(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("ruleSettingView"));
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    SidebarManager *store = m_services.sidebar;
+    connect(store, &SidebarManager::sidebarSectionChanged, this, &RuleSettingView::sync);
+    connect(store, &SidebarManager::selectedSideMenuUUIDChanged, this, &RuleSettingView::sync);
+    sync();
+}
+
+void RuleSettingView::sync()
+{
+    const std::optional<FlowPreset> preset = m_services.sidebar->selectedPreset();
+    const RuleSettingOutcome outcome = ruleSettingOutcome(preset);
+    if (m_built && outcome == m_outcome) {
+        // Same content: show the changed rule in place.
+        if (outcome.hasHeader()) {
+            const RuleConfig &rule = preset->ruleConfigs.first();
+            m_header->refresh(rule);
+            if (m_editor)
+                m_editor->refresh(rule);
+        }
+        return;
+    }
+    m_outcome = outcome;
+    m_built = true;
+    rebuild(preset);
+}
+
+void RuleSettingView::rebuild(const std::optional<FlowPreset> &preset)
+{
+    if (m_content) {
+        // Hidden at once, deleted later: a control of the old editor may be
+        // the one whose signal led here.
+        m_column->removeWidget(m_content);
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    m_content = nullptr;
+    m_header = nullptr;
+    m_editor = nullptr;
+
+    using Kind = RuleSettingOutcome::Kind;
+    switch (m_outcome.kind) {
+    case Kind::noSelection: {
+        auto *view = new ContentUnavailableView(UiText::tr("リネームルール選択なし"),
+            QStringLiteral("questionmark.square.dashed"),
+            UiText::tr("左のサイドバーからリネームの種類を選択してください。"), this);
+        view->setObjectName(QStringLiteral("noSelection"));
+        m_content = view;
+        break;
+    }
+    case Kind::flowEditor:
+        if (flowBuilderFactory())
+            m_content = flowBuilderFactory()(m_services, m_outcome.presetId, this);
+        if (!m_content)
+            m_content = new QWidget(this);
+        if (m_content->objectName().isEmpty())
+            m_content->setObjectName(QStringLiteral("flowBuilder"));
+        break;
+    case Kind::nothing:
+        m_content = new QWidget(this);
+        m_content->setObjectName(QStringLiteral("emptyPane"));
+        break;
+    case Kind::notImplemented:
+        m_content = notImplemented(this);
+        break;
+    case Kind::editor:
+    case Kind::notImplementedUnderHeader: {
+        const RuleConfig &rule = preset->ruleConfigs.first();
+        auto *column = new QWidget(this);
+        column->setObjectName(QStringLiteral("editorColumn"));
+        auto *layout = new QVBoxLayout(column);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_header = new RuleHeaderView(column);
+        m_header->refresh(rule);
+        layout->addWidget(m_header);
+        if (m_outcome.editor) {
+            m_editor = createLegacyEditView(*m_outcome.editor,
+                std::make_shared<PresetRuleBinding>(m_services.sidebar, m_outcome.presetId),
+                m_services, column);
+        }
+        if (m_editor)
+            layout->addWidget(m_editor, 1);
+        else
+            layout->addWidget(notImplemented(column), 1);
+        m_content = column;
+        break;
+    }
+    }
+    m_column->addWidget(m_content, 1);
+    m_content->show();
+}

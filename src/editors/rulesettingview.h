@@ -1,0 +1,52 @@
+#pragma once
+// The rule pane beside the item table: the editor of the preset selected in
+// the sidebar. What it shows is ruleSettingOutcome() of the selected preset;
+// the content is made anew only when that outcome changes (another preset,
+// another template), otherwise the header and editor are refreshed in place,
+// so typing keeps focus, cursor and undo steps.
+//
+// The flow builder is made through a hook set by the application, so this
+// pane does not depend on the flow builder's code.
+
+#include "app/appservices.h"
+#include "editors/rulesettingoutcome.h"
+
+#include <QUuid>
+#include <QWidget>
+
+#include <functional>
+
+class QVBoxLayout;
+class RuleEditView;
+class RuleHeaderView;
+
+class RuleSettingView : public QWidget {
+    Q_OBJECT
+
+public:
+    // Makes the flow builder for the flow preset `presetId`.
+    using FlowBuilderFactory
+        = std::function<QWidget *(const AppServices &, const QUuid &presetId, QWidget *parent)>;
+    static void setFlowBuilderFactory(FlowBuilderFactory factory);
+
+    explicit RuleSettingView(const AppServices &services, QWidget *parent = nullptr);
+
+    const RuleSettingOutcome &outcome() const { return m_outcome; }
+    // The current content (placeholder, flow builder, editor column), and the
+    // header and editor when shown.
+    QWidget *content() const { return m_content; }
+    RuleHeaderView *header() const { return m_header; }
+    RuleEditView *editor() const { return m_editor; }
+
+private:
+    void sync();
+    void rebuild(const std::optional<FlowPreset> &preset);
+
+    AppServices m_services;
+    RuleSettingOutcome m_outcome;
+    bool m_built = false;
+    QVBoxLayout *m_column;
+    QWidget *m_content = nullptr;
+    RuleHeaderView *m_header = nullptr;
+    RuleEditView *m_editor = nullptr;
+};

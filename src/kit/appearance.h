@@ -1,0 +1,127 @@
+#pragma once
+// The user's choice of light, dark or the desktop's appearance for every
+// window of the application.
+//
+//     // at start-up, once (src/app):
+//     new AppearanceModeEnabler(AppearanceMode::shared(), qApp);
+//     // in the Settings window:
+//     new AppearanceModePicker(appearanceMode, AppearanceModePicker::Layout::inlineChoices,
+//     parent);
+//
+// The choice is stored as "light", "dark" or "system" under "appearanceMode";
+// nothing (or any other text) reads as "system", which is never written until
+// the user chooses. The enabler gives the whole application the Fusion style
+// and our light or dark palette, so every open window changes at once.
+
+#include "kit/desktopcolorscheme.h"
+
+#include <QList>
+#include <QObject>
+#include <QPalette>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QButtonGroup;
+class QComboBox;
+class QVariantAnimation;
+class SettingsStore;
+
+enum class AppearanceKind { light, dark, system };
+
+namespace appearancekind {
+// light, dark, system: the order the picker lists them.
+QList<AppearanceKind> allCases();
+QString rawValue(AppearanceKind kind);
+// Exactly "light", "dark" or "system"; no value for any other text.
+std::optional<AppearanceKind> fromRawValue(const QString &text);
+// "ライト" / "Light" / "亮色" and so on, by the user's language.
+QString label(AppearanceKind kind);
+} // namespace appearancekind
+
+// The stored choice and the colour scheme it gives.
+class AppearanceMode : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr const char *settingKey = "appearanceMode";
+
+    // The application's instance: the standard settings and the desktop's
+    // scheme from the session bus.
+    static AppearanceMode *shared();
+    // `desktop` may be null (the desktop then counts as light).
+    AppearanceMode(SettingsStore &store, DesktopColorScheme *desktop, QObject *parent = nullptr);
+
+    AppearanceKind appearanceMode() const { return m_mode; }
+    // Writes the choice on every call; tells observers only of a change.
+    void setAppearanceMode(AppearanceKind mode);
+
+    // The scheme in force: the chosen one, or the desktop's for "system".
+    ColorScheme colorScheme() const;
+
+signals:
+    void appearanceModeChanged(AppearanceKind mode);
+    void colorSchemeChanged(ColorScheme scheme);
+
+private:
+    void updateScheme();
+
+    SettingsStore &m_store;
+    DesktopColorScheme *m_desktop = nullptr;
+    AppearanceKind m_mode = AppearanceKind::system;
+    ColorScheme m_scheme = ColorScheme::light;
+};
+
+// Applies the scheme in force to the whole application: the Fusion style and
+// our light or dark palette, now and on every change.
+class AppearanceModeEnabler : public QObject {
+    Q_OBJECT
+
+public:
+    explicit AppearanceModeEnabler(AppearanceMode *mode, QObject *parent = nullptr);
+
+    static QPalette lightPalette();
+    static QPalette darkPalette();
+    static QPalette palette(ColorScheme scheme);
+    // Whether a palette looks dark (its window colour is).
+    static bool isDark(const QPalette &palette);
+
+private:
+    void apply(ColorScheme scheme);
+};
+
+// The control for the choice: a label with a turning icon (half a turn
+// between light and dark) and one choice per appearance kind.
+class AppearanceModePicker : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(qreal iconRotation READ iconRotation NOTIFY iconRotationChanged)
+
+public:
+    enum class Layout { menu, inlineChoices };
+
+    explicit AppearanceModePicker(
+        AppearanceMode *mode, Layout layout = Layout::menu, QWidget *parent = nullptr);
+
+    // Degrees: 0 while the picker is dark, -180 while it is light.
+    qreal iconRotation() const { return m_rotation; }
+    qreal iconTargetRotation() const;
+
+signals:
+    void iconRotationChanged(qreal degrees);
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void showMode(AppearanceKind mode);
+    void turnIcon(bool animated);
+    void paintIcon();
+
+    AppearanceMode *m_mode;
+    QComboBox *m_combo = nullptr;
+    QButtonGroup *m_buttons = nullptr;
+    class QLabel *m_icon = nullptr;
+    QVariantAnimation *m_turn = nullptr;
+    qreal m_rotation = 0;
+};

@@ -1,0 +1,228 @@
+#include "kit/appearance.h"
+#include "kit/symbols.h"
+#include "platform/settingsstore.h"
+#include "rules/settings/userdefaults.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusVariant>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSignalSpy>
+
+namespace {
+
+// Stands in for the desktop's settings portal on the test's private session bus.
+class FakePortal : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+
+public:
+    uint scheme = 1;
+
+public slots:
+    QDBusVariant ReadOne(const QString &nameSpace, const QString &key)
+    {
+        if (nameSpace == "org.freedesktop.appearance" && key == "color-scheme")
+            return QDBusVariant(QVariant::fromValue(scheme));
+        return QDBusVariant(QVariant(QString()));
+    }
+
+signals:
+    void SettingChanged(const QString &nameSpace, const QString &key, const QDBusVariant &value);
+
+public:
+    void change(uint value)
+    {
+        scheme = value;
+        emit SettingChanged(
+            "org.freedesktop.appearance", "color-scheme", QDBusVariant(QVariant::fromValue(value)));
+    }
+};
+
+bool looksDark(const QWidget &w)
+{
+    return AppearanceModeEnabler::isDark(w.palette());
+}
+
+const QString key = QStringLiteral("appearanceMode");
+
+} // namespace
+
+class TestAppearance : public QObject {
+    Q_OBJECT
+
+    SettingsStore &store() { return UserDefaults::standard(); }
+
+private slots:
+    void init() { store().remove(key); }
+
+    void rawValuesAndLabels()
+    {
+        QCOMPARE(appearancekind::allCases(),
+            (QList<AppearanceKind> {
+                AppearanceKind::light, AppearanceKind::dark, AppearanceKind::system }));
+        for (AppearanceKind kind : appearancekind::allCases())
+            QCOMPARE(appearancekind::fromRawValue(appearancekind::rawValue(kind)), kind);
+        QCOMPARE(appearancekind::fromRawValue("Dark"), std::nullopt);
+        QCOMPARE(appearancekind::fromRawValue(""), std::nullopt);
+        // The tests run in the C locale: English labels.
+        QCOMPARE(appearancekind::label(AppearanceKind::dark), "Dark");
+    }
+
+    void storedValues_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<AppearanceKind>("mode");
+        QTest::newRow("nothing") << QVariant() << AppearanceKind::system;
+        QTest::newRow("dark") << QVariant("dark") << AppearanceKind::dark;
+        QTest::newRow("Dark") << QVariant("Dark") << AppearanceKind::system;
+        QTest::newRow("abc") << QVariant("abc") << AppearanceKind::system;
+        QTest::newRow("number") << QVariant(qint64(1)) << AppearanceKind::system;
+    }
+    void storedValues()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(AppearanceKind, mode);
+        if (stored.metaType().id() == QMetaType::QString)
+            UserDefaults::save(store(), key, stored.toString());
+        else if (stored.isValid())
+            UserDefaults::save(store(), key, stored.toLongLong());
+        AppearanceMode appearance(store(), nullptr);
+        QCOMPARE(appearance.appearanceMode(), mode);
+        AppearanceModePicker picker(&appearance);
+        QCOMPARE(picker.findChild<QComboBox *>("appearanceModeCombo")->currentIndex(),
+            int(appearancekind::allCases().indexOf(mode)));
+        // Reading writes nothing and leaves an unreadable value as it was.
+        QCOMPARE(store().value(key), stored.isValid() ? store().value(key) : QVariant());
+        if (stored.metaType().id() == QMetaType::QString)
+            QCOMPARE(UserDefaults::load<QString>(store(), key), stored.toString());
+        else
+            QCOMPARE(store().contains(key), stored.isValid());
+    }
+
+    void choosingSwitchesEveryOpenWindow()
+    {
+        AppearanceMode appearance(store(), nullptr);
+        AppearanceModeEnabler enabler(&appearance);
+        QCOMPARE(QApplication::style()->name().toLower(), "fusion");
+        QWidget first, second;
+        first.show();
+        second.show();
+        AppearanceModePicker picker(
+            &appearance, AppearanceModePicker::Layout::inlineChoices, &first);
+        picker.show();
+        QVERIFY(!looksDark(first) && !looksDark(second));
+        QCOMPARE(picker.iconTargetRotation(), -180.0);
+        const QString symbol
+            = picker.findChild<QLabel *>("appearanceModeIcon")->property("symbolName").toString();
+        QCOMPARE(symbol, "AppearanceModeIcon");
+        QVERIFY(Symbols::contains(symbol));
+        QVERIFY(picker.findChild<QRadioButton *>("appearanceMode_system")->isChecked());
+
+        QSignalSpy modeChanged(&appearance, &AppearanceMode::appearanceModeChanged);
+        picker.findChild<QRadioButton *>("appearanceMode_dark")->click();
+        QCOMPARE(UserDefaults::load<QString>(store(), key), QStringLiteral("dark"));
+        QCOMPARE(modeChanged.count(), 1);
+        // Every window takes the new palette as soon as events are delivered.
+        QVERIFY(QTest::qWaitFor([&] { return looksDark(first) && looksDark(second); }));
+        // The icon turns to its dark position with the spring.
+        QCOMPARE(picker.iconTargetRotation(), 0.0);
+        QVERIFY(QTest::qWaitFor([&] { return picker.iconRotation() == 0.0; }));
+
+        // Choosing the same again writes but is no change.
+        picker.findChild<QRadioButton *>("appearanceMode_dark")->click();
+        QCOMPARE(modeChanged.count(), 1);
+
+        picker.findChild<QRadioButton *>("appearanceMode_light")->click();
+        QVERIFY(QTest::qWaitFor([&] { return !looksDark(first) && !looksDark(second); }));
+        QVERIFY(QTest::qWaitFor([&] { return picker.iconRotation() == -180.0; }));
+
+        // A window opened later takes the scheme too.
+        appearance.setAppearanceMode(AppearanceKind::dark);
+        QWidget later;
+        later.show();
+        QVERIFY(QTest::qWaitFor([&] { return looksDark(later); }));
+        appearance.setAppearanceMode(AppearanceKind::light);
+        QVERIFY(QTest::qWaitFor([&] { return !looksDark(later); }));
+    }
+
+    void systemFollowsThePortal()
+    {
+        QDBusConnection ours = QDBusConnection::sessionBus();
+        if (!ours.isConnected())
+            QSKIP("no session bus (run under dbus-run-session)");
+        // The portal speaks from a connection of its own, as a real one would.
+        QDBusConnection portalBus
+            = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "fake-portal");
+        QVERIFY(portalBus.isConnected());
+
+        DesktopColorScheme desktop(ours);
+        AppearanceMode appearance(store(), &desktop);
+        AppearanceModeEnabler enabler(&appearance);
+        QWidget window;
+        window.show();
+        AppearanceModePicker picker(&appearance, AppearanceModePicker::Layout::menu, &window);
+        picker.show();
+        // No portal yet: light.
+        QCOMPARE(desktop.colorScheme(), ColorScheme::light);
+        QVERIFY(!looksDark(window));
+
+        FakePortal portal;
+        portal.scheme = 1;
+        QVERIFY(portalBus.registerObject("/org/freedesktop/portal/desktop", &portal,
+            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+        QVERIFY(portalBus.registerService("org.freedesktop.portal.Desktop"));
+        // The portal appearing is read at once.
+        QVERIFY(QTest::qWaitFor([&] { return looksDark(window); }));
+        QCOMPARE(picker.iconTargetRotation(), 0.0);
+
+        portal.change(2);
+        QVERIFY(QTest::qWaitFor([&] { return !looksDark(window); }));
+        QVERIFY(QTest::qWaitFor([&] { return picker.iconRotation() == -180.0; }));
+        portal.change(1);
+        QVERIFY(QTest::qWaitFor([&] { return looksDark(window); }));
+
+        // A chosen mode wins over the desktop.
+        appearance.setAppearanceMode(AppearanceKind::light);
+        QVERIFY(QTest::qWaitFor([&] { return !looksDark(window); }));
+        portal.change(2);
+        QVERIFY(QTest::qWaitFor([&] { return desktop.colorScheme() == ColorScheme::light; }));
+        portal.change(1);
+        QVERIFY(QTest::qWaitFor([&] { return desktop.colorScheme() == ColorScheme::dark; }));
+        QVERIFY(QTest::qWaitFor([&] { return !looksDark(window); }));
+        QCOMPARE(appearance.colorScheme(), ColorScheme::light);
+        appearance.setAppearanceMode(AppearanceKind::system);
+        QVERIFY(QTest::qWaitFor([&] { return looksDark(window); }));
+
+        // Without the portal again: light.
+        QVERIFY(portalBus.unregisterService("org.freedesktop.portal.Desktop"));
+        QVERIFY(QTest::qWaitFor([&] { return !looksDark(window); }));
+        portalBus.unregisterObject("/org/freedesktop/portal/desktop");
+        QDBusConnection::disconnectFromBus("fake-portal");
+    }
+
+    void portalValues_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<ColorScheme>("scheme");
+        QTest::newRow("dark") << QVariant(uint(1)) << ColorScheme::dark;
+        QTest::newRow("no-preference") << QVariant(uint(0)) << ColorScheme::light;
+        QTest::newRow("light") << QVariant(uint(2)) << ColorScheme::light;
+        QTest::newRow("wrapped-dark")
+            << QVariant::fromValue(QDBusVariant(QVariant(uint(1)))) << ColorScheme::dark;
+        QTest::newRow("text") << QVariant("dark") << ColorScheme::light;
+    }
+    void portalValues()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(ColorScheme, scheme);
+        QCOMPARE(DesktopColorScheme::schemeFromPortalValue(value), scheme);
+    }
+};
+
+BRISALO_WIDGET_TEST_MAIN(TestAppearance)
+#include "tst_appearance.moc"

@@ -1,0 +1,276 @@
+#include "app/appwiring.h"
+#include "engine/itemlistmanager.h"
+#include "engine/renamemanager.h"
+#include "engine/sidebarmanager.h"
+#include "enginesettle.h"
+#include "platform/settingsstore.h"
+#include "sidebar/rulesview.h"
+#include "sidebar/sidebarlistmodel.h"
+#include "testsupport.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTreeView>
+
+namespace {
+
+AppServices services()
+{
+    AppServices s;
+    s.sidebar = SidebarManager::shared();
+    s.itemList = createAppServices().itemList;
+    s.rename = createAppServices().rename;
+    return s;
+}
+
+QList<QUuid> idsOf(const SidebarSection &section)
+{
+    QList<QUuid> ids;
+    for (const FlowPreset &preset : section.presets)
+        ids << preset.id;
+    return ids;
+}
+
+// The preset ids of one section as stored under "sidebarSections".
+QList<QUuid> storedIds(qsizetype section)
+{
+    SidebarManager::shared()->waitForSaved();
+    const QByteArray bytes = SettingsStore::appGroup()
+                                 .value(QString::fromUtf8(SidebarManager::sectionsKey))
+                                 .toByteArray();
+    QList<QUuid> ids;
+    const QJsonArray presets = QJsonDocument::fromJson(bytes)
+                                   .array()
+                                   .at(section)
+                                   .toObject()
+                                   .value(QStringLiteral("presets"))
+                                   .toArray();
+    for (const QJsonValue &preset : presets)
+        ids << QUuid::fromString(preset.toObject().value(QStringLiteral("id")).toString());
+    return ids;
+}
+
+QModelIndex presetRow(SidebarListModel *model, int section, int row)
+{
+    return model->index(row, 0, model->index(section, 0));
+}
+
+} // namespace
+
+class TestRulesView : public QObject {
+    Q_OBJECT
+
+    QList<SidebarSection> m_saved;
+
+private slots:
+    void initTestCase() { m_saved = SidebarManager::shared()->sidebarSection(); }
+    void cleanup()
+    {
+        SidebarManager::shared()->setSidebarSection(m_saved);
+        SidebarManager::shared()->setSelectedSideMenuUUID(std::nullopt);
+    }
+
+    void sectionsAndRowsInStoredOrder()
+    {
+        SidebarManager *store = SidebarManager::shared();
+        RulesView view(services());
+        SidebarListModel *model = view.model();
+        QAbstractItemModelTester tester(
+            model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QList<SidebarSection> &sections = store->sidebarSection();
+        QCOMPARE(model->rowCount(), sections.size());
+        for (int s = 0; s < sections.size(); ++s) {
+            const QModelIndex header = model->index(s, 0);
+            QCOMPARE(header.data().toString(), rulekind::title(sections[s].kind));
+            QCOMPARE(header.data(SidebarListModel::TintRole).value<QColor>(),
+                rulekind::color(sections[s].kind));
+            QVERIFY(!(model->flags(header) & Qt::ItemIsSelectable));
+            QCOMPARE(model->rowCount(header), sections[s].presets.size());
+            for (int p = 0; p < sections[s].presets.size(); ++p)
+                QCOMPARE(presetRow(model, s, p).data(SidebarListModel::PresetIdRole).toUuid(),
+                    sections[s].presets[p].id);
+        }
+        QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("連番"));
+    }
+
+    void rowIconsAndSplitTitles()
+    {
+        SidebarManager *store = SidebarManager::shared();
+        QList<SidebarSection> sections = store->sidebarSection();
+        SidebarSection extra;
+        extra.kind = RuleKind::addString;
+        FlowPreset custom;
+        custom.title = QStringLiteral("大文字 <-> 小文字");
+        custom.systemImageName = QStringLiteral("custom:custom.textformat");
+        FlowPreset symbol;
+        symbol.title = QStringLiteral("文字列を置換");
+        symbol.systemImageName = QStringLiteral("arrow.triangle.2.circlepath");
+        extra.presets = { custom, symbol };
+        SidebarSection empty;
+        empty.kind = RuleKind::metaData;
+        sections << extra << empty;
+        store->setSidebarSection(sections);
+
+        RulesView view(services());
+        SidebarListModel *model = view.model();
+        const int s = int(sections.size()) - 2;
+        const QModelIndex split = presetRow(model, s, 0);
+        QCOMPARE(split.data(SidebarListModel::SymbolNameRole).toString(),
+            QStringLiteral("custom.textformat"));
+        QVERIFY(split.data(SidebarListModel::IsBundleImageRole).toBool());
+        QVERIFY(split.data(SidebarListModel::IsSplitTitleRole).toBool());
+        QCOMPARE(
+            split.data(SidebarListModel::TitleBeforeRole).toString(), QStringLiteral("大文字 "));
+        QCOMPARE(
+            split.data(SidebarListModel::TitleAfterRole).toString(), QStringLiteral(" 小文字"));
+        const QModelIndex plain = presetRow(model, s, 1);
+        QCOMPARE(plain.data(SidebarListModel::SymbolNameRole).toString(),
+            QStringLiteral("arrow.triangle.2.circlepath"));
+        QVERIFY(!plain.data(SidebarListModel::IsBundleImageRole).toBool());
+        QCOMPARE(plain.data().toString(), QStringLiteral("文字列を置換"));
+        // An empty section shows its header and no rows.
+        QCOMPARE(model->rowCount(model->index(s + 1, 0)), 0);
+        QCOMPARE(model->index(s + 1, 0).data().toString(), QStringLiteral("メタデータ"));
+        // Rows paint without trouble.
+        view.resize(240, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.grab();
+    }
+
+    void selectingWritesTheStore()
+    {
+        SidebarManager *store = SidebarManager::shared();
+        RulesView view(services());
+        view.show();
+        const QModelIndex row = presetRow(view.model(), 1, 2);
+        const QUuid id = row.data(SidebarListModel::PresetIdRole).toUuid();
+        QSignalSpy changed(store, &SidebarManager::selectedSideMenuUUIDChanged);
+        view.list()->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect);
+        QCOMPARE(store->selectedSideMenuUUID(), std::optional(id));
+        QCOMPARE(changed.count(), 1);
+        store->waitForSaved();
+        QVERIFY(SettingsStore::appGroup()
+                    .value(QString::fromUtf8(SidebarManager::selectedKey))
+                    .toString()
+                    .toUpper()
+                    .contains(id.toString(QUuid::WithoutBraces).toUpper()));
+
+        // Clicking the selected row again changes nothing.
+        const QRect rect = view.list()->visualRect(row);
+        QTest::mouseClick(view.list()->viewport(), Qt::LeftButton, {}, rect.center());
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(store->selectedSideMenuUUID(), std::optional(id));
+
+        // A selection made elsewhere shows in the list.
+        const QUuid other = store->sidebarSection().first().presets.first().id;
+        store->setSelectedSideMenuUUID(other);
+        QCOMPARE(view.list()->selectionModel()->selectedIndexes().first(),
+            presetRow(view.model(), 0, 0));
+
+        // Clearing the selection clears the stored id.
+        view.list()->selectionModel()->clearSelection();
+        QCOMPARE(store->selectedSideMenuUUID(), std::nullopt);
+    }
+
+    void storedIdThatMatchesNothing()
+    {
+        SidebarManager *store = SidebarManager::shared();
+        const QUuid unknown = QUuid::createUuid();
+        store->setSelectedSideMenuUUID(unknown);
+        RulesView view(services());
+        view.show();
+        QVERIFY(view.list()->selectionModel()->selectedIndexes().isEmpty());
+        // Following the store (a reset, an edit elsewhere) writes nothing back.
+        QList<SidebarSection> sections = store->sidebarSection();
+        std::swap(sections[0].presets[0], sections[0].presets[1]);
+        store->setSidebarSection(sections);
+        QCOMPARE(store->selectedSideMenuUUID(), std::optional(unknown));
+        // Selecting a row replaces it.
+        const QModelIndex row = presetRow(view.model(), 2, 0);
+        view.list()->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect);
+        QCOMPARE(store->selectedSideMenuUUID(),
+            std::optional(row.data(SidebarListModel::PresetIdRole).toUuid()));
+    }
+
+    void editsUpdateRowsInPlace()
+    {
+        SidebarManager *store = SidebarManager::shared();
+        RulesView view(services());
+        QAbstractItemModelTester tester(
+            view.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QUuid id = store->sidebarSection()[5].presets[1].id;
+        store->setSelectedSideMenuUUID(id);
+        QSignalSpy resets(view.model(), &QAbstractItemModel::modelReset);
+        QSignalSpy changedRows(view.model(), &QAbstractItemModel::dataChanged);
+
+        QList<SidebarSection> sections = store->sidebarSection();
+        sections[5].presets[1].ruleConfigs.first().deleteStringCharacterNumber = 4;
+        store->setSidebarSection(sections);
+        sections[5].presets[1].title = QStringLiteral("新しい名前");
+        store->setSidebarSection(sections);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(changedRows.count(), 1);
+        QCOMPARE(presetRow(view.model(), 5, 1).data().toString(), QStringLiteral("新しい名前"));
+        QCOMPARE(view.list()->selectionModel()->selectedIndexes().first(),
+            presetRow(view.model(), 5, 1));
+        QCOMPARE(store->selectedSideMenuUUID(), std::optional(id));
+    }
+
+    void movesWithinASection()
+    {
+        SidebarManager *store = SidebarManager::shared();
+        RulesView view(services());
+        SidebarListModel *model = view.model();
+        QAbstractItemModelTester tester(
+            model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QList<QUuid> before = idsOf(store->sidebarSection()[0]);
+        QCOMPARE(before.size(), 4);
+        // The selected preset stays selected through the move.
+        store->setSelectedSideMenuUUID(before[0]);
+        testsupport::settleEngine(*createAppServices().rename);
+        QSignalSpy generations(createAppServices().rename, &RenameManager::previewTaskChanged);
+
+        std::unique_ptr<QMimeData> data(model->mimeData({ presetRow(model, 0, 0) }));
+        QVERIFY(model->canDropMimeData(data.get(), Qt::MoveAction, 2, 0, model->index(0, 0)));
+        model->dropMimeData(data.get(), Qt::MoveAction, 2, 0, model->index(0, 0));
+        const QList<QUuid> expected { before[1], before[0], before[2], before[3] };
+        QCOMPARE(idsOf(store->sidebarSection()[0]), expected);
+        QCOMPARE(storedIds(0), expected);
+        QCOMPARE(store->selectedSideMenuUUID(), std::optional(before[0]));
+        QCOMPARE(view.list()->selectionModel()->selectedIndexes().first(), presetRow(model, 0, 1));
+        testsupport::settleEngine(*createAppServices().rename);
+        QCOMPARE(generations.count(), 0);
+
+        // Several rows to the end keep their order.
+        data.reset(model->mimeData({ presetRow(model, 0, 2), presetRow(model, 0, 0) }));
+        model->dropMimeData(data.get(), Qt::MoveAction, -1, 0, model->index(0, 0));
+        QCOMPARE(idsOf(store->sidebarSection()[0]),
+            (QList<QUuid> { before[0], before[3], before[1], before[2] }));
+    }
+
+    void noMoveAcrossSections()
+    {
+        SidebarManager *store = SidebarManager::shared();
+        RulesView view(services());
+        SidebarListModel *model = view.model();
+        const QList<SidebarSection> before = store->sidebarSection();
+        std::unique_ptr<QMimeData> data(model->mimeData({ presetRow(model, 0, 0) }));
+        // Into another section, onto a row, among the section headers.
+        QVERIFY(!model->canDropMimeData(data.get(), Qt::MoveAction, 0, 0, model->index(1, 0)));
+        QVERIFY(!model->canDropMimeData(data.get(), Qt::MoveAction, -1, 0, presetRow(model, 0, 1)));
+        QVERIFY(!model->canDropMimeData(data.get(), Qt::MoveAction, 1, 0, QModelIndex()));
+        QVERIFY(!model->dropMimeData(data.get(), Qt::MoveAction, 0, 0, model->index(1, 0)));
+        QVERIFY(!model->dropMimeData(data.get(), Qt::MoveAction, 1, 0, QModelIndex()));
+        QCOMPARE(store->sidebarSection(), before);
+    }
+};
+
+BRISALO_WIDGET_TEST_MAIN(TestRulesView)
+#include "tst_rulesview.moc"
