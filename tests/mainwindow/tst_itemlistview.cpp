@@ -83,7 +83,8 @@ void TestItemListView::init()
     list()->setSortDescriptors(
         { { ItemListManager::SortKey::addedNum, ItemListManager::SortOrder::forward } });
     RenameManagerTestAccess::setNeedPermissionUrls(*m_services.rename, {});
-    RenameManagerTestAccess::setRenamePhase(*m_services.rename, RenameManager::RenamePhase::confirm);
+    RenameManagerTestAccess::setRenamePhase(
+        *m_services.rename, RenameManager::RenamePhase::confirm);
     testsupport::settleEngine(*m_services.rename);
 }
 
@@ -417,7 +418,8 @@ void TestItemListView::runDisablesTheContentNotTheWindow()
         QVERIFY(window->runSheet()->isEnabled());
         window->runSheet()->reject();
     }
-    RenameManagerTestAccess::setRenamePhase(*m_services.rename, RenameManager::RenamePhase::confirm);
+    RenameManagerTestAccess::setRenamePhase(
+        *m_services.rename, RenameManager::RenamePhase::confirm);
     QVERIFY(window->centralWidget()->isEnabled());
     QVERIFY(window->detailToolbar()->isEnabled());
     QVERIFY(window->itemListView()->table()->isDropEnabled());

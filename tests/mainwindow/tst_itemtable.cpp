@@ -167,7 +167,8 @@ void TestItemTable::init()
     list()->setSortDescriptors({ { SortKey::addedNum, SortOrder::forward } });
     list()->setColumns({});
     m_services.rename->setIsAlwaysCheckProblem(true);
-    RenameManagerTestAccess::setRenamePhase(*m_services.rename, RenameManager::RenamePhase::confirm);
+    RenameManagerTestAccess::setRenamePhase(
+        *m_services.rename, RenameManager::RenamePhase::confirm);
     m_services.globalData->setIsPresentedConfirmRunRename(false);
     testsupport::settleEngine(*m_services.rename);
 }
@@ -441,9 +442,13 @@ void TestItemTable::dividerDragsAreClampedAndStored()
     const int section = ItemTableModel::columnOf(ColumnType(type));
     table->horizontalHeader()->resizeSection(section, dragTo);
     QCOMPARE(table->horizontalHeader()->sectionSize(section), expected);
-    for (const ColumnSetting &c : columnsettings::loadListColumns().value())
+    const QList<ColumnSetting> stored
+        = columnsettings::loadListColumns().value_or(QList<ColumnSetting>());
+    QCOMPARE(stored.size(), 8);
+    for (const ColumnSetting &c : stored) {
         if (c.columnType == ColumnType(type))
             QCOMPARE(c.width, double(expected));
+    }
 }
 
 void TestItemTable::showHideMoveAreHeaderOperations()
@@ -635,9 +640,11 @@ void TestItemTable::dropsAreRefusedWhileDisabled()
     QVERIFY(!dropOn(table.get(), &mime).enterAccepted);
     m_services.globalData->setIsPresentedConfirmRunRename(false);
 
-    RenameManagerTestAccess::setRenamePhase(*m_services.rename, RenameManager::RenamePhase::mainRename);
+    RenameManagerTestAccess::setRenamePhase(
+        *m_services.rename, RenameManager::RenamePhase::mainRename);
     QVERIFY(!dropOn(table.get(), &mime).enterAccepted);
-    RenameManagerTestAccess::setRenamePhase(*m_services.rename, RenameManager::RenamePhase::confirm);
+    RenameManagerTestAccess::setRenamePhase(
+        *m_services.rename, RenameManager::RenamePhase::confirm);
 
     // The hover highlight comes and goes with the drag.
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
