@@ -3,6 +3,7 @@
 #include "app/appservices.h"
 #include "editors/deletestringruleeditview.h"
 #include "editors/parentfoldernameruleeditview.h"
+#include "editors/sequencesruleeditview.h"
 
 RuleEditView *createLegacyEditView(
     LegacyEditorKind kind, RuleBindingPtr binding, const AppServices &services, QWidget *parent)
@@ -13,8 +14,9 @@ RuleEditView *createLegacyEditView(
         return new DeleteStringRuleLegacyEditView(std::move(binding), parent);
     case LegacyEditorKind::parentFolderName:
         return new ParentFolderNameRuleLegacyEditView(std::move(binding), parent);
-    case LegacyEditorKind::regexExpressions:
     case LegacyEditorKind::sequences:
+        return new SequencesRuleLegacyEditView(std::move(binding), parent);
+    case LegacyEditorKind::regexExpressions:
     case LegacyEditorKind::replaceString:
     case LegacyEditorKind::convertCharType:
     case LegacyEditorKind::fromData:
@@ -36,6 +38,7 @@ RuleEditView *createCompactEditView(
     case RuleKind::parentFolderName:
         return new ParentFolderNameRuleEditView(std::move(binding), parent);
     case RuleKind::sequences:
+        return new SequencesRuleEditView(std::move(binding), parent);
     case RuleKind::convertCharType:
     case RuleKind::regexExpressions:
     case RuleKind::replaceString:
