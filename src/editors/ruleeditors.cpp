@@ -2,6 +2,7 @@
 
 #include "app/appservices.h"
 #include "editors/deletestringruleeditview.h"
+#include "editors/metadataruleeditview.h"
 #include "editors/parentfoldernameruleeditview.h"
 #include "editors/sequencesruleeditview.h"
 
@@ -16,12 +17,13 @@ RuleEditView *createLegacyEditView(
         return new ParentFolderNameRuleLegacyEditView(std::move(binding), parent);
     case LegacyEditorKind::sequences:
         return new SequencesRuleLegacyEditView(std::move(binding), parent);
+    case LegacyEditorKind::metaData:
+        return new MetaDataRuleLegacyEditView(std::move(binding), parent);
     case LegacyEditorKind::regexExpressions:
     case LegacyEditorKind::replaceString:
     case LegacyEditorKind::convertCharType:
     case LegacyEditorKind::fromData:
     case LegacyEditorKind::fileExtension:
-    case LegacyEditorKind::metaData:
     case LegacyEditorKind::addString:
         break;
     }
@@ -39,13 +41,14 @@ RuleEditView *createCompactEditView(
         return new ParentFolderNameRuleEditView(std::move(binding), parent);
     case RuleKind::sequences:
         return new SequencesRuleEditView(std::move(binding), parent);
+    case RuleKind::metaData:
+        return new MetaDataRuleEditView(std::move(binding), parent);
     case RuleKind::convertCharType:
     case RuleKind::regexExpressions:
     case RuleKind::replaceString:
     case RuleKind::addString:
     case RuleKind::fileExtension:
     case RuleKind::fromData:
-    case RuleKind::metaData:
     case RuleKind::renameFlow:
         break;
     }
