@@ -1,6 +1,7 @@
 #include "editors/ruleeditors.h"
 
 #include "app/appservices.h"
+#include "editors/convertchartyperuleeditview.h"
 #include "editors/deletestringruleeditview.h"
 #include "editors/metadataruleeditview.h"
 #include "editors/parentfoldernameruleeditview.h"
@@ -19,9 +20,10 @@ RuleEditView *createLegacyEditView(
         return new SequencesRuleLegacyEditView(std::move(binding), parent);
     case LegacyEditorKind::metaData:
         return new MetaDataRuleLegacyEditView(std::move(binding), parent);
+    case LegacyEditorKind::convertCharType:
+        return new ConvertCharTypeRuleLegacyEditView(std::move(binding), parent);
     case LegacyEditorKind::regexExpressions:
     case LegacyEditorKind::replaceString:
-    case LegacyEditorKind::convertCharType:
     case LegacyEditorKind::fromData:
     case LegacyEditorKind::fileExtension:
     case LegacyEditorKind::addString:
@@ -44,6 +46,7 @@ RuleEditView *createCompactEditView(
     case RuleKind::metaData:
         return new MetaDataRuleEditView(std::move(binding), parent);
     case RuleKind::convertCharType:
+        return new ConvertCharTypeRuleEditView(std::move(binding), parent);
     case RuleKind::regexExpressions:
     case RuleKind::replaceString:
     case RuleKind::addString:
