@@ -1,0 +1,12 @@
+#pragma once
+// Named actions for assistive technologies. A widget marked here offers its
+// visible, enabled QActions (widget->actions()) as accessible actions under
+// their texts; performing one triggers the QAction. The same QActions can
+// serve a context menu (Qt::ActionsContextMenu), so a mouse user reaches
+// them too.
+
+#include <QAccessible>
+
+class QWidget;
+
+void enableAccessibleActions(QWidget *widget, QAccessible::Role role);
