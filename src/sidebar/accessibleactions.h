@@ -4,6 +4,9 @@
 // their texts; performing one triggers the QAction. The same QActions can
 // serve a context menu (Qt::ActionsContextMenu), so a mouse user reaches
 // them too.
+//
+// Only a widget of a class of our own can be marked: Qt's own interfaces
+// for its stock classes take precedence over ours.
 
 #include <QAccessible>
 

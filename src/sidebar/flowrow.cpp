@@ -40,7 +40,7 @@ FlowRow::FlowRow(FlowBuilderViewModel *model, const AppServices &services, const
     , m_kind(rule.kind)
     , m_header(new QWidget(this))
     , m_number(new QLabel(m_header))
-    , m_title(new QLabel(rulekind::title(rule.kind), m_header))
+    , m_title(new FlowRowTitle(rulekind::title(rule.kind), m_header))
     , m_delete(new QToolButton(m_header))
     , m_moveUp(new QAction(UiText::tr("上へ移動"), this))
     , m_moveDown(new QAction(UiText::tr("下へ移動"), this))

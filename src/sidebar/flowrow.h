@@ -13,6 +13,7 @@
 #include "app/appservices.h"
 #include "rules/ruleconfig.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QUuid>
 #include <QWidget>
@@ -21,9 +22,18 @@
 
 class FlowBuilderViewModel;
 class QAction;
-class QLabel;
 class QToolButton;
 class RuleEditView;
+
+// The kind's title in a card's header; it carries the card's accessibility
+// label and move actions. A class of its own, so that assistive
+// technologies get its actions rather than a plain label's interface.
+class FlowRowTitle : public QLabel {
+    Q_OBJECT
+
+public:
+    using QLabel::QLabel;
+};
 
 class FlowRow : public QWidget {
     Q_OBJECT
@@ -84,7 +94,7 @@ private:
 
     QWidget *m_header;
     QLabel *m_number;
-    QLabel *m_title;
+    FlowRowTitle *m_title;
     QToolButton *m_delete;
     QAction *m_moveUp;
     QAction *m_moveDown;
