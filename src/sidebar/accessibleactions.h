@@ -6,7 +6,9 @@
 // them too.
 //
 // Only a widget of a class of our own can be marked: Qt's own interfaces
-// for its stock classes take precedence over ours.
+// for its stock classes take precedence over ours. Mark the widget before
+// anything can ask for its interface (setAccessibleName() does), as Qt
+// keeps the first one made.
 
 #include <QAccessible>
 

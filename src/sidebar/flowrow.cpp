@@ -40,7 +40,7 @@ FlowRow::FlowRow(FlowBuilderViewModel *model, const AppServices &services, const
     , m_kind(rule.kind)
     , m_header(new QWidget(this))
     , m_number(new QLabel(m_header))
-    , m_title(new FlowRowTitle(rulekind::title(rule.kind), m_header))
+    , m_title(new FlowRowTitle(m_header))
     , m_delete(new QToolButton(m_header))
     , m_moveUp(new QAction(UiText::tr("上へ移動"), this))
     , m_moveDown(new QAction(UiText::tr("下へ移動"), this))
@@ -83,11 +83,12 @@ FlowRow::FlowRow(FlowBuilderViewModel *model, const AppServices &services, const
     icon->setFixedSize(18, 18);
     headerRow->addWidget(icon);
 
+    enableAccessibleActions(m_title, QAccessible::StaticText);
     m_title->setObjectName(QStringLiteral("flowRowTitle"));
+    m_title->setText(rulekind::title(rule.kind));
     m_title->setFont(roleFont(FontRole::Headline));
     m_title->addAction(m_moveUp);
     m_title->addAction(m_moveDown);
-    enableAccessibleActions(m_title, QAccessible::StaticText);
     headerRow->addWidget(m_title);
     headerRow->addStretch(1);
 

@@ -93,6 +93,8 @@ RuleRow::RuleRow(const RuleConfig &rule, AddRuleToFlow addRuleToFlow, QWidget *p
     , m_info(new QToolButton(this))
 {
     const RuleKind kind = rule.kind;
+    // First: setting the name below already makes the accessible interface.
+    enableAccessibleActions(this, QAccessible::ListItem);
     setObjectName(QStringLiteral("ruleRow_") + rulekind::rawValue(kind));
     setAccessibleName(rulekind::title(kind));
     CursorModifier::apply(this, Qt::OpenHandCursor);
@@ -129,7 +131,6 @@ RuleRow::RuleRow(const RuleConfig &rule, AddRuleToFlow addRuleToFlow, QWidget *p
     });
     addAction(describe);
     addAction(add);
-    enableAccessibleActions(this, QAccessible::ListItem);
 }
 
 RuleRow::~RuleRow()
