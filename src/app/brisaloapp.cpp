@@ -9,6 +9,7 @@
 #include "editors/rulesettingview.h"
 #include "export/exportcsvsheet.h"
 #include "mainwindow/paneslots.h"
+#include "sidebar/flowbuilderview.h"
 #include "sidebar/rulesview.h"
 #include "app/pushmessaging.h"
 #include "app/settingsmanager.h"
@@ -73,6 +74,7 @@ static void installWindowParts()
     setExportSheetFactory([](const AppServices &services, QWidget *parent) {
         return new ExportCSVSheet(services, parent);
     });
+    installFlowBuilder();
 }
 
 void BrisaloApp::prepareApplication()
