@@ -2,6 +2,7 @@
 
 #include "app/appservices.h"
 #include "editors/deletestringruleeditview.h"
+#include "editors/fromdataruleeditview.h"
 #include "editors/parentfoldernameruleeditview.h"
 
 RuleEditView *createLegacyEditView(
@@ -13,11 +14,12 @@ RuleEditView *createLegacyEditView(
         return new DeleteStringRuleLegacyEditView(std::move(binding), parent);
     case LegacyEditorKind::parentFolderName:
         return new ParentFolderNameRuleLegacyEditView(std::move(binding), parent);
+    case LegacyEditorKind::fromData:
+        return new FromDataRuleLegacyEditView(std::move(binding), parent);
     case LegacyEditorKind::regexExpressions:
     case LegacyEditorKind::sequences:
     case LegacyEditorKind::replaceString:
     case LegacyEditorKind::convertCharType:
-    case LegacyEditorKind::fromData:
     case LegacyEditorKind::fileExtension:
     case LegacyEditorKind::metaData:
     case LegacyEditorKind::addString:
@@ -35,13 +37,14 @@ RuleEditView *createCompactEditView(
         return new DeleteStringRuleEditView(std::move(binding), parent);
     case RuleKind::parentFolderName:
         return new ParentFolderNameRuleEditView(std::move(binding), parent);
+    case RuleKind::fromData:
+        return new FromDataRuleEditView(std::move(binding), parent);
     case RuleKind::sequences:
     case RuleKind::convertCharType:
     case RuleKind::regexExpressions:
     case RuleKind::replaceString:
     case RuleKind::addString:
     case RuleKind::fileExtension:
-    case RuleKind::fromData:
     case RuleKind::metaData:
     case RuleKind::renameFlow:
         break;
