@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListView>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
@@ -71,6 +72,41 @@ void FromDataPlainTextEdit::insertFromMimeData(const QMimeData *source)
     QPlainTextEdit::insertFromMimeData(source);
 }
 
+FromDataLinesModel::FromDataLinesModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+}
+
+void FromDataLinesModel::setText(const QString &text)
+{
+    beginResetModel();
+    m_text = text;
+    m_starts.clear();
+    if (!text.isEmpty()) {
+        m_starts.append(0);
+        for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', at + 1))
+            m_starts.append(at + 1);
+    }
+    endResetModel();
+}
+
+int FromDataLinesModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_starts.size());
+}
+
+QVariant FromDataLinesModel::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_starts.size())
+        return {};
+    const qsizetype start = m_starts.at(index.row());
+    qsizetype end
+        = index.row() + 1 < m_starts.size() ? m_starts.at(index.row() + 1) - 1 : m_text.size();
+    if (end > start && m_text.at(end - 1) == u'\r')
+        --end;
+    return m_text.mid(start, end - start);
+}
+
 FromDataTextEditor::FromDataTextEditor(
     RuleBindingPtr binding, bool inFlowRow, SettingsStore *store, QWidget *parent)
     : QWidget(parent)
@@ -112,6 +148,20 @@ FromDataTextEditor::FromDataTextEditor(
     m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_edit->setMinimumHeight(120);
     grid->addWidget(m_edit, 0, 0);
+    // A text of many lines is shown by a list of its lines, which shows any
+    // length at once; laying it out as editable blocks would take seconds.
+    m_lines = new FromDataLinesModel(this);
+    m_linesView = new QListView(m_area);
+    m_linesView->setObjectName(QStringLiteral("largeTextView"));
+    m_linesView->setAccessibleName(UiText::tr("テキストデータ"));
+    m_linesView->setModel(m_lines);
+    m_linesView->setUniformItemSizes(true);
+    m_linesView->setFrameShape(QFrame::NoFrame);
+    m_linesView->setSelectionMode(QAbstractItemView::NoSelection);
+    m_linesView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_linesView->setMinimumHeight(120);
+    m_linesView->hide();
+    grid->addWidget(m_linesView, 0, 0);
     buildHint();
     grid->addWidget(m_hint, 0, 0, Qt::AlignCenter);
     m_dropFrame = new FromDataDropFrame(m_edit->viewport(), m_area);
@@ -209,6 +259,21 @@ FromDataTextEditor::FromDataTextEditor(
     m_message->hide();
     column->addWidget(m_message);
 
+    m_largeNote = new QLabel(
+        localizedText(QStringLiteral("大きなテキストのため、読み取り専用で表示しています。編集する"
+                                     "には消去してから読み込み直すか、入力してください。"),
+            QStringLiteral("This large text is shown read-only. To edit, clear it and load or type "
+                           "a shorter text.")),
+        this);
+    m_largeNote->setObjectName(QStringLiteral("largeTextNote"));
+    m_largeNote->setWordWrap(true);
+    m_largeNote->setFont(roleFont(FontRole::Footnote));
+    QPalette lp = m_largeNote->palette();
+    lp.setColor(QPalette::WindowText, ThemeColors::secondaryText());
+    m_largeNote->setPalette(lp);
+    m_largeNote->hide();
+    column->addWidget(m_largeNote);
+
     connect(m_edit, &QPlainTextEdit::textChanged, this, &FromDataTextEditor::onEdited);
     connect(&m_watcher, &QFutureWatcher<fromdata::TextLoad>::finished, this,
         &FromDataTextEditor::onLoaded);
@@ -301,9 +366,23 @@ void FromDataTextEditor::refresh(const RuleConfig &rule)
 void FromDataTextEditor::showText(const QString &text)
 {
     m_shownText = text;
-    const QSignalBlocker blocker(m_edit);
-    m_edit->setPlainText(text);
+    const bool large = isLargeText(text);
+    {
+        const QSignalBlocker blocker(m_edit);
+        m_edit->setPlainText(large ? QString() : text);
+    }
+    m_lines->setText(large ? text : QString());
+    m_edit->setVisible(!large);
+    m_linesView->setVisible(large);
+    m_largeNote->setVisible(large);
     updateHeight();
+}
+
+bool FromDataTextEditor::isLargeText(const QString &text)
+{
+    if (text.size() > kLargeTextChars)
+        return true;
+    return text.count(u'\n') >= kLargeTextLines;
 }
 
 void FromDataTextEditor::onEdited()
@@ -328,6 +407,7 @@ void FromDataTextEditor::updateStates()
 void FromDataTextEditor::applyFont()
 {
     m_edit->setFont(fromDataFont(m_settings->fontSize(), m_settings->useMonospace()));
+    m_linesView->setFont(m_edit->font());
     updateHeight();
 }
 

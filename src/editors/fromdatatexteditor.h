@@ -10,6 +10,7 @@
 #include "editors/fromdataloading.h"
 #include "editors/rulebinding.h"
 
+#include <QAbstractListModel>
 #include <QFutureWatcher>
 #include <QPlainTextEdit>
 #include <QWidget>
@@ -23,6 +24,7 @@ class FromDataViewSettings;
 class MonospaceButton;
 class QCheckBox;
 class QLabel;
+class QListView;
 class QToolButton;
 class SettingsStore;
 class TextEncodingPicker;
@@ -40,6 +42,22 @@ public:
 protected:
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+};
+
+// The lines of a large text, for a list view; the text is kept whole and
+// each line is cut out when it is shown.
+class FromDataLinesModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    explicit FromDataLinesModel(QObject *parent = nullptr);
+    void setText(const QString &text);
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    QString m_text;
+    QList<qsizetype> m_starts;
 };
 
 class FromDataTextEditor : public QWidget {
@@ -70,6 +88,14 @@ public:
     QCheckBox *fitHeightToggle() const { return m_fitToggle; }
     QWidget *hint() const { return m_hint; }
     QLabel *messageLabel() const { return m_message; }
+    // Shows a large text (read-only) in place of the editing area.
+    QListView *largeTextView() const { return m_linesView; }
+    FromDataLinesModel *largeTextModel() const { return m_lines; }
+
+    // Whether a text is shown by the line list rather than the editing area.
+    static bool isLargeText(const QString &text);
+    static constexpr qsizetype kLargeTextChars = 1024 * 1024;
+    static constexpr qsizetype kLargeTextLines = 20000;
 
 signals:
     // A load ended: `stored` when the rule's text was replaced.
@@ -103,6 +129,9 @@ private:
     TextEncodingPicker *m_picker;
     QCheckBox *m_fitToggle = nullptr;
     QLabel *m_message;
+    QLabel *m_largeNote;
+    FromDataLinesModel *m_lines;
+    QListView *m_linesView;
     // The text the editor shows, as last stored or shown: a refresh that
     // brings the same text leaves the editor (cursor, undo steps) alone.
     QString m_shownText;

@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QListView>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QSlider>
@@ -312,6 +313,32 @@ private slots:
             QVERIFY(finished.wait(10000));
         }
         QCOMPARE(bound.rule().fromDataTextDataContents, QStringLiteral("three"));
+    }
+
+    void largeTextShownAsLines()
+    {
+        testsupport::TempDir dir;
+        QByteArray bytes;
+        for (int i = 0; i < FromDataTextEditor::kLargeTextLines + 5; ++i)
+            bytes += "name " + QByteArray::number(i) + "\r\n";
+        const QString path = dir.makeFile(QStringLiteral("many.txt"), bytes);
+        Bound bound(textRule());
+        FromDataTextEditor editor(bound.binding, true);
+        bound.follow(&editor);
+        editor.show();
+        QVERIFY(loadAndWait(&editor, path));
+        // Stored exactly as read; shown line by line, without the CR.
+        QCOMPARE(bound.rule().fromDataTextDataContents, QString::fromLatin1(bytes));
+        QVERIFY(editor.largeTextView()->isVisible());
+        QVERIFY(!editor.textEdit()->isVisible());
+        QCOMPARE(editor.largeTextModel()->rowCount(), FromDataTextEditor::kLargeTextLines + 6);
+        QCOMPARE(editor.largeTextModel()->index(3, 0).data().toString(), QStringLiteral("name 3"));
+        QCOMPARE(bound.writes, 1);
+
+        editor.clearButton()->click();
+        QVERIFY(bound.rule().fromDataTextDataContents.isEmpty());
+        QVERIFY(editor.textEdit()->isVisible());
+        QVERIFY(!editor.largeTextView()->isVisible());
     }
 
     void typingWritesAndKeepsTheEditor()
