@@ -3,6 +3,7 @@
 #include "app/appservices.h"
 #include "editors/convertchartyperuleeditview.h"
 #include "editors/deletestringruleeditview.h"
+#include "editors/fromdataruleeditview.h"
 #include "editors/metadataruleeditview.h"
 #include "editors/parentfoldernameruleeditview.h"
 #include "editors/sequencesruleeditview.h"
@@ -22,9 +23,10 @@ RuleEditView *createLegacyEditView(
         return new MetaDataRuleLegacyEditView(std::move(binding), parent);
     case LegacyEditorKind::convertCharType:
         return new ConvertCharTypeRuleLegacyEditView(std::move(binding), parent);
+    case LegacyEditorKind::fromData:
+        return new FromDataRuleLegacyEditView(std::move(binding), parent);
     case LegacyEditorKind::regexExpressions:
     case LegacyEditorKind::replaceString:
-    case LegacyEditorKind::fromData:
     case LegacyEditorKind::fileExtension:
     case LegacyEditorKind::addString:
         break;
@@ -47,11 +49,12 @@ RuleEditView *createCompactEditView(
         return new MetaDataRuleEditView(std::move(binding), parent);
     case RuleKind::convertCharType:
         return new ConvertCharTypeRuleEditView(std::move(binding), parent);
+    case RuleKind::fromData:
+        return new FromDataRuleEditView(std::move(binding), parent);
     case RuleKind::regexExpressions:
     case RuleKind::replaceString:
     case RuleKind::addString:
     case RuleKind::fileExtension:
-    case RuleKind::fromData:
     case RuleKind::renameFlow:
         break;
     }
