@@ -1,6 +1,7 @@
 #include "editors/ruleeditors.h"
 
 #include "app/appservices.h"
+#include "editors/addstringruleeditview.h"
 #include "editors/deletestringruleeditview.h"
 #include "editors/parentfoldernameruleeditview.h"
 
@@ -13,6 +14,8 @@ RuleEditView *createLegacyEditView(
         return new DeleteStringRuleLegacyEditView(std::move(binding), parent);
     case LegacyEditorKind::parentFolderName:
         return new ParentFolderNameRuleLegacyEditView(std::move(binding), parent);
+    case LegacyEditorKind::addString:
+        return new AddStringRuleLegacyEditView(std::move(binding), parent);
     case LegacyEditorKind::regexExpressions:
     case LegacyEditorKind::sequences:
     case LegacyEditorKind::replaceString:
@@ -20,7 +23,6 @@ RuleEditView *createLegacyEditView(
     case LegacyEditorKind::fromData:
     case LegacyEditorKind::fileExtension:
     case LegacyEditorKind::metaData:
-    case LegacyEditorKind::addString:
         break;
     }
     return nullptr;
@@ -35,11 +37,12 @@ RuleEditView *createCompactEditView(
         return new DeleteStringRuleEditView(std::move(binding), parent);
     case RuleKind::parentFolderName:
         return new ParentFolderNameRuleEditView(std::move(binding), parent);
+    case RuleKind::addString:
+        return new AddStringRuleEditView(std::move(binding), parent);
     case RuleKind::sequences:
     case RuleKind::convertCharType:
     case RuleKind::regexExpressions:
     case RuleKind::replaceString:
-    case RuleKind::addString:
     case RuleKind::fileExtension:
     case RuleKind::fromData:
     case RuleKind::metaData:
