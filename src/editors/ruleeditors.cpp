@@ -4,6 +4,7 @@
 #include "editors/addstringruleeditview.h"
 #include "editors/deletestringruleeditview.h"
 #include "editors/parentfoldernameruleeditview.h"
+#include "editors/replacestringruleeditview.h"
 
 RuleEditView *createLegacyEditView(
     LegacyEditorKind kind, RuleBindingPtr binding, const AppServices &services, QWidget *parent)
@@ -16,9 +17,10 @@ RuleEditView *createLegacyEditView(
         return new ParentFolderNameRuleLegacyEditView(std::move(binding), parent);
     case LegacyEditorKind::addString:
         return new AddStringRuleLegacyEditView(std::move(binding), parent);
+    case LegacyEditorKind::replaceString:
+        return new ReplaceStringRuleLegacyEditView(std::move(binding), parent);
     case LegacyEditorKind::regexExpressions:
     case LegacyEditorKind::sequences:
-    case LegacyEditorKind::replaceString:
     case LegacyEditorKind::convertCharType:
     case LegacyEditorKind::fromData:
     case LegacyEditorKind::fileExtension:
@@ -39,10 +41,11 @@ RuleEditView *createCompactEditView(
         return new ParentFolderNameRuleEditView(std::move(binding), parent);
     case RuleKind::addString:
         return new AddStringRuleEditView(std::move(binding), parent);
+    case RuleKind::replaceString:
+        return new ReplaceStringRuleEditView(std::move(binding), parent);
     case RuleKind::sequences:
     case RuleKind::convertCharType:
     case RuleKind::regexExpressions:
-    case RuleKind::replaceString:
     case RuleKind::fileExtension:
     case RuleKind::fromData:
     case RuleKind::metaData:
