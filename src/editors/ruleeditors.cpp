@@ -3,6 +3,7 @@
 #include "app/appservices.h"
 #include "editors/addstringruleeditview.h"
 #include "editors/deletestringruleeditview.h"
+#include "editors/fileextensionruleeditview.h"
 #include "editors/parentfoldernameruleeditview.h"
 #include "editors/replacestringruleeditview.h"
 
@@ -19,11 +20,12 @@ RuleEditView *createLegacyEditView(
         return new AddStringRuleLegacyEditView(std::move(binding), parent);
     case LegacyEditorKind::replaceString:
         return new ReplaceStringRuleLegacyEditView(std::move(binding), parent);
+    case LegacyEditorKind::fileExtension:
+        return new FileExtensionRuleLegacyEditView(std::move(binding), parent);
     case LegacyEditorKind::regexExpressions:
     case LegacyEditorKind::sequences:
     case LegacyEditorKind::convertCharType:
     case LegacyEditorKind::fromData:
-    case LegacyEditorKind::fileExtension:
     case LegacyEditorKind::metaData:
         break;
     }
@@ -43,10 +45,11 @@ RuleEditView *createCompactEditView(
         return new AddStringRuleEditView(std::move(binding), parent);
     case RuleKind::replaceString:
         return new ReplaceStringRuleEditView(std::move(binding), parent);
+    case RuleKind::fileExtension:
+        return new FileExtensionRuleEditView(std::move(binding), parent);
     case RuleKind::sequences:
     case RuleKind::convertCharType:
     case RuleKind::regexExpressions:
-    case RuleKind::fileExtension:
     case RuleKind::fromData:
     case RuleKind::metaData:
     case RuleKind::renameFlow:
