@@ -5,6 +5,7 @@
 #include "editors/deletestringruleeditview.h"
 #include "editors/fileextensionruleeditview.h"
 #include "editors/parentfoldernameruleeditview.h"
+#include "editors/regexexpressionsruleeditview.h"
 #include "editors/replacestringruleeditview.h"
 
 RuleEditView *createLegacyEditView(
@@ -23,6 +24,8 @@ RuleEditView *createLegacyEditView(
     case LegacyEditorKind::fileExtension:
         return new FileExtensionRuleLegacyEditView(std::move(binding), parent);
     case LegacyEditorKind::regexExpressions:
+        return new RegexExpressionsRuleLegacyEditView(
+            std::move(binding), services.itemList, parent);
     case LegacyEditorKind::sequences:
     case LegacyEditorKind::convertCharType:
     case LegacyEditorKind::fromData:
@@ -47,9 +50,10 @@ RuleEditView *createCompactEditView(
         return new ReplaceStringRuleEditView(std::move(binding), parent);
     case RuleKind::fileExtension:
         return new FileExtensionRuleEditView(std::move(binding), parent);
+    case RuleKind::regexExpressions:
+        return new RegexExpressionsRuleEditView(std::move(binding), parent);
     case RuleKind::sequences:
     case RuleKind::convertCharType:
-    case RuleKind::regexExpressions:
     case RuleKind::fromData:
     case RuleKind::metaData:
     case RuleKind::renameFlow:

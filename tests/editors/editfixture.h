@@ -60,6 +60,14 @@ inline void enter(QLineEdit *field, const QString &text, bool pasted)
         QTest::keyClicks(field, text);
 }
 
+// Types `text` over the whole content of the field.
+inline void retype(QLineEdit *field, const QString &text)
+{
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+
 // The top-level sections of a sectioned editor that are shown, by objectName.
 inline QStringList shownSections(QWidget *editor)
 {
