@@ -142,6 +142,9 @@ RegexExpressionsRuleLegacyEditView::RegexExpressionsRuleLegacyEditView(
     m_captureRows->setRootIsDecorated(false);
     m_captureRows->setSelectionMode(QAbstractItemView::NoSelection);
     m_captureRows->setFocusPolicy(Qt::NoFocus);
+    // As high as its rows, so the options stay close below.
+    m_captureRows->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    m_captureRows->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     m_captureRows->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_captureRows->header()->setStretchLastSection(true);
     m_captureRows->setStyleSheet(
@@ -163,7 +166,7 @@ RegexExpressionsRuleLegacyEditView::RegexExpressionsRuleLegacyEditView(
         [](const QString &link) { QDesktopServices::openUrl(QUrl(link)); });
     captureColumn->addWidget(title);
     captureColumn->addWidget(m_targetLabel);
-    captureColumn->addWidget(m_captureRows, 1);
+    captureColumn->addWidget(m_captureRows);
     captureColumn->addWidget(m_help);
 
     auto *optionsForm = new BRZForm(this);
