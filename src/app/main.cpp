@@ -1,25 +1,14 @@
-#include "app/appwiring.h"
-#include "mainwindow/mainwindow.h"
-#include "platform/appidentity.h"
-#include "platform/settingsstore.h"
+#include "app/brisaloapp.h"
 
 #include <QApplication>
 
-#include "buildinfo.h"
-
 int main(int argc, char *argv[])
 {
+    // The web view shares its GL context; this must be set before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QString::fromLatin1(appidentity::organization));
-    QApplication::setApplicationName(QString::fromLatin1(appidentity::application));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(appidentity::displayName));
-    QApplication::setApplicationVersion(QStringLiteral(BRISALO_VERSION));
-    QApplication::setQuitOnLastWindowClosed(true);
-    // Our typed settings format must be in place before any settings file is opened.
-    SettingsStore::format();
-    createAppServices();
-
-    MainWindow window;
-    window.show();
+    BrisaloApp::prepareApplication();
+    BrisaloApp brisalo;
+    brisalo.launch();
     return app.exec();
 }

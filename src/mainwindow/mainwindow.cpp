@@ -3,9 +3,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-MainWindow::MainWindow(QWidget *parent)
+MainWindow::MainWindow(const AppServices &services, QWidget *parent)
     : QMainWindow(parent)
 {
+    Q_UNUSED(services);
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QGuiApplication::applicationDisplayName());
     resize(1200, 800);

@@ -10,7 +10,7 @@ private slots:
     void opensCentredWithItsIdentity()
     {
         QApplication::setApplicationDisplayName(QStringLiteral("Brisalo"));
-        MainWindow w;
+        MainWindow w(AppServices {});
         w.show();
         QCOMPARE(w.objectName(), QStringLiteral("main"));
         QCOMPARE(w.size(), QSize(1200, 800));

@@ -1,0 +1,266 @@
+#include "app/brisaloapp.h"
+
+#include "app/appmenus.h"
+#include "app/appwiring.h"
+#include "app/bundleinfo.h"
+#include "app/jqaboutwindow.h"
+#include "app/jqnotificationutility.h"
+#include "app/launchsheets.h"
+#include "app/pushmessaging.h"
+#include "app/settingsmanager.h"
+#include "app/settingsview.h"
+#include "app/standardtexts.h"
+#include "app/translations.h"
+#include "engine/globaldatamodel.h"
+#include "engine/renamemanager.h"
+#include "kit/appearance.h"
+#include "kit/whatsnew.h"
+#include "mainwindow/mainwindow.h"
+#include "platform/settingsstore.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMessageBox>
+#include <QShortcut>
+
+static BrisaloApp *s_instance = nullptr;
+
+// What the what's-new sheet of this version presents.
+static QList<NewFunctionsSheetPresenter::NewFunctionModel> newFunctionModels()
+{
+    using Model = NewFunctionsSheetPresenter::NewFunctionModel;
+    const auto icon = [](const char *symbol) {
+        return [symbol](QWidget *parent) {
+            return NewFunctionsSheetPresenter::iconView(QString::fromLatin1(symbol), parent);
+        };
+    };
+    return {
+        Model::make(QStringLiteral("安心して、すばやくリネームする"),
+            QStringLiteral(
+                "ファイルの追加処理と「潜在的な問題の検査」の処理速度を向上させ、数多くのアイテムも"
+                "常に検査しながらこれまで以上に快適に操作できます。さらにリネームの実行直前にも最新"
+                "の状態で再検査することで、思わぬ失敗を未然に防ぎます。"),
+            icon("bolt.shield")),
+        Model::make(QStringLiteral("新しいデザインを楽しむ"),
+            QStringLiteral("新しい UI スタイルを含めた macOS 26 への初期対応をおこないました。"),
+            icon("sparkles")),
+        Model::make(QStringLiteral("アクセス権に悩まない"),
+            QStringLiteral("リネーム対象としてフォルダを追加した場合は必要なアクセス権を自動的に取"
+                           "得するので、スムーズにリネームが実行できます。"),
+            icon("folder.badge.person.crop")),
+        Model::make(QStringLiteral("リストを自分好みにする"),
+            QStringLiteral("新たに列のカスタマイズ用のウインドウを追加し、列の並び順や表示/"
+                           "非表示を直感的に切り替えられるようになりました。また新しい「追加順」の"
+                           "列で、アイテムを追加した順番でも並べ替えられます。（列のカスタマイズは"
+                           "、リストのヘッダーで右クリックで表示できます）"),
+            icon("slider.horizontal.3")),
+    };
+}
+
+// The app-lifetime model objects (made once, in their order, by the wiring)
+// and the one link between them that the interface needs: the interface state
+// counts a run as a presentation.
+static AppServices appServices()
+{
+    static const AppServices services = [] {
+        const AppServices s = createAppServices();
+        GlobalDataModel *global = s.globalData;
+        RenameManager *rename = s.rename;
+        QObject::connect(rename, &RenameManager::renamePhaseChanged, global, [global, rename] {
+            global->setRenamePhaseIsConfirm(
+                rename->renamePhase() == RenameManager::RenamePhase::confirm);
+        });
+        global->setRenamePhaseIsConfirm(
+            rename->renamePhase() == RenameManager::RenamePhase::confirm);
+        return s;
+    }();
+    return services;
+}
+
+void BrisaloApp::prepareApplication()
+{
+    BundleInfo::applyToApplication();
+    QApplication::setQuitOnLastWindowClosed(true);
+    // Our typed settings format must be in place before any settings file is opened.
+    SettingsStore::format();
+    if (auto *app = QCoreApplication::instance())
+        Translations::install(*app);
+}
+
+BrisaloApp::BrisaloApp(QObject *parent)
+    : QObject(parent)
+{
+    s_instance = this;
+    // Before any window: the stored appearance (the desktop's when none was
+    // chosen) applies to every window from the first one on.
+    new AppearanceModeEnabler(AppearanceMode::shared(), this);
+    m_services = appServices();
+
+    setWindowFactory(QString::fromLatin1(mainWindowId), [this] { return makeMainWindow(); });
+    setWindowFactory(
+        QString::fromLatin1(aboutWindowId), [] { return new JQAboutWindow(new AboutView); });
+    setWindowFactory(
+        QString::fromLatin1(settingsWindowId), [this] { return new SettingsView(m_services); });
+
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+        &BrisaloApp::applicationStateChanged);
+}
+
+BrisaloApp::~BrisaloApp()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+BrisaloApp *BrisaloApp::instance()
+{
+    return s_instance;
+}
+
+void BrisaloApp::launch()
+{
+    PushMessagingClient &client = PushMessagingClient::shared();
+    client.configure();
+    client.registerForRemoteNotifications();
+    client.setDelegate(FBMessagingManager::shared());
+    JQNotificationUtility::shared();
+    openMainWindow();
+}
+
+void BrisaloApp::setWindowFactory(const QString &id, WindowFactory factory)
+{
+    m_factories.insert(id, std::move(factory));
+}
+
+QWidget *BrisaloApp::window(const QString &id) const
+{
+    return m_windows.value(id);
+}
+
+QWidget *BrisaloApp::openWindow(const QString &id)
+{
+    if (QWidget *open = window(id)) {
+        if (open->isMinimized())
+            open->showNormal();
+        open->show();
+        open->raise();
+        open->activateWindow();
+        return open;
+    }
+    const WindowFactory factory = m_factories.value(id);
+    if (!factory)
+        return nullptr;
+    QWidget *made = factory();
+    made->setObjectName(id);
+    made->setAttribute(Qt::WA_DeleteOnClose);
+    m_windows.insert(id, made);
+    installWindowShortcuts(made);
+    emit windowCreated(id, made);
+    made->show();
+    made->raise();
+    made->activateWindow();
+    // The sheets open at once, so nothing reaches the window before them.
+    if (id == QLatin1String(mainWindowId))
+        LaunchSheets::start(made, LaunchSheets::standardSteps());
+    return made;
+}
+
+QWidget *BrisaloApp::makeMainWindow()
+{
+    auto *window = new MainWindow(m_services);
+    buildAppMenus(window, this);
+    bindToolbarLabelStyle(window, m_services.settings);
+    // The main window's content may bring its own presenter; otherwise the
+    // list of this version's new functions is given here.
+    if (!window->findChild<NewFunctionsSheetPresenter *>())
+        new NewFunctionsSheetPresenter(
+            window, QStringLiteral("2.0.0"), newFunctionModels(), SettingsStore::standard());
+    window->installEventFilter(this);
+    return window;
+}
+
+void BrisaloApp::bindToolbarLabelStyle(QMainWindow *window, SettingsManager *settings)
+{
+    // Both ways: a style chosen in the Settings window restyles the toolbar,
+    // one the window sets itself is stored like a choice.
+    window->setToolButtonStyle(settings->toolButtonStyle());
+    connect(settings, &SettingsManager::toolbarLabelStyleRawValueChanged, window,
+        [window, settings] { window->setToolButtonStyle(settings->toolButtonStyle()); });
+    connect(window, &QMainWindow::toolButtonStyleChanged, settings,
+        [settings](Qt::ToolButtonStyle style) {
+            if (style == settings->toolButtonStyle())
+                return;
+            settings->setToolbarLabelStyle(style == Qt::ToolButtonIconOnly
+                    ? ToolbarLabelStyle::iconOnly
+                    : style == Qt::ToolButtonTextOnly ? ToolbarLabelStyle::titleOnly
+                                                      : ToolbarLabelStyle::titleAndIcon);
+        });
+}
+
+void BrisaloApp::installWindowShortcuts(QWidget *window)
+{
+    // The main window has these in its menus; every other window gets them
+    // here, so they work from anywhere in the application.
+    if (window->objectName() == QLatin1String(mainWindowId))
+        return;
+    auto *showMain = new QShortcut(QKeySequence(QStringLiteral("Ctrl+0")), window);
+    connect(showMain, &QShortcut::activated, this, [this] { openMainWindow(); });
+    auto *settings = new QShortcut(QKeySequence(QStringLiteral("Ctrl+,")), window);
+    connect(settings, &QShortcut::activated, this,
+        [this] { openWindow(QString::fromLatin1(settingsWindowId)); });
+    auto *quit = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), window);
+    connect(quit, &QShortcut::activated, this, [this] { requestQuit(); });
+}
+
+bool BrisaloApp::canQuit() const
+{
+    return !m_services.rename || m_services.rename->canQuit();
+}
+
+bool BrisaloApp::requestQuit()
+{
+    if (!canQuit()) {
+        QWidget *over = window(QString::fromLatin1(mainWindowId));
+        showRefusal(over ? over : QApplication::activeWindow());
+        return false;
+    }
+    QApplication::closeAllWindows();
+    return true;
+}
+
+bool BrisaloApp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Close && watched == window(QString::fromLatin1(mainWindowId))
+        && !canQuit()) {
+        event->ignore();
+        showRefusal(static_cast<QWidget *>(watched));
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void BrisaloApp::showRefusal(QWidget *over)
+{
+    if (m_refusalMessage) {
+        m_refusalMessage->raise();
+        return;
+    }
+    auto *box = new QMessageBox(over);
+    box->setObjectName(QStringLiteral("quitRefusedMessage"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setIcon(QMessageBox::Information);
+    box->setText(StandardTexts::quitRefusedDuringRun());
+    box->setStandardButtons(QMessageBox::Ok);
+    if (over)
+        box->setWindowModality(Qt::WindowModal);
+    m_refusalMessage = box;
+    box->open();
+}
+
+void BrisaloApp::applicationStateChanged(Qt::ApplicationState state)
+{
+    // Items may have been moved or deleted while another application was in
+    // front; the main window's list checks again.
+    if (state == Qt::ApplicationActive && window(QString::fromLatin1(mainWindowId)))
+        m_services.rename->validate(RenameManager::ValidationTrigger::appBecameActive);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The sheets the main window greets the user with, one at a time: the
+// what's-new sheet first, then the notification sheet. Never both at once.
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+class LaunchSheets : public QObject {
+    Q_OBJECT
+public:
+    // Opens its sheet over the window and returns it, or null when it has
+    // nothing to show. The next step starts once that sheet has finished.
+    using Step = std::function<QDialog *(QWidget *window)>;
+
+    // The steps of the main window, in order.
+    static QList<Step> standardSteps();
+
+    // Runs the steps over `window` at once; the object ends with the window or
+    // after the last step.
+    static LaunchSheets *start(QWidget *window, QList<Step> steps);
+
+signals:
+    void finished();
+
+private:
+    LaunchSheets(QWidget *window, QList<Step> steps);
+    void runNext();
+
+    QPointer<QWidget> m_window;
+    QList<Step> m_steps;
+};

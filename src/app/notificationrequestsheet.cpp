@@ -1,0 +1,148 @@
+#include "app/notificationrequestsheet.h"
+
+#include "app/bundleinfo.h"
+#include "app/jqnotificationutility.h"
+#include "app/standardtexts.h"
+#include "kit/fontroles.h"
+#include "kit/symbols.h"
+#include "kit/themecolors.h"
+#include "rules/sharedhelpers.h"
+#include "rules/uitext.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+NotificationRequestPreviewSheetView::NotificationRequestPreviewSheetView(
+    const QString &appName, const QString &description, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("notificationSheet"));
+    setWindowModality(Qt::WindowModal);
+    const QString title = localizedText(
+        appName + QStringLiteral("の通知"), appName + QStringLiteral(" notification"));
+    setWindowTitle(title);
+
+    auto *stack = new QVBoxLayout(this);
+    stack->setSpacing(32);
+    stack->setContentsMargins(32 + 20, 32 + 20, 32 + 20, 20);
+
+    auto *bell = new QLabel(this);
+    bell->setObjectName(QStringLiteral("notificationSymbol"));
+    bell->setPixmap(
+        Symbols::pixmap(QStringLiteral("bell.badge"), QSize(80, 80), ThemeColors::accent()));
+    bell->setAlignment(Qt::AlignCenter);
+    stack->addWidget(bell);
+
+    auto *titleLabel = new QLabel(title, this);
+    titleLabel->setObjectName(QStringLiteral("notificationTitle"));
+    titleLabel->setTextFormat(Qt::PlainText);
+    titleLabel->setAlignment(Qt::AlignCenter);
+    QFont font = roleFont(FontRole::LargeTitle);
+    font.setBold(true);
+    // One line: a long name shrinks the title down to half its size.
+    const qreal fullSize = font.pointSizeF();
+    const int room = 420;
+    while (QFontMetrics(font).horizontalAdvance(title) > room && font.pointSizeF() > fullSize / 2)
+        font.setPointSizeF(qMax(fullSize / 2, font.pointSizeF() - 0.5));
+    titleLabel->setFont(font);
+    stack->addWidget(titleLabel);
+
+    auto *text = new QLabel(description, this);
+    text->setObjectName(QStringLiteral("notificationDescription"));
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setMaximumWidth(300);
+    stack->addWidget(text, 0, Qt::AlignHCenter);
+
+    stack->addStretch();
+
+    auto *continueButton = new QPushButton(
+        localizedText(QStringLiteral("続ける"), QStringLiteral("Continue")), this);
+    continueButton->setObjectName(QStringLiteral("notificationContinueButton"));
+    QFont bold = continueButton->font();
+    bold.setBold(true);
+    continueButton->setFont(bold);
+    continueButton->setMinimumWidth(160);
+    continueButton->setMaximumWidth(300);
+    continueButton->setFixedHeight(36);
+    continueButton->setDefault(true);
+    stack->addSpacing(32 - stack->spacing());
+    stack->addWidget(continueButton, 0, Qt::AlignHCenter);
+    stack->addSpacing(32);
+    connect(continueButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void NotificationRequestPreviewSheetView::reject() { }
+
+void NotificationRequestPreviewSheetView::closeEvent(QCloseEvent *event)
+{
+    // The close box does nothing either, unless the sheet has already ended.
+    if (isVisible() && result() != QDialog::Accepted)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+namespace NotificationRequestPreviewSheet {
+
+QString description(const QString &appName)
+{
+    return UiText::format(
+        UiText::tr("%@からの通知を許可するよう求められます。通知を許可すると、%@"
+                   "に関するニュースやアップデートの通知を受け取ることができます。"),
+        appName, appName);
+}
+
+QMessageBox *requestAuthorization(QWidget *window, JQNotificationUtility *utility)
+{
+    const QString appName = BundleInfo::appName();
+    auto *box = new QMessageBox(window);
+    box->setObjectName(QStringLiteral("notificationQuestion"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->setIcon(QMessageBox::Question);
+    box->setText(UiText::format(StandardTexts::notificationQuestion(), appName));
+    QPushButton *allow
+        = box->addButton(StandardTexts::notificationAllow(), QMessageBox::AcceptRole);
+    allow->setObjectName(QStringLiteral("notificationAllowButton"));
+    QPushButton *dontAllow
+        = box->addButton(StandardTexts::notificationDontAllow(), QMessageBox::RejectRole);
+    dontAllow->setObjectName(QStringLiteral("notificationDontAllowButton"));
+    box->setDefaultButton(allow);
+    box->setEscapeButton(dontAllow);
+    QPointer<JQNotificationUtility> keep(utility);
+    QObject::connect(box, &QMessageBox::buttonClicked, box, [keep, allow](QAbstractButton *b) {
+        if (keep)
+            keep->setAuthorizationStatus(b == allow
+                    ? JQNotificationUtility::AuthorizationStatus::authorized
+                    : JQNotificationUtility::AuthorizationStatus::denied);
+    });
+    box->open();
+    return box;
+}
+
+QDialog *present(QWidget *window, JQNotificationUtility *utility)
+{
+    if (utility->authorizationStatus() != JQNotificationUtility::AuthorizationStatus::notDetermined)
+        return nullptr;
+    const QString appName = BundleInfo::appName();
+    auto *sheet = new NotificationRequestPreviewSheetView(appName, description(appName), window);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QWidget> owner(window);
+    QPointer<JQNotificationUtility> keep(utility);
+    QObject::connect(
+        sheet, &QDialog::finished, window,
+        [owner, keep] {
+            if (owner && keep)
+                requestAuthorization(owner, keep);
+        },
+        Qt::QueuedConnection);
+    sheet->open();
+    return sheet;
+}
+
+} // namespace NotificationRequestPreviewSheet

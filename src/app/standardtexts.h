@@ -1,0 +1,94 @@
+#pragma once
+// The texts our desktop supplies on other systems and that we therefore write
+// ourselves: the standard menus and their items, the question that stands in
+// for the system's notification prompt, and the message of a refused quit.
+// Listed together so their translations are kept in one place.
+
+#include "rules/uitext.h"
+
+namespace StandardTexts {
+
+inline QString fileMenu()
+{
+    return UiText::tr("ファイル");
+}
+inline QString editMenu()
+{
+    return UiText::tr("編集");
+}
+inline QString viewMenu()
+{
+    return UiText::tr("表示");
+}
+inline QString windowMenu()
+{
+    return UiText::tr("ウインドウ");
+}
+inline QString helpMenu()
+{
+    return UiText::tr("ヘルプ");
+}
+
+inline QString settingsItem()
+{
+    return UiText::tr("設定…");
+}
+inline QString quitItem()
+{
+    return UiText::tr("%@を終了");
+}
+inline QString closeWindowItem()
+{
+    return UiText::tr("閉じる");
+}
+inline QString minimizeItem()
+{
+    return UiText::tr("しまう");
+}
+inline QString undoItem()
+{
+    return UiText::tr("取り消す");
+}
+inline QString redoItem()
+{
+    return UiText::tr("やり直す");
+}
+inline QString cutItem()
+{
+    return UiText::tr("カット");
+}
+inline QString copyItem()
+{
+    return UiText::tr("コピー");
+}
+inline QString pasteItem()
+{
+    return UiText::tr("ペースト");
+}
+inline QString selectAllItem()
+{
+    return UiText::tr("すべてを選択");
+}
+
+// Closing the main window or quitting while a rename run is under way.
+inline QString quitRefusedDuringRun()
+{
+    return UiText::tr("リネームの実行中は終了できません。完了までお待ちください。");
+}
+
+// Asked after the notification sheet, where other systems show their own
+// permission prompt.
+inline QString notificationQuestion()
+{
+    return UiText::tr("%@からの通知を許可しますか？");
+}
+inline QString notificationAllow()
+{
+    return UiText::tr("許可");
+}
+inline QString notificationDontAllow()
+{
+    return UiText::tr("許可しない");
+}
+
+} // namespace StandardTexts

@@ -1,0 +1,251 @@
+#include "app/brisaloapp.h"
+#include "app/bundleinfo.h"
+#include "app/jqnotificationutility.h"
+#include "app/settingsmanager.h"
+#include "engine/globaldatamodel.h"
+#include "engine/itemlistmanager.h"
+#include "engine/renamemanager.h"
+#include "engine/run/renamerun.h"
+#include "engine/sidebarmanager.h"
+#include "platform/settingsstore.h"
+#include "rules/settings/userdefaults.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTimer>
+
+static const QString mainId = QStringLiteral("main");
+static const QString aboutId = QStringLiteral("about");
+static const QString settingsId = QStringLiteral("settings");
+
+class TestBrisaloApp : public QObject {
+    Q_OBJECT
+private:
+    // Closes whatever a test left open, so the next starts without windows.
+    static void closeEverything()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static bool isShown(QWidget *w) { return w && w->isVisible(); }
+
+private slots:
+    void initTestCase()
+    {
+        // The first-launch sheets have their own tests; here the windows stand alone.
+        JQNotificationUtility::shared()->setAuthorizationStatus(
+            JQNotificationUtility::AuthorizationStatus::denied);
+        UserDefaults::save(UserDefaults::standard(), QStringLiteral("didDisplayedVersion"),
+            BundleInfo::shortVersion());
+    }
+
+    void cleanup() { closeEverything(); }
+
+    void modelsBeforeAnyWindow()
+    {
+        BrisaloApp app;
+        const AppServices &s = app.services();
+        QCOMPARE(s.sidebar, SidebarManager::shared());
+        QCOMPARE(s.globalData, GlobalDataModel::shared());
+        QVERIFY(s.itemList && s.rename && s.settings && s.sandbox);
+        // Every application object shares the one set of models.
+        BrisaloApp second;
+        QCOMPARE(second.services().rename, s.rename);
+        QCOMPARE(second.services().itemList, s.itemList);
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
+
+    void oneWindowPerId()
+    {
+        BrisaloApp app;
+        QSignalSpy created(&app, &BrisaloApp::windowCreated);
+        for (const QString &id : { mainId, aboutId, settingsId }) {
+            QWidget *w = app.openWindow(id);
+            QVERIFY(isShown(w));
+            QCOMPARE(w->objectName(), id);
+            QVERIFY(!w->parentWidget());
+            QVERIFY(w->testAttribute(Qt::WA_DeleteOnClose));
+            QCOMPARE(app.openWindow(id), w); // brought to the front, not made again
+            QCOMPARE(app.window(id), w);
+        }
+        QCOMPARE(created.count(), 3);
+        QVERIFY(qobject_cast<QMainWindow *>(app.window(mainId)));
+        QCOMPARE(app.window(mainId)->size(), QSize(1200, 800));
+        QCOMPARE(app.openWindow(QStringLiteral("nothing")), nullptr);
+
+        // A closed window is gone; opening it again makes a new one.
+        QPointer<QWidget> about = app.window(aboutId);
+        about->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!about);
+        QCOMPARE(app.window(aboutId), nullptr);
+        QVERIFY(isShown(app.openWindow(aboutId)));
+        QCOMPARE(created.count(), 4);
+    }
+
+    void quitsAfterTheLastWindow_data()
+    {
+        QTest::addColumn<QStringList>("order");
+        QStringList ids { aboutId, mainId, settingsId };
+        std::sort(ids.begin(), ids.end());
+        do {
+            QTest::newRow(qPrintable(ids.join(u'-'))) << ids;
+        } while (std::next_permutation(ids.begin(), ids.end()));
+        QTest::newRow("main-only") << QStringList { mainId };
+        QTest::newRow("about-only") << QStringList { aboutId };
+    }
+    void quitsAfterTheLastWindow()
+    {
+        QFETCH(QStringList, order);
+        BrisaloApp app;
+        for (const QString &id : order)
+            app.openWindow(id);
+
+        // Each step closes one window and posts the next step. A quit after
+        // any but the last close ends the event loop before the next step.
+        int closed = 0;
+        std::function<void()> step = [&] {
+            if (closed == order.size())
+                return;
+            app.window(order.at(closed))->close();
+            ++closed;
+            QTimer::singleShot(0, &app, step);
+        };
+        QTimer::singleShot(0, &app, step);
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        guard.start(10000);
+        const int status = QCoreApplication::exec();
+        QCOMPARE(closed, order.size());
+        QCOMPARE(status, 0);
+    }
+
+    void ctrlZeroFromEveryWindow_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::newRow("about") << aboutId;
+        QTest::newRow("settings") << settingsId;
+    }
+    void ctrlZeroFromEveryWindow()
+    {
+        QFETCH(QString, from);
+        BrisaloApp app;
+        QPointer<QWidget> main = app.openMainWindow();
+        QWidget *other = app.openWindow(from);
+        main->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!main);
+
+        QApplication::setActiveWindow(other);
+        QTest::keyClick(other, Qt::Key_0, Qt::ControlModifier);
+        QWidget *rebuilt = app.window(mainId);
+        QVERIFY(isShown(rebuilt));
+        QVERIFY(isShown(other));
+        // Again: the open main window comes to the front, no second one.
+        QApplication::setActiveWindow(other);
+        QTest::keyClick(other, Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(app.window(mainId), rebuilt);
+        int mains = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            mains += w->objectName() == mainId && w->isVisible();
+        QCOMPARE(mains, 1);
+    }
+
+    void ctrlZeroInTheMainWindow()
+    {
+        BrisaloApp app;
+        auto *main = qobject_cast<QMainWindow *>(app.openMainWindow());
+        auto *item = main->findChild<QAction *>(QStringLiteral("showMainWindowItem"));
+        QVERIFY(item);
+        QCOMPARE(item->shortcut(), QKeySequence(QStringLiteral("Ctrl+0")));
+        QApplication::setActiveWindow(main);
+        QSignalSpy triggered(item, &QAction::triggered);
+        QTest::keyClick(main, Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(triggered.count(), 1);
+        QCOMPARE(app.window(mainId), main);
+    }
+
+    void menuBarSkeleton()
+    {
+        BrisaloApp app;
+        auto *main = qobject_cast<QMainWindow *>(app.openMainWindow());
+        QStringList names;
+        for (QAction *a : main->menuBar()->actions())
+            names << a->menu()->objectName();
+        QCOMPARE(names,
+            QStringList({ "applicationMenu", "fileMenu", "editMenu", "viewMenu", "windowMenu",
+                "helpMenu" }));
+        auto *about = main->findChild<QAction *>(QStringLiteral("aboutItem"));
+        about->trigger();
+        QVERIFY(isShown(app.window(aboutId)));
+        main->findChild<QAction *>(QStringLiteral("settingsItem"))->trigger();
+        QVERIFY(isShown(app.window(settingsId)));
+        QCOMPARE(main->findChild<QAction *>(QStringLiteral("settingsItem"))->shortcut(),
+            QKeySequence(QStringLiteral("Ctrl+,")));
+        QCOMPARE(main->findChild<QAction *>(QStringLiteral("quitItem"))->shortcut(),
+            QKeySequence(QStringLiteral("Ctrl+Q")));
+    }
+
+    void toolbarStyleBothWays()
+    {
+        BrisaloApp app;
+        SettingsManager *settings = app.services().settings;
+        settings->setToolbarLabelStyleRawValue(0);
+        auto *main = qobject_cast<QMainWindow *>(app.openMainWindow());
+        QCOMPARE(main->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        settings->setToolbarLabelStyleRawValue(1);
+        QCOMPARE(main->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        main->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        QCOMPARE(settings->toolbarLabelStyleRawValue(), 2);
+        main->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        QCOMPARE(settings->toolbarLabelStyleRawValue(), 0);
+        // A stored number no style names reads as icon and title and stays stored.
+        settings->setToolbarLabelStyleRawValue(5);
+        QCOMPARE(main->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        QCOMPARE(settings->toolbarLabelStyleRawValue(), 5);
+        settings->setToolbarLabelStyleRawValue(0);
+    }
+
+    void refusedDuringARun()
+    {
+        BrisaloApp app;
+        QPointer<QWidget> main = app.openMainWindow();
+        QWidget *about = app.openWindow(aboutId);
+        RenameRun::Options options;
+        options.pauseMs = 200;
+        RenameManager::setRunOptionsForTesting(options);
+        RenameManager *rename = app.services().rename;
+        QSignalSpy runActive(rename, &RenameManager::runActiveChanged);
+        rename->runRename();
+        QVERIFY(rename->isRunActive());
+        QVERIFY(!app.canQuit());
+
+        QVERIFY(!main->close());
+        QVERIFY(isShown(main));
+        QVERIFY(app.refusalMessage());
+        QCOMPARE(app.refusalMessage()->parentWidget(), main.data());
+        QVERIFY(!app.requestQuit());
+        QVERIFY(isShown(main));
+        // Other windows still close.
+        QVERIFY(about->close());
+
+        QVERIFY(QTest::qWaitFor([&] { return !rename->isRunActive(); }, 10000));
+        RenameManager::setRunOptionsForTesting({});
+        app.refusalMessage()->close();
+        QVERIFY(app.requestQuit());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!main);
+    }
+};
+
+BRISALO_WIDGET_TEST_MAIN(TestBrisaloApp)
+#include "tst_brisaloapp.moc"

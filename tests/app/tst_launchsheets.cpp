@@ -1,0 +1,218 @@
+#include "app/brisaloapp.h"
+#include "app/bundleinfo.h"
+#include "app/jqnotificationutility.h"
+#include "app/launchsheets.h"
+#include "app/notificationrequestsheet.h"
+#include "kit/whatsnew.h"
+#include "platform/settingsstore.h"
+#include "rules/settings/userdefaults.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using Status = JQNotificationUtility::AuthorizationStatus;
+
+class TestLaunchSheets : public QObject {
+    Q_OBJECT
+private:
+    JQNotificationUtility *utility() { return JQNotificationUtility::shared(); }
+
+    static QDialog *openSheet(QWidget *window, const QString &name)
+    {
+        for (QDialog *d : window->findChildren<QDialog *>()) {
+            if (d->objectName() == name && d->isVisible())
+                return d;
+        }
+        return nullptr;
+    }
+    static QList<QDialog *> openSheets(QWidget *window)
+    {
+        QList<QDialog *> open;
+        for (QDialog *d : window->findChildren<QDialog *>()) {
+            if (d->isVisible())
+                open << d;
+        }
+        return open;
+    }
+
+private slots:
+    void cleanup()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void oneSheetAtATimeInOrder()
+    {
+        utility()->setAuthorizationStatus(Status::notDetermined);
+        QMainWindow window;
+        window.show();
+        // A first sheet standing in for the what's-new sheet.
+        QPointer<QDialog> first;
+        const LaunchSheets::Step whatsNew = [&](QWidget *w) {
+            first = new QDialog(w);
+            first->setObjectName(QStringLiteral("firstSheet"));
+            first->setWindowModality(Qt::WindowModal);
+            first->open();
+            return first.data();
+        };
+        const LaunchSheets::Step nothing = [](QWidget *) -> QDialog * { return nullptr; };
+        QList<LaunchSheets::Step> steps { nothing, whatsNew };
+        steps += LaunchSheets::standardSteps();
+        QSignalSpy finished(LaunchSheets::start(&window, steps), &LaunchSheets::finished);
+
+        QCOMPARE(openSheets(&window), QList<QDialog *> { first.data() });
+        first->accept();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return openSheet(&window, QStringLiteral("notificationSheet")); }));
+        QDialog *sheet = openSheet(&window, QStringLiteral("notificationSheet"));
+        QCOMPARE(openSheets(&window).size(), 1);
+        QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+        QCOMPARE(finished.count(), 0);
+
+        // Only Continue closes it.
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        sheet->reject();
+        sheet->close();
+        QVERIFY(sheet->isVisible());
+        QCOMPARE(utility()->authorizationStatus(), Status::notDetermined);
+
+        sheet->findChild<QPushButton *>(QStringLiteral("notificationContinueButton"))->click();
+        QVERIFY(finished.count() == 1 || finished.wait());
+        QVERIFY(QTest::qWaitFor([&] {
+            return window.findChild<QMessageBox *>(QStringLiteral("notificationQuestion"));
+        }));
+        auto *question = window.findChild<QMessageBox *>(QStringLiteral("notificationQuestion"));
+        QVERIFY(question->isVisible());
+        QCOMPARE(question->windowModality(), Qt::WindowModal);
+        QCOMPARE(utility()->authorizationStatus(), Status::notDetermined);
+        question->findChild<QPushButton *>(QStringLiteral("notificationAllowButton"))->click();
+        QCOMPARE(utility()->authorizationStatus(), Status::authorized);
+    }
+
+    void answerDecides_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<Status>("answer");
+        QTest::newRow("allow") << "notificationAllowButton" << Status::authorized;
+        QTest::newRow("dont-allow") << "notificationDontAllowButton" << Status::denied;
+    }
+    void answerDecides()
+    {
+        QFETCH(QString, button);
+        QFETCH(Status, answer);
+        utility()->setAuthorizationStatus(Status::notDetermined);
+        QMainWindow window;
+        window.show();
+        QDialog *sheet = NotificationRequestPreviewSheet::present(&window, utility());
+        QVERIFY(sheet);
+        sheet->findChild<QPushButton *>(QStringLiteral("notificationContinueButton"))->click();
+        QVERIFY(QTest::qWaitFor([&] { return window.findChild<QMessageBox *>(); }));
+        window.findChild<QMessageBox *>()->findChild<QPushButton *>(button)->click();
+        QCOMPARE(utility()->authorizationStatus(), answer);
+        // Answered: the sheet never shows again.
+        QCOMPARE(NotificationRequestPreviewSheet::present(&window, utility()), nullptr);
+    }
+
+    void sheetTexts_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("ja") << "ja_JP"
+                            << "Brisaloの通知"
+                            << "続ける";
+        QTest::newRow("en") << "en_US"
+                            << "Brisalo notification"
+                            << "Continue";
+        QTest::newRow("zh") << "zh_CN"
+                            << "Brisalo notification"
+                            << "Continue";
+    }
+    void sheetTexts()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, title);
+        QFETCH(QString, button);
+        QLocale::setDefault(QLocale(locale));
+        QWidget window;
+        NotificationRequestPreviewSheetView sheet(QStringLiteral("Brisalo"),
+            NotificationRequestPreviewSheet::description(QStringLiteral("Brisalo")), &window);
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(sheet.findChild<QLabel *>(QStringLiteral("notificationTitle"))->text(), title);
+        QCOMPARE(
+            sheet.findChild<QPushButton *>(QStringLiteral("notificationContinueButton"))->text(),
+            button);
+        QCOMPARE(sheet.findChild<QLabel *>(QStringLiteral("notificationDescription"))->text(),
+            QStringLiteral("Brisaloからの通知を許可するよう求められます。通知を許可すると、Brisalo"
+                           "に関するニュースやアップデートの通知を受け取ることができます。"));
+    }
+
+    void longNameShrinksTheTitle()
+    {
+        QWidget window;
+        const QString name(60, u'W');
+        NotificationRequestPreviewSheetView shortSheet(QStringLiteral("B"), QString(), &window);
+        NotificationRequestPreviewSheetView longSheet(name, QString(), &window);
+        const QFont full
+            = shortSheet.findChild<QLabel *>(QStringLiteral("notificationTitle"))->font();
+        const QFont shrunk
+            = longSheet.findChild<QLabel *>(QStringLiteral("notificationTitle"))->font();
+        QVERIFY(shrunk.pointSizeF() < full.pointSizeF());
+        QVERIFY(shrunk.pointSizeF() >= full.pointSizeF() / 2);
+        QVERIFY(!longSheet.findChild<QLabel *>(QStringLiteral("notificationTitle"))->wordWrap());
+    }
+
+    void firstLaunchOrder()
+    {
+        SettingsStore::standard().remove(QStringLiteral("didDisplayedVersion"));
+        utility()->setAuthorizationStatus(Status::notDetermined);
+        BrisaloApp app;
+        QWidget *main = app.openMainWindow();
+        QDialog *whatsNew = openSheet(main, QStringLiteral("newFunctionsSheet"));
+        QVERIFY(whatsNew);
+        QCOMPARE(openSheets(main), QList<QDialog *> { whatsNew });
+        whatsNew->findChild<QPushButton *>(QStringLiteral("newFunctionsContinue"))->click();
+        QVERIFY(
+            QTest::qWaitFor([&] { return openSheet(main, QStringLiteral("notificationSheet")); }));
+        QCOMPARE(openSheets(main).size(), 1);
+        QCOMPARE(UserDefaults::load<QString>(
+                     UserDefaults::standard(), QStringLiteral("didDisplayedVersion")),
+            BundleInfo::shortVersion());
+    }
+
+    void mainWindowOpensTheSheetEachTimeUntilAnswered()
+    {
+        UserDefaults::save(UserDefaults::standard(), QStringLiteral("didDisplayedVersion"),
+            BundleInfo::shortVersion());
+        utility()->setAuthorizationStatus(Status::notDetermined);
+        BrisaloApp app;
+        QPointer<QWidget> main = app.openMainWindow();
+        QVERIFY(openSheet(main, QStringLiteral("notificationSheet")));
+        main->close(); // the sheet does not keep the window
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!main);
+        main = app.openMainWindow();
+        QDialog *sheet = openSheet(main, QStringLiteral("notificationSheet"));
+        QVERIFY(sheet);
+        sheet->findChild<QPushButton *>(QStringLiteral("notificationContinueButton"))->click();
+        QVERIFY(QTest::qWaitFor([&] { return main->findChild<QMessageBox *>(); }));
+        main->findChild<QMessageBox *>()
+            ->findChild<QPushButton *>(QStringLiteral("notificationDontAllowButton"))
+            ->click();
+        main->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        main = app.openMainWindow();
+        QVERIFY(openSheets(main).isEmpty());
+    }
+};
+
+BRISALO_WIDGET_TEST_MAIN(TestLaunchSheets)
+#include "tst_launchsheets.moc"
