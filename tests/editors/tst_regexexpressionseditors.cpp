@@ -9,6 +9,8 @@
 #include "editors/regexexpressionsruleeditview.h"
 #include "editors/replacestringruleeditview.h"
 #include "editors/ruleeditors.h"
+#include "editors/rulesettingview.h"
+#include "engine/sidebarmanager.h"
 #include "enginesettle.h"
 #include "testsupport.h"
 
@@ -342,6 +344,23 @@ private slots:
             rule.kind, std::make_shared<ValueRuleBinding>(rule), services, nullptr));
         QVERIFY(card);
         QCOMPARE(card->objectName(), compact);
+
+        // The rule pane shows it for the built-in preset of that template.
+        SidebarManager *store = services.sidebar;
+        QUuid presetId;
+        for (const SidebarSection &section : store->sidebarSection()) {
+            for (const FlowPreset &preset : section.presets) {
+                if (!preset.isFlow && !preset.ruleConfigs.isEmpty()
+                    && preset.ruleConfigs.first().templateNumber() == number)
+                    presetId = preset.id;
+            }
+        }
+        QVERIFY(!presetId.isNull());
+        RuleSettingView pane(services);
+        pane.show();
+        store->setSelectedSideMenuUUID(presetId);
+        QVERIFY(pane.editor());
+        QCOMPARE(pane.editor()->objectName(), legacy);
     }
 
     void compactEditorHasNoPreview()

@@ -197,13 +197,11 @@ private slots:
             QCOMPARE(view.header()->descriptionText(),
                 RuleHeaderView::descriptionFor(preset.ruleConfigs.first()));
             QCOMPARE(view.header()->imageName(), preset.ruleConfigs.first().image().name);
-            const auto number = preset.ruleConfigs.first().templateNumber();
-            const bool built = number >= 21 && number <= 29 && !(number >= 24 && number <= 26);
-            if (built) {
-                QVERIFY2(view.editor(), qPrintable(name));
-                QVERIFY(!view.content()->findChild<ContentUnavailableView *>());
+            // An editor replaces the placeholder; a kind without one yet
+            // shows "未実装" under the header.
+            if (view.editor()) {
+                QVERIFY2(!view.content()->findChild<ContentUnavailableView *>(), qPrintable(name));
             } else {
-                QVERIFY2(!view.editor(), qPrintable(name));
                 auto *placeholder = view.content()->findChild<ContentUnavailableView *>();
                 QVERIFY2(placeholder, qPrintable(name));
                 QCOMPARE(placeholder->title(), QStringLiteral("未実装"));
