@@ -2,11 +2,14 @@
 
 #include "app/appservices.h"
 #include "editors/addstringruleeditview.h"
+#include "editors/convertchartyperuleeditview.h"
 #include "editors/deletestringruleeditview.h"
 #include "editors/fileextensionruleeditview.h"
+#include "editors/metadataruleeditview.h"
 #include "editors/parentfoldernameruleeditview.h"
 #include "editors/regexexpressionsruleeditview.h"
 #include "editors/replacestringruleeditview.h"
+#include "editors/sequencesruleeditview.h"
 
 RuleEditView *createLegacyEditView(
     LegacyEditorKind kind, RuleBindingPtr binding, const AppServices &services, QWidget *parent)
@@ -17,6 +20,12 @@ RuleEditView *createLegacyEditView(
         return new DeleteStringRuleLegacyEditView(std::move(binding), parent);
     case LegacyEditorKind::parentFolderName:
         return new ParentFolderNameRuleLegacyEditView(std::move(binding), parent);
+    case LegacyEditorKind::sequences:
+        return new SequencesRuleLegacyEditView(std::move(binding), parent);
+    case LegacyEditorKind::metaData:
+        return new MetaDataRuleLegacyEditView(std::move(binding), parent);
+    case LegacyEditorKind::convertCharType:
+        return new ConvertCharTypeRuleLegacyEditView(std::move(binding), parent);
     case LegacyEditorKind::addString:
         return new AddStringRuleLegacyEditView(std::move(binding), parent);
     case LegacyEditorKind::replaceString:
@@ -26,10 +35,7 @@ RuleEditView *createLegacyEditView(
     case LegacyEditorKind::regexExpressions:
         return new RegexExpressionsRuleLegacyEditView(
             std::move(binding), services.itemList, parent);
-    case LegacyEditorKind::sequences:
-    case LegacyEditorKind::convertCharType:
     case LegacyEditorKind::fromData:
-    case LegacyEditorKind::metaData:
         break;
     }
     return nullptr;
@@ -44,6 +50,12 @@ RuleEditView *createCompactEditView(
         return new DeleteStringRuleEditView(std::move(binding), parent);
     case RuleKind::parentFolderName:
         return new ParentFolderNameRuleEditView(std::move(binding), parent);
+    case RuleKind::sequences:
+        return new SequencesRuleEditView(std::move(binding), parent);
+    case RuleKind::metaData:
+        return new MetaDataRuleEditView(std::move(binding), parent);
+    case RuleKind::convertCharType:
+        return new ConvertCharTypeRuleEditView(std::move(binding), parent);
     case RuleKind::addString:
         return new AddStringRuleEditView(std::move(binding), parent);
     case RuleKind::replaceString:
@@ -52,10 +64,7 @@ RuleEditView *createCompactEditView(
         return new FileExtensionRuleEditView(std::move(binding), parent);
     case RuleKind::regexExpressions:
         return new RegexExpressionsRuleEditView(std::move(binding), parent);
-    case RuleKind::sequences:
-    case RuleKind::convertCharType:
     case RuleKind::fromData:
-    case RuleKind::metaData:
     case RuleKind::renameFlow:
         break;
     }

@@ -197,11 +197,14 @@ private slots:
             QCOMPARE(view.header()->descriptionText(),
                 RuleHeaderView::descriptionFor(preset.ruleConfigs.first()));
             QCOMPARE(view.header()->imageName(), preset.ruleConfigs.first().image().name);
-            // An editor replaces the placeholder; a kind without one yet
-            // shows "未実装" under the header.
-            if (view.editor()) {
-                QVERIFY2(!view.content()->findChild<ContentUnavailableView *>(), qPrintable(name));
+            const auto number = preset.ruleConfigs.first().templateNumber();
+            // Every template but the from-data ones (12 and 30) has its editor.
+            const bool built = number != 12 && number != 30;
+            if (built) {
+                QVERIFY2(view.editor(), qPrintable(name));
+                QVERIFY(!view.content()->findChild<ContentUnavailableView *>());
             } else {
+                QVERIFY2(!view.editor(), qPrintable(name));
                 auto *placeholder = view.content()->findChild<ContentUnavailableView *>();
                 QVERIFY2(placeholder, qPrintable(name));
                 QCOMPARE(placeholder->title(), QStringLiteral("未実装"));
