@@ -1,7 +1,7 @@
 #include "editors/openregexreferencebutton.h"
 
-#include "bundleinfotable.h"
 #include "kit/fontroles.h"
+#include "regexreference.h"
 #include "rules/uitext.h"
 
 #include <QDesktopServices>
@@ -17,8 +17,7 @@ OpenRegexReferenceButton::OpenRegexReferenceButton(QWidget *parent)
 
 QUrl OpenRegexReferenceButton::referenceURL()
 {
-    return QUrl(QString::fromUtf8(bundleinfotable::kSupportURL)
-        + QStringLiteral("/brisalo/regular-expressions-quick-reference/"));
+    return QUrl(QString::fromUtf8(regexreference::kURL));
 }
 
 QUrl OpenRegexReferenceButton::captureSectionURL()

@@ -1,8 +1,8 @@
 #pragma once
 // The small text button under the expression fields of the sectioned
 // regular-expression editor: it opens the regular-expression quick-reference
-// page of the support site in the user's browser. The site's host is a
-// build setting; the paths are the site's own.
+// page of the support site in the user's browser. The address is a setting
+// of the build.
 
 #include <QPushButton>
 #include <QUrl>
