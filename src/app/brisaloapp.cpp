@@ -15,6 +15,8 @@
 #include "engine/renamemanager.h"
 #include "kit/appearance.h"
 #include "kit/whatsnew.h"
+#include "mainwindow/commands/commandplacement.h"
+#include "mainwindow/commands/mainwindowcommands.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/settingsstore.h"
 
@@ -168,7 +170,13 @@ QWidget *BrisaloApp::openWindow(const QString &id)
 QWidget *BrisaloApp::makeMainWindow()
 {
     auto *window = new MainWindow(m_services);
+    // The commands, toolbar, run sheet and preview window, unless the window
+    // brought them itself; then their places in the menus.
+    MainWindowCommands *commands = window->findChild<MainWindowCommands *>();
+    if (!commands)
+        commands = CommandPlacement::install(window, m_services);
     buildAppMenus(window, this);
+    CommandPlacement::placeInMenus(window, commands);
     bindToolbarLabelStyle(window, m_services.settings);
     // The main window's content may bring its own presenter; otherwise the
     // list of this version's new functions is given here.
