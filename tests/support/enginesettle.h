@@ -77,4 +77,8 @@ public:
         m.setLatestError(error);
     }
     static void setCanRunRename(RenameManager &m, bool can) { m.setCanRunRename(can); }
+    static void setReadyPhase(RenameManager &m, RenameManager::ReadyPhase phase)
+    {
+        m.setReadyPhase(phase);
+    }
 };
