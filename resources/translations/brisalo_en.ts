@@ -157,6 +157,10 @@
         </translation>
     </message>
     <message>
+        <source>名前の変更中はアイテムを追加できません。</source>
+        <translation>Items cannot be added while a rename is under way.</translation>
+    </message>
+    <message>
         <source>ボリュームのルートディレクトリはリネームできません</source>
         <translation>The root folder of a volume cannot be renamed</translation>
     </message>

@@ -154,6 +154,10 @@
         </translation>
     </message>
     <message>
+        <source>名前の変更中はアイテムを追加できません。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>ボリュームのルートディレクトリはリネームできません</source>
         <translation type="unfinished"></translation>
     </message>

@@ -154,6 +154,10 @@
         </translation>
     </message>
     <message>
+        <source>名前の変更中はアイテムを追加できません。</source>
+        <translation>正在重命名时无法添加项目。</translation>
+    </message>
+    <message>
         <source>ボリュームのルートディレクトリはリネームできません</source>
         <translation>无法重命名卷的根目录</translation>
     </message>

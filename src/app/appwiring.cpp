@@ -24,6 +24,7 @@ AppServices createAppServices()
         s.itemList = new ItemListManager(s.sandbox, owner);
         s.globalData = GlobalDataModel::shared();
         s.rename = new RenameManager(s.itemList, s.sidebar, s.sandbox, owner);
+        s.globalData->followRenamePhase(s.rename);
         s.exportCsv = new ExportCSVManager(s.itemList, owner);
         s.quickLook = new JQQuickLookManager(owner);
         return s;

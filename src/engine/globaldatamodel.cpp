@@ -1,5 +1,7 @@
 #include "engine/globaldatamodel.h"
 
+#include "engine/renamemanager.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
@@ -44,6 +46,17 @@ void GlobalDataModel::setRenamePhaseIsConfirm(bool isConfirm)
 {
     assign(
         m_isRenamePhaseConfirm, isConfirm, static_cast<void (GlobalDataModel::*)(bool)>(nullptr));
+}
+
+void GlobalDataModel::followRenamePhase(const RenameManager *manager)
+{
+    if (!manager)
+        return;
+    const auto take = [this, manager] {
+        setRenamePhaseIsConfirm(manager->renamePhase() == RenameManager::RenamePhase::confirm);
+    };
+    connect(manager, &RenameManager::renamePhaseChanged, this, take);
+    take();
 }
 
 void GlobalDataModel::setRequestsSearchFieldFocus(bool value)

@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+class RenameManager;
+
 class GlobalDataModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool requestsSearchFieldFocus READ requestsSearchFieldFocus WRITE
@@ -48,10 +50,12 @@ public:
     // request does not count.
     bool isAnySheetPresented() const;
 
-    // The rename manager reports here whether its phase is `confirm`, so this
-    // model needs no knowledge of it (true at start).
+    // Whether the rename phase is `confirm` (true at start).
     bool isRenamePhaseConfirm() const { return m_isRenamePhaseConfirm; }
     void setRenamePhaseIsConfirm(bool isConfirm);
+    // Takes the phase from `manager` now and at every change of it, so
+    // readers of isAnySheetPresented hear of a run starting and ending.
+    void followRenamePhase(const RenameManager *manager);
 
 public slots:
     void setRequestsSearchFieldFocus(bool value);

@@ -3,6 +3,7 @@
 #include "engine/globaldatamodel.h"
 #include "engine/items/filefacts.h"
 #include "engine/jqsandboxmanager.h"
+#include "platform/consoleline.h"
 #include "platform/mainqueue.h"
 #include "rules/settings/userdefaults.h"
 #include "rules/sharedhelpers.h"
@@ -21,9 +22,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <numeric>
 #include <variant>
+
+#include <dirent.h>
 
 namespace {
 
@@ -197,12 +201,79 @@ SettingsStore &store()
 
 // --- the walk and the build
 
+// A dropped or chosen path, absolute and clean; empty when it cannot be
+// used. A ".." goes where the kernel takes it: after "L/" it leaves the
+// folder L links to, not L's own folder, so the part up to the last ".." is
+// resolved on disk and only the rest is cleaned as text. A ".." that leads
+// nowhere gives nothing.
 QString cleanAbsolute(const QString &path)
 {
     if (path.isEmpty())
         return QString();
-    return QDir::cleanPath(
-        QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+    const QString absolute
+        = QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path);
+    const QList<QStringView> parts = QStringView(absolute).split(u'/');
+    qsizetype lastUp = -1;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (parts.at(i) == u"..")
+            lastUp = i;
+    }
+    if (lastUp < 0)
+        return QDir::cleanPath(absolute);
+    QString head;
+    for (qsizetype i = 0; i <= lastUp; ++i) {
+        if (i > 0)
+            head += u'/';
+        head += parts.at(i);
+    }
+    char *resolved = ::realpath(QFile::encodeName(head).constData(), nullptr);
+    if (!resolved)
+        return QString();
+    QString out = QFile::decodeName(resolved);
+    std::free(resolved);
+    for (qsizetype i = lastUp + 1; i < parts.size(); ++i) {
+        out += u'/';
+        out += parts.at(i);
+    }
+    return QDir::cleanPath(out);
+}
+
+// Whether a path given as text may stand for an entry whose name bytes were
+// lost: some component holds U+FFFD (what a lossy decoding puts for a byte
+// that is not UTF-8) and its folder has an entry with undecodable bytes that
+// decodes to the same text. Listing the path would list another file, or
+// one whose name cannot be renamed losslessly.
+bool mayAliasUndecodableName(const QString &path)
+{
+    if (!path.contains(QChar::ReplacementCharacter))
+        return false;
+    const QList<QStringView> parts = QStringView(path).split(u'/');
+    QString folder;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QStringView part = parts.at(i);
+        if (i > 0 && part.contains(QChar::ReplacementCharacter)) {
+            DIR *dir = ::opendir(
+                QFile::encodeName(folder.isEmpty() ? QStringLiteral("/") : folder).constData());
+            // An unreadable folder cannot vouch for the name.
+            if (!dir)
+                return true;
+            bool aliased = false;
+            while (const dirent *entry = ::readdir(dir)) {
+                const QByteArray name(entry->d_name);
+                if (!ItemModel::isValidNativeName(name) && QFile::decodeName(name) == part) {
+                    aliased = true;
+                    break;
+                }
+            }
+            ::closedir(dir);
+            if (aliased)
+                return true;
+        }
+        if (i > 0)
+            folder += u'/';
+        folder += part;
+    }
+    return false;
 }
 
 } // namespace
@@ -418,6 +489,8 @@ QString ItemListManager::addingReportMessage() const
     if (!r.unreadableFolders.isEmpty())
         lines << UiText::tr("%n 個のフォルダを読み込めないため、その中身を追加できませんでした。",
             nullptr, int(r.unreadableFolders.size()));
+    if (r.refusedWhileRenaming)
+        lines << UiText::tr("名前の変更中はアイテムを追加できません。");
     return lines.join(u'\n');
 }
 
@@ -846,10 +919,39 @@ void ItemListManager::addUrls(const QList<QUrl> &urls)
     startAdding(paths, invalid);
 }
 
+void ItemListManager::setIsRenameRunning(bool running)
+{
+    if (m_isRenameRunning == running)
+        return;
+    m_isRenameRunning = running;
+    if (running && isAdding()) {
+        // Its walk may meet the files at their temporary names: its result,
+        // when it comes, belongs to another generation and is dropped.
+        ++m_addGeneration;
+        refuseAdding();
+    }
+}
+
+void ItemListManager::refuseAdding()
+{
+    printConsoleLine(QStringLiteral("Items are not added while a rename run is under way"));
+    AddingReport report;
+    report.refusedWhileRenaming = true;
+    if (m_lastAddingReport != report) {
+        m_lastAddingReport = report;
+        emit addingReportChanged();
+    }
+    endAdding();
+}
+
 void ItemListManager::startAdding(const QStringList &paths, qint64 invalidDropCount)
 {
     if (isAdding())
         return;
+    if (m_isRenameRunning) {
+        refuseAdding();
+        return;
+    }
     ++m_addGeneration;
     setAddingItemsPhase(AddingItemsPhase::counting());
     m_hasProgressDisplayTask = true;
@@ -897,6 +999,10 @@ QStringList expandDroppedPaths(
     QStringList found;
     for (const QString &path : dropped) {
         const QString clean = cleanAbsolute(path);
+        if (!clean.isValidUtf16() || mayAliasUndecodableName(clean)) {
+            ++report.invalidNameCount;
+            continue;
+        }
         const FileFacts::Stat facts = clean.isEmpty() ? FileFacts::Stat() : FileFacts::stat(clean);
         if (!facts.exists) {
             ++report.missingCount;

@@ -110,11 +110,14 @@ public:
         // Folders whose contents could not be listed; none of their contents
         // were added.
         QStringList unreadableFolders;
+        // The add was refused, or abandoned, because a rename run was under way.
+        bool refusedWhileRenaming = false;
 
         qint64 skippedCount() const { return invalidNameCount + missingCount; }
         bool hasProblems() const
         {
-            return invalidNameCount > 0 || missingCount > 0 || !unreadableFolders.isEmpty();
+            return invalidNameCount > 0 || missingCount > 0 || !unreadableFolders.isEmpty()
+                || refusedWhileRenaming;
         }
         friend bool operator==(const AddingReport &, const AddingReport &) = default;
     };
@@ -223,6 +226,13 @@ public:
     // the future finishes once the flags are written.
     QFuture<void> refreshExistence();
 
+    // While a rename run is under way nothing is added: the files sit at
+    // their temporary names then. An add that is running when the run
+    // begins is abandoned; one asked for during it is refused. Both end
+    // (addingFinished) and are reported.
+    bool isRenameRunning() const { return m_isRenameRunning; }
+    void setIsRenameRunning(bool running);
+
     // Adds files and folders; returns at once. Ignored while an add runs.
     void addItems(const QStringList &paths);
     // The same for dropped URLs; names whose bytes are not valid UTF-8 are
@@ -289,6 +299,7 @@ private:
     void addItemsBody(const QStringList &paths, qint64 invalidDropCount);
     void finishAddingItems(AddResult result);
     void endAdding();
+    void refuseAdding();
     void requestValidation(RenameTypes::ValidationTrigger trigger);
     void requestPreviewLater();
     void afterShownListChanged(RenameTypes::ValidationTrigger trigger);
@@ -302,6 +313,7 @@ private:
     bool m_hasProgressDisplayTask = false;
     QFuture<void> m_addWork;
     quint64 m_addGeneration = 0;
+    bool m_isRenameRunning = false;
     QList<ItemModel> m_itemsMaster;
     QList<ItemModel> m_items;
     QSet<QUuid> m_shownIds; // the ids of m_items

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,9 +13,21 @@
 
 namespace {
 
+std::atomic<SafeMove::RenameCall> renameCall { nullptr };
+std::atomic<SafeMove::UnlinkCall> unlinkCall { nullptr };
+
 int renameNoReplace(int dirfd, const char *oldName, const char *newName)
 {
+    if (const SafeMove::RenameCall call = renameCall.load())
+        return call(dirfd, oldName, dirfd, newName, RENAME_NOREPLACE);
     return ::renameat2(dirfd, oldName, dirfd, newName, RENAME_NOREPLACE);
+}
+
+int removeName(int dirfd, const char *name)
+{
+    if (const SafeMove::UnlinkCall call = unlinkCall.load())
+        return call(dirfd, name, 0);
+    return ::unlinkat(dirfd, name, 0);
 }
 
 QString errorText(int error)
@@ -72,8 +85,9 @@ SafeMoveResult SafeMove::failure(
 {
     return { error,
         QStringLiteral("“%1” couldn’t be moved to “%2” in “%3”: %4")
-            .arg(QFile::decodeName(oldName), QFile::decodeName(newName), m_folder,
-                errorText(error)) };
+            .arg(
+                QFile::decodeName(oldName), QFile::decodeName(newName), m_folder, errorText(error)),
+        QString() };
 }
 
 SafeMoveResult SafeMove::move(const QString &oldName, const QString &newName) const
@@ -121,18 +135,34 @@ SafeMoveResult SafeMove::moveByLink(const QByteArray &oldName, const QByteArray 
     // link() refuses an existing name: that is the atomic "no replace".
     if (::linkat(m_fd, oldName.constData(), m_fd, newName.constData(), 0) != 0)
         return failure(errno, oldName, newName);
-    if (::unlinkat(m_fd, oldName.constData(), 0) != 0) {
+    if (removeName(m_fd, oldName.constData()) != 0) {
         const int error = errno;
         // Leave the entry as it was: remove the new link only if it is still
-        // our file.
+        // our file. Where that fails too, the file keeps both names, and the
+        // caller must be able to say so.
+        SafeMoveResult result = failure(error, oldName, newName);
         struct stat now;
         if (::fstatat(m_fd, newName.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0
-            && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
-            ::unlinkat(m_fd, newName.constData(), 0);
-        return failure(error, oldName, newName);
+            && now.st_dev == st.st_dev && now.st_ino == st.st_ino
+            && removeName(m_fd, newName.constData()) != 0) {
+            const int undoError = errno;
+            const QString folder
+                = m_folder.endsWith(QLatin1Char('/')) ? m_folder : m_folder + QLatin1Char('/');
+            result.leftover = folder + QFile::decodeName(newName);
+            result.message += QStringLiteral("; the file also keeps the name “%1”, which "
+                                             "could not be removed: %2")
+                                  .arg(result.leftover, errorText(undoError));
+        }
+        return result;
     }
     m_lastMethod = Method::linkThenUnlink;
     return {};
+}
+
+void SafeMove::setCallsForTesting(RenameCall rename, UnlinkCall unlink)
+{
+    renameCall.store(rename);
+    unlinkCall.store(unlink);
 }
 
 SafeMoveResult SafeMove::move(const QString &folder, const QString &oldName, const QString &newName)

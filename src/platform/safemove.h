@@ -12,6 +12,9 @@
 struct SafeMoveResult {
     int error = 0;
     QString message;
+    // A failed move by link that left the file with a second name it could
+    // not take back: the path of that name (also in the message).
+    QString leftover;
 
     bool ok() const { return error == 0; }
     bool operator==(const SafeMoveResult &) const = default;
@@ -57,6 +60,14 @@ public:
 
     // Whether `name` is usable as a single entry name on disk (see move()).
     static bool isSingleName(const QByteArray &name);
+
+    // Stand-ins for renameat2(2) and unlinkat(2), so tests can make a file
+    // system refuse the flag or a name resist removal; nulls restore the
+    // real calls. Not for use while moves run on other threads.
+    using RenameCall = int (*)(
+        int olddirfd, const char *oldName, int newdirfd, const char *newName, unsigned int flags);
+    using UnlinkCall = int (*)(int dirfd, const char *name, int flags);
+    static void setCallsForTesting(RenameCall rename, UnlinkCall unlink);
 
 private:
     SafeMoveResult failure(int error, const QByteArray &oldName, const QByteArray &newName) const;

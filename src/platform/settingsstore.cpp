@@ -84,7 +84,7 @@ QVariant parseValue(const QByteArray &token)
         QByteArrayList list;
         if (!inner->isEmpty()) {
             for (const QByteArray &part : inner->split(',')) {
-                const auto bytes = strictBase64(part);
+                const auto bytes = part == "=" ? std::optional(QByteArray()) : strictBase64(part);
                 if (!bytes)
                     return {};
                 list.append(*bytes);
@@ -214,8 +214,10 @@ QByteArray formatValue(const QVariant &given)
     }
     if (value.metaType() == QMetaType::fromType<QByteArrayList>()) {
         QByteArrayList parts;
+        // An empty blob is written "=" (never the base64 of any bytes), so a
+        // list of one empty blob is not read back as an empty list.
         for (const QByteArray &blob : value.value<QByteArrayList>())
-            parts.append(blob.toBase64());
+            parts.append(blob.isEmpty() ? QByteArray("=") : blob.toBase64());
         return "@DataList(" + parts.join(',') + ")";
     }
     if (!value.isValid())

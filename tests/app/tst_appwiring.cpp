@@ -5,6 +5,7 @@
 #include "engine/jqsandboxmanager.h"
 #include "engine/renamemanager.h"
 #include "engine/sidebarmanager.h"
+#include "enginesettle.h"
 #include "platform/settingsstore.h"
 #include "testsupport.h"
 
@@ -43,6 +44,15 @@ private slots:
         services.sidebar->setSelectedSideMenuUUID(std::nullopt);
         services.sidebar->setSelectedSideMenuUUID(RuleConfig::builtInAddTrailing().id);
         QVERIFY(QTest::qWaitFor([&] { return tasks.size() > before; }, 5000));
+
+        // The interface state follows the rename manager's phase.
+        QVERIFY(!services.globalData->isAnySheetPresented());
+        RenameManagerTestAccess::setRenamePhase(
+            *services.rename, RenameManager::RenamePhase::preRename);
+        QVERIFY(services.globalData->isAnySheetPresented());
+        RenameManagerTestAccess::setRenamePhase(
+            *services.rename, RenameManager::RenamePhase::confirm);
+        QVERIFY(!services.globalData->isAnySheetPresented());
     }
 };
 

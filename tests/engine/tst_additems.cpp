@@ -123,6 +123,8 @@ private slots:
     void folderThatCannotBeOpenedIsReported();
     void symlinkLoopIsNotFollowed();
     void fileDeletedDuringTheAddIsNotListed();
+    void decodedPathNeverListsAnotherFile();
+    void dotDotIsResolvedOnDisk();
 };
 
 void TestAddItems::init()
@@ -575,6 +577,57 @@ void TestAddItems::droppedFoldersAreGrantedBeforeTheWalk()
     // The same folder again stores nothing new.
     QVERIFY(addAndWait(list, { root }));
     QCOMPARE(storedGrants(), before + 1);
+}
+
+// A path handed over as text may come from a lossy decoding, where an
+// invalid byte became U+FFFD: it must not list a file that really has U+FFFD
+// in its name, beside one whose bytes were lost.
+void TestAddItems::decodedPathNeverListsAnotherFile()
+{
+    testsupport::TempDir dir;
+    const QString folder = dir.makeDir(QStringLiteral("names"));
+    RawFiles raw;
+    QVERIFY(raw.make(folder, QByteArray("a\xff.txt")));
+    dir.makeFile(QStringLiteral("names/a\uFFFD.txt"));
+    ItemListManager list;
+    QVERIFY(addAndWait(list, { folder + QStringLiteral("/a\uFFFD.txt") }));
+    QVERIFY(list.itemsMaster().isEmpty());
+    QCOMPARE(list.lastAddingReport().invalidNameCount, 1);
+    QVERIFY(!list.addingReportMessage().isEmpty());
+
+    // The same name without a twin whose bytes decode to it is that file.
+    dir.makeFile(QStringLiteral("other/b\uFFFD.txt"));
+    QVERIFY(addAndWait(list, { dir.filePath(QStringLiteral("other/b\uFFFD.txt")) }));
+    QCOMPARE(
+        relative(dir, list.itemsMaster()), QStringList { QStringLiteral("other/b\uFFFD.txt") });
+}
+
+// ".." is where the kernel says it leads (through links), never a textual
+// shortcut; a ".." that leads nowhere is refused.
+void TestAddItems::dotDotIsResolvedOnDisk()
+{
+    testsupport::TempDir dir;
+    dir.makeFile(QStringLiteral("sub/deep/x"));
+    const QString inSub = dir.makeFile(QStringLiteral("sub/victim"), "sub");
+    dir.makeFile(QStringLiteral("victim"), "top");
+    QVERIFY(QFile::link(QStringLiteral("sub/deep"), dir.filePath(QStringLiteral("L"))));
+    const QString expected = QFileInfo(inSub).canonicalFilePath();
+
+    ItemListManager list;
+    QVERIFY(addAndWait(list, { dir.path() + QStringLiteral("/L/../victim") }));
+    QCOMPARE(list.itemsMaster().size(), 1);
+    QCOMPARE(list.itemsMaster().first().path, expected);
+
+    list.removeAllItems();
+    QVERIFY(
+        addUrlsAndWait(list, { QUrl::fromLocalFile(dir.path() + QStringLiteral("/L/../victim")) }));
+    QCOMPARE(list.itemsMaster().size(), 1);
+    QCOMPARE(list.itemsMaster().first().path, expected);
+
+    list.removeAllItems();
+    QVERIFY(addAndWait(list, { dir.path() + QStringLiteral("/gone/../victim") }));
+    QVERIFY(list.itemsMaster().isEmpty());
+    QCOMPARE(list.lastAddingReport().missingCount, 1);
 }
 
 BRISALO_TEST_MAIN(TestAddItems)

@@ -1,4 +1,5 @@
 #include "engine/globaldatamodel.h"
+#include "enginesettle.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
@@ -93,6 +94,42 @@ private slots:
         model.setRenamePhaseIsConfirm(true);
         QVERIFY(!model.isAnySheetPresented());
         QCOMPARE(any.count(), 2);
+    }
+
+    // The rename manager's phase reaches the model, and its readers hear of
+    // every change of the derived value.
+    void followsTheRenamePhase_data()
+    {
+        QTest::addColumn<RenameManager::RenamePhase>("phase");
+        QTest::addColumn<bool>("presented");
+        using P = RenameManager::RenamePhase;
+        QTest::newRow("confirm") << P::confirm << false;
+        QTest::newRow("pre-rename") << P::preRename << true;
+        QTest::newRow("main-rename") << P::mainRename << true;
+        QTest::newRow("finalizing") << P::finalizing << true;
+        QTest::newRow("finished") << P::finished << true;
+        QTest::newRow("errored") << P::errored << true;
+    }
+    void followsTheRenamePhase()
+    {
+        QFETCH(RenameManager::RenamePhase, phase);
+        QFETCH(bool, presented);
+        testsupport::Engine engine;
+        // A phase set before the model follows it counts as well.
+        RenameManagerTestAccess::setRenamePhase(engine.rename, phase);
+        GlobalDataModel model;
+        model.followRenamePhase(&engine.rename);
+        QCOMPARE(model.isAnySheetPresented(), presented);
+
+        QSignalSpy any(&model, &GlobalDataModel::isAnySheetPresentedChanged);
+        RenameManagerTestAccess::setRenamePhase(engine.rename, RenameManager::RenamePhase::confirm);
+        QVERIFY(!model.isAnySheetPresented());
+        QCOMPARE(any.count(), presented ? 1 : 0);
+        RenameManagerTestAccess::setRenamePhase(
+            engine.rename, RenameManager::RenamePhase::mainRename);
+        QVERIFY(model.isAnySheetPresented());
+        QCOMPARE(any.count(), presented ? 2 : 1);
+        QCOMPARE(any.last().at(0).toBool(), true);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "mainwindow/mainwindow.h"
+#include "mainwindowfixture.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -10,7 +11,7 @@ private slots:
     void opensCentredWithItsIdentity()
     {
         QApplication::setApplicationDisplayName(QStringLiteral("Brisalo"));
-        MainWindow w(AppServices {});
+        MainWindow w(testsupport::sharedServices());
         w.show();
         QCOMPARE(w.objectName(), QStringLiteral("main"));
         QCOMPARE(w.size(), QSize(1200, 800));

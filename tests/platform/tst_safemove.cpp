@@ -2,6 +2,7 @@
 
 #include "testsupport.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <cerrno>
@@ -23,7 +24,32 @@ private slots:
     void movesSymlinkItself();
     void followsFolderWhosePathChanged();
     void linkFallback();
+    void linkFallbackOldNameStays_data();
+    void linkFallbackOldNameStays();
 };
+
+namespace {
+
+// Removing a name fails: always, or only the first time.
+int failingCalls = 0;
+int unlinkFails(int dirfd, const char *name, int flags)
+{
+    if (failingCalls != 0) {
+        if (failingCalls > 0)
+            --failingCalls;
+        errno = EPERM;
+        return -1;
+    }
+    return ::unlinkat(dirfd, name, flags);
+}
+
+int renameRefusesFlag(int, const char *, int, const char *, unsigned int)
+{
+    errno = EINVAL;
+    return -1;
+}
+
+} // namespace
 
 void TestSafeMove::movesAndKeepsContent()
 {
@@ -182,6 +208,35 @@ void TestSafeMove::linkFallback()
     QCOMPARE(result.error, ENOTSUP);
     QCOMPARE(testsupport::TempDir::readAll(dir.filePath("folder/inner.txt")), QByteArray("inner"));
     QVERIFY(!QFileInfo::exists(dir.filePath("folder2")));
+}
+
+// Removing the old name fails after the new link was made: the new link is
+// taken back, or, where that fails too, the result names the second name
+// the file is left with.
+void TestSafeMove::linkFallbackOldNameStays_data()
+{
+    QTest::addColumn<int>("failures"); // -1: every removal fails
+    QTest::addColumn<bool>("leftover");
+    QTest::newRow("link taken back") << 1 << false;
+    QTest::newRow("link stays and is named") << -1 << true;
+}
+
+void TestSafeMove::linkFallbackOldNameStays()
+{
+    QFETCH(int, failures);
+    QFETCH(bool, leftover);
+    testsupport::TempDir dir;
+    dir.makeFile("a.txt", "alpha");
+    failingCalls = failures;
+    SafeMove::setCallsForTesting(renameRefusesFlag, unlinkFails);
+    const auto restore = qScopeGuard([] { SafeMove::setCallsForTesting(nullptr, nullptr); });
+
+    const SafeMoveResult result = SafeMove(dir.path()).move("a.txt", "c.txt");
+    QCOMPARE(result.error, EPERM);
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("a.txt")), QByteArray("alpha"));
+    QCOMPARE(QFileInfo::exists(dir.filePath("c.txt")), leftover);
+    QCOMPARE(result.leftover, leftover ? dir.filePath("c.txt") : QString());
+    QCOMPARE(result.message.contains(dir.filePath("c.txt")), leftover);
 }
 
 BRISALO_TEST_MAIN(TestSafeMove)

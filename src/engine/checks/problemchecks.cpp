@@ -8,6 +8,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -255,76 +256,178 @@ std::optional<bool> readIsDirectory(const QString &path)
     return S_ISDIR(st.st_mode);
 }
 
-QList<IncludedItems> includedItems(const Snapshot &items, const DirectoryTest &isDirectory)
+QString readRealPath(const QString &path)
 {
-    // The positions of the shown items, by folder.
-    QHash<QString, QList<qsizetype>> byFolder;
-    QList<qsizetype> *current = nullptr;
-    const QString *currentFolder = nullptr;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const QString &folder = items.at(i).parentUrl;
-        if (!currentFolder || *currentFolder != folder) {
-            currentFolder = &folder;
-            current = &byFolder[folder];
+    char *resolved = ::realpath(QFile::encodeName(path).constData(), nullptr);
+    if (!resolved)
+        return path;
+    const QString out = QFile::decodeName(resolved);
+    std::free(resolved);
+    return out;
+}
+
+QString RealPaths::of(const QString &path)
+{
+    if (path.isEmpty() || isRoot(path))
+        return path;
+    if (const auto it = m_known.constFind(path); it != m_known.cend())
+        return *it;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return path;
+    const QString parent = of(slash == 0 ? QStringLiteral("/") : path.left(slash));
+    const QString inParent
+        = isRoot(parent) ? parent + path.mid(slash + 1) : parent + path.mid(slash);
+    struct stat st;
+    const bool isLink
+        = ::lstat(QFile::encodeName(inParent).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+    const QString real = isLink ? readRealPath(inParent) : inParent;
+    m_known.insert(path, real);
+    return real;
+}
+
+namespace {
+
+// Shown items by folder, sorted by components once, so the folders at or
+// below a path form one contiguous range; with every folder that holds a
+// shown item at some depth.
+class FolderIndex {
+public:
+    void add(const QString &folder, qsizetype position)
+    {
+        if (m_lastFolder.isNull() || m_lastFolder != folder) {
+            m_lastFolder = folder;
+            m_last = &m_byFolder[folder];
         }
-        current->append(i);
+        m_last->append(position);
     }
 
-    // The folders sorted once by components: the folders at or below a path
-    // then form one contiguous range.
+    void finish()
+    {
+        m_folders.reserve(m_byFolder.size());
+        for (auto it = m_byFolder.cbegin(); it != m_byFolder.cend(); ++it) {
+            m_folders.append({ componentSortKey(it.key()), &it.value() });
+            QString ancestor = it.key();
+            while (!m_holders.contains(ancestor)) {
+                m_holders.insert(ancestor);
+                if (isRoot(ancestor))
+                    break;
+                const qsizetype slash = ancestor.lastIndexOf(QLatin1Char('/'));
+                if (slash < 0)
+                    break;
+                ancestor = slash == 0 ? QStringLiteral("/") : ancestor.left(slash);
+            }
+        }
+        std::sort(m_folders.begin(), m_folders.end(),
+            [](const Folder &a, const Folder &b) { return a.key < b.key; });
+    }
+
+    bool holds(const QString &path) const { return m_holders.contains(path); }
+
+    // The positions of the items in `path` and every folder below it.
+    void appendBelow(const QString &path, QList<qsizetype> &out) const
+    {
+        // U+0000 stands for "/", so the folders below all sort before
+        // key + U+0001.
+        const QString key = componentSortKey(path);
+        const auto first = lowerBound(key);
+        const auto last = lowerBound(isRoot(path) ? QString(QChar(1)) : key + QChar(1));
+        for (auto f = first; f != last; ++f)
+            out.append(*f->positions);
+    }
+
+private:
     struct Folder {
         QString key;
         const QList<qsizetype> *positions;
     };
-    QList<Folder> folders;
-    folders.reserve(byFolder.size());
-    // Every folder that holds a shown item at some depth.
-    QSet<QString> holders;
-    for (auto it = byFolder.cbegin(); it != byFolder.cend(); ++it) {
-        folders.append({ componentSortKey(it.key()), &it.value() });
-        QString ancestor = it.key();
-        while (!holders.contains(ancestor)) {
-            holders.insert(ancestor);
-            if (isRoot(ancestor))
-                break;
-            const qsizetype slash = ancestor.lastIndexOf(QLatin1Char('/'));
-            if (slash < 0)
-                break;
-            ancestor = slash == 0 ? QStringLiteral("/") : ancestor.left(slash);
-        }
-    }
-    std::sort(folders.begin(), folders.end(),
-        [](const Folder &a, const Folder &b) { return a.key < b.key; });
-    const auto lowerBound = [&folders](const QString &key) {
-        return std::lower_bound(folders.cbegin(), folders.cend(), key,
+    QList<Folder>::const_iterator lowerBound(const QString &key) const
+    {
+        return std::lower_bound(m_folders.cbegin(), m_folders.cend(), key,
             [](const Folder &f, const QString &k) { return f.key < k; });
+    }
+
+    QHash<QString, QList<qsizetype>> m_byFolder;
+    QString m_lastFolder;
+    QList<qsizetype> *m_last = nullptr;
+    QList<Folder> m_folders;
+    QSet<QString> m_holders;
+};
+
+} // namespace
+
+QList<IncludedItems> includedItems(
+    const Snapshot &items, const DirectoryTest &isDirectory, const RealPathOf &realPathOf)
+{
+    FolderIndex byText;
+    for (qsizetype i = 0; i < items.size(); ++i)
+        byText.add(items.at(i).parentUrl, i);
+    byText.finish();
+
+    // Where the folders really are: a folder listed by one path holds the
+    // items listed through a link to it (or to a parent) as well. Only when
+    // some folder's path reads otherwise than its real place is there more
+    // to find.
+    QHash<QString, QString> realFolder;
+    RealPaths realPaths;
+    bool linked = false;
+    const QString *lastFolder = nullptr;
+    // Only a listed folder can hold anything by its real place (a link item
+    // holds by its path only); the run's own check looks at the disk again.
+    const bool anyFolder = std::any_of(
+        items.cbegin(), items.cend(), [](const ItemModel &item) { return item.isFolder(); });
+    for (const ItemModel &item : items) {
+        if (!anyFolder)
+            break;
+        if (lastFolder && *lastFolder == item.parentUrl)
+            continue;
+        lastFolder = &item.parentUrl;
+        if (realFolder.contains(item.parentUrl))
+            continue;
+        const QString real = realPathOf ? realPathOf(item.parentUrl) : realPaths.of(item.parentUrl);
+        linked = linked || real != item.parentUrl;
+        realFolder.insert(item.parentUrl, real);
+    }
+    FolderIndex byPlace;
+    if (linked) {
+        for (qsizetype i = 0; i < items.size(); ++i)
+            byPlace.add(realFolder.value(items.at(i).parentUrl), i);
+        byPlace.finish();
+    }
+    // An item's real place is its folder's real place and its own name (a
+    // link item is then its own path, which no real folder is).
+    const auto realPlace = [&](const ItemModel &item) {
+        const QString &folder = realFolder.value(item.parentUrl);
+        const qsizetype slash = item.url.lastIndexOf(QLatin1Char('/'));
+        if (slash < 0 || item.url == item.parentUrl)
+            return folder;
+        return isRoot(folder) ? folder + item.url.mid(slash + 1) : folder + item.url.mid(slash);
     };
 
     QList<IncludedItems> result;
     for (qsizetype i = 0; i < items.size(); ++i) {
         const ItemModel &item = items.at(i);
-        const bool holdsItems = holders.contains(item.url);
+        const bool holdsByText = byText.holds(item.url);
+        const QString place = linked ? realPlace(item) : QString();
+        const bool holdsByPlace = linked && byPlace.holds(place);
         // Anything else could only answer "no folder" or an empty list again.
-        if (!holdsItems && item.includedItems.isEmpty())
+        if (!holdsByText && !holdsByPlace && item.includedItems.isEmpty())
             continue;
         if (isDirectory(item.url) != std::optional<bool>(true))
             continue;
         IncludedItems entry;
         entry.folder = i;
-        if (holdsItems) {
-            // The folder itself and every folder below it: U+0000 stands
-            // for "/", so they all sort before key + U+0001.
-            const QString key = componentSortKey(item.url);
-            const auto first = lowerBound(key);
-            const auto last = lowerBound(isRoot(item.url) ? QString(QChar(1)) : key + QChar(1));
-            for (auto f = first; f != last; ++f) {
-                for (qsizetype t : *f->positions) {
-                    // Only "/" can be listed in its own folder; it never holds itself.
-                    if (t != i && items.at(t).url != item.url)
-                        entry.included.append(t);
-                }
-            }
-            std::sort(entry.included.begin(), entry.included.end());
+        QList<qsizetype> below;
+        if (holdsByText)
+            byText.appendBelow(item.url, below);
+        if (holdsByPlace)
+            byPlace.appendBelow(place, below);
+        std::sort(below.begin(), below.end());
+        below.erase(std::unique(below.begin(), below.end()), below.end());
+        for (qsizetype t : std::as_const(below)) {
+            // Only "/" can be listed in its own folder; it never holds itself.
+            if (t != i && items.at(t).url != item.url)
+                entry.included.append(t);
         }
         result.append(entry);
     }

@@ -110,13 +110,30 @@ struct IncludedItems {
     QList<qsizetype> included; // positions of the shown items below it, in list order
 };
 
+// Where a folder really is: its path with every link resolved, or the path
+// itself when that cannot be read.
+using RealPathOf = std::function<QString(const QString &path)>;
+QString readRealPath(const QString &path);
+
+// Real paths of many folders of one tree: each folder's parent is resolved
+// once, so a folder costs one lstat(2) unless it is a link.
+class RealPaths {
+public:
+    QString of(const QString &path);
+
+private:
+    QHash<QString, QString> m_known;
+};
+
 // For every shown folder whose directory flag reads true, the shown items
-// strictly below it. The paths are sorted once so each folder's descendants
-// form one contiguous range. Only items that hold other items, or that still
-// carry an earlier result, are asked for their directory flag; for every
-// other item the answer could not change what it holds.
-QList<IncludedItems> includedItems(
-    const Snapshot &items, const DirectoryTest &isDirectory = readIsDirectory);
+// strictly below it: below its path, or below its real place on disk (an
+// item listed through a link to the folder or to one of its parents). The
+// paths are sorted once so each folder's descendants form one contiguous
+// range. Only items that hold other items, or that still carry an earlier
+// result, are asked for their directory flag; for every other item the
+// answer could not change what it holds.
+QList<IncludedItems> includedItems(const Snapshot &items,
+    const DirectoryTest &isDirectory = readIsDirectory, const RealPathOf &realPathOf = {});
 
 // ---- Decision ---------------------------------------------------------------
 

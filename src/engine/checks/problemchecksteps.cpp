@@ -6,6 +6,7 @@
 #include "platform/consoleline.h"
 #include "platform/mainqueue.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QUrl>
 
@@ -80,14 +81,24 @@ void ProblemCheckSteps::setDuplicateAfterChangesBoolValue(
         unlisted = std::move(existing.unlistedFolders);
     }
     const QList<bool> flags = ProblemChecks::duplicateFlags(items, sets, unlisted);
+    const QList<QUuid> ids = idsOf(items);
 
-    postToMain(manager, [list, flags] {
-        // A list that changed size meanwhile keeps its cleared flags.
-        if (flags.isEmpty() || list->items().size() != flags.size())
+    postToMain(manager, [list, flags, ids] {
+        if (flags.isEmpty())
             return;
+        // The list may have been re-sorted or changed meanwhile: each mark
+        // goes to the item it was computed for, by id; an item that was not
+        // there keeps its cleared flag.
+        const bool samePositions = sameIds(list->items(), ids);
+        QHash<QUuid, bool> byId;
+        if (!samePositions) {
+            byId.reserve(ids.size());
+            for (qsizetype i = 0; i < ids.size(); ++i)
+                byId.insert(ids.at(i), flags.at(i));
+        }
         qsizetype position = 0;
-        list->updateShownItems([&flags, &position](ItemModel &item) {
-            const bool flag = flags.at(position++);
+        list->updateShownItems([&](ItemModel &item) {
+            const bool flag = samePositions ? flags.at(position++) : byId.value(item.id, false);
             if (item.isDuplicateAfterChange == flag)
                 return false;
             item.isDuplicateAfterChange = flag;

@@ -93,8 +93,10 @@ bool RenameExecutor::runFirstPass(const Progress &progress)
             m_beforeMove(Pass::first, t);
         const MoveTarget &target = m_targets[t];
         const SafeMoveResult result = mover(t).move(target.oldName, target.tempName);
-        if (!result.ok())
+        if (!result.ok()) {
+            noteLeftover(t, result);
             return fail(BRZError::runRename1, t, result.message);
+        }
         m_places[t] = Place::temporary;
         if (progress)
             progress(t + 1, total);
@@ -119,8 +121,10 @@ bool RenameExecutor::runSecondPass(const Progress &progress)
         // moving onto itself would only fail.
         if (target.newName != target.tempName) {
             const SafeMoveResult result = mover(t).move(target.tempName, target.newName);
-            if (!result.ok())
+            if (!result.ok()) {
+                noteLeftover(t, result);
                 return fail(BRZError::runRename2, t, result.message);
+            }
         }
         m_places[t] = Place::renamed;
         if (progress)
@@ -179,19 +183,38 @@ bool RenameExecutor::stepBack(qsizetype target)
     if (m_places[target] == Place::renamed) {
         if (t.newName != t.tempName) {
             const SafeMoveResult result = mover(target).move(t.newName, t.tempName);
-            if (!result.ok())
+            if (!result.ok()) {
+                noteLeftover(target, result);
                 return false;
+            }
         }
         m_places[target] = Place::temporary;
         return true;
     }
     if (m_places[target] == Place::temporary) {
-        if (!mover(target).move(t.tempName, t.oldName).ok())
+        const SafeMoveResult result = mover(target).move(t.tempName, t.oldName);
+        if (!result.ok()) {
+            noteLeftover(target, result);
             return false;
+        }
         m_places[target] = Place::original;
         return true;
     }
     return false;
+}
+
+// A move by link that could not remove the name it came from, nor take the
+// new link back, leaves the file under two names: the run's message says so.
+void RenameExecutor::noteLeftover(qsizetype target, const SafeMoveResult &result)
+{
+    if (result.leftover.isEmpty())
+        return;
+    const QString line = QStringLiteral("%1 also has the name %2, which could not be removed")
+                             .arg(quoted(m_targets[target].oldPath()), quoted(result.leftover));
+    if (m_leftoverLines.contains(line))
+        return;
+    m_leftoverLines.append(line);
+    printLine(line);
 }
 
 // A target whose move failed because its entry was gone is not where the run
@@ -235,7 +258,7 @@ RenameExecutor::Outcome RenameExecutor::outcome() const
     out.error = m_error;
     out.failedTarget = m_failedTarget;
     out.failureMessage = m_failureMessage;
-    out.notRestored = m_notRestored;
+    out.notRestored = m_notRestored + m_leftoverLines;
     out.items.reserve(m_targets.size());
     for (qsizetype t = 0; t < m_targets.size(); ++t)
         out.items.append({ t, m_targets[t].index, m_places[t], currentPath(t) });

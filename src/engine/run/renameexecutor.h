@@ -21,6 +21,7 @@
 #include <vector>
 
 class SafeMove;
+struct SafeMoveResult;
 
 class RenameExecutor {
 public:
@@ -46,7 +47,8 @@ public:
         qsizetype failedTarget = -1;
         QString failureMessage; // the failed move's description
         QList<ItemState> items; // one per target, in target order
-        // One line per target that could not be put back under its old name.
+        // One line per target that could not be put back under its old name,
+        // and one per second name a file was left with.
         QStringList notRestored;
 
         bool ok() const { return !error.has_value(); }
@@ -93,6 +95,7 @@ private:
     void rollBack();
     bool stepBack(qsizetype target);
     void confirmPlace(qsizetype target);
+    void noteLeftover(qsizetype target, const SafeMoveResult &result);
 
     QList<MoveTarget> m_targets;
     QList<qsizetype> m_folderOf; // target → position in m_movers
@@ -103,6 +106,7 @@ private:
     qsizetype m_failedTarget = -1;
     QString m_failureMessage;
     QStringList m_notRestored;
+    QStringList m_leftoverLines; // second names files were left with
     QHash<qsizetype, QString> m_lastKnown; // where an unknown target was expected
     BeforeMove m_beforeMove;
 };

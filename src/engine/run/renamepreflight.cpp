@@ -26,6 +26,7 @@ namespace {
 
 constexpr qsizetype kMaxNameBytes = 255;
 constexpr qsizetype kExistingEntry = -1;
+constexpr qsizetype kNotAsked = -2;
 
 // File systems whose names compare ignoring case everywhere.
 constexpr std::array<unsigned long, 8> kCaseInsensitiveTypes {
@@ -78,6 +79,7 @@ struct TargetState {
     bool namesValid = true;
     bool sourceExists = false;
     bool isFolder = false;
+    bool isLink = false;
     int group = -1;
     QByteArray oldBytes, tempBytes, newBytes;
     QByteArray sourceKey, tempKey; // keys of the simulation
@@ -243,8 +245,10 @@ private:
                     continue;
                 }
                 state.isFolder = S_ISDIR(st.st_mode);
+                state.isLink = S_ISLNK(st.st_mode);
             } else {
                 state.isFolder = type == DT_DIR;
+                state.isLink = type == DT_LNK;
             }
             state.sourceExists = true;
             g.targets.append(t);
@@ -303,19 +307,33 @@ private:
     }
 
     // A target that is a folder holding another target would change the
-    // other's folder under it.
+    // other's folder under it. Held is what lies below the folder on disk,
+    // however its path reads (a link to the folder, a linked parent), and
+    // what lies below its path text (a renamed link moves the paths below it).
     void checkNesting()
     {
         using P = RenamePreflight::Problem;
-        // Only a folder can hold anything.
+        // Only a folder, or a link through which paths reach one, can hold
+        // anything.
         QHash<QString, qsizetype> sources;
+        QHash<EntryId, qsizetype> folderIds;
         for (qsizetype t = 0; t < m_targets.size(); ++t) {
-            if (m_states[t].sourceExists && m_states[t].isFolder)
-                sources.insert(QDir::cleanPath(m_targets[t].oldPath()), t);
+            const TargetState &state = m_states[t];
+            if (!state.sourceExists || !(state.isFolder || state.isLink))
+                continue;
+            sources.insert(QDir::cleanPath(m_targets[t].oldPath()), t);
+            struct stat st;
+            if (state.isFolder
+                && ::fstatat(m_groups[size_t(state.group)].handle.fd, state.oldBytes.constData(),
+                       &st, AT_SYMLINK_NOFOLLOW)
+                    == 0
+                && S_ISDIR(st.st_mode))
+                folderIds.insert(EntryId { st.st_dev, st.st_ino }, t);
         }
         if (sources.isEmpty())
             return;
         QHash<QString, qsizetype> outerOfFolder; // folder path → holding target, or -1
+        std::vector<qsizetype> outerOfGroup(m_groups.size(), kNotAsked);
         QSet<qsizetype> reported;
         for (qsizetype t = 0; t < m_targets.size(); ++t) {
             if (!m_states[t].sourceExists)
@@ -339,7 +357,13 @@ private:
                 }
                 outerOfFolder.insert(folder, outer);
             }
-            if (outer < 0)
+            if (outer < 0 && !folderIds.isEmpty()) {
+                qsizetype &real = outerOfGroup[size_t(m_states[t].group)];
+                if (real == kNotAsked)
+                    real = realOuter(m_groups[size_t(m_states[t].group)], folderIds);
+                outer = real;
+            }
+            if (outer < 0 || outer == t)
                 continue;
             add(t, P::nestedTarget,
                 QStringLiteral("it lies inside %1, which is renamed too")
@@ -352,6 +376,33 @@ private:
                         .arg(quoted(m_targets[t].oldPath())));
             }
         }
+    }
+
+    // The target whose folder is this folder or one of its real ancestors,
+    // walking ".." as the kernel resolves it; -1 when there is none.
+    static qsizetype realOuter(const FolderGroup &group, const QHash<EntryId, qsizetype> &folders)
+    {
+        struct stat st;
+        if (::fstat(group.handle.fd, &st) != 0)
+            return -1;
+        EntryId id { st.st_dev, st.st_ino };
+        Fd current;
+        int fd = group.handle.fd;
+        // Deeper than any path the kernel resolves; a guard, not a limit.
+        for (int depth = 0; depth < 4096; ++depth) {
+            if (auto it = folders.constFind(id); it != folders.constEnd())
+                return *it;
+            Fd parent(::openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            if (parent.fd < 0 || ::fstat(parent.fd, &st) != 0)
+                return -1;
+            const EntryId parentId { st.st_dev, st.st_ino };
+            if (parentId == id)
+                return -1; // the root
+            id = parentId;
+            current = std::move(parent);
+            fd = current.fd;
+        }
+        return -1;
     }
 
     QByteArray keyOf(const FolderGroup &group, const QByteArray &name) const

@@ -66,6 +66,7 @@ public:
     RenameRun::Result run()
     {
         const RenameRun::Result result = runSteps();
+        onMain([this] { m_list->setIsRenameRunning(false); });
         if (m_options.finished)
             onMain([this, &result] { m_options.finished(result); });
         return result;
@@ -104,6 +105,7 @@ private:
 RenameRun::Result RenameRun::Body::runSteps()
 {
     onMain([this] {
+        m_list->setIsRenameRunning(true);
         // Hidden and unchanged items are never moved. When every shown item
         // moves, the list is shared rather than copied item by item.
         const QList<ItemModel> &shown = m_list->items();

@@ -56,8 +56,9 @@ bool isValidUtf8(QByteArrayView bytes);
 
 // The stored choice of a text encoding: automatic detection or one encoding.
 // Stored as a 64-bit integer: 0 is automatic, any other number the encoding's
-// number. Reading a number never fails; a negative number (never written by
-// this system) reads as automatic.
+// number. Reading a number never fails, and any number other than 0 is kept
+// as a specific choice (the readers refuse a number that names no encoding),
+// so a stored value is written back as it was read.
 class TextEncodingPreference {
 public:
     constexpr TextEncodingPreference() = default;
@@ -69,7 +70,7 @@ public:
     }
     static constexpr TextEncodingPreference fromRawValue(qint64 raw)
     {
-        return raw > 0 ? TextEncodingPreference(raw) : TextEncodingPreference();
+        return TextEncodingPreference(raw);
     }
 
     constexpr qint64 rawValue() const { return m_raw; }

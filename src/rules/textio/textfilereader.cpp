@@ -8,6 +8,7 @@
 #include <QMimeDatabase>
 #include <QMimeType>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -95,6 +96,21 @@ QString encodingName(const std::optional<StringEncoding> &encoding)
         return QString();
     const QString name = stringencoding::displayName(*encoding);
     return name.isEmpty() ? QString::number(stringencoding::toNumber(*encoding)) : name;
+}
+
+// Some image formats are text underneath (SVG is XML, EPS and PostScript are
+// programs), and the type database files them under plain text; they are
+// images all the same, with no names in them.
+bool isImageType(const QMimeType &type)
+{
+    const auto isImage = [](const QString &name) {
+        return name.startsWith(QLatin1String("image/"))
+            || name == QLatin1String("application/postscript");
+    };
+    if (isImage(type.name()))
+        return true;
+    const QStringList ancestors = type.allAncestors();
+    return std::any_of(ancestors.cbegin(), ancestors.cend(), isImage);
 }
 
 } // namespace
@@ -195,7 +211,7 @@ FileReadResult<QString> readTextFile(const QString &path, std::optional<StringEn
         result.error = error;
         return result;
     }
-    if (!type.inherits(QStringLiteral("text/plain")))
+    if (isImageType(type) || !type.inherits(QStringLiteral("text/plain")))
         return result; // not a text: nothing to take names from
 
     const FileReadResult<QByteArray> bytes = readFileBytes(path);

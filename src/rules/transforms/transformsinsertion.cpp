@@ -1,5 +1,7 @@
 #include "rules/transforms/transformsinsertion.h"
 
+#include "rules/gregoriandates.h"
+
 #include "rules/text.h"
 #include "rules/transforms/nameparts.h"
 
@@ -313,15 +315,13 @@ struct DateTextFormat::Part {
 
 DateTextFormat::DateTextFormat(const QString &format)
 {
-    const icu::Locale locale(QLocale().name().toLatin1().constData());
+    const icu::Locale locale = gregorian::userLocale();
     m_zone.reset(icu::TimeZone::createDefault());
     UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(locale, status));
     const std::unique_ptr<icu::NumberingSystem> numbers(
         icu::NumberingSystem::createInstance(locale, status));
-    const bool fastAllowed = U_SUCCESS(status) && m_zone && calendar && numbers
-        && qstrcmp(calendar->getType(), "gregorian") == 0
-        && qstrcmp(numbers->getName(), "latn") == 0;
+    const bool fastAllowed
+        = U_SUCCESS(status) && m_zone && numbers && qstrcmp(numbers->getName(), "latn") == 0;
 
     // Empty parts are kept: they keep the even/odd numbering of the parts.
     const QStringList parts = format.split(u'"', Qt::KeepEmptyParts);
@@ -330,12 +330,8 @@ DateTextFormat::DateTextFormat(const QString &format)
         if (i % 2 == 1 || parts.at(i).isEmpty()) {
             part->literal = i % 2 == 1 ? parts.at(i) : QString();
         } else {
-            status = U_ZERO_ERROR;
-            part->formatter
-                = std::make_unique<icu::SimpleDateFormat>(text::toIcu(parts.at(i)), locale, status);
-            if (U_FAILURE(status))
-                part->formatter.reset();
-            else if (fastAllowed)
+            part->formatter = gregorian::patternFormatter(parts.at(i));
+            if (part->formatter && fastAllowed)
                 part->fast = parseFastPattern(parts.at(i));
         }
         m_parts.push_back(std::move(part));

@@ -1,9 +1,12 @@
 #include "rules/transforms/transformspattern.h"
 
+#include "platform/consoleline.h"
 #include "rules/namesplit.h"
 #include "rules/text.h"
 #include "rules/transforms/chartables.h"
 #include "rules/transforms/nameparts.h"
+
+#include <QElapsedTimer>
 
 #include <algorithm>
 
@@ -41,13 +44,12 @@ struct RegexReplacer::Private {
     std::unique_ptr<icu::RegexPattern> pattern;
     std::unique_ptr<icu::RegexMatcher> matcher;
     std::vector<Token> tokens;
-    // Set once a name runs into the time limit: a pattern that runs away on
-    // one name is taken to run away on all, and the rest stay unchanged, so
-    // a list of many names cannot keep the preview busy for minutes.
-    bool timedOut = false;
 
     void parseTemplate(const QString &t, int groupCount)
     {
+        int maxDigits = 1;
+        for (int n = groupCount; n >= 10; n /= 10)
+            ++maxDigits;
         QString literal;
         auto flush = [&] {
             if (!literal.isEmpty())
@@ -57,24 +59,19 @@ struct RegexReplacer::Private {
         for (qsizetype i = 0; i < t.size(); ++i) {
             const QChar c = t.at(i);
             if (c == u'\\') {
-                if (i + 1 < t.size()) {
+                // A backslash at the very end has nothing to take: dropped.
+                if (i + 1 < t.size())
                     literal.append(t.at(++i));
-                } else {
-                    literal.append(c);
-                }
                 continue;
             }
             const auto isDigit = [](QChar d) { return d >= u'0' && d <= u'9'; };
             if (c == u'$' && i + 1 < t.size() && isDigit(t.at(i + 1))) {
-                // As many digits as still name an existing group.
-                int group = t.at(++i).unicode() - u'0';
-                while (i + 1 < t.size() && isDigit(t.at(i + 1))) {
-                    const int longer = group * 10 + (t.at(i + 1).unicode() - u'0');
-                    if (longer > groupCount)
-                        break;
-                    group = longer;
-                    ++i;
-                }
+                // As many digits as it takes to write the group count; further
+                // digits are literal text.
+                int group = 0;
+                for (int read = 0; read < maxDigits && i + 1 < t.size() && isDigit(t.at(i + 1));
+                     ++read)
+                    group = group * 10 + (t.at(++i).unicode() - u'0');
                 flush();
                 tokens.push_back({ QString(), group });
                 continue;
@@ -117,9 +114,11 @@ bool RegexReplacer::isValid() const
     return d->matcher != nullptr;
 }
 
-QString RegexReplacer::replace(const QString &input) const
+QString RegexReplacer::replace(const QString &input, bool *timedOut) const
 {
-    if (!d->matcher || d->timedOut)
+    if (timedOut)
+        *timedOut = false;
+    if (!d->matcher)
         return input;
     // The matcher keeps a reference to the subject; it lives to the end here.
     const icu::UnicodeString subject(
@@ -150,8 +149,8 @@ QString RegexReplacer::replace(const QString &input) const
     }
     m.reset(icu::UnicodeString());
     if (U_FAILURE(status)) {
-        if (status == U_REGEX_TIME_OUT || status == U_REGEX_STACK_OVERFLOW)
-            d->timedOut = true;
+        if (timedOut && (status == U_REGEX_TIME_OUT || status == U_REGEX_STACK_OVERFLOW))
+            *timedOut = true;
         return input; // no change
     }
     if (!matched)
@@ -160,14 +159,35 @@ QString RegexReplacer::replace(const QString &input) const
     return out;
 }
 
-QStringList applyRegexExpressions(const RuleConfig &rule, const QStringList &names)
+QStringList applyRegexExpressions(
+    const RuleConfig &rule, const QStringList &names, RegexRunReport *report, qint64 budgetMs)
 {
     const RegexReplacer replacer(
         rule.regexSearchText, rule.regexConvertText, rule.regexIgnoresCase);
     if (!replacer.isValid())
         return names;
-    return editEach(
-        names, rule.regexIsIncludesExt, [&](const QString &s) { return replacer.replace(s); });
+    RegexRunReport counts;
+    QElapsedTimer clock;
+    clock.start();
+    const QStringList out = editEach(names, rule.regexIsIncludesExt, [&](const QString &s) {
+        if (counts.notTried > 0 || clock.elapsed() > budgetMs) {
+            ++counts.notTried;
+            return s;
+        }
+        bool timedOut = false;
+        QString replaced = replacer.replace(s, &timedOut);
+        if (timedOut)
+            ++counts.timedOut;
+        return replaced;
+    });
+    if (counts.notTried > 0)
+        printConsoleLine(QStringLiteral("Regex rule: time budget spent; %1 of %2 names were not "
+                                        "tried and keep their names")
+                             .arg(counts.notTried)
+                             .arg(names.size()));
+    if (report)
+        *report = counts;
+    return out;
 }
 
 // ---- plain replacement ---------------------------------------------------

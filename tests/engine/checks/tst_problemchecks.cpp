@@ -24,6 +24,8 @@ ItemModel entryFor(const QString &path, const QString &newName = QString())
     e.newName = newName.isNull() ? e.previousName : newName;
     struct stat st;
     e.isExists = ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    if (e.isExists && S_ISDIR(st.st_mode))
+        e.itemType = ItemModel::ItemType::folder;
     return e;
 }
 
@@ -328,6 +330,38 @@ private slots:
         QCOMPARE(result.size(), 1);
         QCOMPARE(result.at(0).folder, 0);
         QVERIFY(result.at(0).included.isEmpty());
+    }
+
+    // A folder holds what lies inside it on disk, however the paths read.
+    void includedThroughLinks_data()
+    {
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<int>("folder");
+        QTest::addColumn<QList<qsizetype>>("included");
+        QTest::newRow("item through a link to the folder")
+            << QStringList { "F", "L/x", "F/y" } << 0 << QList<qsizetype> { 1, 2 };
+        QTest::newRow("item through a linked parent")
+            << QStringList { "Q/F/x", "P/F" } << 1 << QList<qsizetype> { 0 };
+        QTest::newRow("folder listed through a linked parent")
+            << QStringList { "Q/F", "P/F/x" } << 0 << QList<qsizetype> { 1 };
+        QTest::newRow("listed link holds the paths below it")
+            << QStringList { "L", "L/x" } << 0 << QList<qsizetype> { 1 };
+    }
+    void includedThroughLinks()
+    {
+        QFETCH(QStringList, shown);
+        QFETCH(int, folder);
+        QFETCH(QList<qsizetype>, included);
+        testsupport::TempDir dir;
+        dir.makeFile("F/x");
+        dir.makeFile("F/y");
+        dir.makeFile("P/F/x");
+        QVERIFY(QFile::link("F", dir.filePath("L")));
+        QVERIFY(QFile::link("P", dir.filePath("Q")));
+        const QList<IncludedItems> result = includedItems(snapshotOf(dir, shown));
+        QCOMPARE(result.size(), 1);
+        QCOMPARE(result.at(0).folder, folder);
+        QCOMPARE(result.at(0).included, included);
     }
 
     void includedSamePathTwiceAndRoot()

@@ -156,6 +156,27 @@ private slots:
         QCOMPARE(list->items().at(folder).includedItems.size(), 1);
     }
 
+    // The list was re-ordered between the computation and its write: the
+    // marks go to the items they were computed for.
+    void duplicateMarksFollowTheItems()
+    {
+        testsupport::TempDir dir;
+        dir.makeFile("a");
+        dir.makeFile("b");
+        dir.makeFile("c");
+        show(dir, { "a", "b", "c" }, { { "a", "z" }, { "b", "Z" } });
+        ProblemCheckSteps::setDuplicateAfterChangesBoolValue(manager, list);
+        list->moveItems({ 0, 1 }, 3); // c, a, b
+        QTRY_COMPARE(manager->readyPhase(), Ready::none);
+        QCoreApplication::processEvents();
+        QStringList marked;
+        for (const ItemModel &item : list->items()) {
+            if (item.isDuplicateAfterChange)
+                marked.append(item.previousName);
+        }
+        QCOMPARE(marked, (QStringList { "a", "b" }));
+    }
+
     // Through the manager: what each trigger runs, and the reuse of listings.
     void throughValidate()
     {

@@ -1,6 +1,7 @@
 #include "engine/run/renameexecutor.h"
 #include "engine/run/renamepreflight.h"
 
+#include "platform/safemove.h"
 #include "testsupport.h"
 
 #include <QDirIterator>
@@ -37,11 +38,13 @@ Snapshot snapshot(const QString &root)
 }
 
 // Makes every listed entry: a name ending in "/" is a folder holding one
-// file; every file holds text unique to it.
+// file; "link->target" a symbolic link; every file holds text unique to it.
 void populate(testsupport::TempDir &dir, const QStringList &entries)
 {
     for (const QString &entry : entries) {
-        if (entry.endsWith('/')) {
+        if (const qsizetype arrow = entry.indexOf("->"); arrow > 0) {
+            QVERIFY(QFile::link(entry.mid(arrow + 2), dir.filePath(entry.left(arrow))));
+        } else if (entry.endsWith('/')) {
             dir.makeDir(entry);
             dir.makeFile(entry + "inner.txt", "inner of " + entry.toUtf8());
         } else {
@@ -131,6 +134,7 @@ private slots:
     void cancelBetweenPasses();
     void readOnlyFolder();
     void missingFolderMovesNothing();
+    void secondNameOfLinkFallbackIsReported();
 };
 
 void TestRenameExecutor::errorTexts()
@@ -296,6 +300,19 @@ void TestRenameExecutor::preflightRefuses_data()
     QTest::newRow("target holding a target")
         << QStringList { "dir/", "dir/x.txt" }
         << Renames { { "dir/x.txt", "y.txt" }, { "dir", "dir2" } } << 1 << P::nestedTarget << nr;
+    // Where the entries really are, not only how their paths read.
+    QTest::newRow("target inside a target through a link")
+        << QStringList { "F/", "L->F" } << Renames { { "F", "G" }, { "L/inner.txt", "y.txt" } } << 1
+        << P::nestedTarget << nr;
+    QTest::newRow("target holding a target through a link")
+        << QStringList { "F/", "L->F" } << Renames { { "L/inner.txt", "y.txt" }, { "F", "G" } } << 1
+        << P::nestedTarget << nr;
+    QTest::newRow("target below a linked parent")
+        << QStringList { "P/F/", "Q->P" }
+        << Renames { { "P/F", "G" }, { "Q/F/inner.txt", "y.txt" } } << 1 << P::nestedTarget << nr;
+    QTest::newRow("renamed link moves the paths below it")
+        << QStringList { "F/", "L->F" } << Renames { { "L", "M" }, { "L/inner.txt", "y.txt" } } << 1
+        << P::nestedTarget << nr;
 }
 
 void TestRenameExecutor::preflightRefuses()
@@ -645,6 +662,43 @@ void TestRenameExecutor::missingFolderMovesNothing()
     QCOMPARE(outcome.items[0].place, RenameExecutor::Place::original);
     QCOMPARE(outcome.items[1].place, RenameExecutor::Place::unknown);
     QCOMPARE(snapshot(dir.path()), before);
+}
+
+namespace {
+
+int unlinkAlwaysFails(int, const char *, int)
+{
+    errno = EPERM;
+    return -1;
+}
+
+int renameWithoutFlag(int, const char *, int, const char *, unsigned int)
+{
+    errno = EINVAL;
+    return -1;
+}
+
+} // namespace
+
+// On a file system without the no-replace flag, a file whose old name cannot
+// be removed after its new link was made keeps two names; the run's message
+// names the second one.
+void TestRenameExecutor::secondNameOfLinkFallbackIsReported()
+{
+    testsupport::TempDir dir;
+    populate(dir, { "a.txt" });
+    const QList<MoveTarget> targets = targetsFor(dir, { { "a.txt", "b.txt" } });
+    SafeMove::setCallsForTesting(renameWithoutFlag, unlinkAlwaysFails);
+    const auto restore = qScopeGuard([] { SafeMove::setCallsForTesting(nullptr, nullptr); });
+    RenameExecutor executor(targets);
+    QVERIFY(!executor.run());
+    const RenameExecutor::Outcome outcome = executor.outcome();
+    QCOMPARE(outcome.error, BRZError::runRename1);
+    QCOMPARE(outcome.items[0].place, RenameExecutor::Place::original);
+    QVERIFY(QFileInfo::exists(targets[0].tempPath()));
+    QCOMPARE(outcome.notRestored.size(), 1);
+    QVERIFY2(
+        outcome.notRestored[0].contains(targets[0].tempPath()), qPrintable(outcome.notRestored[0]));
 }
 
 BRISALO_TEST_MAIN(TestRenameExecutor)

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 
 using Phase = RenameManager::RenamePhase;
@@ -244,6 +245,73 @@ private slots:
             QVERIFY(now.isExists);
             QCOMPARE(list->indexOfItem(old.id) >= 0, true);
         }
+    }
+
+    // Adding while a run is under way is refused by the engine: the files
+    // sit at their temporary names then, which are gone once it ends.
+    void addingDuringRunIsRefused()
+    {
+        testsupport::TempDir dir;
+        QStringList names;
+        QHash<QString, QString> newNames;
+        for (int i = 0; i < 50; ++i) {
+            const QString name = QStringLiteral("f%1.txt").arg(i);
+            dir.makeFile(name, name.toUtf8());
+            names.append(name);
+            newNames.insert(name, QStringLiteral("g%1.txt").arg(i));
+        }
+        QVERIFY(show(dir, names, newNames));
+        QObject context;
+        int tried = 0;
+        // The second pass waits until the add has ended, so the add sees
+        // every file at its temporary name.
+        QSemaphore addEnded;
+        connect(list, &ItemListManager::addingFinished, &context, [&] { addEnded.release(); });
+        connect(manager, &RenameManager::renamePhaseChanged, &context, [&] {
+            if (manager->renamePhase() != Phase::mainRename)
+                return;
+            ++tried;
+            QStringList onDisk;
+            for (const QString &name : QDir(dir.path()).entryList(QDir::Files))
+                onDisk.append(dir.filePath(name));
+            list->addItems(onDisk);
+        });
+        RenameRun::Options options = quickOptions();
+        options.beforeMove = [&](RenameExecutor::Pass pass, qsizetype target) {
+            if (pass == RenameExecutor::Pass::second && target == 0)
+                addEnded.tryAcquire(1, 10000);
+        };
+        const RenameRun::Result result = runRename(options);
+        QVERIFY(!result.error.has_value());
+        QCOMPARE(tried, 1);
+        QTRY_VERIFY(!list->isAdding());
+        QVERIFY(list->lastAddingReport().refusedWhileRenaming);
+        QVERIFY(!list->addingReportMessage().isEmpty());
+        settle();
+        QCOMPARE(list->itemsMaster().size(), names.size());
+        for (const ItemModel &item : list->itemsMaster()) {
+            QVERIFY2(QFile::exists(item.path), qPrintable(item.path));
+            QVERIFY(item.previousName.startsWith(u'g'));
+        }
+    }
+
+    // A folder and an item inside it listed through a link to the folder:
+    // renaming both would leave the item's path pointing nowhere. The run
+    // is refused before anything moves.
+    void nestingThroughLinkRefused()
+    {
+        testsupport::TempDir dir;
+        dir.makeFile("F/x", "x");
+        QVERIFY(QFile::link("F", dir.filePath("L")));
+        QVERIFY(show(dir, { "F", "L/x" }, { { "F", "G" }, { "x", "y" } }));
+        const QList<ItemModel> before = list->items();
+
+        const RenameRun::Result result = runRename();
+        QVERIFY(result.error.has_value());
+        QCOMPARE(manager->renamePhase(), Phase::errored);
+        QVERIFY(QFile::exists(dir.filePath("F/x")));
+        QVERIFY(!QFile::exists(dir.filePath("G")));
+        QCOMPARE(list->items(), before);
     }
 
     // A name taken on disk after the check: the second pass fails, every

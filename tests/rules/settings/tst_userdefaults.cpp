@@ -222,6 +222,34 @@ private slots:
             std::optional(QByteArrayList { "one" }));
     }
 
+    // Every list of blobs reads back as written, empty blobs included, also
+    // from a fresh store that reads the file anew.
+    void blobListsRoundTrip_data()
+    {
+        QTest::addColumn<QByteArrayList>("blobs");
+        QTest::newRow("empty-list") << QByteArrayList {};
+        QTest::newRow("one-empty-blob") << QByteArrayList { QByteArray() };
+        QTest::newRow("two-empty-blobs") << QByteArrayList { QByteArray(), QByteArray() };
+        QTest::newRow("empty-then-data") << QByteArrayList { QByteArray(), "a" };
+        QTest::newRow("data-then-empty") << QByteArrayList { "a", QByteArray() };
+        QTest::newRow("one-blob") << QByteArrayList { "=" };
+    }
+    void blobListsRoundTrip()
+    {
+        QFETCH(QByteArrayList, blobs);
+        SettingsStore store("hollisworks", "blobs");
+        UserDefaults::save(store, "writableBookmarks", blobs);
+        QCOMPARE(
+            UserDefaults::load<QByteArrayList>(store, "writableBookmarks"), std::optional(blobs));
+        // A copy of the file, so the reader cannot share the writer's cache.
+        const QString copy = QFileInfo(store.fileName()).dir().filePath("blobs-copy.conf");
+        QFile::remove(copy);
+        QVERIFY(QFile::copy(store.fileName(), copy));
+        SettingsStore reread("hollisworks", "blobs-copy");
+        QCOMPARE(
+            UserDefaults::load<QByteArrayList>(reread, "writableBookmarks"), std::optional(blobs));
+    }
+
     void encodingFailureKeepsTheOldValue()
     {
         SettingsStore &store = UserDefaults::standard();

@@ -1,6 +1,8 @@
 #include "rules/textio/textencoding.h"
 #include "testsupport.h"
 
+#include <limits>
+
 #include <QCoreApplication>
 #include <QSet>
 
@@ -45,8 +47,16 @@ private slots:
         QCOMPARE(
             TextEncodingPreference::specific(utf16LittleEndian).rawValue(), qint64(0x94000100));
 
-        // Never written by us; read as automatic rather than as a bogus number.
-        QVERIFY(TextEncodingPreference::fromRawValue(-4).isAutomatic());
+        // Any raw value other than 0 is specific and keeps its number, also
+        // one that names no encoding; it is stored back as it was read.
+        for (const qint64 raw : { qint64(-5), qint64(-1), std::numeric_limits<qint64>::min(),
+                 std::numeric_limits<qint64>::max() }) {
+            const auto odd = TextEncodingPreference::fromRawValue(raw);
+            QVERIFY(!odd.isAutomatic());
+            QCOMPARE(odd.rawValue(), raw);
+            QVERIFY(odd != TextEncodingPreference::automatic());
+            QCOMPARE(odd, TextEncodingPreference::fromRawValue(raw));
+        }
 
         QSet<TextEncodingPreference> set { TextEncodingPreference::automatic(), sjis,
             TextEncodingPreference::specific(shiftJIS) };

@@ -69,6 +69,19 @@ private slots:
                                             << fails(FileReadError::Kind::notRtf);
         QTest::newRow("other/image-gives-empty-text")
             << "photo.jpg" << QByteArray("\xFF\xD8\xFF\xE0name") << detect << "" << ok;
+        // Image types the type database files under plain text are images all
+        // the same; markup and data files that are not images stay text.
+        QTest::newRow("other/svg-gives-empty-text")
+            << "drawing.svg" << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\"/>") << detect
+            << "" << ok;
+        QTest::newRow("other/eps-gives-empty-text")
+            << "figure.eps" << QByteArray("%!PS-Adobe-3.0 EPSF-3.0\n") << detect << "" << ok;
+        QTest::newRow("other/ps-gives-empty-text")
+            << "page.ps" << QByteArray("%!PS-Adobe-3.0\n") << detect << "" << ok;
+        QTest::newRow("text/xml-is-text")
+            << "list.xml" << QByteArray("<a>b</a>") << detect << "<a>b</a>" << ok;
+        QTest::newRow("text/json-is-text")
+            << "list.json" << QByteArray("[\"a\"]") << detect << "[\"a\"]" << ok;
         QTest::newRow("other/no-extension-gives-empty-text")
             << "names" << QByteArray("text") << detect << "" << ok;
     }

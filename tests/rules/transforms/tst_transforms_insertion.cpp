@@ -1,3 +1,4 @@
+#include "rules/gregoriandates.h"
 #include "rules/sharedhelpers.h"
 #include "rules/text.h"
 #include "rules/transforms/nameparts.h"
@@ -295,7 +296,7 @@ private slots:
             253402300799000LL, 0, 1711846800000LL, 1729990800000LL };
         for (int i = 0; i < 300; ++i)
             instants.append(qint64(rng.bounded(4102444800.0) * 1000) - 631152000000LL);
-        const icu::Locale icuLocale(locale.toLatin1().constData());
+        const icu::Locale icuLocale((locale + "@calendar=gregorian").toLatin1().constData());
         for (const QString &pattern : patterns) {
             UErrorCode status = U_ZERO_ERROR;
             icu::SimpleDateFormat reference(text::toIcu(pattern), icuLocale, status);
@@ -308,6 +309,49 @@ private slots:
                     text::fromIcu(expected));
             }
         }
+    }
+
+    // Whatever calendar the user's locale prefers, dates are Gregorian; the
+    // locale still chooses digits and names.
+    void gregorianInEveryLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("thai-buddhist") << "th_TH";
+        QTest::newRow("saudi-hijri") << "ar_SA";
+        QTest::newRow("iran-persian") << "fa_IR";
+        QTest::newRow("japan") << "ja_JP";
+    }
+    void gregorianInEveryLocale()
+    {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard(
+            [] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+        // Digits of any script as ASCII; direction marks dropped.
+        const auto asAscii = [](const QString &s) {
+            QString out;
+            for (QChar c : s) {
+                if (c.digitValue() >= 0)
+                    out.append(QChar(u'0' + c.digitValue()));
+                else if (c == u'-' || c == u' ')
+                    out.append(c);
+            }
+            return out;
+        };
+        RuleConfig rule(RuleKind::metaData);
+        rule.metaDataItemNameFormat = "yyyy-MM-dd";
+        rule.metaDataIsIncludesReNewNaming = true;
+        const QStringList names = transforms::applyMetaData(rule, { "a" }, { inFolder("/a") });
+        QCOMPARE(names.size(), 1);
+        QCOMPARE(asAscii(names.first()), QStringLiteral("2024-03-05"));
+
+        const QDateTime date(QDate(2024, 3, 5), QTime(7, 8, 9), Qt::UTC);
+        QCOMPARE(asAscii(gregorian::formatDate(date, "yyyy-MM-dd")), QStringLiteral("2024-03-05"));
+        QVERIFY2(
+            asAscii(gregorian::formatDate(date, icu::DateFormat::kLong, icu::DateFormat::kNone))
+                .contains("2024"),
+            qPrintable(
+                gregorian::formatDate(date, icu::DateFormat::kLong, icu::DateFormat::kNone)));
     }
 
     void metaData()

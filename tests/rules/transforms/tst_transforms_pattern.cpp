@@ -29,6 +29,31 @@ private slots:
         QTest::newRow("dollar-12-twelve-groups") << "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)(l)"
                                                  << "$12" << true << false << "abcdefghijkl"
                                                  << "l";
+        // As many digits as it takes to write the group count; the rest is
+        // literal text, and a group that does not exist gives nothing.
+        QTest::newRow("digits/one-group-takes-one-digit") << "(b)"
+                                                          << "$01" << true << false << "abc"
+                                                          << "ab1c";
+        QTest::newRow("digits/no-group-takes-one-digit") << "b"
+                                                         << "$00" << true << false << "abc"
+                                                         << "ab0c";
+        QTest::newRow("digits/nine-groups-take-one-digit") << "(a)(b)(c)(d)(e)(f)(g)(h)(i)"
+                                                           << "$10" << true << false << "abcdefghi"
+                                                           << "a0";
+        QTest::newRow("digits/eleven-groups-take-two-digits")
+            << "(.)(.)(.)(.)(.)(.)(.)(.)(.)(.)(.)"
+            << "$12" << true << false << "abcdefghijk"
+            << "";
+        QTest::newRow("digits/eleven-groups-third-digit-literal")
+            << "(.)(.)(.)(.)(.)(.)(.)(.)(.)(.)(.)"
+            << "$011" << true << false << "abcdefghijk"
+            << "a1";
+        QTest::newRow("digits/ten-groups-group-ten") << "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)"
+                                                     << "$10" << true << false << "abcdefghij"
+                                                     << "j";
+        QTest::newRow("trailing-backslash-dropped") << "a"
+                                                    << "x\\" << true << false << "cab"
+                                                    << "cxb";
         QTest::newRow("escaped-dollar") << "(a)"
                                         << "\\$1" << true << false << "a"
                                         << "$1";
@@ -92,18 +117,38 @@ private slots:
             (QStringList { expected, expected }));
     }
 
-    void runawayPatternLeavesTheNames()
+    // A name that runs into the engine's time limit stays as it is; the
+    // names after it are still tried.
+    void runawayNameLeavesOnlyThatName()
     {
         RuleConfig rule(RuleKind::regexExpressions);
-        rule.regexSearchText = "(a+)+b";
-        rule.regexConvertText = "x";
-        // Once a name runs away, the rest of the list is left as it is too.
-        QStringList names(1000, QString(40, u'a'));
-        names.prepend("ab");
-        names.append("aab");
+        rule.regexSearchText = "(a+)+b|1";
+        rule.regexConvertText = "#";
+        const QStringList names { "ab", QString(40, u'a'), "x1", QString(40, u'a') + ".txt",
+            "a1b" };
+        transforms::RegexRunReport report;
+        QCOMPARE(transforms::applyRegexExpressions(rule, names, &report),
+            (QStringList { "#", QString(40, u'a'), "x#", QString(40, u'a') + ".txt", "a#b" }));
+        QCOMPARE(report.timedOut, 2);
+        QCOMPARE(report.notTried, 0);
+    }
+
+    // The whole rule has a time budget: once it is spent, the remaining names
+    // stay unchanged and are counted.
+    void runawayPatternEndsWithinTheBudget()
+    {
+        RuleConfig rule(RuleKind::regexExpressions);
+        rule.regexSearchText = "(a+)+b|1";
+        rule.regexConvertText = "#";
+        QStringList names(100000, QString(40, u'a'));
+        names.prepend("x1");
+        names.append("x1");
+        transforms::RegexRunReport report;
         QStringList expected = names;
-        expected.first() = "x";
-        QCOMPARE(transforms::applyRegexExpressions(rule, names), expected);
+        expected.first() = "x#";
+        QCOMPARE(transforms::applyRegexExpressions(rule, names, &report, 200), expected);
+        QVERIFY(report.notTried > 0);
+        QCOMPARE(report.timedOut + report.notTried, names.size() - 1);
     }
 
     void replace_data()

@@ -1,0 +1,316 @@
+// The main window at 100,000 items in 1,000 folders, offscreen: a drop until
+// every row shows its new name (against the engine's own add to named items
+// without a window, measured beside it), a change of the names (with the
+// longest stretch the GUI thread did not answer), a header sort click, a
+// search after its pause, selecting all, painting a screen of rows, and the
+// memory of the window with its model.
+//
+//     bench_mainwindow [files-per-folder] [folders]
+
+#include "app/appservices.h"
+#include "app/appwiring.h"
+#include "engine/globaldatamodel.h"
+#include "engine/itemlistmanager.h"
+#include "engine/jqsandboxmanager.h"
+#include "engine/renamemanager.h"
+#include "engine/sidebarmanager.h"
+#include "mainwindow/itemtable/itemtablemodel.h"
+#include "mainwindow/itemtable/itemtableview.h"
+#include "mainwindow/listview/itemlistview.h"
+#include "mainwindow/mainwindow.h"
+#include "platform/settingsstore.h"
+#include "rules/flowpreset.h"
+#include "rules/ruleconfig.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+#include <QTimer>
+
+#include <algorithm>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+qint64 rssKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+void makeTree(const QString &root, int folders, int perFolder)
+{
+    for (int d = 0; d < folders; ++d) {
+        const QByteArray dir = QFile::encodeName(root)
+            + QStringLiteral("/folder %1").arg(d, 4, 10, QLatin1Char('0')).toUtf8();
+        ::mkdir(dir.constData(), 0755);
+        for (int i = 0; i < perFolder; ++i) {
+            const QByteArray file = dir + "/document " + QByteArray::number(i) + ".txt";
+            const int fd = ::open(file.constData(), O_CREAT | O_WRONLY, 0644);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+}
+
+QStringList folderPaths(const QString &root)
+{
+    QStringList out;
+    for (const QString &name : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        out.append(root + u'/' + name);
+    return out;
+}
+
+// Measures the longest pause between two turns of the event loop.
+class GapMeter : public QObject {
+public:
+    GapMeter()
+    {
+        m_timer.setInterval(0);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_max = std::max(m_max, now - m_last);
+            m_last = now;
+        });
+    }
+    void start()
+    {
+        m_max = 0;
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
+    }
+    double stopMs()
+    {
+        m_timer.stop();
+        return m_max / 1e6;
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_max = 0;
+};
+
+// Runs the event loop until `done` holds (or a minute passes).
+template <typename Pred> bool waitFor(Pred done)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > 60000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+bool settled(ItemListManager *list, RenameManager *rename)
+{
+    return !list->isAdding() && rename->readyPhase() == RenameManager::ReadyPhase::none;
+}
+
+// Lets posted follow-ups start, then waits until the engine is idle.
+void settle(ItemListManager *list, RenameManager *rename)
+{
+    for (int i = 0; i < 5; ++i) {
+        QTest::qWait(5);
+        waitFor([&] { return settled(list, rename); });
+    }
+}
+
+double ms(const QElapsedTimer &t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    QApplication app(argc, argv);
+    SettingsStore::format();
+    const int perFolder = argc > 1 ? QByteArray(argv[1]).toInt() : 100;
+    const int folders = argc > 2 ? QByteArray(argv[2]).toInt() : 1000;
+    QTextStream out(stdout);
+
+    QTemporaryDir dir;
+    makeTree(dir.path(), folders, perFolder);
+    const QStringList roots = folderPaths(dir.path());
+
+    const AppServices services = createAppServices();
+    ItemListManager *list = services.itemList;
+    RenameManager *rename = services.rename;
+    list->setDepthOfFolder(1);
+    list->setIsAddAddingFolder(false);
+    rename->setIsAlwaysCheckProblem(true);
+
+    // A preset with one rule, so every item gets a new name.
+    FlowPreset flow;
+    RuleConfig rule = RuleConfig::builtInAddTrailing();
+    rule.addStringAddingText = QStringLiteral("_x");
+    flow.ruleConfigs = { rule };
+    {
+        SidebarManager *sidebar = services.sidebar;
+        QList<SidebarSection> sections = sidebar->sidebarSection();
+        sections.last().presets << flow;
+        sidebar->setSidebarSection(sections);
+        sidebar->setSelectedSideMenuUUID(flow.id);
+    }
+
+    // The engine alone: the add until the names are generated and checked.
+    QElapsedTimer t;
+    t.start();
+    list->addItems(roots);
+    settle(list, rename);
+    const double engineMs = ms(t);
+    const qsizetype count = list->items().size();
+    // The same sort and search without a window, for comparison.
+    t.restart();
+    list->setSortKey(ItemListManager::SortKey::previousName);
+    list->sortItems();
+    const double engineSortMs = ms(t);
+    settle(list, rename);
+    list->setKeywordFilterText(QStringLiteral("document 5"));
+    t.restart();
+    list->applyFilters();
+    const double engineSearchMs = ms(t);
+    settle(list, rename);
+    list->setKeywordFilterText(QString());
+    list->applyFilters();
+    list->setSortKey(ItemListManager::SortKey::addedNum);
+    list->sortItems();
+    settle(list, rename);
+    list->removeAllItems();
+    settle(list, rename);
+
+    const qint64 rssBefore = rssKb();
+    auto *window = new MainWindow(services);
+    window->resize(1400, 900);
+    window->show();
+    QTest::qWaitForWindowExposed(window);
+    ItemTableView *table = window->itemListView()->table();
+    QWidget *viewport = table->viewport();
+
+    // A drop of the 1,000 folders until every row shows its new name.
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString &root : roots)
+        urls.append(QUrl::fromLocalFile(root));
+    mime.setUrls(urls);
+    t.restart();
+    const QPoint pos = viewport->rect().center();
+    QDragEnterEvent enter(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QDropEvent drop(QPointF(pos), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    settle(list, rename);
+    viewport->repaint();
+    const double dropMs = ms(t);
+    const qint64 rssAfter = rssKb();
+
+    // A rule change: every row shows its new name.
+    GapMeter gaps;
+    gaps.start();
+    t.restart();
+    if (auto binding = services.sidebar->selectedPresetBinding()) {
+        FlowPreset edited = binding->get();
+        edited.ruleConfigs[0].addStringAddingText = QStringLiteral("_y");
+        binding->set(edited);
+    }
+    const QString expected = list->items().first().previousName;
+    waitFor([&] { return list->items().first().newName.contains(QStringLiteral("_y")); });
+    settle(list, rename);
+    viewport->repaint();
+    const double renameMs = ms(t);
+    const double renameGap = gaps.stopMs();
+    const bool renamed = list->items().last().newName.contains(QStringLiteral("_y"));
+    Q_UNUSED(expected);
+
+    // A header click on the previous name: rows in their new order on screen.
+    QHeaderView *header = table->horizontalHeader();
+    const int section = ItemTableModel::columnOf(ColumnSetting::ColumnType::previousName);
+    const QPoint click(header->sectionViewportPosition(section) + 20, header->height() / 2);
+    t.restart();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, click);
+    viewport->repaint();
+    const double sortMs = ms(t);
+    settle(list, rename);
+
+    // A search after its pause: the filter and the repaint.
+    list->setKeywordFilterText(QStringLiteral("document 5"));
+    t.restart();
+    list->applyFilters();
+    viewport->repaint();
+    const double searchMs = ms(t);
+    const qsizetype found = list->items().size();
+    settle(list, rename);
+    list->setKeywordFilterText(QString());
+    list->applyFilters();
+    settle(list, rename);
+
+    // Selecting every row.
+    t.restart();
+    table->selectAll();
+    viewport->repaint();
+    const double selectMs = ms(t);
+    const qsizetype selected = list->selection().size();
+
+    // A full screen of rows, painted again and again (middle of the list).
+    table->clearSelection();
+    table->scrollTo(table->model()->index(int(count / 2), 1));
+    viewport->repaint();
+    double paintWorst = 0;
+    double paintTotal = 0;
+    const int paints = 30;
+    for (int i = 0; i < paints; ++i) {
+        t.restart();
+        viewport->repaint();
+        const double p = ms(t);
+        paintTotal += p;
+        paintWorst = std::max(paintWorst, p);
+    }
+    const int rowsOnScreen = viewport->height() / table->verticalHeader()->defaultSectionSize();
+
+    out << "items: " << count << " in " << roots.size() << " folders\n";
+    out << "engine add to named items (no window): " << engineMs << " ms\n";
+    out << "drop to every row named (window):      " << dropMs << " ms  (ratio "
+        << dropMs / engineMs << ")\n";
+    out << "name change shown:                     " << renameMs << " ms, longest GUI gap "
+        << renameGap << " ms" << (renamed ? "" : " (names did not change!)") << "\n";
+    out << "header sort click:                     " << sortMs << " ms (engine sort alone "
+        << engineSortMs << " ms)\n";
+    out << "search filter after the pause:         " << searchMs << " ms (" << found
+        << " shown; engine filter alone " << engineSearchMs << " ms)\n";
+    out << "select all:                            " << selectMs << " ms (" << selected
+        << " selected)\n";
+    out << "paint a screen of " << rowsOnScreen << " rows:             " << paintTotal / paints
+        << " ms average, " << paintWorst << " ms worst\n";
+    out << "memory: " << rssBefore / 1024 << " MB before the window, " << rssAfter / 1024
+        << " MB with the window and its list\n";
+    out.flush();
+    delete window;
+    list->removeAllItems();
+    return 0;
+}

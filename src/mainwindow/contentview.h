@@ -1,0 +1,28 @@
+#pragma once
+// The main window's content: the rules sidebar beside the detail column.
+// While a rename run is in any phase but confirm, the whole content is
+// disabled by its window (the sheets are windows of their own and keep their
+// state).
+
+#include "app/appservices.h"
+
+#include <QSplitter>
+
+class DetailView;
+
+class ContentView : public QSplitter {
+    Q_OBJECT
+
+public:
+    static constexpr int kSidebarMinWidth = 202;
+    static constexpr int kSidebarWidth = 240;
+
+    explicit ContentView(const AppServices &services, QWidget *parent = nullptr);
+
+    QWidget *sidebarColumn() const { return m_sidebar; }
+    DetailView *detailColumn() const { return m_detail; }
+
+private:
+    QWidget *m_sidebar;
+    DetailView *m_detail;
+};

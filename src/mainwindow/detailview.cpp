@@ -1,0 +1,45 @@
+#include "mainwindow/detailview.h"
+
+#include "kit/splitview.h"
+#include "mainwindow/headerview.h"
+#include "mainwindow/listview/itemlistview.h"
+#include "mainwindow/paneslots.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+
+DetailView::DetailView(const AppServices &services, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("detailView"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_header = new HeaderView(services.itemList, this);
+    layout->addWidget(m_header);
+    auto *divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    layout->addWidget(divider);
+
+    // The split itself has no limits; the panes carry them.
+    m_editorPane = new QWidget;
+    m_editorPane->setObjectName(QStringLiteral("ruleEditorPane"));
+    m_editorPane->setMinimumWidth(kEditorMinWidth);
+    m_editorPane->setMaximumWidth(kEditorMaxWidth);
+    auto *editorLayout = new QVBoxLayout(m_editorPane);
+    editorLayout->setContentsMargins(0, 0, 0, 0);
+    editorLayout->addWidget(PaneSlots::makeRuleEditor(services, m_editorPane));
+
+    m_listView = new ItemListView(
+        services.itemList, services.rename, services.globalData, services.sandbox);
+    m_listView->setMinimumWidth(kListMinWidth);
+
+    m_split = new JQHSplitView(QStringLiteral("detailSplitWidth"), JQSplitView::DividerStyle::Thin,
+        0, JQSplitView::Unspecified, 0, JQSplitView::Unspecified, m_editorPane, m_listView, this);
+    m_split->setObjectName(QStringLiteral("detailSplit"));
+    m_split->setChildrenCollapsible(false);
+    m_split->setStretchFactor(0, 0);
+    m_split->setStretchFactor(1, 1);
+    layout->addWidget(m_split, 1);
+}

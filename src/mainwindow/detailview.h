@@ -1,0 +1,33 @@
+#pragma once
+// The detail column: the header strip over a split of the rule editor (left)
+// and the item list (right), whose divider position is kept between launches.
+
+#include "app/appservices.h"
+
+#include <QWidget>
+
+class HeaderView;
+class ItemListView;
+class JQHSplitView;
+
+class DetailView : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kEditorMinWidth = 380;
+    static constexpr int kEditorMaxWidth = 600;
+    static constexpr int kListMinWidth = 400;
+
+    explicit DetailView(const AppServices &services, QWidget *parent = nullptr);
+
+    HeaderView *headerView() const { return m_header; }
+    ItemListView *itemListView() const { return m_listView; }
+    JQHSplitView *split() const { return m_split; }
+    QWidget *ruleEditorPane() const { return m_editorPane; }
+
+private:
+    HeaderView *m_header;
+    ItemListView *m_listView;
+    JQHSplitView *m_split;
+    QWidget *m_editorPane;
+};

@@ -1,0 +1,163 @@
+#include "mainwindow/itemtable/itemtabledelegate.h"
+
+#include "engine/items/filefacts.h"
+#include "engine/items/itemmodel.h"
+#include "kit/fontroles.h"
+#include "kit/symbols.h"
+#include "kit/themecolors.h"
+#include "mainwindow/itemtable/itemtablemodel.h"
+
+#include <QApplication>
+#include <QPainter>
+
+using ColumnType = ColumnSetting::ColumnType;
+
+ItemTableDelegate::ItemTableDelegate(QObject *parent)
+    : QStyledItemDelegate(parent)
+{
+}
+
+QColor ItemTableDelegate::statusColor(ItemStatus status, const QPalette &palette)
+{
+    switch (status) {
+    case ItemStatus::ok:
+        return palette.color(QPalette::Text);
+    case ItemStatus::noChange:
+        return ThemeColors::secondaryText();
+    default:
+        return ThemeColors::statusError();
+    }
+}
+
+QString ItemTableDelegate::fittedText(
+    const QStringList &forms, const QFontMetrics &metrics, int width)
+{
+    for (const QString &form : forms) {
+        if (metrics.horizontalAdvance(form) <= width)
+            return form;
+    }
+    return forms.isEmpty() ? QString() : forms.last();
+}
+
+QIcon ItemTableDelegate::iconForExtension(const QString &extNoDot) const
+{
+    auto it = m_extensionIcons.find(extNoDot);
+    if (it == m_extensionIcons.end()) {
+        const QMimeType type = FileFacts::contentTypeForExtension(extNoDot);
+        it = m_extensionIcons.insert(
+            extNoDot, type.isValid() ? FileFacts::cachedIconForType(type.name()) : QIcon());
+    }
+    return *it;
+}
+
+QSize ItemTableDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    // Never measured per row: the table has one fixed row height.
+    return QSize(option.rect.width(), kRowHeight);
+}
+
+void ItemTableDelegate::paint(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const auto *model = qobject_cast<const ItemTableModel *>(index.model());
+    if (!model || index.row() >= model->rowCount()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+
+    // The background, selection and focus frame come from the style.
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    opt.text.clear();
+    opt.icon = QIcon();
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+    const bool selected = option.state & QStyle::State_Selected;
+    const QPalette &palette = option.palette;
+    const QColor secondary
+        = selected ? palette.color(QPalette::HighlightedText) : ThemeColors::secondaryText();
+    const ItemModel &item = model->itemAt(index.row());
+    const ItemStatus status = model->statusAt(index.row());
+    const QRect cell = option.rect.adjusted(kCellPadding, 0, -kCellPadding, 0);
+
+    painter->save();
+    if (index.column() == ItemTableModel::kMarkColumn) {
+        const QString symbol = model->statusSymbol(index.row());
+        if (!symbol.isEmpty()) {
+            const QColor tint = symbol == ItemTableModel::uncheckedSymbol()
+                ? ThemeColors::statusWarning()
+                : statusColor(status, palette);
+            const QRect r(option.rect.center().x() - kIconSize / 2 + 1,
+                option.rect.center().y() - kIconSize / 2 + 1, kIconSize, kIconSize);
+            painter->drawPixmap(r, Symbols::pixmap(symbol, r.size(), tint));
+        }
+        painter->restore();
+        return;
+    }
+
+    const std::optional<ColumnType> type = ItemTableModel::typeOf(index.column());
+    if (!type) {
+        painter->restore();
+        return;
+    }
+    QFont font = option.font;
+    switch (*type) {
+    case ColumnType::previousName:
+    case ColumnType::newName: {
+        QIcon icon;
+        if (*type == ColumnType::newName && !item.isFolder()) {
+            const qsizetype dot = item.newName.lastIndexOf(u'.');
+            const QString newExt = dot > 0 ? item.newName.mid(dot + 1) : QString();
+            icon = newExt != item.extNoDot ? iconForExtension(newExt)
+                                           : FileFacts::cachedIconForType(item.utType);
+        } else {
+            icon = FileFacts::cachedIconForType(item.utType);
+        }
+        const QRect iconRect(
+            cell.left(), cell.center().y() - kIconSize / 2 + 1, kIconSize, kIconSize);
+        icon.paint(painter, iconRect);
+        const QRect textRect = cell.adjusted(kIconSize + 5, 0, 0, 0);
+        const QString &text = *type == ColumnType::newName ? item.newName : item.previousName;
+        painter->setFont(font);
+        painter->setPen(selected && status == ItemStatus::ok
+                ? palette.color(QPalette::HighlightedText)
+                : statusColor(status, palette));
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+            painter->fontMetrics().elidedText(text, Qt::ElideMiddle, textRect.width()));
+        break;
+    }
+    case ColumnType::createdAt:
+    case ColumnType::modifiedAt:
+    case ColumnType::shootingAt: {
+        font = roleFont(FontRole::Callout);
+        painter->setFont(font);
+        painter->setPen(secondary);
+        const QStringList forms = index.data(ItemTableModel::DateFormsRole).toStringList();
+        const QString text = fittedText(forms, painter->fontMetrics(), cell.width());
+        painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
+            painter->fontMetrics().elidedText(text, Qt::ElideRight, cell.width()));
+        break;
+    }
+    case ColumnType::addedAt: {
+        font = roleFont(FontRole::Callout);
+        painter->setFont(font);
+        painter->setPen(secondary);
+        painter->drawText(cell, Qt::AlignRight | Qt::AlignVCenter, index.data().toString());
+        break;
+    }
+    case ColumnType::itemPath: {
+        font = roleFont(FontRole::Subheadline);
+        painter->setFont(font);
+        painter->setPen(secondary);
+        painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
+            painter->fontMetrics().elidedText(item.path, Qt::ElideMiddle, cell.width()));
+        break;
+    }
+    case ColumnType::thumbnail:
+        // Thumbnails come with their own column work; the cell stays empty.
+        break;
+    }
+    painter->restore();
+}

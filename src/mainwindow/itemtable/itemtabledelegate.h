@@ -1,0 +1,39 @@
+#pragma once
+// Paints every cell of the item table: the problem mark, the names with their
+// icons in the status colour, dates in the widest form that fits, the order
+// number, the path. One delegate, no widget per cell; all it reads per cell
+// is the row's item through the model, so a paint costs the same for any
+// list length.
+
+#include "engine/items/itemstatus.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QStyledItemDelegate>
+
+class ItemTableDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    explicit ItemTableDelegate(QObject *parent = nullptr);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+        const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    // The colour of a status: the problems pink, an unchanged name grey, an
+    // ok one the text colour.
+    static QColor statusColor(ItemStatus status, const QPalette &palette);
+    // The first of `forms` whose width fits `width` with `metrics`; the last
+    // one when none fits. Measures at most three texts.
+    static QString fittedText(const QStringList &forms, const QFontMetrics &metrics, int width);
+
+    // The row height: 16 points plus a little air.
+    static constexpr int kRowHeight = 22;
+    static constexpr int kIconSize = 16;
+    static constexpr int kCellPadding = 6;
+
+private:
+    QIcon iconForExtension(const QString &extNoDot) const;
+    mutable QHash<QString, QIcon> m_extensionIcons;
+};

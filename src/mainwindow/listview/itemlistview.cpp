@@ -1,0 +1,296 @@
+#include "mainwindow/listview/itemlistview.h"
+
+#include "engine/globaldatamodel.h"
+#include "engine/itemlistmanager.h"
+#include "engine/renamemanager.h"
+#include "kit/fontroles.h"
+#include "kit/windowstatusbar.h"
+#include "mainwindow/itemtable/itemtableview.h"
+#include "mainwindow/permission/permissioncaution.h"
+#include "rules/uitext.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTimer>
+
+namespace {
+
+// A translucent rounded panel for the progress overlays.
+QFrame *makePanel(const QString &name, QWidget *parent)
+{
+    auto *panel = new QFrame(parent);
+    panel->setObjectName(name);
+    panel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    panel->setAutoFillBackground(false);
+    panel->setStyleSheet(
+        QStringLiteral("#%1 { background: palette(window); border-radius: 5px; }").arg(name));
+    return panel;
+}
+
+QLabel *makeHint(const QString &name, const QString &text, bool secondary, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFont(roleFont(FontRole::LargeTitle));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setMargin(16);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette p = label->palette();
+    QColor c = p.color(secondary ? QPalette::PlaceholderText : QPalette::WindowText);
+    c.setAlphaF(0.5);
+    p.setColor(QPalette::WindowText, c);
+    label->setPalette(p);
+    return label;
+}
+
+} // namespace
+
+ItemListView::ItemListView(ItemListManager *list, RenameManager *rename,
+    GlobalDataModel *globalData, JQSandBoxManager *sandbox, QWidget *parent)
+    : QWidget(parent)
+    , m_list(list)
+    , m_rename(rename)
+    , m_globalData(globalData)
+{
+    setObjectName(QStringLiteral("itemListView"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_permissionGroup = new QWidget(this);
+    m_permissionGroup->setObjectName(QStringLiteral("permissionGroup"));
+    auto *permissionLayout = new QVBoxLayout(m_permissionGroup);
+    permissionLayout->setContentsMargins(0, 0, 0, 0);
+    permissionLayout->setSpacing(0);
+    m_permission = new PermissionCaution(rename, sandbox, m_permissionGroup);
+    m_permission->setMaximumHeight(280);
+    permissionLayout->addWidget(m_permission);
+    auto *divider = new QFrame(m_permissionGroup);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    permissionLayout->addWidget(divider);
+    layout->addWidget(m_permissionGroup);
+
+    m_table = new ItemTableView(list, rename, globalData, this);
+    m_table->installEventFilter(this);
+    layout->addWidget(m_table, 1);
+
+    // Overlays: siblings laid over the table, transparent to the mouse so
+    // drops and clicks reach the table; showing them never moves the rows.
+    m_dropHint = makeHint(QStringLiteral("dropHint"),
+        UiText::tr("ここにファイルまたはフォルダをドロップ"), true, this);
+    m_noTargets = makeHint(
+        QStringLiteral("noTargetsHint"), UiText::tr("処理対象がありません"), false, this);
+
+    m_addingPanel = makePanel(QStringLiteral("addingPanel"), this);
+    m_addingPanel->setMaximumWidth(360);
+    auto *adding = new QVBoxLayout(m_addingPanel);
+    m_addingCounting = new QWidget(m_addingPanel);
+    auto *counting = new QHBoxLayout(m_addingCounting);
+    counting->setContentsMargins(0, 0, 0, 0);
+    auto *spinner = new QProgressBar(m_addingCounting);
+    spinner->setRange(0, 0);
+    spinner->setMaximumWidth(60);
+    spinner->setTextVisible(false);
+    counting->addWidget(spinner);
+    auto *countingText = new QLabel(UiText::tr("アイテム追加の準備中…"), m_addingCounting);
+    counting->addWidget(countingText);
+    adding->addWidget(m_addingCounting);
+    m_addingText = new QLabel(m_addingPanel);
+    m_addingText->setObjectName(QStringLiteral("addingText"));
+    adding->addWidget(m_addingText);
+    m_addingBar = new QProgressBar(m_addingPanel);
+    m_addingBar->setObjectName(QStringLiteral("addingBar"));
+    m_addingBar->setTextVisible(false);
+    adding->addWidget(m_addingBar);
+
+    m_readyPanel = makePanel(QStringLiteral("readyPanel"), this);
+    auto *ready = new QHBoxLayout(m_readyPanel);
+    ready->setContentsMargins(10, 10, 10, 10);
+    ready->setSpacing(8);
+    auto *readySpinner = new QProgressBar(m_readyPanel);
+    readySpinner->setRange(0, 0);
+    readySpinner->setMaximumWidth(40);
+    readySpinner->setTextVisible(false);
+    ready->addWidget(readySpinner);
+    m_readyText = new QLabel(m_readyPanel);
+    m_readyText->setObjectName(QStringLiteral("readyText"));
+    ready->addWidget(m_readyText);
+
+    m_summary = new QLabel(this);
+    m_summary->setObjectName(QStringLiteral("statusSummary"));
+    m_summary->setFont(roleFont(FontRole::Subheadline));
+    auto *base = new QWidget(this);
+    base->setAutoFillBackground(true);
+    base->setBackgroundRole(QPalette::Window);
+    auto *statusBar
+        = new WindowStatusBar(Qt::AlignCenter, Qt::AlignCenter, true, base, m_summary, this);
+    statusBar->setObjectName(QStringLiteral("itemListStatusBar"));
+    layout->addWidget(statusBar);
+
+    m_searchField = new QLineEdit(this);
+    m_searchField->setObjectName(QStringLiteral("searchField"));
+    m_searchField->setPlaceholderText(UiText::tr("「変更前のアイテム名」でリスト内を検索"));
+    m_searchField->setAccessibleName(UiText::tr("「変更前のアイテム名」でリスト内を検索"));
+    m_searchField->setClearButtonEnabled(true);
+    m_searchField->setText(list->keywordFilterText());
+    m_searchField->hide();
+    // Every keystroke is the model's text at once; filtering waits for a pause.
+    connect(m_searchField, &QLineEdit::textChanged, this,
+        [this](const QString &text) { m_list->setKeywordFilterText(text); });
+    m_searchTimer = new QTimer(this);
+    m_searchTimer->setSingleShot(true);
+    m_searchTimer->setInterval(kSearchDelayMs);
+    connect(m_searchTimer, &QTimer::timeout, this, [this] { m_list->applyFilters(); });
+    connect(list, &ItemListManager::keywordFilterTextChanged, this, [this] {
+        if (m_searchField->text() != m_list->keywordFilterText())
+            m_searchField->setText(m_list->keywordFilterText());
+        scheduleSearch();
+    });
+    if (globalData) {
+        connect(globalData, &GlobalDataModel::requestsSearchFieldFocusChanged, this,
+            &ItemListView::applySearchFocusRequest);
+    }
+
+    connect(list, &ItemListManager::itemsChanged, this, &ItemListView::updateOverlays);
+    connect(list, &ItemListManager::itemsMasterChanged, this, &ItemListView::updateOverlays);
+    connect(list, &ItemListManager::selectionChanged, this, &ItemListView::updateSummary);
+    connect(
+        list, &ItemListManager::showsAddingProgressChanged, this, &ItemListView::updateAddingPanel);
+    connect(
+        list, &ItemListManager::addingItemsPhaseChanged, this, &ItemListView::updateAddingPanel);
+    // An add that ends brings the window forward, so a drop from another
+    // application leaves this one active.
+    connect(list, &ItemListManager::addingFinished, this, [this] {
+        if (QWidget *w = window(); w && w->isVisible()) {
+            w->raise();
+            w->activateWindow();
+        }
+    });
+    if (rename) {
+        connect(rename, &RenameManager::readyPhaseChanged, this, &ItemListView::updateReadyPanel);
+        connect(rename, &RenameManager::needPermissionUrlsChanged, this,
+            &ItemListView::updatePermission);
+    }
+    updateOverlays();
+    updateAddingPanel();
+    updateReadyPanel();
+    updatePermission();
+}
+
+bool ItemListView::isSearchPending() const
+{
+    return m_searchTimer->isActive();
+}
+
+void ItemListView::scheduleSearch()
+{
+    // A newer change cancels the pending one.
+    m_searchTimer->start();
+}
+
+void ItemListView::applySearchFocusRequest(bool requested)
+{
+    if (!requested)
+        return;
+    m_searchField->setFocus(Qt::ShortcutFocusReason);
+    m_searchField->selectAll();
+    m_globalData->setRequestsSearchFieldFocus(false);
+}
+
+QString ItemListView::summaryText() const
+{
+    return m_summary->text();
+}
+
+void ItemListView::updateSummary()
+{
+    const qint64 shown = m_list->items().size();
+    const qint64 selected = m_list->selection().size();
+    m_summary->setText(selected > 0
+            ? UiText::format(UiText::tr("%lld項目中の%lld項目を選択"), shown, selected)
+            : UiText::format(UiText::tr("%lld項目"), shown));
+}
+
+void ItemListView::updateOverlays()
+{
+    const bool noItems = m_list->itemsMaster().isEmpty();
+    m_dropHint->setVisible(noItems);
+    m_noTargets->setVisible(!noItems && m_list->items().isEmpty());
+    updateSummary();
+    placeOverlays();
+}
+
+void ItemListView::updateAddingPanel()
+{
+    const auto phase = m_list->addingItemsPhase();
+    using Kind = ItemListManager::AddingItemsPhase::Kind;
+    const bool shown = m_list->showsAddingProgress() && phase.kind != Kind::idle;
+    m_addingPanel->setVisible(shown);
+    m_addingCounting->setVisible(phase.kind == Kind::counting);
+    const bool processing = phase.kind == Kind::processing;
+    m_addingText->setVisible(processing);
+    m_addingBar->setVisible(processing);
+    if (processing) {
+        m_addingText->setText(
+            UiText::format(UiText::tr("%lld項目のアイテムを追加中…"), phase.current));
+        // The bar works in ints; large totals are scaled down together.
+        const qint64 scale = phase.total > 1000000 ? phase.total / 1000000 + 1 : 1;
+        m_addingBar->setRange(0, int(phase.total / scale));
+        m_addingBar->setValue(int(phase.current / scale));
+    }
+    placeOverlays();
+}
+
+void ItemListView::updateReadyPanel()
+{
+    const bool shown = m_rename && m_rename->readyPhase() != RenameManager::ReadyPhase::none;
+    m_readyPanel->setVisible(shown);
+    if (shown)
+        m_readyText->setText(RenameManager::rawValue(m_rename->readyPhase()));
+    placeOverlays();
+}
+
+void ItemListView::updatePermission()
+{
+    m_permissionGroup->setVisible(m_rename && !m_rename->needPermissionUrls().isEmpty());
+}
+
+void ItemListView::placeOverlays()
+{
+    const QRect area = m_table->geometry();
+    auto centre = [&area](QWidget *w, int maxWidth) {
+        if (!w->isVisibleTo(w->parentWidget()))
+            return;
+        const QSize hint = w->sizeHint();
+        const int width = std::min({ std::max(hint.width(), 0), maxWidth, area.width() });
+        const int height = w->hasHeightForWidth() ? w->heightForWidth(width) : hint.height();
+        QRect r(0, 0, width, height);
+        r.moveCenter(area.center());
+        w->setGeometry(r);
+        w->raise();
+    };
+    centre(m_dropHint, area.width());
+    centre(m_noTargets, area.width());
+    centre(m_addingPanel, 360);
+    // The ready panel stands in front of the adding panel.
+    centre(m_readyPanel, area.width());
+}
+
+void ItemListView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeOverlays();
+}
+
+bool ItemListView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeOverlays();
+    return QWidget::eventFilter(watched, event);
+}

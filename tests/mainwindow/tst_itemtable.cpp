@@ -1,0 +1,843 @@
+// The item table: the model over the engine's shown list, its header columns
+// from the stored column list, sorting through the engine, the selection as
+// the engine's id set, menus, drops and the marks of the rows.
+
+#include "engine/itemlistmanager.h"
+#include "enginesettle.h"
+#include "kit/popover.h"
+#include "kit/themecolors.h"
+#include "mainwindow/itemtable/datetexts.h"
+#include "mainwindow/itemtable/itemcolumns.h"
+#include "mainwindow/itemtable/itemtabledelegate.h"
+#include "mainwindow/itemtable/itemtablemodel.h"
+#include "mainwindow/itemtable/itemtableview.h"
+#include "mainwindow/itemtable/markpopover.h"
+#include "mainwindowfixture.h"
+#include "rules/settings/userdefaults.h"
+#include "testsupport.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+using ColumnType = ColumnSetting::ColumnType;
+using SortKey = ItemListManager::SortKey;
+using SortOrder = ItemListManager::SortOrder;
+
+Q_DECLARE_METATYPE(QList<ColumnSetting>)
+
+namespace {
+
+bool addAndSettle(ItemListManager *list, const QStringList &paths)
+{
+    QSignalSpy finished(list, &ItemListManager::addingFinished);
+    list->addItems(paths);
+    if (!finished.wait(30000))
+        return false;
+    testsupport::settleEngine(*createAppServices().rename);
+    return !list->isAdding();
+}
+
+QStringList shownNames(const ItemListManager *list)
+{
+    QStringList out;
+    for (const ItemModel &item : list->items())
+        out.append(item.previousName);
+    return out;
+}
+
+// The names in the table's rows, read through the model.
+QStringList rowNames(const QAbstractItemModel *model)
+{
+    QStringList out;
+    const int column = ItemTableModel::columnOf(ColumnType::previousName);
+    for (int row = 0; row < model->rowCount(); ++row)
+        out.append(model->index(row, column).data().toString());
+    return out;
+}
+
+QList<ColumnType> visualOrder(const QHeaderView *header)
+{
+    QList<ColumnType> out;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (header->isSectionHidden(logical))
+            continue;
+        if (const auto type = ItemTableModel::typeOf(logical))
+            out.append(*type);
+    }
+    return out;
+}
+
+ColumnSetting column(ColumnType type, bool visible, double width)
+{
+    return ColumnSetting { type, visible, width };
+}
+
+// Drag events with real mime data, delivered to the table's viewport.
+struct DropResult {
+    bool enterAccepted = false;
+    bool dropAccepted = false;
+};
+
+DropResult dropOn(ItemTableView *table, QMimeData *mime)
+{
+    QWidget *viewport = table->viewport();
+    const QPoint pos = viewport->rect().center();
+    DropResult result;
+    QDragEnterEvent enter(
+        pos, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    result.enterAccepted = enter.isAccepted();
+    if (!result.enterAccepted)
+        return result;
+    QDragMoveEvent move(pos, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QDropEvent drop(
+        QPointF(pos), Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    result.dropAccepted = drop.isAccepted();
+    return result;
+}
+
+} // namespace
+
+class TestItemTable : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void modelFollowsAddRemoveFilterAndSort();
+    void headerClicksSortThroughTheEngine_data();
+    void headerClicksSortThroughTheEngine();
+    void storedColumnsAreRepaired_data();
+    void storedColumnsAreRepaired();
+    void storedColumnsSurviveRestart();
+    void widthsLoadAsStoredUnlessDamaged_data();
+    void widthsLoadAsStoredUnlessDamaged();
+    void dividerDragsAreClampedAndStored_data();
+    void dividerDragsAreClampedAndStored();
+    void showHideMoveAreHeaderOperations();
+    void headerMenuTogglesColumns();
+    void selectionIsTheEngineIdSet();
+    void rowMenuActsOnClickedRowOrSelection();
+    void dropsAddFileUrlsInOrder_data();
+    void dropsAddFileUrlsInOrder();
+    void dropsAreRefusedWhileDisabled();
+    void rowDragMovesRowsWhenAllowed();
+    void marksShowTheirSymbols_data();
+    void marksShowTheirSymbols();
+    void markPopoverExplainsAndReveals();
+    void datesTakeTheWidestFormThatFits();
+    void inPlaceChangesAreOneDataChanged();
+
+private:
+    ItemListManager *list() const { return m_services.itemList; }
+    std::unique_ptr<ItemTableView> makeTable();
+    QStringList makeFiles(const QStringList &names);
+
+    AppServices m_services = testsupport::sharedServices();
+    std::unique_ptr<testsupport::TempDir> m_dir;
+};
+
+void TestItemTable::init()
+{
+    m_dir = std::make_unique<testsupport::TempDir>();
+    list()->removeAllItems();
+    list()->setKeywordFilterText(QString());
+    list()->setTargetKind(ItemListManager::TargetKind::all);
+    list()->setTypeFilterUTType(QString());
+    list()->setDepthOfFolder(-1);
+    list()->setCanDragItemRow(false);
+    list()->setSortDescriptors({ { SortKey::addedNum, SortOrder::forward } });
+    list()->setColumns({});
+    m_services.rename->setIsAlwaysCheckProblem(true);
+    RenameManagerTestAccess::setRenamePhase(
+        *m_services.rename, RenameManager::RenamePhase::confirm);
+    m_services.globalData->setIsPresentedConfirmRunRename(false);
+    testsupport::settleEngine(*m_services.rename);
+}
+
+void TestItemTable::cleanup()
+{
+    list()->removeAllItems();
+    testsupport::settleEngine(*m_services.rename);
+}
+
+std::unique_ptr<ItemTableView> TestItemTable::makeTable()
+{
+    auto table = std::make_unique<ItemTableView>(
+        m_services.itemList, m_services.rename, m_services.globalData);
+    table->resize(1000, 400);
+    return table;
+}
+
+QStringList TestItemTable::makeFiles(const QStringList &names)
+{
+    QStringList out;
+    for (const QString &name : names)
+        out.append(m_dir->makeFile(name, name.toUtf8()));
+    return out;
+}
+
+void TestItemTable::modelFollowsAddRemoveFilterAndSort()
+{
+    auto table = makeTable();
+    QAbstractItemModelTester tester(
+        table->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(table->model()->rowCount(), 0);
+
+    QVERIFY(addAndSettle(list(), makeFiles({ "c.txt", "a.txt", "b.jpg", "d.txt" })));
+    QCOMPARE(rowNames(table->model()), QStringList({ "c.txt", "a.txt", "b.jpg", "d.txt" }));
+    const int newName = ItemTableModel::columnOf(ColumnType::newName);
+    QCOMPARE(table->model()->index(0, newName).data().toString(), list()->items().at(0).newName);
+    QCOMPARE(table->model()->index(2, 0).data(ItemTableModel::ItemIdRole).toUuid(),
+        list()->items().at(2).id);
+
+    // Filtering is the engine's: the model shows what the list shows.
+    list()->setKeywordFilterText(QStringLiteral("a"));
+    list()->applyFilters();
+    testsupport::settleEngine(*m_services.rename);
+    QCOMPARE(rowNames(table->model()), QStringList({ "a.txt" }));
+    list()->setKeywordFilterText(QString());
+    list()->applyFilters();
+    testsupport::settleEngine(*m_services.rename);
+    QCOMPARE(table->model()->rowCount(), 4);
+
+    table->sortColumnTapped(ColumnType::previousName);
+    testsupport::settleEngine(*m_services.rename);
+    QCOMPARE(rowNames(table->model()), QStringList({ "a.txt", "b.jpg", "c.txt", "d.txt" }));
+
+    list()->removeItems({ list()->items().at(1).id });
+    testsupport::settleEngine(*m_services.rename);
+    QCOMPARE(rowNames(table->model()), QStringList({ "a.txt", "c.txt", "d.txt" }));
+    list()->removeAllItems();
+    QCOMPARE(table->model()->rowCount(), 0);
+}
+
+void TestItemTable::headerClicksSortThroughTheEngine_data()
+{
+    QTest::addColumn<QList<int>>("clicks"); // column types, in order
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("ascending");
+
+    const int prev = int(ColumnType::previousName);
+    const int path = int(ColumnType::itemPath);
+    QTest::newRow("one click ascends") << QList<int> { prev } << int(SortKey::previousName) << true;
+    QTest::newRow("second click descends")
+        << QList<int> { prev, prev } << int(SortKey::previousName) << false;
+    QTest::newRow("third click ascends again")
+        << QList<int> { prev, prev, prev } << int(SortKey::previousName) << true;
+    QTest::newRow("another column starts ascending")
+        << QList<int> { prev, prev, path } << int(SortKey::path) << true;
+    QTest::newRow("new name column does not sort")
+        << QList<int> { int(ColumnType::newName) } << int(SortKey::addedNum) << true;
+}
+
+void TestItemTable::headerClicksSortThroughTheEngine()
+{
+    QFETCH(QList<int>, clicks);
+    QFETCH(int, key);
+    QFETCH(bool, ascending);
+    QList<ColumnSetting> columns = ItemColumns::defaultColumns();
+    for (ColumnSetting &c : columns)
+        c.isVisible = true;
+    list()->setColumns(columns);
+    QVERIFY(addAndSettle(list(), makeFiles({ "b.txt", "c.txt", "a.txt" })));
+    auto table = makeTable();
+    table->show();
+    QAbstractItemModelTester tester(
+        table->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QHeaderView *header = table->horizontalHeader();
+
+    // Default: order added, ascending, shown on the "追加順" header.
+    const int addedSection = ItemTableModel::columnOf(ColumnType::addedAt);
+    QCOMPARE(header->sortIndicatorSection(), addedSection);
+    QCOMPARE(table->model()
+                 ->headerData(addedSection, Qt::Horizontal, Qt::AccessibleDescriptionRole)
+                 .toString(),
+        QStringLiteral("昇順"));
+
+    for (int type : clicks) {
+        const int section = ItemTableModel::columnOf(ColumnType(type));
+        const QRect r(header->sectionViewportPosition(section), 0, header->sectionSize(section),
+            header->height());
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, r.center());
+        testsupport::settleEngine(*m_services.rename);
+    }
+    QCOMPARE(int(list()->currentSortKey()), key);
+    QCOMPARE(list()->sortDescriptors().first().order == SortOrder::forward, ascending);
+
+    int activeSection = -1;
+    for (ColumnType t : ColumnSetting::allColumnTypes()) {
+        if (ColumnSetting::sortKeyNumber(t) == key)
+            activeSection = ItemTableModel::columnOf(t);
+    }
+    QCOMPARE(header->sortIndicatorSection(), activeSection);
+    QCOMPARE(header->sortIndicatorOrder(), ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    QVERIFY(table->model()
+                ->headerData(activeSection, Qt::Horizontal, Qt::FontRole)
+                .value<QFont>()
+                .bold());
+    QCOMPARE(table->model()
+                 ->headerData(activeSection, Qt::Horizontal, Qt::AccessibleDescriptionRole)
+                 .toString(),
+        ascending ? QStringLiteral("昇順") : QStringLiteral("降順"));
+    for (ColumnType t : ColumnSetting::allColumnTypes()) {
+        const int s = ItemTableModel::columnOf(t);
+        if (s != activeSection && ColumnSetting::sortKeyNumber(t) != ColumnSetting::kSortKeyNone)
+            QCOMPARE(table->model()
+                         ->headerData(s, Qt::Horizontal, Qt::AccessibleDescriptionRole)
+                         .toString(),
+                QStringLiteral("並べ替えなし"));
+    }
+
+    // The rows follow the engine's order.
+    QCOMPARE(rowNames(table->model()), shownNames(list()));
+    if (key == int(SortKey::previousName))
+        QCOMPARE(shownNames(list()),
+            ascending ? QStringList({ "a.txt", "b.txt", "c.txt" })
+                      : QStringList({ "c.txt", "b.txt", "a.txt" }));
+}
+
+void TestItemTable::storedColumnsAreRepaired_data()
+{
+    QTest::addColumn<QList<ColumnSetting>>("stored");
+    QTest::addColumn<QList<ColumnSetting>>("expected");
+
+    QTest::newRow("nothing stored gives the defaults")
+        << QList<ColumnSetting>() << ItemColumns::defaultColumns();
+    QTest::newRow("missing types appended, hidden name column shown")
+        << QList<ColumnSetting> { column(ColumnType::itemPath, true, 300),
+               column(ColumnType::previousName, false, 250),
+               column(ColumnType::newName, true, 210) }
+        << QList<ColumnSetting> { column(ColumnType::itemPath, true, 300),
+               column(ColumnType::previousName, true, 250), column(ColumnType::newName, true, 210),
+               column(ColumnType::thumbnail, false, 96), column(ColumnType::createdAt, false, 160),
+               column(ColumnType::modifiedAt, false, 160), column(ColumnType::addedAt, false, 60),
+               column(ColumnType::shootingAt, false, 160) };
+    QTest::newRow("a type listed twice keeps its first entry")
+        << QList<ColumnSetting> { column(ColumnType::addedAt, true, 70),
+               column(ColumnType::previousName, true, 200), column(ColumnType::addedAt, false, 90),
+               column(ColumnType::newName, true, 200) }
+        << QList<ColumnSetting> { column(ColumnType::addedAt, true, 70),
+               column(ColumnType::previousName, true, 200), column(ColumnType::newName, true, 200),
+               column(ColumnType::thumbnail, false, 96), column(ColumnType::createdAt, false, 160),
+               column(ColumnType::modifiedAt, false, 160),
+               column(ColumnType::shootingAt, false, 160),
+               column(ColumnType::itemPath, false, 200) };
+}
+
+void TestItemTable::storedColumnsAreRepaired()
+{
+    QFETCH(QList<ColumnSetting>, stored);
+    QFETCH(QList<ColumnSetting>, expected);
+    list()->setColumns(stored);
+    auto table = makeTable();
+    QCOMPARE(list()->columns(), expected);
+    QCOMPARE(columnsettings::loadListColumns().value_or(QList<ColumnSetting>()), expected);
+    QList<ColumnType> visible;
+    for (const ColumnSetting &c : expected) {
+        if (c.isVisible)
+            visible.append(c.columnType);
+    }
+    QCOMPARE(visualOrder(table->horizontalHeader()), visible);
+    // The mark column always stands first.
+    QCOMPARE(table->horizontalHeader()->logicalIndex(0), int(ItemTableModel::kMarkColumn));
+}
+
+void TestItemTable::storedColumnsSurviveRestart()
+{
+    {
+        auto table = makeTable();
+        QList<ColumnSetting> columns = list()->columns();
+        columns.move(7, 0); // the path column first
+        columns[0].isVisible = true;
+        columns[0].width = 333;
+        list()->setColumns(columns);
+    }
+    // A new list reads what the last one stored; a new table shows it.
+    ItemListManager restarted;
+    ItemTableView table(&restarted, nullptr, nullptr);
+    QCOMPARE(restarted.columns().first(), column(ColumnType::itemPath, true, 333));
+    QCOMPARE(visualOrder(table.horizontalHeader()).first(), ColumnType::itemPath);
+    QCOMPARE(
+        table.horizontalHeader()->sectionSize(ItemTableModel::columnOf(ColumnType::itemPath)), 333);
+
+    // Damaged stored data: the defaults, nothing crashes.
+    UserDefaults::save(UserDefaults::standard(),
+        QString::fromLatin1(columnsettings::kListColumnsKey), QByteArray("{not json"));
+    ItemListManager damaged;
+    ItemTableView damagedTable(&damaged, nullptr, nullptr);
+    QCOMPARE(damaged.columns(), ItemColumns::defaultColumns());
+}
+
+void TestItemTable::widthsLoadAsStoredUnlessDamaged_data()
+{
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<int>("shown");
+    // Thumbnail column: default 96, drag limits 80..128.
+    QTest::newRow("in range") << 100.0 << 100;
+    QTest::newRow("above the drag limit loads unchanged") << 140.0 << 140;
+    QTest::newRow("below the drag limit loads unchanged") << 20.0 << 20;
+    QTest::newRow("negative") << -5.0 << 96;
+    QTest::newRow("zero") << 0.0 << 96;
+    QTest::newRow("absurd") << 1e12 << 96;
+    QTest::newRow("not finite") << double(INFINITY) << 96;
+}
+
+void TestItemTable::widthsLoadAsStoredUnlessDamaged()
+{
+    QFETCH(double, stored);
+    QFETCH(int, shown);
+    QList<ColumnSetting> columns = ItemColumns::defaultColumns();
+    columns[0] = column(ColumnType::thumbnail, true, stored);
+    list()->setColumns(columns);
+    auto table = makeTable();
+    QCOMPARE(
+        table->horizontalHeader()->sectionSize(ItemTableModel::columnOf(ColumnType::thumbnail)),
+        shown);
+    // Loading never rewrites the stored width.
+    const double kept = list()->columns().at(0).width;
+    QVERIFY(kept == stored || (std::isnan(kept) && std::isnan(stored)));
+}
+
+void TestItemTable::dividerDragsAreClampedAndStored_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("dragTo");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("previous name cannot go below 200")
+        << int(ColumnType::previousName) << 50 << 200;
+    QTest::newRow("order added stops at 120") << int(ColumnType::addedAt) << 300 << 120;
+    QTest::newRow("path widens to 700") << int(ColumnType::itemPath) << 700 << 700;
+    QTest::newRow("created stops at 90") << int(ColumnType::createdAt) << 10 << 90;
+}
+
+void TestItemTable::dividerDragsAreClampedAndStored()
+{
+    QFETCH(int, type);
+    QFETCH(int, dragTo);
+    QFETCH(int, expected);
+    QList<ColumnSetting> columns = ItemColumns::defaultColumns();
+    for (ColumnSetting &c : columns)
+        c.isVisible = true;
+    list()->setColumns(columns);
+    auto table = makeTable();
+    const int section = ItemTableModel::columnOf(ColumnType(type));
+    table->horizontalHeader()->resizeSection(section, dragTo);
+    QCOMPARE(table->horizontalHeader()->sectionSize(section), expected);
+    const QList<ColumnSetting> stored
+        = columnsettings::loadListColumns().value_or(QList<ColumnSetting>());
+    QCOMPARE(stored.size(), 8);
+    for (const ColumnSetting &c : stored) {
+        if (c.columnType == ColumnType(type))
+            QCOMPARE(c.width, double(expected));
+    }
+}
+
+void TestItemTable::showHideMoveAreHeaderOperations()
+{
+    auto table = makeTable();
+    QVERIFY(addAndSettle(list(), makeFiles({ "a.txt", "b.txt" })));
+    QSignalSpy resets(table->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy columnsMoved(table->model(), &QAbstractItemModel::columnsMoved);
+    const int columnCount = table->model()->columnCount();
+
+    QList<ColumnSetting> columns = list()->columns();
+    columns.move(2, 0); // new name first
+    for (ColumnSetting &c : columns) {
+        if (c.columnType == ColumnType::createdAt || c.columnType == ColumnType::addedAt)
+            c.isVisible = true;
+    }
+    list()->setColumns(columns);
+    QCOMPARE(visualOrder(table->horizontalHeader()),
+        QList<ColumnType>({ ColumnType::newName, ColumnType::previousName, ColumnType::createdAt,
+            ColumnType::addedAt }));
+    QCOMPARE(table->model()->columnCount(), columnCount);
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(columnsMoved.count(), 0);
+
+    // A header drag writes the new order back.
+    QHeaderView *header = table->horizontalHeader();
+    header->moveSection(header->visualIndex(ItemTableModel::columnOf(ColumnType::addedAt)), 1);
+    QCOMPARE(list()->columns().first().columnType, ColumnType::addedAt);
+    // The mark column cannot be moved away from the front.
+    header->moveSection(0, 3);
+    QCOMPARE(header->logicalIndex(0), int(ItemTableModel::kMarkColumn));
+}
+
+void TestItemTable::headerMenuTogglesColumns()
+{
+    auto table = makeTable();
+    std::unique_ptr<QMenu> menu(table->buildHeaderMenu(nullptr));
+    const QList<QAction *> actions = menu->actions();
+    QCOMPARE(actions.size(), 10); // eight toggles, a separator, the chooser
+    QStringList titles;
+    for (int i = 0; i < 8; ++i)
+        titles.append(actions.at(i)->text());
+    QCOMPARE(titles,
+        QStringList({ "サムネイル", "変更前", "変更後", "作成日", "変更日", "追加順",
+            "撮影日（読み込める場合）", "パス" }));
+    QVERIFY(!actions.at(1)->isEnabled());
+    QVERIFY(!actions.at(2)->isEnabled());
+    QVERIFY(actions.at(8)->isSeparator());
+    QCOMPARE(actions.at(9)->objectName(), QStringLiteral("openColumnReorder"));
+    QSignalSpy chooser(table.get(), &ItemTableView::columnChooserRequested);
+    actions.at(9)->trigger();
+    QCOMPARE(chooser.count(), 1);
+
+    QVERIFY(!actions.at(3)->isChecked());
+    actions.at(3)->trigger();
+    QVERIFY(list()->columns().at(3).isVisible);
+    QVERIFY(!table->horizontalHeader()->isSectionHidden(
+        ItemTableModel::columnOf(ColumnType::createdAt)));
+    actions.at(3)->trigger();
+    QVERIFY(table->horizontalHeader()->isSectionHidden(
+        ItemTableModel::columnOf(ColumnType::createdAt)));
+}
+
+void TestItemTable::selectionIsTheEngineIdSet()
+{
+    auto table = makeTable();
+    QVERIFY(addAndSettle(list(), makeFiles({ "c.txt", "a.txt", "b.txt", "d.txt", "e.txt" })));
+    const QList<ItemModel> items = list()->items();
+
+    // View to engine.
+    table->selectionModel()->select(
+        QItemSelection(table->model()->index(1, 0),
+            table->model()->index(2, table->model()->columnCount() - 1)),
+        QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(list()->selection(), QSet<QUuid>({ items.at(1).id, items.at(2).id }));
+
+    // Engine to view, as a delta.
+    list()->setSelection({ items.at(1).id, items.at(4).id });
+    QCOMPARE(table->selectionModel()->selectedRows().size(), 2);
+    QVERIFY(table->selectionModel()->isRowSelected(4, {}));
+    QVERIFY(!table->selectionModel()->isRowSelected(2, {}));
+
+    // A sort keeps the selected items selected at their new rows.
+    table->sortColumnTapped(ColumnType::previousName);
+    testsupport::settleEngine(*m_services.rename);
+    QSet<QUuid> viewIds;
+    for (const QModelIndex &row : table->selectionModel()->selectedRows())
+        viewIds.insert(row.data(ItemTableModel::ItemIdRole).toUuid());
+    QCOMPARE(viewIds, QSet<QUuid>({ items.at(1).id, items.at(4).id }));
+
+    table->selectAll();
+    QCOMPARE(list()->selection().size(), 5);
+    table->clearSelection();
+    QVERIFY(list()->selection().isEmpty());
+}
+
+void TestItemTable::rowMenuActsOnClickedRowOrSelection()
+{
+    auto table = makeTable();
+    table->show();
+    QVERIFY(QTest::qWaitForWindowExposed(table.get()));
+    QVERIFY(addAndSettle(list(), makeFiles({ "a.txt", "b.txt", "c.txt", "d.txt" })));
+    const QList<ItemModel> items = list()->items();
+    const int nameColumn = ItemTableModel::columnOf(ColumnType::previousName);
+    auto rowPos = [&](int row) {
+        return table->visualRect(table->model()->index(row, nameColumn)).center();
+    };
+
+    // Outside every row: only the add command.
+    QVERIFY(table->contextIds(QPoint(5, table->viewport()->height() - 2)).isEmpty());
+    std::unique_ptr<QMenu> empty(table->buildRowMenu({}, nullptr));
+    QCOMPARE(empty->actions().size(), 1);
+    QCOMPARE(empty->actions().first()->objectName(), QStringLiteral("add"));
+    empty->actions().first()->trigger();
+    QVERIFY(m_services.globalData->isPresentedFileImporter());
+    m_services.globalData->setIsPresentedFileImporter(false);
+
+    list()->setSelection({ items.at(0).id, items.at(1).id, items.at(2).id });
+    QCOMPARE(table->contextIds(rowPos(1)).size(), 3);
+    QCOMPARE(table->contextIds(rowPos(3)), QSet<QUuid>({ items.at(3).id }));
+
+    std::unique_ptr<QMenu> menu(table->buildRowMenu(table->contextIds(rowPos(1)), nullptr));
+    const QList<QAction *> actions = menu->actions();
+    QCOMPARE(actions.first()->text(), QStringLiteral("3項目"));
+    QAction *reveal = menu->findChild<QAction *>(QStringLiteral("showInFinder"));
+    QAction *remove = menu->findChild<QAction *>(QStringLiteral("remove"));
+    QVERIFY(reveal && remove);
+    QSignalSpy revealed(table.get(), &ItemTableView::revealRequested);
+    reveal->trigger();
+    QCOMPARE(revealed.count(), 1);
+    QCOMPARE(revealed.first().first().toStringList().size(), 3);
+    remove->trigger();
+    testsupport::settleEngine(*m_services.rename);
+    QCOMPARE(shownNames(list()), QStringList({ "d.txt" }));
+    QVERIFY(list()->selection().isEmpty());
+}
+
+void TestItemTable::dropsAddFileUrlsInOrder_data()
+{
+    QTest::addColumn<QStringList>("dropped"); // relative names, or full web URLs
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QStringList>("listed");
+
+    QTest::newRow("three files in drop order") << QStringList { "c.txt", "a.txt", "b.txt" } << true
+                                               << QStringList { "c.txt", "a.txt", "b.txt" };
+    QTest::newRow("a folder and a file")
+        << QStringList { "folder", "a.txt" } << true << QStringList { "folder", "a.txt" };
+    QTest::newRow("web links only are refused") << QStringList { "https://example.org/a.txt",
+        "https://example.org/b" } << false << QStringList {};
+    QTest::newRow("web links among files are left out") << QStringList { "https://example.org/x",
+        "b.txt", "a.txt" } << true << QStringList { "b.txt", "a.txt" };
+}
+
+void TestItemTable::dropsAddFileUrlsInOrder()
+{
+    QFETCH(QStringList, dropped);
+    QFETCH(bool, accepted);
+    QFETCH(QStringList, listed);
+    makeFiles({ "a.txt", "b.txt", "c.txt" });
+    m_dir->makeDir(QStringLiteral("folder"));
+    auto table = makeTable();
+    QList<QUrl> urls;
+    for (const QString &d : dropped)
+        urls.append(d.contains(u':') ? QUrl(d) : QUrl::fromLocalFile(m_dir->filePath(d)));
+    QMimeData mime;
+    mime.setUrls(urls);
+    QSignalSpy finished(list(), &ItemListManager::addingFinished);
+    const DropResult result = dropOn(table.get(), &mime);
+    QCOMPARE(result.enterAccepted, accepted);
+    QCOMPARE(result.dropAccepted, accepted);
+    QVERIFY(!table->isDropTargeted());
+    if (accepted) {
+        QVERIFY(finished.wait(30000));
+        testsupport::settleEngine(*m_services.rename);
+    }
+    QCOMPARE(finished.count(), accepted ? 1 : 0);
+    QCOMPARE(shownNames(list()), listed);
+}
+
+void TestItemTable::dropsAreRefusedWhileDisabled()
+{
+    m_dir->makeFile(QStringLiteral("a.txt"));
+    auto table = makeTable();
+    QMimeData mime;
+    mime.setUrls({ QUrl::fromLocalFile(m_dir->filePath(QStringLiteral("a.txt"))) });
+
+    m_services.globalData->setIsPresentedConfirmRunRename(true);
+    QVERIFY(!table->isDropEnabled());
+    QVERIFY(!dropOn(table.get(), &mime).enterAccepted);
+    m_services.globalData->setIsPresentedConfirmRunRename(false);
+
+    RenameManagerTestAccess::setRenamePhase(
+        *m_services.rename, RenameManager::RenamePhase::mainRename);
+    QVERIFY(!dropOn(table.get(), &mime).enterAccepted);
+    RenameManagerTestAccess::setRenamePhase(
+        *m_services.rename, RenameManager::RenamePhase::confirm);
+
+    // The hover highlight comes and goes with the drag.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(table->viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QVERIFY(table->isDropTargeted());
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(table->viewport(), &leave);
+    QVERIFY(!table->isDropTargeted());
+    QVERIFY(list()->itemsMaster().isEmpty());
+}
+
+void TestItemTable::rowDragMovesRowsWhenAllowed()
+{
+    auto table = makeTable();
+    table->show();
+    QVERIFY(QTest::qWaitForWindowExposed(table.get()));
+    QVERIFY(addAndSettle(list(), makeFiles({ "a.txt", "b.txt", "c.txt" })));
+    QVERIFY(!table->dragEnabled());
+    QVERIFY(!(table->model()->flags(table->model()->index(0, 1)) & Qt::ItemIsDragEnabled));
+    list()->setCanDragItemRow(true);
+    QVERIFY(table->dragEnabled());
+
+    QVERIFY(table->model()->flags(table->model()->index(0, 1)) & Qt::ItemIsDragEnabled);
+
+    // A row drag carries the rows and their files (for other applications).
+    std::unique_ptr<QMimeData> mime(
+        table->model()->mimeData({ table->model()->index(0, 1), table->model()->index(0, 2) }));
+    QCOMPARE(mime->urls(), QList<QUrl>({ QUrl::fromLocalFile(list()->items().at(0).path) }));
+    QCOMPARE(ItemTableModel::rowsFromMime(mime.get()), QList<int>({ 0 }));
+    // Dropped from outside the table, the private row format is refused.
+    QVERIFY(!dropOn(table.get(), mime.get()).enterAccepted);
+
+    // The drop itself hands the rows to the list's own move.
+    list()->commitDisplayedOrder({ 0 }, 3);
+    testsupport::settleEngine(*m_services.rename);
+    QCOMPARE(shownNames(list()), QStringList({ "b.txt", "c.txt", "a.txt" }));
+    // A row drag clears the sort: no header is active.
+    QCOMPARE(list()->currentSortKey(), SortKey::none);
+    QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), -1);
+}
+
+void TestItemTable::marksShowTheirSymbols_data()
+{
+    QTest::addColumn<QString>("newName"); // "=" keeps the name
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<bool>("alwaysCheck");
+    QTest::addColumn<QString>("symbol");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("unchanged") << "=" << true << true << "equal.circle"
+                               << int(ItemStatus::noChange);
+    QTest::newRow("colon") << "a:b.txt" << true << true << "exclamationmark.circle"
+                           << int(ItemStatus::containsColon);
+    QTest::newRow("missing file") << "x.txt" << false << true << "questionmark.circle"
+                                  << int(ItemStatus::notExists);
+    QTest::newRow("ok while checking") << "x.txt" << true << true << "" << int(ItemStatus::ok);
+    QTest::newRow("ok while not checking")
+        << "x.txt" << true << false << "checkmark.circle.trianglebadge.exclamationmark"
+        << int(ItemStatus::ok);
+}
+
+void TestItemTable::marksShowTheirSymbols()
+{
+    QFETCH(QString, newName);
+    QFETCH(bool, exists);
+    QFETCH(bool, alwaysCheck);
+    QFETCH(QString, symbol);
+    QFETCH(int, status);
+    auto table = makeTable();
+    QVERIFY(addAndSettle(list(), makeFiles({ "a.txt" })));
+    m_services.rename->setIsAlwaysCheckProblem(alwaysCheck);
+    list()->updateShownItems([&](ItemModel &item) {
+        item.newName = newName == QLatin1String("=") ? item.previousName : newName;
+        item.isExists = exists;
+        item.isDuplicateAfterChange = false;
+        return true;
+    });
+    const QModelIndex mark = table->model()->index(0, ItemTableModel::kMarkColumn);
+    QCOMPARE(mark.data(ItemTableModel::StatusSymbolRole).toString(), symbol);
+    QCOMPARE(mark.data(ItemTableModel::StatusRole).toInt(), status);
+    const QString accessible = mark.data(Qt::AccessibleTextRole).toString();
+    if (ItemStatus(status) != ItemStatus::ok)
+        QCOMPARE(accessible, itemStatusMessage(ItemStatus(status)));
+    else
+        QCOMPARE(accessible,
+            alwaysCheck ? QStringLiteral("潜在的な問題はありません")
+                        : QStringLiteral("潜在的な問題は検査されていません"));
+    // Pink for problems, grey for unchanged names, the text colour for ok.
+    const QColor colour = ItemTableDelegate::statusColor(ItemStatus(status), table->palette());
+    if (ItemStatus(status) == ItemStatus::ok)
+        QCOMPARE(colour, table->palette().color(QPalette::Text));
+    else if (ItemStatus(status) == ItemStatus::noChange)
+        QCOMPARE(colour, ThemeColors::secondaryText());
+    else
+        QCOMPARE(colour, ThemeColors::statusError());
+    m_services.rename->setIsAlwaysCheckProblem(true);
+}
+
+void TestItemTable::markPopoverExplainsAndReveals()
+{
+    auto table = makeTable();
+    table->show();
+    QVERIFY(QTest::qWaitForWindowExposed(table.get()));
+    QVERIFY(addAndSettle(list(), makeFiles({ "a.txt" })));
+    list()->updateShownItems([](ItemModel &item) {
+        item.newName = QStringLiteral("a:b.txt");
+        return true;
+    });
+    // A click on the mark opens the popover and leaves the selection alone.
+    const QRect markRect = table->visualRect(table->model()->index(0, ItemTableModel::kMarkColumn));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, markRect.center());
+    QVERIFY(table->markPopover());
+    QTRY_VERIFY(table->markPopover()->isVisible());
+    QVERIFY(list()->selection().isEmpty());
+    auto *content = qobject_cast<MarkPopoverContent *>(table->markPopover()->content());
+    QVERIFY(content);
+    QCOMPARE(content->symbolName(), QStringLiteral("exclamationmark.circle"));
+    QCOMPARE(content->findChild<QLabel *>(QStringLiteral("markMessage"))->text(),
+        itemStatusMessage(ItemStatus::containsColon));
+    QCOMPARE(content->findChild<QLabel *>(QStringLiteral("markPath"))->text(),
+        list()->items().first().path);
+    QSignalSpy revealed(table.get(), &ItemTableView::revealRequested);
+    content->findChild<QPushButton *>(QStringLiteral("showInFinder"))->click();
+    QCOMPARE(revealed.count(), 1);
+    QCOMPARE(
+        revealed.first().first().toStringList(), QStringList({ list()->items().first().path }));
+    table->markPopover()->close();
+
+    // With checks off an ok item explains that it was not checked.
+    m_services.rename->setIsAlwaysCheckProblem(false);
+    list()->updateShownItems([](ItemModel &item) {
+        item.newName = QStringLiteral("b.txt");
+        item.isDuplicateAfterChange = false;
+        return true;
+    });
+    table->showMarkPopover(0);
+    content = qobject_cast<MarkPopoverContent *>(table->markPopover()->content());
+    QCOMPARE(content->symbolName(), ItemTableModel::uncheckedSymbol());
+    QVERIFY(content->findChild<QLabel *>(QStringLiteral("markExplanation")));
+    m_services.rename->setIsAlwaysCheckProblem(true);
+}
+
+void TestItemTable::datesTakeTheWidestFormThatFits()
+{
+    const QDateTime date(QDate(2024, 3, 5), QTime(15, 4, 5, 123));
+    const auto forms = DateTexts::dateForms(date);
+    QVERIFY(!forms[0].isEmpty() && !forms[1].isEmpty() && !forms[2].isEmpty());
+    QVERIFY(forms[0].size() > forms[2].size());
+    const QFontMetrics metrics(QApplication::font());
+    const QStringList list { forms[0], forms[1], forms[2] };
+    QCOMPARE(ItemTableDelegate::fittedText(list, metrics, 2000), forms[0]);
+    QCOMPARE(ItemTableDelegate::fittedText(list, metrics, metrics.horizontalAdvance(forms[1])),
+        forms[1]);
+    QCOMPARE(ItemTableDelegate::fittedText(list, metrics, metrics.horizontalAdvance(forms[2])),
+        forms[2]);
+    // Too narrow for all: the shortest, elided by the painter.
+    QCOMPARE(ItemTableDelegate::fittedText(list, metrics, 3), forms[2]);
+
+    // The shooting forms carry the milliseconds after the time.
+    const auto shooting = DateTexts::shootingForms(date);
+    QVERIFY2(shooting[0].endsWith(QStringLiteral(".123")), qPrintable(shooting[0]));
+    QVERIFY2(shooting[1].endsWith(QStringLiteral(".123")), qPrintable(shooting[1]));
+    QVERIFY(shooting[0].contains(QStringLiteral("4:05"))); // to the second
+    QVERIFY(!shooting[1].contains(QStringLiteral("4:05"))); // to the minute
+    QVERIFY(!shooting[2].contains(u'.') || shooting[2] == forms[2]);
+}
+
+void TestItemTable::inPlaceChangesAreOneDataChanged()
+{
+    auto table = makeTable();
+    QAbstractItemModelTester tester(
+        table->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QVERIFY(addAndSettle(list(), makeFiles({ "a.txt", "b.txt", "c.txt", "d.txt" })));
+    QSignalSpy changed(table->model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy resets(table->model(), &QAbstractItemModel::modelReset);
+    int calls = 0;
+    list()->updateShownItems([&calls](ItemModel &item) {
+        ++calls;
+        if (calls == 2 || calls == 3) {
+            item.newName = QStringLiteral("n") + item.previousName;
+            return true;
+        }
+        return false;
+    });
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().at(0).toModelIndex().row(), 1);
+    QCOMPARE(changed.first().at(1).toModelIndex().row(), 2);
+    QCOMPARE(
+        table->model()->index(1, ItemTableModel::columnOf(ColumnType::newName)).data().toString(),
+        QStringLiteral("nb.txt"));
+}
+
+BRISALO_WIDGET_TEST_MAIN(TestItemTable)
+#include "tst_itemtable.moc"
