@@ -16,8 +16,11 @@
 #include "kit/appearance.h"
 #include "kit/whatsnew.h"
 #include "mainwindow/commands/commandplacement.h"
+#include "mainwindow/commands/detailtoolbar.h"
 #include "mainwindow/commands/mainwindowcommands.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/paneslots.h"
+#include "mainwindow/runsheet/nowrenamingview.h"
 #include "platform/settingsstore.h"
 
 #include <QApplication>
@@ -106,6 +109,10 @@ BrisaloApp::BrisaloApp(QObject *parent)
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
         &BrisaloApp::applicationStateChanged);
+
+    setRunSheetFactory([](const AppServices &services, QWidget *parent) -> QDialog * {
+        return new NowRenamingView(services, parent);
+    });
 }
 
 BrisaloApp::~BrisaloApp()
@@ -174,7 +181,7 @@ QWidget *BrisaloApp::makeMainWindow()
     // brought them itself; then their places in the menus.
     MainWindowCommands *commands = window->findChild<MainWindowCommands *>();
     if (!commands)
-        commands = CommandPlacement::install(window, m_services);
+        commands = CommandPlacement::install(window, m_services)->commands();
     buildAppMenus(window, this);
     CommandPlacement::placeInMenus(window, commands);
     bindToolbarLabelStyle(window, m_services.settings);

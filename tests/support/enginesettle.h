@@ -59,6 +59,10 @@ public:
     {
         m.setRenamePhase(phase);
     }
+    static void setMaximumRenameCount(RenameManager &m, double count)
+    {
+        m.setMaximumRenameCount(count);
+    }
     static void setCurrentRenameCount(RenameManager &m, double count)
     {
         m.setCurrentRenameCount(count);

@@ -5,7 +5,6 @@
 #include "mainwindow/commands/mainwindowcommands.h"
 #include "mainwindow/quicklook/jqquicklookmanager.h"
 #include "mainwindow/quicklook/quicklookpreview.h"
-#include "mainwindow/runsheet/runsheetpresenter.h"
 #include "platform/settingsstore.h"
 #include "rules/sharedhelpers.h"
 #include "rules/uitext.h"
@@ -38,18 +37,16 @@ QAction *firstAction(QMenu *menu)
 
 } // namespace
 
-MainWindowCommands *install(QMainWindow *window, const AppServices &services)
+DetailToolbar *install(QMainWindow *window, const AppServices &services)
 {
     auto *commands = new MainWindowCommands(services, window);
     auto *toolbar
         = new DetailToolbar(commands, services.settings, SettingsStore::standard(), window);
-    window->addToolBar(Qt::TopToolBarArea, toolbar);
-    new RunSheetPresenter(services, window);
     if (services.quickLook) {
         services.quickLook->followSelection(services.itemList);
         new QuickLookPreviewWindow(services.quickLook, window);
     }
-    return commands;
+    return toolbar;
 }
 
 QMenu *renameMenu(QMainWindow *window)

@@ -1,7 +1,7 @@
 #pragma once
 // Where the main window's commands stand outside the toolbar, and the one
-// call that equips a main window with its commands, toolbar, run sheet and
-// preview window.
+// call that equips a main window with its commands, toolbar and preview
+// window.
 //
 // Menus (each found by objectName, made when missing):
 //   File:  CSV export, a divider, Quick Look (above the window items)
@@ -19,10 +19,10 @@ class QMenu;
 
 namespace CommandPlacement {
 
-// Makes the command set, the toolbar, the run sheet's presenter and the
+// Makes the command set, the toolbar (not yet added to the window) and the
 // preview window for `window`, and keeps the preview's files in step with
 // the selection. Call once from the main window's constructor.
-MainWindowCommands *install(QMainWindow *window, const AppServices &services);
+DetailToolbar *install(QMainWindow *window, const AppServices &services);
 
 // Adds the commands to the window's menu bar. Call once after the standard
 // menus are in place.

@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QMenu>
 #include <QToolButton>
+#include <QWidgetAction>
 
 using Command = MainWindowCommands::Command;
 
@@ -139,10 +140,26 @@ QToolButton *DetailToolbar::button(const QString &id) const
     return findChild<QToolButton *>(id, Qt::FindDirectChildrenOnly);
 }
 
+void DetailToolbar::addTrailingWidget(QWidget *widget)
+{
+    QAction *action = addWidget(widget);
+    if (!m_trailing)
+        m_trailing = action;
+}
+
 void DetailToolbar::rebuild()
 {
-    clear();
-    m_listBehaviorButton = nullptr;
+    // Only the items go; the trailing widgets stay where they are.
+    for (QAction *action : std::as_const(m_itemActions)) {
+        removeAction(action);
+        if (qobject_cast<QWidgetAction *>(action))
+            action->deleteLater();
+    }
+    m_itemActions.clear();
+    if (m_listBehaviorButton) {
+        m_listBehaviorButton->deleteLater();
+        m_listBehaviorButton = nullptr;
+    }
     for (const QString &id : m_itemIds) {
         const ItemEntry *e = entry(id);
         if (id == listBehaviorId) {
@@ -159,12 +176,13 @@ void DetailToolbar::rebuild()
             menuButton->setFocusPolicy(Qt::NoFocus);
             connect(this, &QToolBar::toolButtonStyleChanged, menuButton,
                 &QToolButton::setToolButtonStyle);
-            addWidget(menuButton);
+            m_itemActions.append(insertWidget(m_trailing, menuButton));
             m_listBehaviorButton = menuButton;
             continue;
         }
         QAction *action = m_commands->action(e->command);
-        addAction(action);
+        insertAction(m_trailing, action);
+        m_itemActions.append(action);
         if (auto *b = qobject_cast<QToolButton *>(widgetForAction(action))) {
             b->setObjectName(id);
             b->setAccessibleName(action->text());

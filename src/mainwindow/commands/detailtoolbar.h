@@ -41,6 +41,12 @@ public:
     void setItemIds(const QStringList &ids);
     void resetToDefault() { setItemIds(defaultItemIds()); }
 
+    // Adds a widget after the items that stays there whatever the
+    // arrangement (the search field).
+    void addTrailingWidget(QWidget *widget);
+
+    MainWindowCommands *commands() const { return m_commands; }
+
     // The button of an item while it is shown.
     QToolButton *button(const QString &id) const;
 
@@ -73,5 +79,8 @@ private:
     SettingsStore &m_store;
     QStringList m_itemIds;
     QToolButton *m_listBehaviorButton = nullptr;
+    // The actions of the shown items, and the first action that is not one.
+    QList<QAction *> m_itemActions;
+    QAction *m_trailing = nullptr;
     ToolbarCustomizationDialog *m_dialog = nullptr;
 };

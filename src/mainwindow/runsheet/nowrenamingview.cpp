@@ -9,7 +9,6 @@
 #include "mainwindow/runsheet/runsheetparts.h"
 #include "rules/uitext.h"
 
-#include <QCloseEvent>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,7 +44,6 @@ NowRenamingView::NowRenamingView(const AppServices &services, QWidget *parent)
 {
     setObjectName(QStringLiteral("runSheet"));
     setWindowModality(Qt::WindowModal);
-    setModal(true);
 
     auto *root = new QVBoxLayout(this);
     root->setSpacing(16);
@@ -338,13 +336,9 @@ void NowRenamingView::startRename()
 
 void NowRenamingView::reject()
 {
-    // Esc cancels only before anything has started.
-    if (m_services.rename->renamePhase() == Phase::confirm && !m_isStarting)
-        secondaryAction();
-}
-
-void NowRenamingView::closeEvent(QCloseEvent *event)
-{
-    event->ignore();
-    reject();
+    // Esc and the close box dismiss the sheet only before anything started;
+    // its presenter lowers the flag when it ends.
+    if (m_services.rename->renamePhase() != Phase::confirm || m_isStarting)
+        return;
+    QDialog::reject();
 }

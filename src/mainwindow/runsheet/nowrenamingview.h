@@ -37,7 +37,8 @@ public:
     // The last test before a run, over the shown list.
     bool finalCheck() const;
 
-    // Back to confirm, then the sheet's flag goes down.
+    // Back to confirm, then the sheet's flag goes down (its presenter then
+    // closes it).
     void close();
 
     // The width the sheet takes in the current phase.
@@ -57,9 +58,6 @@ public:
 
 signals:
     void isStartingChanged(bool starting);
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void startRename();
