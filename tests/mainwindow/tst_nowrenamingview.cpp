@@ -29,18 +29,21 @@ class TestNowRenamingView : public QObject {
         GlobalDataModel *global = &models->global;
         connect(global, &GlobalDataModel::isPresentedConfirmRunRenameChanged, host.get(),
             [this, global](bool up) {
-                if (up && !sheet) {
+                if (up && sheetGone()) {
                     sheet = new NowRenamingView(models->services(), host.get());
                     sheet->setAttribute(Qt::WA_DeleteOnClose);
                     connect(sheet, &QDialog::finished, global,
                         [global] { global->setIsPresentedConfirmRunRename(false); });
                     sheet->open();
-                } else if (!up && sheet) {
+                } else if (!up && !sheetGone()) {
                     sheet->close();
                 }
             });
         global->setIsPresentedConfirmRunRename(true);
     }
+
+    // Closed (its deletion may still be pending).
+    bool sheetGone() const { return !sheet || !sheet->isVisible(); }
 
     QString text(const char *name) const
     {
@@ -115,7 +118,7 @@ private slots:
 
         // Esc cancels: the flag goes down, the phase stays, nothing moved.
         QTest::keyClick(sheet, Qt::Key_Escape);
-        QVERIFY(QTest::qWaitFor([&] { return !sheet; }));
+        QVERIFY(QTest::qWaitFor([&] { return sheetGone(); }));
         QVERIFY(!models->global.isPresentedConfirmRunRename());
         QCOMPARE(rename().renamePhase(), Phase::confirm);
         QVERIFY(QFile::exists(dir->filePath(QStringLiteral("a.txt"))));
@@ -123,7 +126,7 @@ private slots:
         // So does the cancel button.
         present();
         sheet->findChild<QPushButton *>(QStringLiteral("runSheetCancel"))->click();
-        QVERIFY(QTest::qWaitFor([&] { return !sheet; }));
+        QVERIFY(QTest::qWaitFor([&] { return sheetGone(); }));
         QVERIFY(!models->global.isPresentedConfirmRunRename());
     }
 
@@ -193,7 +196,7 @@ private slots:
         QTest::keyClick(sheet, Qt::Key_Escape);
         QVERIFY(sheet && sheet->isVisible());
         primary()->click();
-        QVERIFY(QTest::qWaitFor([&] { return !sheet; }));
+        QVERIFY(QTest::qWaitFor([&] { return sheetGone(); }));
         QVERIFY(!models->global.isPresentedConfirmRunRename());
         QCOMPARE(rename().renamePhase(), Phase::confirm);
         QCOMPARE(list().itemsMaster().isEmpty(), clearAfter);
@@ -242,7 +245,7 @@ private slots:
             QVERIFY(QFile::exists(dir->filePath(QStringLiteral("a.txt"))));
 
         primary()->click();
-        QVERIFY(QTest::qWaitFor([&] { return !sheet; }));
+        QVERIFY(QTest::qWaitFor([&] { return sheetGone(); }));
         QCOMPARE(rename().renamePhase(), Phase::confirm);
         QVERIFY(!models->global.isPresentedConfirmRunRename());
         RenameManagerTestAccess::setNeedPermissionUrls(rename(), {});
@@ -269,7 +272,7 @@ private slots:
         // The first move was undone.
         QVERIFY(QFile::exists(dir->filePath(QStringLiteral("a.txt"))));
         primary()->click();
-        QVERIFY(QTest::qWaitFor([&] { return !sheet; }));
+        QVERIFY(QTest::qWaitFor([&] { return sheetGone(); }));
     }
 
     void erroredWithoutError()
@@ -285,7 +288,7 @@ private slots:
         QVERIFY(sheet && sheet->isVisible());
         RenameManagerTestAccess::setRenamePhase(rename(), Phase::errored);
         primary()->click();
-        QVERIFY(QTest::qWaitFor([&] { return !sheet; }));
+        QVERIFY(QTest::qWaitFor([&] { return sheetGone(); }));
     }
 
     void combinedProgress_data()
@@ -326,7 +329,7 @@ private slots:
         RenameManagerTestAccess::setCurrentRenameCount(rename(), 0);
         RenameManagerTestAccess::setRenamePhase(rename(), Phase::errored);
         primary()->click();
-        QVERIFY(QTest::qWaitFor([&] { return !sheet; }));
+        QVERIFY(QTest::qWaitFor([&] { return sheetGone(); }));
     }
 };
 

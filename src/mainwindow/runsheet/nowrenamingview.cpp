@@ -262,13 +262,13 @@ void NowRenamingView::primaryAction()
         return;
     }
     if (rename->renamePhase() == Phase::errored) {
-        close();
+        closeSheet();
         return;
     }
     if (rename->renamePhase() == Phase::finished) {
         if (rename->isClearListAfterRenamed())
             m_services.itemList->removeAllItems();
-        close();
+        closeSheet();
     }
 }
 
@@ -284,7 +284,7 @@ void NowRenamingView::secondaryAction()
         m_reveal->click();
 }
 
-void NowRenamingView::close()
+void NowRenamingView::closeSheet()
 {
     m_services.rename->returnToConfirm();
     m_services.globalData->setIsPresentedConfirmRunRename(false);

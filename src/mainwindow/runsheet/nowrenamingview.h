@@ -39,7 +39,7 @@ public:
 
     // Back to confirm, then the sheet's flag goes down (its presenter then
     // closes it).
-    void close();
+    void closeSheet();
 
     // The width the sheet takes in the current phase.
     int phaseWidth() const;
