@@ -198,7 +198,10 @@ private slots:
                 RuleHeaderView::descriptionFor(preset.ruleConfigs.first()));
             QCOMPARE(view.header()->imageName(), preset.ruleConfigs.first().image().name);
             const auto number = preset.ruleConfigs.first().templateNumber();
-            const bool built = number >= 21 && number <= 29 && !(number >= 24 && number <= 26);
+            const bool built = (number >= 21 && number <= 29 && !(number >= 24 && number <= 26))
+                || (number >= 2 && number <= 5) || (number >= 7 && number <= 11)
+                || (number >= 17 && number <= 20)
+                || number == 12 || number == 30;
             if (built) {
                 QVERIFY2(view.editor(), qPrintable(name));
                 QVERIFY(!view.content()->findChild<ContentUnavailableView *>());
