@@ -110,6 +110,10 @@ NowRenamingView::NowRenamingView(const AppServices &services, QWidget *parent)
     m_primary->setDefault(true);
     m_primary->setMinimumWidth(96);
     m_spinner = new RunSheetSpinner(m_primary);
+    // Centred over the button's title whatever the button's size.
+    auto *overlay = new QHBoxLayout(m_primary);
+    overlay->setContentsMargins(0, 0, 0, 0);
+    overlay->addWidget(m_spinner, 0, Qt::AlignCenter);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_reveal);
     buttons->addWidget(m_primary);
@@ -223,8 +227,6 @@ void NowRenamingView::refresh()
     m_primary->setAccessibleName(primaryButtonTitle());
     m_buttonRow->setEnabled(!running && !m_isStarting);
     m_spinner->setSpinning(running || m_isStarting);
-    m_spinner->move((m_primary->width() - m_spinner->width()) / 2,
-        (m_primary->height() - m_spinner->height()) / 2);
 
     const int width = phaseWidth();
     m_textBlock->setFixedWidth(width - 40);
