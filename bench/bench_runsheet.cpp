@@ -189,9 +189,26 @@ int main(int argc, char *argv[])
     settle(list, rename);
     const qsizetype count = list->items().size();
 
-    GapMeter gaps;
+    // The three steps of the final check, each called alone: how long the
+    // call holds the GUI thread before it returns, and until it is done.
     QElapsedTimer t;
     t.start();
+    QFuture<void> refreshed = list->refreshExistence();
+    const double refreshCallMs = ms(t);
+    waitFor([&] { return refreshed.isFinished(); });
+    const double refreshMs = ms(t);
+    t.restart();
+    QFuture<void> revalidated = rename->revalidateBeforeRename();
+    const double revalidateCallMs = ms(t);
+    waitFor([&] { return revalidated.isFinished(); });
+    const double revalidateMs = ms(t);
+    t.restart();
+    const bool ready = rename->isReadyToRun();
+    const double readyMs = ms(t);
+    settle(list, rename);
+
+    GapMeter gaps;
+    t.restart();
     global->setIsPresentedConfirmRunRename(true);
     auto *sheet = qobject_cast<NowRenamingView *>(window->runSheet());
     waitFor([&] { return sheet && sheet->isVisible(); });
@@ -225,6 +242,11 @@ int main(int argc, char *argv[])
         closest = std::min(closest, (publications.at(i) - publications.at(i - 1)) / 1e6);
 
     out << "items: " << count << "\n";
+    out << "refreshExistence:                 " << refreshCallMs << " ms in the call, " << refreshMs
+        << " ms to done\n";
+    out << "revalidateBeforeRename:           " << revalidateCallMs << " ms in the call, "
+        << revalidateMs << " ms to done\n";
+    out << "isReadyToRun:                     " << readyMs << " ms (" << ready << ")\n";
     out << "run sheet shown:                  " << showMs << " ms\n";
     out << "confirm click handled:            " << clickMs << " ms\n";
     out << "final check until the run starts: " << checkMs << " ms, longest GUI gap " << checkGap
