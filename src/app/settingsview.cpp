@@ -1,9 +1,11 @@
 #include "app/settingsview.h"
 
+#include "app/brisaloapp.h"
 #include "app/launchatlogin.h"
 #include "app/settingsmanager.h"
 #include "kit/appearance.h"
 #include "kit/symbols.h"
+#include "mainwindow/commands/toolbarcustomizationdialog.h"
 #include "platform/settingsstore.h"
 #include "rules/uitext.h"
 
@@ -70,6 +72,8 @@ AppearanceSettingsView::AppearanceSettingsView(SettingsManager *settingsManager,
     paletteRow->setObjectName(QStringLiteral("toolbarCustomizationRow"));
     new QHBoxLayout(paletteRow);
     paletteRow->layout()->setContentsMargins(0, 0, 0, 0);
+    paletteRow->layout()->addWidget(new OpenToolbarCustomizationPaletteButton(
+        QString::fromLatin1(BrisaloApp::mainWindowId), paletteRow));
     form->addRow(QString(), paletteRow);
 
     connect(m_labels, &QCheckBox::clicked, this,

@@ -540,6 +540,22 @@ bool RenameManager::isReadyToRun() const
     return ProblemChecks::canRunRename(m_list->items(), !m_needPermissionUrls.isEmpty());
 }
 
+void RenameManager::returnToConfirm()
+{
+    if (m_runActive || isRenaming())
+        return;
+    setRenamePhase(RenamePhase::confirm);
+}
+
+void RenameManager::reportNotReadyToRename()
+{
+    if (m_runActive || isRenaming())
+        return;
+    setLatestErrorDetails({});
+    setLatestError(BRZError::notReadyToRename);
+    setRenamePhase(RenamePhase::errored);
+}
+
 QFuture<RenameRun::Result> RenameManager::runRename()
 {
     if (m_runActive)
