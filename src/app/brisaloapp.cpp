@@ -15,7 +15,9 @@
 #include "engine/renamemanager.h"
 #include "kit/appearance.h"
 #include "kit/whatsnew.h"
+#include "mainwindow/columnchooser/columnreorderview.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/paneslots.h"
 #include "platform/settingsstore.h"
 
 #include <QApplication>
@@ -101,6 +103,12 @@ BrisaloApp::BrisaloApp(QObject *parent)
         QString::fromLatin1(aboutWindowId), [] { return new JQAboutWindow(new AboutView); });
     setWindowFactory(
         QString::fromLatin1(settingsWindowId), [this] { return new SettingsView(m_services); });
+    setWindowFactory(QString::fromLatin1(columnReorderWindowId),
+        [this] { return new ColumnReorderView(m_services.itemList); });
+    setColumnChooserOpener([] {
+        if (BrisaloApp *app = BrisaloApp::instance())
+            app->openWindow(QString::fromLatin1(columnReorderWindowId));
+    });
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
         &BrisaloApp::applicationStateChanged);
