@@ -22,7 +22,11 @@ AddedFolderBehaviorPicker::AddedFolderBehaviorPicker(ItemListManager *list, QWid
     m_combo = new QComboBox(this);
     m_combo->setObjectName(QStringLiteral("depthOfFolderPicker"));
     m_combo->setAccessibleName(UiText::tr("フォルダ追加時:"));
-    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // The header limits each picker's width; the combo shrinks within it
+    // rather than widening the window to its longest option.
+    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_combo->setMinimumContentsLength(8);
+    m_combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     label->setBuddy(m_combo);
 
     m_combo->addItem(UiText::tr("そのフォルダ内のアイテムを取得しない"), -1);

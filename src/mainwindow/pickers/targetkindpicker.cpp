@@ -22,7 +22,11 @@ TargetKindPicker::TargetKindPicker(ItemListManager *list, QWidget *parent)
     m_combo = new QComboBox(this);
     m_combo->setObjectName(QStringLiteral("targetKindPicker"));
     m_combo->setAccessibleName(UiText::tr("処理の対象:"));
-    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // The header limits each picker's width; the combo shrinks within it
+    // rather than widening the window to its longest option.
+    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_combo->setMinimumContentsLength(8);
+    m_combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     label->setBuddy(m_combo);
     row->addWidget(label);
     row->addWidget(m_combo, 1);

@@ -202,7 +202,11 @@ TypeFilterPicker::TypeFilterPicker(ItemListManager *list, QWidget *parent)
     m_combo->setObjectName(QStringLiteral("typeFilterPicker"));
     m_combo->setAccessibleName(
         UiText::format(UiText::tr("種類%@:"), UiText::tr("（拡張子で判断）")));
-    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // The header limits each picker's width; the combo shrinks within it
+    // rather than widening the window to its longest option.
+    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_combo->setMinimumContentsLength(8);
+    m_combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_combo->setMaxVisibleItems(24);
     label->setBuddy(m_combo);
     row->addWidget(label);
