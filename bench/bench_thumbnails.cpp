@@ -78,6 +78,10 @@ int main(int argc, char *argv[])
     table.resize(1000, 800);
     table.show();
     (void)QTest::qWaitForWindowExposed(&table);
+    // The first paint loads fonts and icons once; it is not part of scrolling.
+    clock.restart();
+    table.viewport()->repaint();
+    out << "first paint: " << clock.elapsed() << " ms\n";
 
     // The heartbeat: the longest time between two turns of the event loop.
     QElapsedTimer beat;
@@ -119,11 +123,14 @@ int main(int argc, char *argv[])
         << " KiB\n";
 
     // The height: rows re-laid, nothing made again.
+    // The row at the top stays at the top, as when the user moves the slider.
+    const QModelIndex top = table.indexAt(QPoint(1, 1));
     const qint64 before = loader.decodeCount();
     longestGap = 0;
     beat.restart();
     clock.restart();
     list->setThumbnailHeight(128);
+    table.scrollTo(top, QAbstractItemView::PositionAtTop);
     table.viewport()->repaint();
     const qint64 relayMs = clock.elapsed();
     QTest::qWait(100);
