@@ -20,6 +20,7 @@
 #include "engine/renamemanager.h"
 #include "kit/appearance.h"
 #include "kit/whatsnew.h"
+#include "mainwindow/columnchooser/columnreorderview.h"
 #include "mainwindow/commands/commandplacement.h"
 #include "mainwindow/commands/detailtoolbar.h"
 #include "mainwindow/commands/mainwindowcommands.h"
@@ -107,6 +108,12 @@ BrisaloApp::BrisaloApp(QObject *parent)
         QString::fromLatin1(aboutWindowId), [] { return new JQAboutWindow(new AboutView); });
     setWindowFactory(
         QString::fromLatin1(settingsWindowId), [this] { return new SettingsView(m_services); });
+    setWindowFactory(QString::fromLatin1(columnReorderWindowId),
+        [this] { return new ColumnReorderView(m_services.itemList); });
+    setColumnChooserOpener([] {
+        if (BrisaloApp *app = BrisaloApp::instance())
+            app->openWindow(QString::fromLatin1(columnReorderWindowId));
+    });
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
         &BrisaloApp::applicationStateChanged);

@@ -287,6 +287,11 @@ ItemListManager::ItemListManager(JQSandBoxManager *folderAccess, QObject *parent
     m_progressDisplayTask = new QTimer(this);
     m_progressDisplayTask->setSingleShot(true);
     m_progressDisplayTask->setInterval(overlayDelayMs);
+    // First connection, so the counts are current for every other receiver.
+    connect(this, &ItemListManager::itemsMasterChanged, this, [this] {
+        m_folderItemCount = std::count_if(m_itemsMaster.cbegin(), m_itemsMaster.cend(),
+            [](const ItemModel &item) { return item.itemType == ItemModel::ItemType::folder; });
+    });
     connect(
         m_progressDisplayTask, &QTimer::timeout, this, [this] { setShowsAddingProgress(true); });
     loadSettings();
@@ -522,17 +527,6 @@ QList<ItemModel> ItemListManager::fileItems() const
             out.append(item);
     }
     return out;
-}
-
-qsizetype ItemListManager::folderItemCount() const
-{
-    return std::count_if(m_itemsMaster.cbegin(), m_itemsMaster.cend(),
-        [](const ItemModel &item) { return item.itemType == ItemModel::ItemType::folder; });
-}
-
-qsizetype ItemListManager::fileItemCount() const
-{
-    return m_itemsMaster.size() - folderItemCount();
 }
 
 QStringList ItemListManager::selectedExistingItemPaths() const

@@ -196,8 +196,10 @@ public:
 
     QList<ItemModel> folderItems() const;
     QList<ItemModel> fileItems() const;
-    qsizetype folderItemCount() const;
-    qsizetype fileItemCount() const;
+    // Kept up to date on every change of itemsMaster (itemsMasterChanged),
+    // so readers such as the pickers never recount the list.
+    qsizetype folderItemCount() const { return m_folderItemCount; }
+    qsizetype fileItemCount() const { return m_itemsMaster.size() - m_folderItemCount; }
     // Paths of the selected shown items that exist, in the shown order.
     QStringList selectedExistingItemPaths() const;
     SortKey currentSortKey() const;
@@ -315,6 +317,7 @@ private:
     quint64 m_addGeneration = 0;
     bool m_isRenameRunning = false;
     QList<ItemModel> m_itemsMaster;
+    qsizetype m_folderItemCount = 0;
     QList<ItemModel> m_items;
     QSet<QUuid> m_shownIds; // the ids of m_items
     QSet<QUuid> m_selection;
