@@ -5,6 +5,7 @@
 #include "engine/jqsandboxmanager.h"
 #include "platform/consoleline.h"
 #include "platform/mainqueue.h"
+#include "rules/pathtext.h"
 #include "rules/settings/userdefaults.h"
 #include "rules/sharedhelpers.h"
 #include "rules/text.h"
@@ -200,43 +201,6 @@ SettingsStore &store()
 }
 
 // --- the walk and the build
-
-// A dropped or chosen path, absolute and clean; empty when it cannot be
-// used. A ".." goes where the kernel takes it: after "L/" it leaves the
-// folder L links to, not L's own folder, so the part up to the last ".." is
-// resolved on disk and only the rest is cleaned as text. A ".." that leads
-// nowhere gives nothing.
-QString cleanAbsolute(const QString &path)
-{
-    if (path.isEmpty())
-        return QString();
-    const QString absolute
-        = QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path);
-    const QList<QStringView> parts = QStringView(absolute).split(u'/');
-    qsizetype lastUp = -1;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (parts.at(i) == u"..")
-            lastUp = i;
-    }
-    if (lastUp < 0)
-        return QDir::cleanPath(absolute);
-    QString head;
-    for (qsizetype i = 0; i <= lastUp; ++i) {
-        if (i > 0)
-            head += u'/';
-        head += parts.at(i);
-    }
-    char *resolved = ::realpath(QFile::encodeName(head).constData(), nullptr);
-    if (!resolved)
-        return QString();
-    QString out = QFile::decodeName(resolved);
-    std::free(resolved);
-    for (qsizetype i = lastUp + 1; i < parts.size(); ++i) {
-        out += u'/';
-        out += parts.at(i);
-    }
-    return QDir::cleanPath(out);
-}
 
 // Whether a path given as text may stand for an entry whose name bytes were
 // lost: some component holds U+FFFD (what a lossy decoding puts for a byte
@@ -970,7 +934,7 @@ void ItemListManager::grantDroppedFolders(const QStringList &paths)
     QStringList accessTargets;
     QSet<QString> seen;
     for (const QString &path : paths) {
-        const QString clean = cleanAbsolute(path);
+        const QString clean = pathtext::resolvedAbsolute(path);
         if (clean.isEmpty())
             continue;
         const bool folder = isFolder(clean);
@@ -998,7 +962,7 @@ QStringList expandDroppedPaths(
 {
     QStringList found;
     for (const QString &path : dropped) {
-        const QString clean = cleanAbsolute(path);
+        const QString clean = pathtext::resolvedAbsolute(path);
         if (!clean.isValidUtf16() || mayAliasUndecodableName(clean)) {
             ++report.invalidNameCount;
             continue;
