@@ -263,33 +263,6 @@ ItemListManager::~ItemListManager()
     m_addWork.waitForFinished();
 }
 
-QString ItemListManager::rawValue(TargetKind kind)
-{
-    switch (kind) {
-    case TargetKind::all:
-        return QStringLiteral("ファイルとフォルダ");
-    case TargetKind::file:
-        return QStringLiteral("ファイルのみ");
-    case TargetKind::folder:
-        return QStringLiteral("フォルダのみ");
-    }
-    return QString();
-}
-
-std::optional<ItemListManager::TargetKind> ItemListManager::targetKindFromRaw(const QString &raw)
-{
-    for (TargetKind kind : allTargetKinds()) {
-        if (rawValue(kind) == raw)
-            return kind;
-    }
-    return std::nullopt;
-}
-
-QList<ItemListManager::TargetKind> ItemListManager::allTargetKinds()
-{
-    return { TargetKind::all, TargetKind::file, TargetKind::folder };
-}
-
 std::optional<ItemListManager::SortKey> ItemListManager::sortKeyFromNumber(int number)
 {
     if (number < 0 || number > 6)
@@ -307,7 +280,7 @@ void ItemListManager::loadSettings()
     m_thumbnailHeight = GlobalDataModel::thumbnailSizes.middle;
     // A stored text that is no raw value reads as the default.
     if (const auto raw = UserDefaults::load<QString>(store(), QLatin1String(keyTargetKind)))
-        m_targetKind = targetKindFromRaw(*raw).value_or(TargetKind::all);
+        m_targetKind = enumtext::fromRawValue<TargetKind>(*raw).value_or(TargetKind::all);
     if (const auto mime
         = UserDefaults::load<std::optional<QString>>(store(), QLatin1String(keyTypeFilterUTType));
         mime && *mime) {
@@ -364,7 +337,7 @@ void ItemListManager::setSelection(const QSet<QUuid> &selection)
 
 void ItemListManager::setTargetKind(TargetKind kind)
 {
-    UserDefaults::save(store(), QLatin1String(keyTargetKind), rawValue(kind));
+    UserDefaults::save(store(), QLatin1String(keyTargetKind), enumtext::rawValue(kind));
     if (m_targetKind == kind)
         return;
     m_targetKind = kind;

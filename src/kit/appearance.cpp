@@ -25,15 +25,14 @@ namespace appearancekind {
 namespace {
 struct KindRow {
     AppearanceKind kind;
-    const char *raw;
     const char *ja;
     const char *en;
     const char *zh;
 };
 constexpr std::array<KindRow, 3> kKinds { {
-    { AppearanceKind::light, "light", "ライト", "Light", "亮色" },
-    { AppearanceKind::dark, "dark", "ダーク", "Dark", "暗色" },
-    { AppearanceKind::system, "system", "システム", "System", "系统" },
+    { AppearanceKind::light, "ライト", "Light", "亮色" },
+    { AppearanceKind::dark, "ダーク", "Dark", "暗色" },
+    { AppearanceKind::system, "システム", "System", "系统" },
 } };
 
 const KindRow &row(AppearanceKind kind)
@@ -48,24 +47,17 @@ const KindRow &row(AppearanceKind kind)
 
 QList<AppearanceKind> allCases()
 {
-    QList<AppearanceKind> out;
-    for (const KindRow &r : kKinds)
-        out.append(r.kind);
-    return out;
+    return enumtext::allCases<AppearanceKind>();
 }
 
 QString rawValue(AppearanceKind kind)
 {
-    return QString::fromLatin1(row(kind).raw);
+    return enumtext::rawValue(kind);
 }
 
 std::optional<AppearanceKind> fromRawValue(const QString &text)
 {
-    for (const KindRow &r : kKinds) {
-        if (text == QLatin1String(r.raw))
-            return r.kind;
-    }
-    return std::nullopt;
+    return enumtext::fromRawValue<AppearanceKind>(text);
 }
 
 QString label(AppearanceKind kind)

@@ -616,32 +616,10 @@ bool RenamePreflight::isCaseInsensitiveFolder(int fd)
 
 QString RenamePreflight::problemName(Problem problem)
 {
-    switch (problem) {
-    case Problem::invalidName:
-        return QStringLiteral("invalidName");
-    case Problem::folderUnavailable:
-        return QStringLiteral("folderUnavailable");
-    case Problem::folderNotWritable:
-        return QStringLiteral("folderNotWritable");
-    case Problem::sourceMissing:
-        return QStringLiteral("sourceMissing");
-    case Problem::sourceListedTwice:
-        return QStringLiteral("sourceListedTwice");
-    case Problem::nestedTarget:
-        return QStringLiteral("nestedTarget");
-    case Problem::temporaryNameTaken:
-        return QStringLiteral("temporaryNameTaken");
-    case Problem::destinationTaken:
-        return QStringLiteral("destinationTaken");
-    }
-    return QString();
+    return enumtext::rawValue(problem);
 }
 
 std::optional<RenamePreflight::Problem> RenamePreflight::problemFromName(const QString &name)
 {
-    for (int i = 0; i <= int(Problem::destinationTaken); ++i) {
-        if (problemName(Problem(i)) == name)
-            return Problem(i);
-    }
-    return std::nullopt;
+    return enumtext::fromRawValue<Problem>(name);
 }
