@@ -6,7 +6,7 @@
 #include "platform/consoleline.h"
 #include "platform/mainqueue.h"
 #include "rules/pathtext.h"
-#include "rules/settings/userdefaults.h"
+#include "rules/settings/settingvalue.h"
 #include "rules/sharedhelpers.h"
 #include "rules/text.h"
 #include "rules/textio/folderlisting.h"
@@ -34,12 +34,18 @@ namespace {
 
 // Keys of the list settings, exactly as stored ("thumnbnailHeight" is
 // spelled so: existing settings use it).
-const char *const keyTargetKind = "targetKind";
-const char *const keyTypeFilterUTType = "typeFilterUTType";
-const char *const keyDepthOfFolder = "depthOfFolder";
-const char *const keyIsAddAddingFolder = "isAddAddingFolder";
-const char *const keyThumbnailHeight = "thumnbnailHeight";
-const char *const keyCanDragItemRow = "canDragItemRow";
+// The stored list settings. A stored text that is no raw value reads as the
+// default; none stores the type filter as null.
+const SettingValue<ItemListManager::TargetKind> targetKindSetting { "targetKind",
+    ItemListManager::TargetKind::all };
+const SettingValue<std::optional<QString>> typeFilterUTTypeSetting { "typeFilterUTType",
+    std::nullopt };
+const SettingValue<qint64> depthOfFolderSetting { "depthOfFolder", -1 };
+const SettingValue<bool> isAddAddingFolderSetting { "isAddAddingFolder", false };
+// (The key's spelling is what existing settings files hold.)
+const SettingValue<double> thumbnailHeightSetting { "thumnbnailHeight",
+    GlobalDataModel::thumbnailSizes.middle };
+const SettingValue<bool> canDragItemRowSetting { "canDragItemRow", false };
 
 // --- text keys
 
@@ -195,11 +201,6 @@ std::vector<qsizetype> sortedOrder(
 
 // --- settings
 
-SettingsStore &store()
-{
-    return UserDefaults::standard();
-}
-
 // --- the walk and the build
 
 // Whether a path given as text may stand for an entry whose name bytes were
@@ -277,29 +278,22 @@ ItemListManager::SortKey ItemListManager::sortKey(ColumnSetting::ColumnType colu
 
 void ItemListManager::loadSettings()
 {
-    m_thumbnailHeight = GlobalDataModel::thumbnailSizes.middle;
-    // A stored text that is no raw value reads as the default.
-    if (const auto raw = UserDefaults::load<QString>(store(), QLatin1String(keyTargetKind)))
-        m_targetKind = enumtext::fromRawValue<TargetKind>(*raw).value_or(TargetKind::all);
-    if (const auto mime
-        = UserDefaults::load<std::optional<QString>>(store(), QLatin1String(keyTypeFilterUTType));
-        mime && *mime) {
+    m_thumbnailHeight = thumbnailHeightSetting.defaultValue();
+    m_targetKind = targetKindSetting.value();
+    if (const auto mime = typeFilterUTTypeSetting.stored(); mime && *mime) {
         // An unknown type reads as none.
         const QMimeType type = QMimeDatabase().mimeTypeForName(**mime);
         if (type.isValid())
             m_typeFilterUTType = type.name();
     }
-    if (const auto depth = UserDefaults::load<qint64>(store(), QLatin1String(keyDepthOfFolder)))
-        m_depthOfFolder = int(std::clamp<qint64>(*depth, -1, std::numeric_limits<int>::max()));
-    if (const auto on = UserDefaults::load<bool>(store(), QLatin1String(keyIsAddAddingFolder)))
-        m_isAddAddingFolder = *on;
+    m_depthOfFolder = int(
+        std::clamp<qint64>(depthOfFolderSetting.value(), -1, std::numeric_limits<int>::max()));
+    m_isAddAddingFolder = isAddAddingFolderSetting.value();
     // Stored numbers are kept within what the controls offer.
-    if (const auto height = UserDefaults::load<double>(store(), QLatin1String(keyThumbnailHeight));
-        height && std::isfinite(*height))
+    if (const auto height = thumbnailHeightSetting.stored(); height && std::isfinite(*height))
         m_thumbnailHeight = std::clamp(
             *height, GlobalDataModel::thumbnailSizes.small, GlobalDataModel::thumbnailSizes.large);
-    if (const auto on = UserDefaults::load<bool>(store(), QLatin1String(keyCanDragItemRow)))
-        m_canDragItemRow = *on;
+    m_canDragItemRow = canDragItemRowSetting.value();
     if (const auto columns = columnsettings::loadListColumns())
         m_columns = *columns;
 }
@@ -337,7 +331,7 @@ void ItemListManager::setSelection(const QSet<QUuid> &selection)
 
 void ItemListManager::setTargetKind(TargetKind kind)
 {
-    UserDefaults::save(store(), QLatin1String(keyTargetKind), enumtext::rawValue(kind));
+    targetKindSetting.setValue(kind);
     if (m_targetKind == kind)
         return;
     m_targetKind = kind;
@@ -346,7 +340,7 @@ void ItemListManager::setTargetKind(TargetKind kind)
 
 void ItemListManager::setTypeFilterUTType(const QString &mimeName)
 {
-    UserDefaults::save(store(), QLatin1String(keyTypeFilterUTType),
+    typeFilterUTTypeSetting.setValue(
         mimeName.isEmpty() ? std::optional<QString>() : std::optional<QString>(mimeName));
     if (m_typeFilterUTType == mimeName)
         return;
@@ -364,7 +358,7 @@ void ItemListManager::setKeywordFilterText(const QString &text)
 
 void ItemListManager::setDepthOfFolder(int depth)
 {
-    UserDefaults::save(store(), QLatin1String(keyDepthOfFolder), qint64(depth));
+    depthOfFolderSetting.setValue(depth);
     if (m_depthOfFolder == depth)
         return;
     m_depthOfFolder = depth;
@@ -373,7 +367,7 @@ void ItemListManager::setDepthOfFolder(int depth)
 
 void ItemListManager::setIsAddAddingFolder(bool on)
 {
-    UserDefaults::save(store(), QLatin1String(keyIsAddAddingFolder), on);
+    isAddAddingFolderSetting.setValue(on);
     if (m_isAddAddingFolder == on)
         return;
     m_isAddAddingFolder = on;
@@ -389,7 +383,7 @@ void ItemListManager::setColumns(const QList<ColumnSetting> &columns)
 
 void ItemListManager::setThumbnailHeight(double height)
 {
-    UserDefaults::save(store(), QLatin1String(keyThumbnailHeight), height);
+    thumbnailHeightSetting.setValue(height);
     if (m_thumbnailHeight == height)
         return;
     m_thumbnailHeight = height;
@@ -398,7 +392,7 @@ void ItemListManager::setThumbnailHeight(double height)
 
 void ItemListManager::setCanDragItemRow(bool on)
 {
-    UserDefaults::save(store(), QLatin1String(keyCanDragItemRow), on);
+    canDragItemRowSetting.setValue(on);
     if (m_canDragItemRow == on)
         return;
     m_canDragItemRow = on;

@@ -1,6 +1,6 @@
 #include "engine/items/columnsetting.h"
 
-#include "rules/settings/userdefaults.h"
+#include "rules/settings/settingvalue.h"
 
 #include <QJsonObject>
 
@@ -108,15 +108,19 @@ std::optional<ColumnSetting> ColumnSetting::fromJson(const QJsonValue &json)
 
 namespace columnsettings {
 
+namespace {
+// Read as a whole or not at all; the list's owner supplies the default.
+const SettingValue<QList<ColumnSetting>> listColumnsSetting { kListColumnsKey, {} };
+} // namespace
+
 std::optional<QList<ColumnSetting>> loadListColumns()
 {
-    return UserDefaults::load<QList<ColumnSetting>>(
-        UserDefaults::standard(), QString::fromLatin1(kListColumnsKey));
+    return listColumnsSetting.stored();
 }
 
 void saveListColumns(const QList<ColumnSetting> &columns)
 {
-    UserDefaults::save(UserDefaults::standard(), QString::fromLatin1(kListColumnsKey), columns);
+    listColumnsSetting.setValue(columns);
 }
 
 } // namespace columnsettings
