@@ -1,7 +1,7 @@
 #include "kit/appearance.h"
 
 #include "kit/symbols.h"
-#include "rules/settings/userdefaults.h"
+#include "rules/settings/settingvalue.h"
 #include "rules/sharedhelpers.h"
 
 #include <QApplication>
@@ -81,14 +81,20 @@ AppearanceMode *AppearanceMode::shared()
     return instance;
 }
 
+namespace {
+
+// "system" is the default: nothing is written for it until a choice is made.
+const SettingValue<AppearanceKind> modeSetting { AppearanceMode::settingKey,
+    AppearanceKind::system };
+
+} // namespace
+
 AppearanceMode::AppearanceMode(SettingsStore &store, DesktopColorScheme *desktop, QObject *parent)
     : QObject(parent)
     , m_store(store)
     , m_desktop(desktop)
 {
-    // "system" is the default: nothing is written for it.
-    if (const auto raw = UserDefaults::load<QString>(m_store, QLatin1String(settingKey)))
-        m_mode = appearancekind::fromRawValue(*raw).value_or(AppearanceKind::system);
+    m_mode = modeSetting.value(m_store);
     if (m_desktop)
         connect(m_desktop, &DesktopColorScheme::colorSchemeChanged, this,
             &AppearanceMode::updateScheme);
@@ -99,7 +105,7 @@ void AppearanceMode::setAppearanceMode(AppearanceKind mode)
 {
     const bool changed = mode != m_mode;
     m_mode = mode;
-    UserDefaults::save(m_store, QLatin1String(settingKey), appearancekind::rawValue(mode));
+    modeSetting.setValue(m_store, mode);
     if (changed)
         emit appearanceModeChanged(mode);
     updateScheme();
