@@ -97,27 +97,13 @@ void AppearanceSettingsView::refresh()
         button->setChecked(m_styles->id(button) == style);
 }
 
-QString SettingsView::rawValue(SettingsTabKind kind)
-{
-    return kind == SettingsTabKind::appearance ? QStringLiteral("appearance")
-                                               : QStringLiteral("general");
-}
-
-std::optional<SettingsView::SettingsTabKind> SettingsView::tabKindFromRaw(const QString &raw)
-{
-    if (raw == QLatin1String("general"))
-        return SettingsTabKind::general;
-    if (raw == QLatin1String("appearance"))
-        return SettingsTabKind::appearance;
-    return std::nullopt;
-}
-
 SettingsView::SettingsTabKind SettingsView::storedTab()
 {
     const QVariant stored = SettingsStore::standard().value(QString::fromLatin1(selectedTabKey));
     if (stored.metaType() != QMetaType::fromType<QString>())
         return SettingsTabKind::general;
-    return tabKindFromRaw(stored.toString()).value_or(SettingsTabKind::general);
+    return enumtext::fromRawValue<SettingsTabKind>(stored.toString())
+        .value_or(SettingsTabKind::general);
 }
 
 SettingsView::SettingsView(const AppServices &services, QWidget *parent)
@@ -139,7 +125,7 @@ SettingsView::SettingsView(const AppServices &services, QWidget *parent)
     setWindowTitle(m_tabs->tabText(m_tabs->currentIndex()));
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
         SettingsStore::standard().setValue(
-            QString::fromLatin1(selectedTabKey), rawValue(SettingsTabKind(index)));
+            QString::fromLatin1(selectedTabKey), enumtext::rawValue(SettingsTabKind(index)));
         setWindowTitle(m_tabs->tabText(index));
         adjustSize();
     });

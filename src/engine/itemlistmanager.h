@@ -13,6 +13,7 @@
 #include "engine/items/columnsetting.h"
 #include "engine/items/itemmodel.h"
 #include "engine/renametypes.h"
+#include "rules/enumtext.h"
 
 #include <QFuture>
 #include <QHash>
@@ -136,9 +137,6 @@ public:
     static constexpr int overlayDelayMs = 300;
     static constexpr int overlayHoldMs = 400;
 
-    static QString rawValue(TargetKind kind);
-    static std::optional<TargetKind> targetKindFromRaw(const QString &raw);
-    static QList<TargetKind> allTargetKinds();
     static std::optional<SortKey> sortKeyFromNumber(int number);
     // What a click on a column's header sorts by.
     static SortKey sortKey(ColumnSetting::ColumnType column);
@@ -337,3 +335,11 @@ private:
 };
 
 Q_DECLARE_METATYPE(ItemListManager::AddingItemsPhase)
+
+template <> struct EnumTextTable<ItemListManager::TargetKind> {
+    static constexpr std::array<const char16_t *, 3> names {
+        u"ファイルとフォルダ",
+        u"ファイルのみ",
+        u"フォルダのみ",
+    };
+};
