@@ -6,6 +6,11 @@
 #include "app/jqaboutwindow.h"
 #include "app/jqnotificationutility.h"
 #include "app/launchsheets.h"
+#include "editors/rulesettingview.h"
+#include "export/exportcsvsheet.h"
+#include "mainwindow/paneslots.h"
+#include "sidebar/flowbuilderview.h"
+#include "sidebar/rulesview.h"
 #include "app/pushmessaging.h"
 #include "app/settingsmanager.h"
 #include "app/settingsview.h"
@@ -57,24 +62,19 @@ static QList<NewFunctionsSheetPresenter::NewFunctionModel> newFunctionModels()
     };
 }
 
-// The app-lifetime model objects (made once, in their order, by the wiring)
-// and the one link between them that the interface needs: the interface state
-// counts a run as a presentation.
-static AppServices appServices()
+// The panes and sheets of the main window that other parts of the program
+// build; set once, before the first main window.
+static void installWindowParts()
 {
-    static const AppServices services = [] {
-        const AppServices s = createAppServices();
-        GlobalDataModel *global = s.globalData;
-        RenameManager *rename = s.rename;
-        QObject::connect(rename, &RenameManager::renamePhaseChanged, global, [global, rename] {
-            global->setRenamePhaseIsConfirm(
-                rename->renamePhase() == RenameManager::RenamePhase::confirm);
-        });
-        global->setRenamePhaseIsConfirm(
-            rename->renamePhase() == RenameManager::RenamePhase::confirm);
-        return s;
-    }();
-    return services;
+    setSidebarFactory(
+        [](const AppServices &services, QWidget *parent) { return new RulesView(services, parent); });
+    setRuleEditorFactory([](const AppServices &services, QWidget *parent) {
+        return new RuleSettingView(services, parent);
+    });
+    setExportSheetFactory([](const AppServices &services, QWidget *parent) {
+        return new ExportCSVSheet(services, parent);
+    });
+    installFlowBuilder();
 }
 
 void BrisaloApp::prepareApplication()
@@ -94,7 +94,8 @@ BrisaloApp::BrisaloApp(QObject *parent)
     // Before any window: the stored appearance (the desktop's when none was
     // chosen) applies to every window from the first one on.
     new AppearanceModeEnabler(AppearanceMode::shared(), this);
-    m_services = appServices();
+    m_services = createAppServices();
+    installWindowParts();
 
     setWindowFactory(QString::fromLatin1(mainWindowId), [this] { return makeMainWindow(); });
     setWindowFactory(

@@ -1,8 +1,16 @@
 #include "editors/ruleeditors.h"
 
 #include "app/appservices.h"
+#include "editors/addstringruleeditview.h"
+#include "editors/convertchartyperuleeditview.h"
 #include "editors/deletestringruleeditview.h"
+#include "editors/fileextensionruleeditview.h"
+#include "editors/fromdataruleeditview.h"
+#include "editors/metadataruleeditview.h"
 #include "editors/parentfoldernameruleeditview.h"
+#include "editors/regexexpressionsruleeditview.h"
+#include "editors/replacestringruleeditview.h"
+#include "editors/sequencesruleeditview.h"
 
 RuleEditView *createLegacyEditView(
     LegacyEditorKind kind, RuleBindingPtr binding, const AppServices &services, QWidget *parent)
@@ -13,14 +21,23 @@ RuleEditView *createLegacyEditView(
         return new DeleteStringRuleLegacyEditView(std::move(binding), parent);
     case LegacyEditorKind::parentFolderName:
         return new ParentFolderNameRuleLegacyEditView(std::move(binding), parent);
-    case LegacyEditorKind::regexExpressions:
     case LegacyEditorKind::sequences:
-    case LegacyEditorKind::replaceString:
-    case LegacyEditorKind::convertCharType:
-    case LegacyEditorKind::fromData:
-    case LegacyEditorKind::fileExtension:
+        return new SequencesRuleLegacyEditView(std::move(binding), parent);
     case LegacyEditorKind::metaData:
+        return new MetaDataRuleLegacyEditView(std::move(binding), parent);
+    case LegacyEditorKind::convertCharType:
+        return new ConvertCharTypeRuleLegacyEditView(std::move(binding), parent);
     case LegacyEditorKind::addString:
+        return new AddStringRuleLegacyEditView(std::move(binding), parent);
+    case LegacyEditorKind::replaceString:
+        return new ReplaceStringRuleLegacyEditView(std::move(binding), parent);
+    case LegacyEditorKind::fileExtension:
+        return new FileExtensionRuleLegacyEditView(std::move(binding), parent);
+    case LegacyEditorKind::regexExpressions:
+        return new RegexExpressionsRuleLegacyEditView(
+            std::move(binding), services.itemList, parent);
+    case LegacyEditorKind::fromData:
+        return new FromDataRuleLegacyEditView(std::move(binding), parent);
         break;
     }
     return nullptr;
@@ -36,13 +53,21 @@ RuleEditView *createCompactEditView(
     case RuleKind::parentFolderName:
         return new ParentFolderNameRuleEditView(std::move(binding), parent);
     case RuleKind::sequences:
-    case RuleKind::convertCharType:
-    case RuleKind::regexExpressions:
-    case RuleKind::replaceString:
-    case RuleKind::addString:
-    case RuleKind::fileExtension:
-    case RuleKind::fromData:
+        return new SequencesRuleEditView(std::move(binding), parent);
     case RuleKind::metaData:
+        return new MetaDataRuleEditView(std::move(binding), parent);
+    case RuleKind::convertCharType:
+        return new ConvertCharTypeRuleEditView(std::move(binding), parent);
+    case RuleKind::addString:
+        return new AddStringRuleEditView(std::move(binding), parent);
+    case RuleKind::replaceString:
+        return new ReplaceStringRuleEditView(std::move(binding), parent);
+    case RuleKind::fileExtension:
+        return new FileExtensionRuleEditView(std::move(binding), parent);
+    case RuleKind::regexExpressions:
+        return new RegexExpressionsRuleEditView(std::move(binding), parent);
+    case RuleKind::fromData:
+        return new FromDataRuleEditView(std::move(binding), parent);
     case RuleKind::renameFlow:
         break;
     }

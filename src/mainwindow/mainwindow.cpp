@@ -13,11 +13,9 @@
 #include "platform/consoleline.h"
 #include "rules/uitext.h"
 
-#include <QCloseEvent>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QScreen>
 #include <QToolBar>
 
@@ -175,19 +173,4 @@ void MainWindow::showEvent(QShowEvent *event)
         m_presentersRun = true;
         PaneSlots::runWindowPresenters(this, m_services);
     }
-}
-
-void MainWindow::closeEvent(QCloseEvent *event)
-{
-    if (m_services.rename && !m_services.rename->canQuit()) {
-        event->ignore();
-        auto *box = new QMessageBox(QMessageBox::Information, windowTitle(),
-            UiText::tr("リネーム処理が終わるまでウインドウを閉じることはできません。"),
-            QMessageBox::Ok, this);
-        box->setObjectName(QStringLiteral("closeRefused"));
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
-        return;
-    }
-    QMainWindow::closeEvent(event);
 }

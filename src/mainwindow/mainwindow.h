@@ -32,7 +32,6 @@ public:
     QDialog *exportSheet() const;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -10,7 +10,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QTest>
 #include <QUrl>
 
@@ -475,6 +477,35 @@ void TestAddItems::folderThatCannotBeOpenedIsReported()
     // Load the content-type tables now: they are read from files on first use.
     QVERIFY(addAndWait(list, { dir.filePath(QStringLiteral("root/Sub/a.jpg")) }));
     list.removeAllItems();
+
+    // Every thread the add may use must exist before the descriptors run
+    // out: a thread started later makes its event dispatcher, which needs
+    // descriptors and aborts the process without them. A worker that waits
+    // on a parallel map lends its place to a further thread, so a few more
+    // than the pool's count are started, and none of them expires.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int expiry = pool->expiryTimeout();
+    const int maxThreads = pool->maxThreadCount();
+    pool->setExpiryTimeout(-1);
+    auto restorePool = qScopeGuard([&] { pool->setExpiryTimeout(expiry); });
+    {
+        const int threads = maxThreads + 8;
+        pool->setMaxThreadCount(threads);
+        QSemaphore started;
+        QSemaphore release;
+        QSemaphore finished;
+        for (int i = 0; i < threads; ++i)
+            pool->start([&] {
+                started.release();
+                release.acquire();
+                finished.release();
+            });
+        started.acquire(threads);
+        release.release(threads);
+        // Not waitForDone(): it would end the threads.
+        finished.acquire(threads);
+        pool->setMaxThreadCount(maxThreads);
+    }
 
     struct rlimit saved;
     QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);

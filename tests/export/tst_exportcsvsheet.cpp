@@ -399,7 +399,7 @@ private slots:
         dialog->reject();
         QTRY_VERIFY(!f.global.isPresentedExportCsv());
         QVERIFY(!f.manager->exportedCSVDataCache());
-        QVERIFY(!f.sheet->currentAlert());
+        QTRY_VERIFY(!f.sheet->currentAlert());
         QVERIFY(f.sheet->isVisible());
     }
 
