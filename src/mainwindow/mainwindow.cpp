@@ -12,6 +12,7 @@
 #include "mainwindow/listview/itemlistview.h"
 #include "mainwindow/openpanel/openpanel.h"
 #include "mainwindow/paneslots.h"
+#include "mainwindow/quicklook/jqquicklookmanager.h"
 #include "platform/consoleline.h"
 #include "rules/uitext.h"
 
@@ -61,6 +62,11 @@ MainWindow::MainWindow(const AppServices &services, QWidget *parent)
         FileReveal::reveal(urls);
     });
     connect(table, &ItemTableView::columnChooserRequested, this, &PaneSlots::openColumnChooser);
+    if (JQQuickLookManager *quickLook = services.quickLook)
+        connect(
+            table, &ItemTableView::quickLookRequested, quickLook, [quickLook](const QString &path) {
+                quickLook->setTargetURL(QUrl::fromLocalFile(path));
+            });
 
     if (RenameManager *rename = services.rename)
         connect(rename, &RenameManager::renamePhaseChanged, this, &MainWindow::applyEnableRule);

@@ -109,7 +109,10 @@ ItemTableView::ItemTableView(
     repairColumns();
     applyColumns();
     applySortIndicator();
-    m_delegate->setThumbnailColumn(new ThumbnailColumn(this, m_list));
+    auto *thumbnails = new ThumbnailColumn(this, m_list);
+    m_delegate->setThumbnailColumn(thumbnails);
+    connect(
+        thumbnails, &ThumbnailColumn::quickLookRequested, this, &ItemTableView::quickLookRequested);
     connect(m_list, &ItemListManager::columnsChanged, this, &ItemTableView::applyColumns);
     connect(m_list, &ItemListManager::sortDescriptorsChanged, this,
         &ItemTableView::onSortDescriptorsChanged);

@@ -60,6 +60,8 @@ signals:
     void columnChooserRequested();
     // The path reveal of the menus and popovers.
     void revealRequested(const QStringList &paths);
+    // The eye button of a thumbnail.
+    void quickLookRequested(const QString &path);
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
