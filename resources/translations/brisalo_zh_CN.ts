@@ -155,7 +155,7 @@
     </message>
     <message>
         <source>名前の変更中はアイテムを追加できません。</source>
-        <translation>正在重命名时无法添加项目。</translation>
+        <translation>重命名期间无法添加项目。</translation>
     </message>
     <message>
         <source>ボリュームのルートディレクトリはリネームできません</source>
@@ -195,15 +195,15 @@
     </message>
     <message>
         <source>指定されたオプションとリソース値で作成された URL のブックマークデータを作成できませんでした</source>
-        <translation type="unfinished"></translation>
+        <translation>无法使用指定的选项和资源值为该 URL 创建书签数据</translation>
     </message>
     <message>
         <source>セキュリティスコープが取得できませんでした</source>
-        <translation type="unfinished"></translation>
+        <translation>无法获取安全范围</translation>
     </message>
     <message>
         <source>不明なエラーが発生しました。</source>
-        <translation type="unfinished"></translation>
+        <translation>发生未知错误。</translation>
     </message>
     <message>
         <source>リネーム実行中にエラーが発生しました（エラーコード: 10001）</source>
@@ -223,252 +223,697 @@
     </message>
     <message>
         <source>先頭から</source>
-        <translation type="unfinished"></translation>
+        <translation>从开头</translation>
     </message>
     <message>
         <source>末尾から</source>
-        <translation type="unfinished"></translation>
+        <translation>从末尾</translation>
     </message>
     <message>
         <source>位置</source>
-        <translation type="unfinished"></translation>
+        <translation>位置</translation>
     </message>
     <message>
         <source>文字目</source>
-        <translation type="unfinished"></translation>
+        <translation>个字符处</translation>
     </message>
     <message>
         <source>起点の方向</source>
-        <translation type="unfinished"></translation>
+        <translation>起点方向</translation>
     </message>
     <message>
         <source>拡張子を保持</source>
-        <translation type="unfinished"></translation>
+        <translation>保留扩展名</translation>
     </message>
     <message>
         <source>新しい拡張子</source>
-        <translation type="unfinished"></translation>
+        <translation>新扩展名</translation>
     </message>
     <message>
         <source>ここに拡張子を入力</source>
-        <translation type="unfinished"></translation>
+        <translation>在此输入扩展名</translation>
     </message>
     <message>
         <source>元の拡張子を付加</source>
-        <translation type="unfinished"></translation>
+        <translation>附加原扩展名</translation>
     </message>
     <message>
         <source>拡張子を対象に含める</source>
-        <translation type="unfinished"></translation>
+        <translation>包含扩展名</translation>
     </message>
     <message>
         <source>アルファベットの大文字と小文字を無視</source>
-        <translation type="unfinished"></translation>
+        <translation>忽略字母大小写</translation>
     </message>
     <message>
         <source>設定できる項目はありません</source>
-        <translation type="unfinished"></translation>
+        <translation>没有可设置的选项</translation>
     </message>
     <message>
         <source>削除する範囲</source>
-        <translation type="unfinished"></translation>
+        <translation>删除范围</translation>
     </message>
     <message>
         <source>文字数を指定</source>
-        <translation type="unfinished"></translation>
+        <translation>指定字符数</translation>
     </message>
     <message>
         <source>指定位置以降のすべて</source>
-        <translation type="unfinished"></translation>
+        <translation>指定位置及之后的全部</translation>
     </message>
     <message>
         <source>起点と位置</source>
-        <translation type="unfinished"></translation>
+        <translation>起点和位置</translation>
     </message>
     <message>
         <source>削除する文字数</source>
-        <translation type="unfinished"></translation>
+        <translation>删除的字符数</translation>
     </message>
     <message>
         <source>削除の場所</source>
-        <translation type="unfinished"></translation>
+        <translation>删除位置</translation>
     </message>
     <message>
         <source>文字を削除</source>
-        <translation type="unfinished"></translation>
+        <translation>删除字符</translation>
     </message>
     <message>
         <source>文字</source>
-        <translation type="unfinished"></translation>
+        <translation>个字符</translation>
     </message>
     <message>
         <source>挿入する場所</source>
-        <translation type="unfinished"></translation>
+        <translation>插入位置</translation>
     </message>
     <message>
         <source>区切り文字を追加</source>
-        <translation type="unfinished"></translation>
+        <translation>添加分隔符</translation>
     </message>
     <message>
         <source>親フォルダ名の前</source>
-        <translation type="unfinished"></translation>
+        <translation>父文件夹名称之前</translation>
     </message>
     <message>
         <source>ここに区切り文字を入力</source>
-        <translation type="unfinished"></translation>
+        <translation>在此输入分隔符</translation>
     </message>
     <message>
         <source>親フォルダ名の後</source>
-        <translation type="unfinished"></translation>
+        <translation>父文件夹名称之后</translation>
     </message>
     <message>
         <source>未実装</source>
-        <translation type="unfinished"></translation>
+        <translation>未实现</translation>
     </message>
     <message>
         <source>リネームルール選択なし</source>
-        <translation type="unfinished"></translation>
+        <translation>未选择重命名规则</translation>
     </message>
     <message>
         <source>左のサイドバーからリネームの種類を選択してください。</source>
-        <translation type="unfinished"></translation>
+        <translation>请在左侧边栏中选择重命名类型。</translation>
     </message>
     <message>
         <source>書き出すデータがありません。</source>
-        <translation type="unfinished"></translation>
+        <translation>没有可导出的数据。</translation>
     </message>
     <message>
         <source>変更前</source>
-        <translation type="unfinished"></translation>
+        <translation>原名称</translation>
     </message>
     <message>
         <source>変更後</source>
-        <translation type="unfinished"></translation>
+        <translation>新名称</translation>
     </message>
     <message>
         <source>作成日</source>
-        <translation type="unfinished"></translation>
+        <translation>创建日期</translation>
     </message>
     <message>
         <source>変更日</source>
-        <translation type="unfinished"></translation>
+        <translation>修改日期</translation>
     </message>
     <message>
         <source>追加順</source>
-        <translation type="unfinished"></translation>
+        <translation>添加顺序</translation>
     </message>
     <message>
         <source>撮影日（読み込める場合）</source>
-        <translation type="unfinished"></translation>
+        <translation>拍摄日期（如可读取）</translation>
     </message>
     <message>
         <source>パス</source>
-        <translation type="unfinished"></translation>
+        <translation>路径</translation>
     </message>
     <message>
         <source>サムネイル</source>
-        <translation type="unfinished"></translation>
+        <translation>缩略图</translation>
     </message>
     <message>
         <source>選択したテキストエンコーディングでは書き込めない文字が含まれているため、ファイルを作成できませんでした。</source>
-        <translation type="unfinished"></translation>
+        <translation>由于包含无法以所选文本编码写入的字符，未能创建文件。</translation>
     </message>
     <message>
         <source>ヘッダー行</source>
-        <translation type="unfinished"></translation>
+        <translation>标题行</translation>
     </message>
     <message>
         <source>%lld行目</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %lld 行</translation>
     </message>
     <message>
         <source>ほか %lld 件</source>
-        <translation type="unfinished"></translation>
+        <translation>另有 %lld 处</translation>
     </message>
     <message>
         <source>%@で保存できない文字があります。
 UTF-8など別のテキストエンコーディングを選択してください。</source>
-        <translation type="unfinished"></translation>
+        <translation>有些字符无法以 %@ 保存。
+请选择其他文本编码，例如 UTF-8。</translation>
     </message>
     <message>
         <source>書き出す列名（ドラッグで並び替え可）</source>
-        <translation type="unfinished"></translation>
+        <translation>要导出的列（可拖动排序）</translation>
     </message>
     <message>
         <source>追加可能な列名（「入」にすると追加）</source>
-        <translation type="unfinished"></translation>
+        <translation>可添加的列（打开即可添加）</translation>
     </message>
     <message>
         <source>%@列を書き出す</source>
-        <translation type="unfinished"></translation>
+        <translation>导出“%@”列</translation>
     </message>
     <message>
         <source>CSVデータの生成に失敗しました。</source>
-        <translation type="unfinished"></translation>
+        <translation>生成 CSV 数据失败。</translation>
     </message>
     <message>
         <source>名称未設定リネーム結果</source>
-        <translation type="unfinished"></translation>
+        <translation>未命名重命名结果</translation>
     </message>
     <message>
         <source>リネーム結果を書き出す</source>
-        <translation type="unfinished"></translation>
+        <translation>导出重命名结果</translation>
     </message>
     <message>
         <source>列の設定</source>
-        <translation type="unfinished"></translation>
+        <translation>列设置</translation>
     </message>
     <message>
         <source>オプション設定</source>
-        <translation type="unfinished"></translation>
+        <translation>选项设置</translation>
     </message>
     <message>
         <source>各列名を1行目に含める</source>
-        <translation type="unfinished"></translation>
+        <translation>在第一行包含各列名称</translation>
     </message>
     <message>
         <source>キャンセル</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>保存先を選択…</source>
-        <translation type="unfinished"></translation>
+        <translation>选择保存位置…</translation>
     </message>
     <message>
         <source>CSVを生成中…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在生成 CSV…</translation>
     </message>
     <message>
         <source>CSVデータの生成に失敗しました</source>
-        <translation type="unfinished"></translation>
+        <translation>生成 CSV 数据失败</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>确定</translation>
     </message>
     <message>
         <source>CSVを書き出すにはテキストエンコーディングを変更する必要があります。</source>
-        <translation type="unfinished"></translation>
+        <translation>要导出 CSV，需要更改文本编码。</translation>
     </message>
     <message>
         <source>UTF-8で書き出す…</source>
-        <translation type="unfinished"></translation>
+        <translation>以 UTF-8 导出…</translation>
     </message>
     <message>
         <source>閉じる</source>
-        <translation type="unfinished"></translation>
+        <translation>关闭</translation>
     </message>
     <message>
         <source>CSVファイルを書き出せませんでした</source>
-        <translation type="unfinished"></translation>
+        <translation>无法导出 CSV 文件</translation>
     </message>
     <message>
         <source>CSVを書き出しました</source>
-        <translation type="unfinished"></translation>
+        <translation>已导出 CSV</translation>
     </message>
     <message>
         <source>CSVファイルの書き出しが完了しました。</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV 文件已导出。</translation>
+    </message>
+    <message>
+        <source>%@からの通知を許可するよう求められます。通知を許可すると、%@に関するニュースやアップデートの通知を受け取ることができます。</source>
+        <translation>系统将询问是否允许来自 %@ 的通知。允许通知后，您将收到有关 %@ 的新闻和更新通知。</translation>
+    </message>
+    <message>
+        <source>ツールバー</source>
+        <translation>工具栏</translation>
+    </message>
+    <message>
+        <source>主要な操作ボタンにラベルを表示</source>
+        <translation>在主要操作按钮上显示标签</translation>
+    </message>
+    <message>
+        <source>アイコンとテキスト</source>
+        <translation>图标和文本</translation>
+    </message>
+    <message>
+        <source>アイコンのみ</source>
+        <translation>仅图标</translation>
+    </message>
+    <message>
+        <source>表示</source>
+        <translation>显示</translation>
+    </message>
+    <message>
+        <source>全般</source>
+        <translation>通用</translation>
+    </message>
+    <message>
+        <source>コントロール</source>
+        <translation>控件</translation>
+    </message>
+    <message>
+        <source>ファイル</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>編集</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>ウインドウ</source>
+        <translation>窗口</translation>
+    </message>
+    <message>
+        <source>設定…</source>
+        <translation>设置…</translation>
+    </message>
+    <message>
+        <source>%@を終了</source>
+        <translation>退出 %@</translation>
+    </message>
+    <message>
+        <source>しまう</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>取り消す</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>やり直す</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>カット</source>
+        <translation>剪切</translation>
+    </message>
+    <message>
+        <source>コピー</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>ペースト</source>
+        <translation>粘贴</translation>
+    </message>
+    <message>
+        <source>すべてを選択</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>リネームの実行中は終了できません。完了までお待ちください。</source>
+        <translation>正在重命名，无法退出。请等待重命名完成。</translation>
+    </message>
+    <message>
+        <source>%@からの通知を許可しますか？</source>
+        <translation>允许来自 %@ 的通知吗？</translation>
+    </message>
+    <message>
+        <source>許可</source>
+        <translation>允许</translation>
+    </message>
+    <message>
+        <source>許可しない</source>
+        <translation>不允许</translation>
+    </message>
+    <message>
+        <source>%@.%@</source>
+        <translation>%@.%@</translation>
+    </message>
+    <message>
+        <source>潜在的な問題は検査されていません</source>
+        <translation>尚未检查潜在问题</translation>
+    </message>
+    <message>
+        <source>潜在的な問題はありません</source>
+        <translation>没有潜在问题</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>%lld</source>
+        <translation>%lld</translation>
+    </message>
+    <message>
+        <source>並べ替えなし</source>
+        <translation>不排序</translation>
+    </message>
+    <message>
+        <source>昇順</source>
+        <translation>升序</translation>
+    </message>
+    <message>
+        <source>降順</source>
+        <translation>降序</translation>
+    </message>
+    <message>
+        <source>ファイルとフォルダのリスト</source>
+        <translation>文件和文件夹列表</translation>
+    </message>
+    <message>
+        <source>追加</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>%lld項目</source>
+        <translation>%lld 个项目</translation>
+    </message>
+    <message>
+        <source>除去する</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>このアイテムのリネームに関わる潜在的な問題は検査されていません</source>
+        <translation>尚未检查与重命名此项目相关的潜在问题</translation>
+    </message>
+    <message>
+        <source>潜在的な問題を検査しないままリネームを実行すると、リネーム処理が中断される可能性があります。検査には時間がかかりますが、ネームを実行する前には**潜在的な問題を常に検査**を「入」にして、問題を解消することをおすすめします。</source>
+        <translation>如果在未检查潜在问题的情况下执行重命名，重命名可能会中断。检查需要一些时间，但建议在重命名前打开**始终检查潜在问题**并解决发现的问题。</translation>
+    </message>
+    <message>
+        <source>フルパス</source>
+        <translation>完整路径</translation>
+    </message>
+    <message>
+        <source>ここにファイルまたはフォルダをドロップ</source>
+        <translation>将文件或文件夹拖放到此处</translation>
+    </message>
+    <message>
+        <source>処理対象がありません</source>
+        <translation>没有要处理的项目</translation>
+    </message>
+    <message>
+        <source>アイテム追加の準備中…</source>
+        <translation>正在准备添加项目…</translation>
+    </message>
+    <message>
+        <source>「変更前のアイテム名」でリスト内を検索</source>
+        <translation>按原项目名称搜索列表</translation>
+    </message>
+    <message>
+        <source>%lld項目中の%lld項目を選択</source>
+        <translation>%lld 个项目中已选择 %lld 个</translation>
+    </message>
+    <message>
+        <source>%lld項目のアイテムを追加中…</source>
+        <translation>正在添加 %lld 个项目…</translation>
+    </message>
+    <message>
+        <source>ファイルまたはフォルダを選択して追加（⌘O）</source>
+        <translation>选择要添加的文件或文件夹（Ctrl+O）</translation>
+    </message>
+    <message>
+        <source>上のフォルダへ</source>
+        <translation>转到上级文件夹</translation>
+    </message>
+    <message>
+        <source>ファイルまたはフォルダを選択</source>
+        <translation>选择文件或文件夹</translation>
+    </message>
+    <message>
+        <source>場所:</source>
+        <translation>位置：</translation>
+    </message>
+    <message>
+        <source>開く</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>「%@」は見つかりません。</source>
+        <translation>找不到“%@”。</translation>
+    </message>
+    <message>
+        <source>アクセス許可について</source>
+        <translation>关于访问权限</translation>
+    </message>
+    <message>
+        <source>リネームをおこなうには対象ファイルの親フォルダへのアクセス許可が必要となります。</source>
+        <translation>重命名需要获得对目标文件父文件夹的访问权限。</translation>
+    </message>
+    <message>
+        <source>リネーム対象としてフォルダをドロップ操作で登録した場合は、そのフォルダ自身と内包しているフォルダ階層に対して自動的にアクセスが許可されます。
+macOS のサンドボックス機能によって「システム設定 &gt; プライバシーとセキュリティ &gt; フルディスクアクセス」の設定は適用されません。そのため、フォルダ階層ごとに「アクセスを許可…」ボタンから許可操作をおこなう必要があります。
+アクセス許可がおこなえない場合は、アクセス許可できるフォルダ数の最大数に達した可能性があるため、アプリを一旦終了してから再度お試しください。
+Mac 内のすべてのフォルダにアクセス許可がおこなえるわけではありません。</source>
+        <translation>以拖放方式添加要重命名的文件夹时，会自动允许访问该文件夹及其包含的文件夹层级。
+由于 macOS 的沙盒功能，“系统设置 &gt; 隐私与安全性 &gt; 完全磁盘访问权限”的设置不适用。因此需要通过“允许访问…”按钮为每个文件夹层级授予访问权限。
+如果无法授予访问权限，可能已达到可授权文件夹数量的上限，请先退出应用再重试。
+并非 Mac 上的所有文件夹都能授予访问权限。</translation>
+    </message>
+    <message>
+        <source>安全のためこのフォルダのアクセス許可は制限しています</source>
+        <translation>为安全起见，此文件夹的访问权限受到限制</translation>
+    </message>
+    <message>
+        <source>アクセスを許可…</source>
+        <translation>允许访问…</translation>
+    </message>
+    <message>
+        <source>リネームをおこなうには、以下のフォルダへのアクセスを許可してください。**（初回のみ必要）**</source>
+        <translation>要进行重命名，请允许访问以下文件夹。**（仅首次需要）**</translation>
+    </message>
+    <message>
+        <source>アクセス許可の手順</source>
+        <translation>授予访问权限的步骤</translation>
+    </message>
+    <message>
+        <source>「アクセスを許可…」ボタンを選択
+表示されたダイアログの「開く」ボタンを選択</source>
+        <translation>点击“允许访问…”按钮
+在出现的对话框中点击“打开”按钮</translation>
+    </message>
+    <message>
+        <source>アクセス許可のヘルプを表示</source>
+        <translation>显示访问权限帮助</translation>
+    </message>
+    <message>
+        <source>「開く」ボタンを選択することで、このフォルダと内包しているフォルダ階層へのアクセス許可が適用できます。</source>
+        <translation>点击“打开”按钮即可授予对此文件夹及其包含的文件夹层级的访问权限。</translation>
+    </message>
+    <message>
+        <source>リネームルールをドラッグアンドドロップして、リネームフローの作成を開始します。</source>
+        <translation>拖放重命名规则，开始创建重命名流程。</translation>
+    </message>
+    <message>
+        <source>リネームルールの追加</source>
+        <translation>添加重命名规则</translation>
+    </message>
+    <message>
+        <source>リネームルールの削除</source>
+        <translation>删除重命名规则</translation>
+    </message>
+    <message>
+        <source>リネームルールの並べ替え</source>
+        <translation>重新排列重命名规则</translation>
+    </message>
+    <message>
+        <source>上へ移動</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>下へ移動</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>リネームフロー 編集用ビュー</source>
+        <translation>重命名流程编辑视图</translation>
+    </message>
+    <message>
+        <source>リネームルールの説明を表示</source>
+        <translation>显示重命名规则说明</translation>
+    </message>
+    <message>
+        <source>フローに追加</source>
+        <translation>添加到流程</translation>
+    </message>
+    <message>
+        <source>リネーム ルール一覧</source>
+        <translation>重命名规则列表</translation>
+    </message>
+    <message>
+        <source>変換の種類</source>
+        <translation>转换类型</translation>
+    </message>
+    <message>
+        <source>変換方向</source>
+        <translation>转换方向</translation>
+    </message>
+    <message>
+        <source>全角 → 半角（ＡＢ１２！？＊ → AB12!?*）</source>
+        <translation>全角 → 半角（ＡＢ１２！？＊ → AB12!?*）</translation>
+    </message>
+    <message>
+        <source>半角 → 全角（AB12!?* → ＡＢ１２！？＊）</source>
+        <translation>半角 → 全角（AB12!?* → ＡＢ１２！？＊）</translation>
+    </message>
+    <message>
+        <source>全角 → 半角（カタカナ → ｶﾀｶﾅ）</source>
+        <translation>全角 → 半角（カタカナ → ｶﾀｶﾅ）</translation>
+    </message>
+    <message>
+        <source>半角 → 全角（ｶﾀｶﾅ → カタカナ）</source>
+        <translation>半角 → 全角（ｶﾀｶﾅ → カタカナ）</translation>
+    </message>
+    <message>
+        <source>大文字 → 小文字（ABCＡＢＣ → abcａｂｃ）</source>
+        <translation>大写 → 小写（ABCＡＢＣ → abcａｂｃ）</translation>
+    </message>
+    <message>
+        <source>小文字 → 大文字（abcａｂｃ → ABCＡＢＣ）</source>
+        <translation>小写 → 大写（abcａｂｃ → ABCＡＢＣ）</translation>
+    </message>
+    <message>
+        <source>ひらがな → カタカナ（ひらがな → ヒラガナ）</source>
+        <translation>平假名 → 片假名（ひらがな → ヒラガナ）</translation>
+    </message>
+    <message>
+        <source>カタカナ → ひらがな（カタカナｶﾀｶﾅ → かたかなｶﾀｶﾅ）</source>
+        <translation>片假名 → 平假名（カタカナｶﾀｶﾅ → かたかなｶﾀｶﾅ）</translation>
+    </message>
+    <message>
+        <source>アルファベット</source>
+        <translation>字母</translation>
+    </message>
+    <message>
+        <source>アラビア数字</source>
+        <translation>阿拉伯数字</translation>
+    </message>
+    <message>
+        <source>記号類</source>
+        <translation>符号</translation>
+    </message>
+    <message>
+        <source>半角カタカナを対象に含む（ｶﾀｶﾅ → かたかな）</source>
+        <translation>包括半角片假名（ｶﾀｶﾅ → かたかな）</translation>
+    </message>
+    <message>
+        <source>文字種</source>
+        <translation>字符类型</translation>
+    </message>
+    <message>
+        <source>マークや一般記号</source>
+        <translation>标记和一般符号</translation>
+    </message>
+    <message>
+        <source>計算関連で使われる記号</source>
+        <translation>数学运算符号</translation>
+    </message>
+    <message>
+        <source>対で使われる記号</source>
+        <translation>成对符号</translation>
+    </message>
+    <message>
+        <source>日時の種類</source>
+        <translation>日期类型</translation>
+    </message>
+    <message>
+        <source>撮影日</source>
+        <translation>拍摄日期</translation>
+    </message>
+    <message>
+        <source>日時フォーマット</source>
+        <translation>日期格式</translation>
+    </message>
+    <message>
+        <source>%@の前</source>
+        <translation>%@之前</translation>
+    </message>
+    <message>
+        <source>日時</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>%@の後</source>
+        <translation>%@之后</translation>
+    </message>
+    <message>
+        <source>メタデータを含むアイテム名を新たに付与</source>
+        <translation>赋予包含元数据的新项目名称</translation>
+    </message>
+    <message>
+        <source>日時フォーマットのクイックリファレンスを表示</source>
+        <translation>显示日期格式快速参考</translation>
+    </message>
+    <message>
+        <source>文字列を追加</source>
+        <translation>添加文本</translation>
+    </message>
+    <message>
+        <source>ここに文字列を入力</source>
+        <translation>在此输入文本</translation>
+    </message>
+    <message>
+        <source>区切り文字の前</source>
+        <translation>分隔符之前</translation>
+    </message>
+    <message>
+        <source>区切り文字の後</source>
+        <translation>分隔符之后</translation>
+    </message>
+    <message>
+        <source>開始番号</source>
+        <translation>起始编号</translation>
+    </message>
+    <message>
+        <source>増分</source>
+        <translation>增量</translation>
+    </message>
+    <message>
+        <source>桁揃え</source>
+        <translation>位数</translation>
+    </message>
+    <message>
+        <source>各フォルダで連番を開始</source>
+        <translation>在每个文件夹中重新开始编号</translation>
+    </message>
+    <message>
+        <source>連番の前</source>
+        <translation>序号之前</translation>
+    </message>
+    <message>
+        <source>連番の後</source>
+        <translation>序号之后</translation>
+    </message>
+    <message>
+        <source>連番を含むアイテム名を新たに付与</source>
+        <translation>赋予包含序号的新项目名称</translation>
     </message>
 </context>
 </TS>
