@@ -1,10 +1,15 @@
 #include "editors/ruleeditors.h"
 
 #include "app/appservices.h"
+#include "editors/addstringruleeditview.h"
 #include "editors/convertchartyperuleeditview.h"
 #include "editors/deletestringruleeditview.h"
+#include "editors/fileextensionruleeditview.h"
+#include "editors/fromdataruleeditview.h"
 #include "editors/metadataruleeditview.h"
 #include "editors/parentfoldernameruleeditview.h"
+#include "editors/regexexpressionsruleeditview.h"
+#include "editors/replacestringruleeditview.h"
 #include "editors/sequencesruleeditview.h"
 
 RuleEditView *createLegacyEditView(
@@ -22,11 +27,17 @@ RuleEditView *createLegacyEditView(
         return new MetaDataRuleLegacyEditView(std::move(binding), parent);
     case LegacyEditorKind::convertCharType:
         return new ConvertCharTypeRuleLegacyEditView(std::move(binding), parent);
-    case LegacyEditorKind::regexExpressions:
-    case LegacyEditorKind::replaceString:
-    case LegacyEditorKind::fromData:
-    case LegacyEditorKind::fileExtension:
     case LegacyEditorKind::addString:
+        return new AddStringRuleLegacyEditView(std::move(binding), parent);
+    case LegacyEditorKind::replaceString:
+        return new ReplaceStringRuleLegacyEditView(std::move(binding), parent);
+    case LegacyEditorKind::fileExtension:
+        return new FileExtensionRuleLegacyEditView(std::move(binding), parent);
+    case LegacyEditorKind::regexExpressions:
+        return new RegexExpressionsRuleLegacyEditView(
+            std::move(binding), services.itemList, parent);
+    case LegacyEditorKind::fromData:
+        return new FromDataRuleLegacyEditView(std::move(binding), parent);
         break;
     }
     return nullptr;
@@ -47,11 +58,16 @@ RuleEditView *createCompactEditView(
         return new MetaDataRuleEditView(std::move(binding), parent);
     case RuleKind::convertCharType:
         return new ConvertCharTypeRuleEditView(std::move(binding), parent);
-    case RuleKind::regexExpressions:
-    case RuleKind::replaceString:
     case RuleKind::addString:
+        return new AddStringRuleEditView(std::move(binding), parent);
+    case RuleKind::replaceString:
+        return new ReplaceStringRuleEditView(std::move(binding), parent);
     case RuleKind::fileExtension:
+        return new FileExtensionRuleEditView(std::move(binding), parent);
+    case RuleKind::regexExpressions:
+        return new RegexExpressionsRuleEditView(std::move(binding), parent);
     case RuleKind::fromData:
+        return new FromDataRuleEditView(std::move(binding), parent);
     case RuleKind::renameFlow:
         break;
     }

@@ -1,6 +1,7 @@
 #include "export/csvexport.h"
 
 #include "engine/items/itemmodel.h"
+#include "rules/gregoriandates.h"
 #include "rules/text.h"
 #include "rules/uitext.h"
 
@@ -11,10 +12,7 @@
 #include <QtConcurrent>
 
 #include <unicode/datefmt.h>
-#include <unicode/gregocal.h>
-#include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
-#include <unicode/timezone.h>
 #include <unicode/ucnv.h>
 
 size_t qHash(const CSVEncodingIssue &issue, size_t seed)
@@ -85,34 +83,8 @@ QString columnTypeTitle(ColumnSetting::ColumnType type)
 
 // ---- dates
 
-namespace {
-
-// The user's locale for ICU, with the Gregorian calendar asked for
-// explicitly: a locale whose default calendar is another one (Japanese eras,
-// Buddhist years) must still give Gregorian dates, so files read alike
-// everywhere.
-icu::Locale gregorianUserLocale()
-{
-    const QString name = QLocale().name();
-    icu::Locale locale = (name == u"C" || name.isEmpty())
-        ? icu::Locale("en_US_POSIX")
-        : icu::Locale(name.toLatin1().constData());
-    UErrorCode status = U_ZERO_ERROR;
-    locale.setKeywordValue("calendar", "gregorian", status);
-    return locale;
-}
-
-void useGregorianCalendar(icu::DateFormat &format, const icu::Locale &locale)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    auto calendar
-        = std::make_unique<icu::GregorianCalendar>(icu::TimeZone::createDefault(), locale, status);
-    if (U_SUCCESS(status))
-        format.adoptCalendar(calendar.release());
-}
-
-} // namespace
-
+// Dates in the user's locale and time zone, always Gregorian, so files read
+// alike everywhere.
 struct CellDateFormats::Formats {
     std::unique_ptr<icu::DateFormat> dateTime;
     std::unique_ptr<icu::SimpleDateFormat> shooting;
@@ -121,44 +93,21 @@ struct CellDateFormats::Formats {
 CellDateFormats::CellDateFormats()
     : m_formats(std::make_unique<Formats>())
 {
-    const icu::Locale locale = gregorianUserLocale();
-    m_formats->dateTime.reset(icu::DateFormat::createDateTimeInstance(
-        icu::DateFormat::kShort, icu::DateFormat::kShort, locale));
-    if (m_formats->dateTime)
-        useGregorianCalendar(*m_formats->dateTime, locale);
-
-    UErrorCode status = U_ZERO_ERROR;
-    m_formats->shooting = std::make_unique<icu::SimpleDateFormat>(
-        icu::UnicodeString(u"yyyy/MM/dd HH:mm:ss.SSS"), locale, status);
-    if (U_FAILURE(status))
-        m_formats->shooting.reset();
-    else
-        useGregorianCalendar(*m_formats->shooting, locale);
+    m_formats->dateTime
+        = gregorian::styleFormatter(icu::DateFormat::kShort, icu::DateFormat::kShort);
+    m_formats->shooting = gregorian::patternFormatter(QStringLiteral("yyyy/MM/dd HH:mm:ss.SSS"));
 }
 
 CellDateFormats::~CellDateFormats() = default;
 
-namespace {
-
-QString formatDate(const icu::DateFormat *format, const QDateTime &date)
-{
-    if (!format || !date.isValid())
-        return QString();
-    icu::UnicodeString out;
-    format->format(static_cast<UDate>(date.toMSecsSinceEpoch()), out);
-    return text::fromIcu(out);
-}
-
-} // namespace
-
 QString CellDateFormats::dateTime(const QDateTime &date) const
 {
-    return formatDate(m_formats->dateTime.get(), date);
+    return m_formats->dateTime ? gregorian::formatDate(date, *m_formats->dateTime) : QString();
 }
 
 QString CellDateFormats::shootingDate(const QDateTime &date) const
 {
-    return formatDate(m_formats->shooting.get(), date);
+    return m_formats->shooting ? gregorian::formatDate(date, *m_formats->shooting) : QString();
 }
 
 QString cellText(

@@ -175,6 +175,9 @@ bool canonicalEquals(const QString &a, const QString &b)
 {
     if (a == b)
         return true;
+    // Only the empty text normalises to the empty text.
+    if (a.isEmpty() || b.isEmpty())
+        return false;
     if (isAscii(a) && isAscii(b))
         return false;
     return nfc(a) == nfc(b);

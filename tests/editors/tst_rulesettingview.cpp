@@ -197,19 +197,9 @@ private slots:
             QCOMPARE(view.header()->descriptionText(),
                 RuleHeaderView::descriptionFor(preset.ruleConfigs.first()));
             QCOMPARE(view.header()->imageName(), preset.ruleConfigs.first().image().name);
-            const auto number = preset.ruleConfigs.first().templateNumber();
-            const bool built = (number >= 21 && number <= 29 && !(number >= 24 && number <= 26))
-                || (number >= 2 && number <= 5) || (number >= 7 && number <= 11)
-                || (number >= 17 && number <= 20);
-            if (built) {
-                QVERIFY2(view.editor(), qPrintable(name));
-                QVERIFY(!view.content()->findChild<ContentUnavailableView *>());
-            } else {
-                QVERIFY2(!view.editor(), qPrintable(name));
-                auto *placeholder = view.content()->findChild<ContentUnavailableView *>();
-                QVERIFY2(placeholder, qPrintable(name));
-                QCOMPARE(placeholder->title(), QStringLiteral("未実装"));
-            }
+            // Every built-in template has its editor.
+            QVERIFY2(view.editor(), qPrintable(name));
+            QVERIFY(!view.content()->findChild<ContentUnavailableView *>());
         }
     }
 
