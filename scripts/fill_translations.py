@@ -335,6 +335,71 @@ TEXTS = {
     "連番の前": ("Before the Number", "序号之前"),
     "連番の後": ("After the Number", "序号之后"),
     "連番を含むアイテム名を新たに付与": ("Give new item names that include the number", "赋予包含序号的新项目名称"),
+    # Add text editors (the word put into "%@する文字列" is not translated, so
+    # the English and Chinese titles stand without it)
+    "追加する文字列": ("Text to Add", "要添加的文本"),
+    "%@する文字列": ("Text to Add", "要添加的文本"),
+    "追加文字列の前": ("Before the Added Text", "添加文本之前"),
+    "追加文字列の後": ("After the Added Text", "添加文本之后"),
+    "処理の種類": ("Operation", "处理类型"),
+    # From-data editors
+    "等倍フォントを使用": ("Use Monospaced Font", "使用等宽字体"),
+    "フォントサイズ": ("Font Size", "字体大小"),
+    "%lldポイント": ("%lld pt", "%lld 磅"),
+    "検索アイテム名（完全一致）": ("Name to Find (Exact Match)", "要查找的项目名称（完全匹配）"),
+    "置換アイテム名": ("Replacement Name", "替换后的项目名称"),
+    "CSVデータ": ("CSV Data", "CSV 数据"),
+    "テーブルの高さをCSVデータに合わせる": ("Fit the table height to the CSV data", "使表格高度适应 CSV 数据"),
+    "読み込み時に1行目をスキップ": ("Skip the first row when loading", "读取时跳过第一行"),
+    "例えば1行目がヘッダー行の場合に「入」にしておくことで、ヘッダー行が読み込まれなくなります":
+        ("Turn this on when, for example, the first row is a header row, so that the header row is not loaded",
+         "例如第一行是标题行时，打开此项即可不读取标题行"),
+    "ここに CSV をドロップ\n（.csv）": ("Drop a CSV file here\n(.csv)", "将 CSV 文件拖放到此处\n（.csv）"),
+    "CSVファイルを選択して読み込み": ("Choose a CSV file to load", "选择要读取的 CSV 文件"),
+    "読み込み": ("Load", "读取"),
+    "CSVデータを消去": ("Clear CSV Data", "清除 CSV 数据"),
+    "同一の検索アイテム名が複数ある場合は、最初の検索アイテム名のみ有効となります。":
+        ("If the same name to find appears more than once, only the first one is used.",
+         "如果有多个相同的查找项目名称，仅第一个有效。"),
+    "テキスト": ("Text", "文本"),
+    "CSV": ("CSV", "CSV"),
+    "データの種類": ("Data Type", "数据类型"),
+    "テキストデータ": ("Text Data", "文本数据"),
+    "エディタの高さをテキストデータに合わせる": ("Fit the editor height to the text data", "使编辑器高度适应文本数据"),
+    "テキストファイルを選択して読み込み": ("Choose a text file to load", "选择要读取的文本文件"),
+    "テキストデータを消去": ("Clear Text Data", "清除文本数据"),
+    "1 行 1 アイテム名として新たに名付けられます":
+        ("Each line becomes the new name of one item", "每一行作为一个项目的新名称"),
+    "ここにテキストファイルをドロップ\n（ .txt `/` .csv `/` .rtf ）\nまたは\nテキストを入力":
+        ("Drop a text file here\n( .txt `/` .csv `/` .rtf )\nor\nenter text",
+         "将文本文件拖放到此处\n（ .txt `/` .csv `/` .rtf ）\n或\n输入文本"),
+    "**.txt**: そのまま読み込まれます": ("**.txt**: loaded as is", "**.txt**：按原样读取"),
+    "**.csv**: 区切り文字が除去されて読み込まれます":
+        ("**.csv**: loaded with the delimiters removed", "**.csv**：去除分隔符后读取"),
+    "**.rtf**: 装飾類が除去されて読み込まれます":
+        ("**.rtf**: loaded with the formatting removed", "**.rtf**：去除格式后读取"),
+    # Regular expression and replace editors
+    "正規表現のクイックリファレンスを表示":
+        ("Show the Regular Expression Quick Reference", "显示正则表达式快速参考"),
+    "検索": ("Find", "查找"),
+    "ここに正規表現を入力": ("Enter a regular expression here", "在此输入正则表达式"),
+    "置換": ("Replace", "替换"),
+    "置換の内容": ("Find and Replace", "替换内容"),
+    "キャプチャグループ": ("Capture Groups", "捕获组"),
+    "正規表現の検索で[キャプチャ](%@)がおこなわれると、その内容がここに表示されます。（表示する内容はリストの先頭のアイテム名を対象としています。「拡張子を含める」の設定に連動します）":
+        ("When the regular expression search makes a [capture](%@), its contents are shown here. (They come from the first item name in the list and follow the “Include the Extension” setting.)",
+         "正则表达式搜索进行[捕获](%@)时，其内容会显示在这里。（显示的内容取自列表中第一个项目名称，并随“包含扩展名”设置变化）"),
+    "対象: 「%@」（リスト先頭のアイテム名）":
+        ("Target: “%@” (the first item name in the list)", "对象：“%@”（列表中第一个项目名称）"),
+    "$%lld": ("$%lld", "$%lld"),
+    "通常（㈰、㈪、㈫… → ①、②、③…）": ("Normal (㈰, ㈪, ㈫… → ①, ②, ③…)", "普通（㈰、㈪、㈫… → ①、②、③…）"),
+    "数字1桁（㈰、㈪、㈫… → 1、2、3…）": ("One digit (㈰, ㈪, ㈫… → 1, 2, 3…)", "1 位数字（㈰、㈪、㈫… → 1、2、3…）"),
+    "数字2桁（㈰、㈪、㈫… → 01、02、03…）":
+        ("Two digits (㈰, ㈪, ㈫… → 01, 02, 03…)", "2 位数字（㈰、㈪、㈫… → 01、02、03…）"),
+    "全角と半角を無視": ("Ignore Full-width and Half-width", "忽略全角和半角"),
+    "修正方法": ("How to Fix", "修复方式"),
+    "通常": ("Normal", "普通"),
+    "文字化けを修正": ("Fix Garbled Text", "修复乱码"),
 }
 
 

@@ -918,5 +918,201 @@ Click “Open” in the dialog that appears</translation>
         <source>連番を含むアイテム名を新たに付与</source>
         <translation>Give new item names that include the number</translation>
     </message>
+    <message>
+        <source>追加する文字列</source>
+        <translation>Text to Add</translation>
+    </message>
+    <message>
+        <source>%@する文字列</source>
+        <translation>Text to Add</translation>
+    </message>
+    <message>
+        <source>追加文字列の前</source>
+        <translation>Before the Added Text</translation>
+    </message>
+    <message>
+        <source>追加文字列の後</source>
+        <translation>After the Added Text</translation>
+    </message>
+    <message>
+        <source>処理の種類</source>
+        <translation>Operation</translation>
+    </message>
+    <message>
+        <source>等倍フォントを使用</source>
+        <translation>Use Monospaced Font</translation>
+    </message>
+    <message>
+        <source>フォントサイズ</source>
+        <translation>Font Size</translation>
+    </message>
+    <message>
+        <source>%lldポイント</source>
+        <translation>%lld pt</translation>
+    </message>
+    <message>
+        <source>検索アイテム名（完全一致）</source>
+        <translation>Name to Find (Exact Match)</translation>
+    </message>
+    <message>
+        <source>置換アイテム名</source>
+        <translation>Replacement Name</translation>
+    </message>
+    <message>
+        <source>CSVデータ</source>
+        <translation>CSV Data</translation>
+    </message>
+    <message>
+        <source>テーブルの高さをCSVデータに合わせる</source>
+        <translation>Fit the table height to the CSV data</translation>
+    </message>
+    <message>
+        <source>読み込み時に1行目をスキップ</source>
+        <translation>Skip the first row when loading</translation>
+    </message>
+    <message>
+        <source>例えば1行目がヘッダー行の場合に「入」にしておくことで、ヘッダー行が読み込まれなくなります</source>
+        <translation>Turn this on when, for example, the first row is a header row, so that the header row is not loaded</translation>
+    </message>
+    <message>
+        <source>ここに CSV をドロップ
+（.csv）</source>
+        <translation>Drop a CSV file here
+(.csv)</translation>
+    </message>
+    <message>
+        <source>CSVファイルを選択して読み込み</source>
+        <translation>Choose a CSV file to load</translation>
+    </message>
+    <message>
+        <source>読み込み</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>CSVデータを消去</source>
+        <translation>Clear CSV Data</translation>
+    </message>
+    <message>
+        <source>同一の検索アイテム名が複数ある場合は、最初の検索アイテム名のみ有効となります。</source>
+        <translation>If the same name to find appears more than once, only the first one is used.</translation>
+    </message>
+    <message>
+        <source>テキスト</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>CSV</source>
+        <translation>CSV</translation>
+    </message>
+    <message>
+        <source>データの種類</source>
+        <translation>Data Type</translation>
+    </message>
+    <message>
+        <source>テキストデータ</source>
+        <translation>Text Data</translation>
+    </message>
+    <message>
+        <source>エディタの高さをテキストデータに合わせる</source>
+        <translation>Fit the editor height to the text data</translation>
+    </message>
+    <message>
+        <source>テキストファイルを選択して読み込み</source>
+        <translation>Choose a text file to load</translation>
+    </message>
+    <message>
+        <source>テキストデータを消去</source>
+        <translation>Clear Text Data</translation>
+    </message>
+    <message>
+        <source>1 行 1 アイテム名として新たに名付けられます</source>
+        <translation>Each line becomes the new name of one item</translation>
+    </message>
+    <message>
+        <source>ここにテキストファイルをドロップ
+（ .txt `/` .csv `/` .rtf ）
+または
+テキストを入力</source>
+        <translation>Drop a text file here
+( .txt `/` .csv `/` .rtf )
+or
+enter text</translation>
+    </message>
+    <message>
+        <source>**.txt**: そのまま読み込まれます</source>
+        <translation>**.txt**: loaded as is</translation>
+    </message>
+    <message>
+        <source>**.csv**: 区切り文字が除去されて読み込まれます</source>
+        <translation>**.csv**: loaded with the delimiters removed</translation>
+    </message>
+    <message>
+        <source>**.rtf**: 装飾類が除去されて読み込まれます</source>
+        <translation>**.rtf**: loaded with the formatting removed</translation>
+    </message>
+    <message>
+        <source>正規表現のクイックリファレンスを表示</source>
+        <translation>Show the Regular Expression Quick Reference</translation>
+    </message>
+    <message>
+        <source>検索</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>ここに正規表現を入力</source>
+        <translation>Enter a regular expression here</translation>
+    </message>
+    <message>
+        <source>置換</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>置換の内容</source>
+        <translation>Find and Replace</translation>
+    </message>
+    <message>
+        <source>キャプチャグループ</source>
+        <translation>Capture Groups</translation>
+    </message>
+    <message>
+        <source>正規表現の検索で[キャプチャ](%@)がおこなわれると、その内容がここに表示されます。（表示する内容はリストの先頭のアイテム名を対象としています。「拡張子を含める」の設定に連動します）</source>
+        <translation>When the regular expression search makes a [capture](%@), its contents are shown here. (They come from the first item name in the list and follow the “Include the Extension” setting.)</translation>
+    </message>
+    <message>
+        <source>対象: 「%@」（リスト先頭のアイテム名）</source>
+        <translation>Target: “%@” (the first item name in the list)</translation>
+    </message>
+    <message>
+        <source>$%lld</source>
+        <translation>$%lld</translation>
+    </message>
+    <message>
+        <source>通常（㈰、㈪、㈫… → ①、②、③…）</source>
+        <translation>Normal (㈰, ㈪, ㈫… → ①, ②, ③…)</translation>
+    </message>
+    <message>
+        <source>数字1桁（㈰、㈪、㈫… → 1、2、3…）</source>
+        <translation>One digit (㈰, ㈪, ㈫… → 1, 2, 3…)</translation>
+    </message>
+    <message>
+        <source>数字2桁（㈰、㈪、㈫… → 01、02、03…）</source>
+        <translation>Two digits (㈰, ㈪, ㈫… → 01, 02, 03…)</translation>
+    </message>
+    <message>
+        <source>全角と半角を無視</source>
+        <translation>Ignore Full-width and Half-width</translation>
+    </message>
+    <message>
+        <source>修正方法</source>
+        <translation>How to Fix</translation>
+    </message>
+    <message>
+        <source>通常</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>文字化けを修正</source>
+        <translation>Fix Garbled Text</translation>
+    </message>
 </context>
 </TS>

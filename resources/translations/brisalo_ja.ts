@@ -910,5 +910,197 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
         <source>連番を含むアイテム名を新たに付与</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>追加する文字列</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@する文字列</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>追加文字列の前</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>追加文字列の後</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>処理の種類</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等倍フォントを使用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>フォントサイズ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%lldポイント</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>検索アイテム名（完全一致）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>置換アイテム名</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSVデータ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>テーブルの高さをCSVデータに合わせる</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>読み込み時に1行目をスキップ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>例えば1行目がヘッダー行の場合に「入」にしておくことで、ヘッダー行が読み込まれなくなります</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ここに CSV をドロップ
+（.csv）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSVファイルを選択して読み込み</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>読み込み</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSVデータを消去</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>同一の検索アイテム名が複数ある場合は、最初の検索アイテム名のみ有効となります。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>テキスト</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>データの種類</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>テキストデータ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>エディタの高さをテキストデータに合わせる</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>テキストファイルを選択して読み込み</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>テキストデータを消去</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 行 1 アイテム名として新たに名付けられます</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ここにテキストファイルをドロップ
+（ .txt `/` .csv `/` .rtf ）
+または
+テキストを入力</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>**.txt**: そのまま読み込まれます</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>**.csv**: 区切り文字が除去されて読み込まれます</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>**.rtf**: 装飾類が除去されて読み込まれます</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正規表現のクイックリファレンスを表示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>検索</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ここに正規表現を入力</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>置換</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>置換の内容</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>キャプチャグループ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正規表現の検索で[キャプチャ](%@)がおこなわれると、その内容がここに表示されます。（表示する内容はリストの先頭のアイテム名を対象としています。「拡張子を含める」の設定に連動します）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>対象: 「%@」（リスト先頭のアイテム名）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>$%lld</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>通常（㈰、㈪、㈫… → ①、②、③…）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数字1桁（㈰、㈪、㈫… → 1、2、3…）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数字2桁（㈰、㈪、㈫… → 01、02、03…）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全角と半角を無視</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修正方法</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>通常</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文字化けを修正</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

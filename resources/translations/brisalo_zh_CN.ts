@@ -915,5 +915,201 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
         <source>連番を含むアイテム名を新たに付与</source>
         <translation>赋予包含序号的新项目名称</translation>
     </message>
+    <message>
+        <source>追加する文字列</source>
+        <translation>要添加的文本</translation>
+    </message>
+    <message>
+        <source>%@する文字列</source>
+        <translation>要添加的文本</translation>
+    </message>
+    <message>
+        <source>追加文字列の前</source>
+        <translation>添加文本之前</translation>
+    </message>
+    <message>
+        <source>追加文字列の後</source>
+        <translation>添加文本之后</translation>
+    </message>
+    <message>
+        <source>処理の種類</source>
+        <translation>处理类型</translation>
+    </message>
+    <message>
+        <source>等倍フォントを使用</source>
+        <translation>使用等宽字体</translation>
+    </message>
+    <message>
+        <source>フォントサイズ</source>
+        <translation>字体大小</translation>
+    </message>
+    <message>
+        <source>%lldポイント</source>
+        <translation>%lld 磅</translation>
+    </message>
+    <message>
+        <source>検索アイテム名（完全一致）</source>
+        <translation>要查找的项目名称（完全匹配）</translation>
+    </message>
+    <message>
+        <source>置換アイテム名</source>
+        <translation>替换后的项目名称</translation>
+    </message>
+    <message>
+        <source>CSVデータ</source>
+        <translation>CSV 数据</translation>
+    </message>
+    <message>
+        <source>テーブルの高さをCSVデータに合わせる</source>
+        <translation>使表格高度适应 CSV 数据</translation>
+    </message>
+    <message>
+        <source>読み込み時に1行目をスキップ</source>
+        <translation>读取时跳过第一行</translation>
+    </message>
+    <message>
+        <source>例えば1行目がヘッダー行の場合に「入」にしておくことで、ヘッダー行が読み込まれなくなります</source>
+        <translation>例如第一行是标题行时，打开此项即可不读取标题行</translation>
+    </message>
+    <message>
+        <source>ここに CSV をドロップ
+（.csv）</source>
+        <translation>将 CSV 文件拖放到此处
+（.csv）</translation>
+    </message>
+    <message>
+        <source>CSVファイルを選択して読み込み</source>
+        <translation>选择要读取的 CSV 文件</translation>
+    </message>
+    <message>
+        <source>読み込み</source>
+        <translation>读取</translation>
+    </message>
+    <message>
+        <source>CSVデータを消去</source>
+        <translation>清除 CSV 数据</translation>
+    </message>
+    <message>
+        <source>同一の検索アイテム名が複数ある場合は、最初の検索アイテム名のみ有効となります。</source>
+        <translation>如果有多个相同的查找项目名称，仅第一个有效。</translation>
+    </message>
+    <message>
+        <source>テキスト</source>
+        <translation>文本</translation>
+    </message>
+    <message>
+        <source>CSV</source>
+        <translation>CSV</translation>
+    </message>
+    <message>
+        <source>データの種類</source>
+        <translation>数据类型</translation>
+    </message>
+    <message>
+        <source>テキストデータ</source>
+        <translation>文本数据</translation>
+    </message>
+    <message>
+        <source>エディタの高さをテキストデータに合わせる</source>
+        <translation>使编辑器高度适应文本数据</translation>
+    </message>
+    <message>
+        <source>テキストファイルを選択して読み込み</source>
+        <translation>选择要读取的文本文件</translation>
+    </message>
+    <message>
+        <source>テキストデータを消去</source>
+        <translation>清除文本数据</translation>
+    </message>
+    <message>
+        <source>1 行 1 アイテム名として新たに名付けられます</source>
+        <translation>每一行作为一个项目的新名称</translation>
+    </message>
+    <message>
+        <source>ここにテキストファイルをドロップ
+（ .txt `/` .csv `/` .rtf ）
+または
+テキストを入力</source>
+        <translation>将文本文件拖放到此处
+（ .txt `/` .csv `/` .rtf ）
+或
+输入文本</translation>
+    </message>
+    <message>
+        <source>**.txt**: そのまま読み込まれます</source>
+        <translation>**.txt**：按原样读取</translation>
+    </message>
+    <message>
+        <source>**.csv**: 区切り文字が除去されて読み込まれます</source>
+        <translation>**.csv**：去除分隔符后读取</translation>
+    </message>
+    <message>
+        <source>**.rtf**: 装飾類が除去されて読み込まれます</source>
+        <translation>**.rtf**：去除格式后读取</translation>
+    </message>
+    <message>
+        <source>正規表現のクイックリファレンスを表示</source>
+        <translation>显示正则表达式快速参考</translation>
+    </message>
+    <message>
+        <source>検索</source>
+        <translation>查找</translation>
+    </message>
+    <message>
+        <source>ここに正規表現を入力</source>
+        <translation>在此输入正则表达式</translation>
+    </message>
+    <message>
+        <source>置換</source>
+        <translation>替换</translation>
+    </message>
+    <message>
+        <source>置換の内容</source>
+        <translation>替换内容</translation>
+    </message>
+    <message>
+        <source>キャプチャグループ</source>
+        <translation>捕获组</translation>
+    </message>
+    <message>
+        <source>正規表現の検索で[キャプチャ](%@)がおこなわれると、その内容がここに表示されます。（表示する内容はリストの先頭のアイテム名を対象としています。「拡張子を含める」の設定に連動します）</source>
+        <translation>正则表达式搜索进行[捕获](%@)时，其内容会显示在这里。（显示的内容取自列表中第一个项目名称，并随“包含扩展名”设置变化）</translation>
+    </message>
+    <message>
+        <source>対象: 「%@」（リスト先頭のアイテム名）</source>
+        <translation>对象：“%@”（列表中第一个项目名称）</translation>
+    </message>
+    <message>
+        <source>$%lld</source>
+        <translation>$%lld</translation>
+    </message>
+    <message>
+        <source>通常（㈰、㈪、㈫… → ①、②、③…）</source>
+        <translation>普通（㈰、㈪、㈫… → ①、②、③…）</translation>
+    </message>
+    <message>
+        <source>数字1桁（㈰、㈪、㈫… → 1、2、3…）</source>
+        <translation>1 位数字（㈰、㈪、㈫… → 1、2、3…）</translation>
+    </message>
+    <message>
+        <source>数字2桁（㈰、㈪、㈫… → 01、02、03…）</source>
+        <translation>2 位数字（㈰、㈪、㈫… → 01、02、03…）</translation>
+    </message>
+    <message>
+        <source>全角と半角を無視</source>
+        <translation>忽略全角和半角</translation>
+    </message>
+    <message>
+        <source>修正方法</source>
+        <translation>修复方式</translation>
+    </message>
+    <message>
+        <source>通常</source>
+        <translation>普通</translation>
+    </message>
+    <message>
+        <source>文字化けを修正</source>
+        <translation>修复乱码</translation>
+    </message>
 </context>
 </TS>
