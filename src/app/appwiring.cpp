@@ -3,6 +3,7 @@
 #include "app/settingsmanager.h"
 
 #include "export/exportcsvmanager.h"
+#include "mainwindow/quicklook/jqquicklookmanager.h"
 
 #include "engine/globaldatamodel.h"
 #include "engine/itemlistmanager.h"
@@ -25,6 +26,7 @@ AppServices createAppServices()
         s.rename = new RenameManager(s.itemList, s.sidebar, s.sandbox, owner);
         s.globalData->followRenamePhase(s.rename);
         s.exportCsv = new ExportCSVManager(s.itemList, owner);
+        s.quickLook = new JQQuickLookManager(owner);
         return s;
     }();
     return services;

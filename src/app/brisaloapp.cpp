@@ -20,7 +20,13 @@
 #include "engine/renamemanager.h"
 #include "kit/appearance.h"
 #include "kit/whatsnew.h"
+#include "mainwindow/columnchooser/columnreorderview.h"
+#include "mainwindow/commands/commandplacement.h"
+#include "mainwindow/commands/detailtoolbar.h"
+#include "mainwindow/commands/mainwindowcommands.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/paneslots.h"
+#include "mainwindow/runsheet/nowrenamingview.h"
 #include "platform/settingsstore.h"
 
 #include <QApplication>
@@ -102,9 +108,19 @@ BrisaloApp::BrisaloApp(QObject *parent)
         QString::fromLatin1(aboutWindowId), [] { return new JQAboutWindow(new AboutView); });
     setWindowFactory(
         QString::fromLatin1(settingsWindowId), [this] { return new SettingsView(m_services); });
+    setWindowFactory(QString::fromLatin1(columnReorderWindowId),
+        [this] { return new ColumnReorderView(m_services.itemList); });
+    setColumnChooserOpener([] {
+        if (BrisaloApp *app = BrisaloApp::instance())
+            app->openWindow(QString::fromLatin1(columnReorderWindowId));
+    });
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
         &BrisaloApp::applicationStateChanged);
+
+    setRunSheetFactory([](const AppServices &services, QWidget *parent) -> QDialog * {
+        return new NowRenamingView(services, parent);
+    });
 }
 
 BrisaloApp::~BrisaloApp()
@@ -169,7 +185,13 @@ QWidget *BrisaloApp::openWindow(const QString &id)
 QWidget *BrisaloApp::makeMainWindow()
 {
     auto *window = new MainWindow(m_services);
+    // The commands, toolbar, run sheet and preview window, unless the window
+    // brought them itself; then their places in the menus.
+    MainWindowCommands *commands = window->findChild<MainWindowCommands *>();
+    if (!commands)
+        commands = CommandPlacement::install(window, m_services)->commands();
     buildAppMenus(window, this);
+    CommandPlacement::placeInMenus(window, commands);
     bindToolbarLabelStyle(window, m_services.settings);
     // The main window's content may bring its own presenter; otherwise the
     // list of this version's new functions is given here.

@@ -22,36 +22,20 @@ JQNotificationUtility::JQNotificationUtility(QObject *parent)
 {
 }
 
-QString JQNotificationUtility::rawValue(AuthorizationStatus status)
-{
-    switch (status) {
-    case AuthorizationStatus::authorized:
-        return QStringLiteral("authorized");
-    case AuthorizationStatus::denied:
-        return QStringLiteral("denied");
-    case AuthorizationStatus::notDetermined:
-        break;
-    }
-    return QStringLiteral("notDetermined");
-}
-
 JQNotificationUtility::AuthorizationStatus JQNotificationUtility::authorizationStatus() const
 {
     const QVariant stored = SettingsStore::standard().value(QString::fromLatin1(authorizationKey));
-    if (stored.metaType() == QMetaType::fromType<QString>()) {
-        const QString text = stored.toString();
-        if (text == rawValue(AuthorizationStatus::authorized))
-            return AuthorizationStatus::authorized;
-        if (text == rawValue(AuthorizationStatus::denied))
-            return AuthorizationStatus::denied;
-    }
-    return AuthorizationStatus::notDetermined;
+    if (stored.metaType() != QMetaType::fromType<QString>())
+        return AuthorizationStatus::notDetermined;
+    return enumtext::fromRawValue<AuthorizationStatus>(stored.toString())
+        .value_or(AuthorizationStatus::notDetermined);
 }
 
 void JQNotificationUtility::setAuthorizationStatus(AuthorizationStatus status)
 {
     const AuthorizationStatus old = authorizationStatus();
-    SettingsStore::standard().setValue(QString::fromLatin1(authorizationKey), rawValue(status));
+    SettingsStore::standard().setValue(
+        QString::fromLatin1(authorizationKey), enumtext::rawValue(status));
     if (old != status)
         emit authorizationStatusChanged();
 }

@@ -4,6 +4,8 @@
 // standard settings under "notificationAuthorizationStatus"; nothing is shown
 // unless the answer was "allow".
 
+#include "rules/enumtext.h"
+
 #include <QObject>
 #include <QString>
 
@@ -26,7 +28,6 @@ public:
     // The stored answer; anything unreadable counts as never answered.
     AuthorizationStatus authorizationStatus() const;
     void setAuthorizationStatus(AuthorizationStatus status);
-    static QString rawValue(AuthorizationStatus status);
 
     // Hands a notification to the desktop's notification service when the
     // user allowed them (false, and nothing sent, otherwise). The call does not
@@ -38,4 +39,12 @@ signals:
     // The service's id of a shown notification.
     void delivered(uint id);
     void deliveryFailed(const QString &message);
+};
+
+template <> struct EnumTextTable<JQNotificationUtility::AuthorizationStatus> {
+    static constexpr std::array<const char16_t *, 3> names {
+        u"notDetermined",
+        u"authorized",
+        u"denied",
+    };
 };

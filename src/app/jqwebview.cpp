@@ -1,6 +1,7 @@
 #include "app/jqwebview.h"
 
 #include "app/jqwebviewmodel.h"
+#include "rules/pathtext.h"
 #include "rules/sharedhelpers.h"
 
 #include <QAuthenticator>
@@ -139,7 +140,7 @@ QString safeDownloadName(const QString &suggested)
 {
     QString name = suggested;
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    name = pathtext::lastComponent(name);
     QString clean;
     clean.reserve(name.size());
     for (const QChar c : std::as_const(name)) {

@@ -1,10 +1,10 @@
 #include "app/settingsmanager.h"
 
-#include "rules/settings/userdefaults.h"
+#include "rules/settings/settingvalue.h"
 
 namespace {
-const QString keyUseLabeledButtonInToolbar = QStringLiteral("useLabeledButtonInToolbar");
-const QString keyToolbarLabelStyle = QStringLiteral("mainWindowToolbarLabelStyle");
+const SettingValue<bool> useLabeledButtonInToolbarSetting { "useLabeledButtonInToolbar", false };
+const SettingValue<qint64> toolbarLabelStyleSetting { "mainWindowToolbarLabelStyle", 0 };
 } // namespace
 
 SettingsManager *SettingsManager::shared()
@@ -17,17 +17,15 @@ SettingsManager::SettingsManager(SettingsStore &store, QObject *parent)
     : QObject(parent)
     , m_store(store)
 {
-    m_useLabeledButtonInToolbar
-        = UserDefaults::load<bool>(m_store, keyUseLabeledButtonInToolbar).value_or(false);
-    m_toolbarLabelStyleRawValue
-        = UserDefaults::load<qint64>(m_store, keyToolbarLabelStyle).value_or(0);
+    m_useLabeledButtonInToolbar = useLabeledButtonInToolbarSetting.value(m_store);
+    m_toolbarLabelStyleRawValue = toolbarLabelStyleSetting.value(m_store);
 }
 
 void SettingsManager::setUseLabeledButtonInToolbar(bool on)
 {
     const bool changed = on != m_useLabeledButtonInToolbar;
     m_useLabeledButtonInToolbar = on;
-    UserDefaults::save(m_store, keyUseLabeledButtonInToolbar, on);
+    useLabeledButtonInToolbarSetting.setValue(m_store, on);
     if (changed)
         emit useLabeledButtonInToolbarChanged(on);
 }
@@ -37,7 +35,7 @@ void SettingsManager::setToolbarLabelStyleRawValue(qint64 raw)
     const bool changed = raw != m_toolbarLabelStyleRawValue;
     const ToolbarLabelStyle before = toolbarLabelStyle();
     m_toolbarLabelStyleRawValue = raw;
-    UserDefaults::save(m_store, keyToolbarLabelStyle, raw);
+    toolbarLabelStyleSetting.setValue(m_store, raw);
     if (!changed)
         return;
     emit toolbarLabelStyleRawValueChanged(raw);

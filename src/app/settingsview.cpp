@@ -1,9 +1,11 @@
 #include "app/settingsview.h"
 
+#include "app/brisaloapp.h"
 #include "app/launchatlogin.h"
 #include "app/settingsmanager.h"
 #include "kit/appearance.h"
 #include "kit/symbols.h"
+#include "mainwindow/commands/toolbarcustomizationdialog.h"
 #include "platform/settingsstore.h"
 #include "rules/uitext.h"
 
@@ -70,6 +72,8 @@ AppearanceSettingsView::AppearanceSettingsView(SettingsManager *settingsManager,
     paletteRow->setObjectName(QStringLiteral("toolbarCustomizationRow"));
     new QHBoxLayout(paletteRow);
     paletteRow->layout()->setContentsMargins(0, 0, 0, 0);
+    paletteRow->layout()->addWidget(new OpenToolbarCustomizationPaletteButton(
+        QString::fromLatin1(BrisaloApp::mainWindowId), paletteRow));
     form->addRow(QString(), paletteRow);
 
     connect(m_labels, &QCheckBox::clicked, this,
@@ -93,27 +97,13 @@ void AppearanceSettingsView::refresh()
         button->setChecked(m_styles->id(button) == style);
 }
 
-QString SettingsView::rawValue(SettingsTabKind kind)
-{
-    return kind == SettingsTabKind::appearance ? QStringLiteral("appearance")
-                                               : QStringLiteral("general");
-}
-
-std::optional<SettingsView::SettingsTabKind> SettingsView::tabKindFromRaw(const QString &raw)
-{
-    if (raw == QLatin1String("general"))
-        return SettingsTabKind::general;
-    if (raw == QLatin1String("appearance"))
-        return SettingsTabKind::appearance;
-    return std::nullopt;
-}
-
 SettingsView::SettingsTabKind SettingsView::storedTab()
 {
     const QVariant stored = SettingsStore::standard().value(QString::fromLatin1(selectedTabKey));
     if (stored.metaType() != QMetaType::fromType<QString>())
         return SettingsTabKind::general;
-    return tabKindFromRaw(stored.toString()).value_or(SettingsTabKind::general);
+    return enumtext::fromRawValue<SettingsTabKind>(stored.toString())
+        .value_or(SettingsTabKind::general);
 }
 
 SettingsView::SettingsView(const AppServices &services, QWidget *parent)
@@ -135,7 +125,7 @@ SettingsView::SettingsView(const AppServices &services, QWidget *parent)
     setWindowTitle(m_tabs->tabText(m_tabs->currentIndex()));
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
         SettingsStore::standard().setValue(
-            QString::fromLatin1(selectedTabKey), rawValue(SettingsTabKind(index)));
+            QString::fromLatin1(selectedTabKey), enumtext::rawValue(SettingsTabKind(index)));
         setWindowTitle(m_tabs->tabText(index));
         adjustSize();
     });

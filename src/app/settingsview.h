@@ -4,6 +4,7 @@
 // under "selectedSettingsTab" and opened again next time.
 
 #include "app/appservices.h"
+#include "rules/enumtext.h"
 
 #include <QWidget>
 
@@ -46,8 +47,6 @@ public:
     enum class SettingsTabKind { general, appearance };
     static constexpr const char *selectedTabKey = "selectedSettingsTab";
 
-    static QString rawValue(SettingsTabKind kind);
-    static std::optional<SettingsTabKind> tabKindFromRaw(const QString &raw);
     // The stored tab; anything that names no tab gives `general`.
     static SettingsTabKind storedTab();
 
@@ -58,4 +57,8 @@ public:
 
 private:
     QTabWidget *m_tabs = nullptr;
+};
+
+template <> struct EnumTextTable<SettingsView::SettingsTabKind> {
+    static constexpr std::array<const char16_t *, 2> names { u"general", u"appearance" };
 };

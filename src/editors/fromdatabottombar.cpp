@@ -1,9 +1,12 @@
 #include "editors/fromdatabottombar.h"
 
 #include "editors/fromdataviewsettings.h"
+#include "kit/buttonfileimporter.h"
 #include "kit/fontroles.h"
 #include "kit/symbols.h"
+#include "kit/textencodingpicker.h"
 #include "kit/themecolors.h"
+#include "rules/sharedhelpers.h"
 #include "rules/uitext.h"
 
 #include <QApplication>
@@ -13,7 +16,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
+#include <QLayout>
 #include <QPainter>
+#include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -315,4 +320,59 @@ QLabel *makeHintLabel(const QString &markup, const QFont &font, QWidget *parent)
     palette.setColor(QPalette::WindowText, text);
     label->setPalette(palette);
     return label;
+}
+
+DataBar makeDataBar(FromDataViewSettings *settings, const DataBarSetup &setup, QWidget *parent)
+{
+    DataBar d;
+    d.bar = new BottomControlBar(parent);
+    auto *plus = new QLabel;
+    plus->setPixmap(Symbols::pixmap(
+        QStringLiteral("plus"), QSize(12, 12), parent->palette().color(QPalette::WindowText)));
+    const auto loadFile = setup.loadFile;
+    d.load = new ButtonFileImporter(
+        std::nullopt, plus, setup.mimeTypes, false,
+        [loadFile](const QList<QUrl> &urls) { loadFirstURL(urls, loadFile); }, {}, d.bar);
+    d.load->setObjectName(QStringLiteral("loadButton"));
+    if (auto *button = qobject_cast<QPushButton *>(d.load->button())) {
+        button->setFlat(true);
+        if (button->layout())
+            button->layout()->setContentsMargins(0, 0, 0, 0);
+        button->setMinimumSize(0, 0);
+        applyBottombarButtonStyle(button);
+        button->setToolTip(setup.loadToolTip);
+        button->setAccessibleName(UiText::tr("読み込み"));
+    }
+    d.clear = new QToolButton(d.bar);
+    d.clear->setObjectName(QStringLiteral("clearButton"));
+    d.clear->setIcon(Symbols::icon(QStringLiteral("xmark")));
+    d.clear->setText(setup.clearTitle);
+    d.clear->setToolTip(setup.clearTitle);
+    d.clear->setAccessibleName(setup.clearTitle);
+    applyBottombarButtonStyle(d.clear);
+    QObject::connect(d.clear, &QToolButton::clicked, d.bar, setup.clear);
+    d.monospace = new MonospaceButton(settings, d.bar);
+    d.fontSize = new FontSizeButton(settings, d.bar);
+    d.picker = new TextEncodingPicker(TextEncodingPicker::TextEncodingPurpose::importing,
+        localizedText(
+            QStringLiteral("テキストエンコーディング:"), QStringLiteral("Text Encoding:")),
+        localizedText(QStringLiteral("自動判定"), QStringLiteral("Automatic")), d.bar);
+    d.picker->setObjectName(QStringLiteral("encodingPicker"));
+    d.picker->setFont(roleFont(FontRole::Subheadline));
+    d.picker->setSelection(settings->encoding());
+    QObject::connect(d.picker, &TextEncodingPicker::selectionChanged, settings,
+        &FromDataViewSettings::setEncoding);
+    QObject::connect(settings, &FromDataViewSettings::encodingChanged, d.picker,
+        &TextEncodingPicker::setSelection);
+    d.bar->addItem(d.load);
+    d.bar->addDivider();
+    d.bar->addItem(d.clear);
+    d.bar->addDivider();
+    d.bar->addItem(d.monospace);
+    d.bar->addDivider();
+    d.bar->addItem(d.fontSize);
+    d.bar->addDivider();
+    d.bar->addSpacer();
+    d.bar->addItem(d.picker);
+    return d;
 }

@@ -40,6 +40,30 @@ private:
 // The look of a bar button: borderless, icon only, 18 by 18 points.
 void applyBottombarButtonStyle(QAbstractButton *button);
 
+class ButtonFileImporter;
+class FontSizeButton;
+class MonospaceButton;
+class TextEncodingPicker;
+
+// The bar both data editors show under their data: load, clear, monospace,
+// font size and the reading encoding.
+struct DataBar {
+    BottomControlBar *bar = nullptr;
+    ButtonFileImporter *load = nullptr;
+    QToolButton *clear = nullptr;
+    MonospaceButton *monospace = nullptr;
+    FontSizeButton *fontSize = nullptr;
+    TextEncodingPicker *picker = nullptr;
+};
+struct DataBarSetup {
+    QStringList mimeTypes; // what the load button's panel offers
+    QString loadToolTip; // translated
+    QString clearTitle; // translated
+    std::function<void(const QString &path)> loadFile;
+    std::function<void()> clear;
+};
+DataBar makeDataBar(FromDataViewSettings *settings, const DataBarSetup &setup, QWidget *parent);
+
 // Toggles the monospace setting; its icon is tinted with the accent colour
 // while the setting is on.
 class MonospaceButton : public QToolButton {

@@ -203,60 +203,22 @@ FromDataCsvTable::FromDataCsvTable(
     m_model->setCellEdited(
         [this](int row, int col, const QString &text) { editCell(row, col, text); });
 
-    m_bar = new BottomControlBar(this);
-    auto *plus = new QLabel;
-    plus->setPixmap(Symbols::pixmap(
-        QStringLiteral("plus"), QSize(12, 12), palette().color(QPalette::WindowText)));
-    m_load = new ButtonFileImporter(
-        std::nullopt, plus, { QStringLiteral("text/csv") }, false,
-        [this](const QList<QUrl> &urls) {
-            loadFirstURL(urls, [this](const QString &path) { loadCsvFile(path); });
-        },
-        {}, m_bar);
-    m_load->setObjectName(QStringLiteral("loadButton"));
-    if (auto *button = qobject_cast<QPushButton *>(m_load->button())) {
-        button->setFlat(true);
-        if (button->layout())
-            button->layout()->setContentsMargins(0, 0, 0, 0);
-        button->setMinimumSize(0, 0);
-        applyBottombarButtonStyle(button);
-        button->setToolTip(UiText::tr("CSVファイルを選択して読み込み"));
-        button->setAccessibleName(UiText::tr("読み込み"));
-    }
-    m_clear = new QToolButton(m_bar);
-    m_clear->setObjectName(QStringLiteral("clearButton"));
-    m_clear->setIcon(Symbols::icon(QStringLiteral("xmark")));
-    m_clear->setText(UiText::tr("CSVデータを消去"));
-    m_clear->setToolTip(UiText::tr("CSVデータを消去"));
-    m_clear->setAccessibleName(UiText::tr("CSVデータを消去"));
-    applyBottombarButtonStyle(m_clear);
-    connect(m_clear, &QToolButton::clicked, this, [this] {
+    DataBarSetup setup;
+    setup.mimeTypes = { QStringLiteral("text/csv") };
+    setup.loadToolTip = UiText::tr("CSVファイルを選択して読み込み");
+    setup.clearTitle = UiText::tr("CSVデータを消去");
+    setup.loadFile = [this](const QString &path) { loadCsvFile(path); };
+    setup.clear = [this] {
         m_message->hide();
         m_binding->update([](RuleConfig &r) { r.fromDataCsvDataContents.clear(); });
-    });
-    m_monospace = new MonospaceButton(m_settings, m_bar);
-    m_fontSize = new FontSizeButton(m_settings, m_bar);
-    m_picker = new TextEncodingPicker(TextEncodingPicker::TextEncodingPurpose::importing,
-        localizedText(
-            QStringLiteral("テキストエンコーディング:"), QStringLiteral("Text Encoding:")),
-        localizedText(QStringLiteral("自動判定"), QStringLiteral("Automatic")), m_bar);
-    m_picker->setObjectName(QStringLiteral("encodingPicker"));
-    m_picker->setFont(roleFont(FontRole::Subheadline));
-    m_picker->setSelection(m_settings->encoding());
-    connect(m_picker, &TextEncodingPicker::selectionChanged, m_settings,
-        &FromDataViewSettings::setEncoding);
-    connect(m_settings, &FromDataViewSettings::encodingChanged, m_picker,
-        &TextEncodingPicker::setSelection);
-    m_bar->addItem(m_load);
-    m_bar->addDivider();
-    m_bar->addItem(m_clear);
-    m_bar->addDivider();
-    m_bar->addItem(m_monospace);
-    m_bar->addDivider();
-    m_bar->addItem(m_fontSize);
-    m_bar->addDivider();
-    m_bar->addSpacer();
-    m_bar->addItem(m_picker);
+    };
+    const DataBar bar = makeDataBar(m_settings, setup, this);
+    m_bar = bar.bar;
+    m_load = bar.load;
+    m_clear = bar.clear;
+    m_monospace = bar.monospace;
+    m_fontSize = bar.fontSize;
+    m_picker = bar.picker;
 
     auto *box = new QVBoxLayout;
     box->setSpacing(0);

@@ -5,7 +5,8 @@
 #include "engine/jqsandboxmanager.h"
 #include "platform/consoleline.h"
 #include "platform/mainqueue.h"
-#include "rules/settings/userdefaults.h"
+#include "rules/pathtext.h"
+#include "rules/settings/settingvalue.h"
 #include "rules/sharedhelpers.h"
 #include "rules/text.h"
 #include "rules/textio/folderlisting.h"
@@ -33,12 +34,18 @@ namespace {
 
 // Keys of the list settings, exactly as stored ("thumnbnailHeight" is
 // spelled so: existing settings use it).
-const char *const keyTargetKind = "targetKind";
-const char *const keyTypeFilterUTType = "typeFilterUTType";
-const char *const keyDepthOfFolder = "depthOfFolder";
-const char *const keyIsAddAddingFolder = "isAddAddingFolder";
-const char *const keyThumbnailHeight = "thumnbnailHeight";
-const char *const keyCanDragItemRow = "canDragItemRow";
+// The stored list settings. A stored text that is no raw value reads as the
+// default; none stores the type filter as null.
+const SettingValue<ItemListManager::TargetKind> targetKindSetting { "targetKind",
+    ItemListManager::TargetKind::all };
+const SettingValue<std::optional<QString>> typeFilterUTTypeSetting { "typeFilterUTType",
+    std::nullopt };
+const SettingValue<qint64> depthOfFolderSetting { "depthOfFolder", -1 };
+const SettingValue<bool> isAddAddingFolderSetting { "isAddAddingFolder", false };
+// (The key's spelling is what existing settings files hold.)
+const SettingValue<double> thumbnailHeightSetting { "thumnbnailHeight",
+    GlobalDataModel::thumbnailSizes.middle };
+const SettingValue<bool> canDragItemRowSetting { "canDragItemRow", false };
 
 // --- text keys
 
@@ -194,49 +201,7 @@ std::vector<qsizetype> sortedOrder(
 
 // --- settings
 
-SettingsStore &store()
-{
-    return UserDefaults::standard();
-}
-
 // --- the walk and the build
-
-// A dropped or chosen path, absolute and clean; empty when it cannot be
-// used. A ".." goes where the kernel takes it: after "L/" it leaves the
-// folder L links to, not L's own folder, so the part up to the last ".." is
-// resolved on disk and only the rest is cleaned as text. A ".." that leads
-// nowhere gives nothing.
-QString cleanAbsolute(const QString &path)
-{
-    if (path.isEmpty())
-        return QString();
-    const QString absolute
-        = QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path);
-    const QList<QStringView> parts = QStringView(absolute).split(u'/');
-    qsizetype lastUp = -1;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (parts.at(i) == u"..")
-            lastUp = i;
-    }
-    if (lastUp < 0)
-        return QDir::cleanPath(absolute);
-    QString head;
-    for (qsizetype i = 0; i <= lastUp; ++i) {
-        if (i > 0)
-            head += u'/';
-        head += parts.at(i);
-    }
-    char *resolved = ::realpath(QFile::encodeName(head).constData(), nullptr);
-    if (!resolved)
-        return QString();
-    QString out = QFile::decodeName(resolved);
-    std::free(resolved);
-    for (qsizetype i = lastUp + 1; i < parts.size(); ++i) {
-        out += u'/';
-        out += parts.at(i);
-    }
-    return QDir::cleanPath(out);
-}
 
 // Whether a path given as text may stand for an entry whose name bytes were
 // lost: some component holds U+FFFD (what a lossy decoding puts for a byte
@@ -287,6 +252,11 @@ ItemListManager::ItemListManager(JQSandBoxManager *folderAccess, QObject *parent
     m_progressDisplayTask = new QTimer(this);
     m_progressDisplayTask->setSingleShot(true);
     m_progressDisplayTask->setInterval(overlayDelayMs);
+    // First connection, so the counts are current for every other receiver.
+    connect(this, &ItemListManager::itemsMasterChanged, this, [this] {
+        m_folderItemCount = std::count_if(m_itemsMaster.cbegin(), m_itemsMaster.cend(),
+            [](const ItemModel &item) { return item.itemType == ItemModel::ItemType::folder; });
+    });
     connect(
         m_progressDisplayTask, &QTimer::timeout, this, [this] { setShowsAddingProgress(true); });
     loadSettings();
@@ -297,33 +267,6 @@ ItemListManager::~ItemListManager()
     // A running walk posts to this object; let it end first. It never waits
     // for the GUI thread, so this cannot deadlock.
     m_addWork.waitForFinished();
-}
-
-QString ItemListManager::rawValue(TargetKind kind)
-{
-    switch (kind) {
-    case TargetKind::all:
-        return QStringLiteral("ファイルとフォルダ");
-    case TargetKind::file:
-        return QStringLiteral("ファイルのみ");
-    case TargetKind::folder:
-        return QStringLiteral("フォルダのみ");
-    }
-    return QString();
-}
-
-std::optional<ItemListManager::TargetKind> ItemListManager::targetKindFromRaw(const QString &raw)
-{
-    for (TargetKind kind : allTargetKinds()) {
-        if (rawValue(kind) == raw)
-            return kind;
-    }
-    return std::nullopt;
-}
-
-QList<ItemListManager::TargetKind> ItemListManager::allTargetKinds()
-{
-    return { TargetKind::all, TargetKind::file, TargetKind::folder };
 }
 
 std::optional<ItemListManager::SortKey> ItemListManager::sortKeyFromNumber(int number)
@@ -340,29 +283,22 @@ ItemListManager::SortKey ItemListManager::sortKey(ColumnSetting::ColumnType colu
 
 void ItemListManager::loadSettings()
 {
-    m_thumbnailHeight = GlobalDataModel::thumbnailSizes.middle;
-    // A stored text that is no raw value reads as the default.
-    if (const auto raw = UserDefaults::load<QString>(store(), QLatin1String(keyTargetKind)))
-        m_targetKind = targetKindFromRaw(*raw).value_or(TargetKind::all);
-    if (const auto mime
-        = UserDefaults::load<std::optional<QString>>(store(), QLatin1String(keyTypeFilterUTType));
-        mime && *mime) {
+    m_thumbnailHeight = thumbnailHeightSetting.defaultValue();
+    m_targetKind = targetKindSetting.value();
+    if (const auto mime = typeFilterUTTypeSetting.stored(); mime && *mime) {
         // An unknown type reads as none.
         const QMimeType type = QMimeDatabase().mimeTypeForName(**mime);
         if (type.isValid())
             m_typeFilterUTType = type.name();
     }
-    if (const auto depth = UserDefaults::load<qint64>(store(), QLatin1String(keyDepthOfFolder)))
-        m_depthOfFolder = int(std::clamp<qint64>(*depth, -1, std::numeric_limits<int>::max()));
-    if (const auto on = UserDefaults::load<bool>(store(), QLatin1String(keyIsAddAddingFolder)))
-        m_isAddAddingFolder = *on;
+    m_depthOfFolder = int(
+        std::clamp<qint64>(depthOfFolderSetting.value(), -1, std::numeric_limits<int>::max()));
+    m_isAddAddingFolder = isAddAddingFolderSetting.value();
     // Stored numbers are kept within what the controls offer.
-    if (const auto height = UserDefaults::load<double>(store(), QLatin1String(keyThumbnailHeight));
-        height && std::isfinite(*height))
+    if (const auto height = thumbnailHeightSetting.stored(); height && std::isfinite(*height))
         m_thumbnailHeight = std::clamp(
             *height, GlobalDataModel::thumbnailSizes.small, GlobalDataModel::thumbnailSizes.large);
-    if (const auto on = UserDefaults::load<bool>(store(), QLatin1String(keyCanDragItemRow)))
-        m_canDragItemRow = *on;
+    m_canDragItemRow = canDragItemRowSetting.value();
     if (const auto columns = columnsettings::loadListColumns())
         m_columns = *columns;
 }
@@ -400,7 +336,7 @@ void ItemListManager::setSelection(const QSet<QUuid> &selection)
 
 void ItemListManager::setTargetKind(TargetKind kind)
 {
-    UserDefaults::save(store(), QLatin1String(keyTargetKind), rawValue(kind));
+    targetKindSetting.setValue(kind);
     if (m_targetKind == kind)
         return;
     m_targetKind = kind;
@@ -409,7 +345,7 @@ void ItemListManager::setTargetKind(TargetKind kind)
 
 void ItemListManager::setTypeFilterUTType(const QString &mimeName)
 {
-    UserDefaults::save(store(), QLatin1String(keyTypeFilterUTType),
+    typeFilterUTTypeSetting.setValue(
         mimeName.isEmpty() ? std::optional<QString>() : std::optional<QString>(mimeName));
     if (m_typeFilterUTType == mimeName)
         return;
@@ -427,7 +363,7 @@ void ItemListManager::setKeywordFilterText(const QString &text)
 
 void ItemListManager::setDepthOfFolder(int depth)
 {
-    UserDefaults::save(store(), QLatin1String(keyDepthOfFolder), qint64(depth));
+    depthOfFolderSetting.setValue(depth);
     if (m_depthOfFolder == depth)
         return;
     m_depthOfFolder = depth;
@@ -436,7 +372,7 @@ void ItemListManager::setDepthOfFolder(int depth)
 
 void ItemListManager::setIsAddAddingFolder(bool on)
 {
-    UserDefaults::save(store(), QLatin1String(keyIsAddAddingFolder), on);
+    isAddAddingFolderSetting.setValue(on);
     if (m_isAddAddingFolder == on)
         return;
     m_isAddAddingFolder = on;
@@ -452,7 +388,7 @@ void ItemListManager::setColumns(const QList<ColumnSetting> &columns)
 
 void ItemListManager::setThumbnailHeight(double height)
 {
-    UserDefaults::save(store(), QLatin1String(keyThumbnailHeight), height);
+    thumbnailHeightSetting.setValue(height);
     if (m_thumbnailHeight == height)
         return;
     m_thumbnailHeight = height;
@@ -461,7 +397,7 @@ void ItemListManager::setThumbnailHeight(double height)
 
 void ItemListManager::setCanDragItemRow(bool on)
 {
-    UserDefaults::save(store(), QLatin1String(keyCanDragItemRow), on);
+    canDragItemRowSetting.setValue(on);
     if (m_canDragItemRow == on)
         return;
     m_canDragItemRow = on;
@@ -522,17 +458,6 @@ QList<ItemModel> ItemListManager::fileItems() const
             out.append(item);
     }
     return out;
-}
-
-qsizetype ItemListManager::folderItemCount() const
-{
-    return std::count_if(m_itemsMaster.cbegin(), m_itemsMaster.cend(),
-        [](const ItemModel &item) { return item.itemType == ItemModel::ItemType::folder; });
-}
-
-qsizetype ItemListManager::fileItemCount() const
-{
-    return m_itemsMaster.size() - folderItemCount();
 }
 
 QStringList ItemListManager::selectedExistingItemPaths() const
@@ -970,7 +895,7 @@ void ItemListManager::grantDroppedFolders(const QStringList &paths)
     QStringList accessTargets;
     QSet<QString> seen;
     for (const QString &path : paths) {
-        const QString clean = cleanAbsolute(path);
+        const QString clean = pathtext::resolvedAbsolute(path);
         if (clean.isEmpty())
             continue;
         const bool folder = isFolder(clean);
@@ -998,7 +923,7 @@ QStringList expandDroppedPaths(
 {
     QStringList found;
     for (const QString &path : dropped) {
-        const QString clean = cleanAbsolute(path);
+        const QString clean = pathtext::resolvedAbsolute(path);
         if (!clean.isValidUtf16() || mayAliasUndecodableName(clean)) {
             ++report.invalidNameCount;
             continue;

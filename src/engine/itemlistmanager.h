@@ -13,6 +13,7 @@
 #include "engine/items/columnsetting.h"
 #include "engine/items/itemmodel.h"
 #include "engine/renametypes.h"
+#include "rules/enumtext.h"
 
 #include <QFuture>
 #include <QHash>
@@ -136,9 +137,6 @@ public:
     static constexpr int overlayDelayMs = 300;
     static constexpr int overlayHoldMs = 400;
 
-    static QString rawValue(TargetKind kind);
-    static std::optional<TargetKind> targetKindFromRaw(const QString &raw);
-    static QList<TargetKind> allTargetKinds();
     static std::optional<SortKey> sortKeyFromNumber(int number);
     // What a click on a column's header sorts by.
     static SortKey sortKey(ColumnSetting::ColumnType column);
@@ -196,8 +194,10 @@ public:
 
     QList<ItemModel> folderItems() const;
     QList<ItemModel> fileItems() const;
-    qsizetype folderItemCount() const;
-    qsizetype fileItemCount() const;
+    // Kept up to date on every change of itemsMaster (itemsMasterChanged),
+    // so readers such as the pickers never recount the list.
+    qsizetype folderItemCount() const { return m_folderItemCount; }
+    qsizetype fileItemCount() const { return m_itemsMaster.size() - m_folderItemCount; }
     // Paths of the selected shown items that exist, in the shown order.
     QStringList selectedExistingItemPaths() const;
     SortKey currentSortKey() const;
@@ -315,6 +315,7 @@ private:
     quint64 m_addGeneration = 0;
     bool m_isRenameRunning = false;
     QList<ItemModel> m_itemsMaster;
+    qsizetype m_folderItemCount = 0;
     QList<ItemModel> m_items;
     QSet<QUuid> m_shownIds; // the ids of m_items
     QSet<QUuid> m_selection;
@@ -334,3 +335,11 @@ private:
 };
 
 Q_DECLARE_METATYPE(ItemListManager::AddingItemsPhase)
+
+template <> struct EnumTextTable<ItemListManager::TargetKind> {
+    static constexpr std::array<const char16_t *, 3> names {
+        u"ファイルとフォルダ",
+        u"ファイルのみ",
+        u"フォルダのみ",
+    };
+};

@@ -14,11 +14,6 @@ QStringList pathComponents(const QString &path)
     return QDir::cleanPath(path).split(u'/', Qt::SkipEmptyParts);
 }
 
-QString cleaned(const QString &path)
-{
-    return QDir::cleanPath(path);
-}
-
 } // namespace
 
 QString JQSandBoxManager::description(WritableBookmarksError error)
@@ -88,7 +83,7 @@ void JQSandBoxManager::writeBookmarks(const QByteArrayList &bookmarks) const
 std::optional<JQSandBoxManager::WritableBookmarksError> JQSandBoxManager::saveBookmark(
     const QString &folder)
 {
-    const std::optional<QByteArray> data = m_backend->makeBookmark(cleaned(folder));
+    const std::optional<QByteArray> data = m_backend->makeBookmark(QDir::cleanPath(folder));
     if (!data)
         return WritableBookmarksError::cantMakeBookmarkData;
     QByteArrayList bookmarks = readBookmarks();
@@ -101,7 +96,7 @@ std::optional<JQSandBoxManager::WritableBookmarksError> JQSandBoxManager::saveBo
 
 bool JQSandBoxManager::startAccess(const QString &rawPath)
 {
-    const QString path = cleaned(rawPath);
+    const QString path = QDir::cleanPath(rawPath);
     for (const QString &held : std::as_const(m_accessedUrls)) {
         if (covers(held, path))
             return true;
@@ -112,7 +107,7 @@ bool JQSandBoxManager::startAccess(const QString &rawPath)
         const std::optional<BookmarkBackend::Resolved> resolved = m_backend->resolve(bookmark);
         if (!resolved)
             continue;
-        const QString folder = cleaned(resolved->path);
+        const QString folder = QDir::cleanPath(resolved->path);
         if (!covers(folder, path))
             continue;
         if (m_accessedUrls.contains(folder))

@@ -6,7 +6,7 @@
 #include "engine/sidebarmanager.h"
 #include "platform/consoleline.h"
 #include "platform/mainqueue.h"
-#include "rules/settings/userdefaults.h"
+#include "rules/settings/settingvalue.h"
 #include "rules/transforms/rulefold.h"
 
 #include <QCoreApplication>
@@ -24,23 +24,13 @@
 
 namespace {
 
-const char *const keyIsAlwaysCheckProblem = "isAlwaysCheckProblem";
-const char *const keyIsClearListAfterRenamed = "isClearListAfterRenamed";
+const SettingValue<bool> isAlwaysCheckProblemSetting { "isAlwaysCheckProblem", true };
+const SettingValue<bool> isClearListAfterRenamedSetting { "isClearListAfterRenamed", false };
 
 bool countChanged(double stored, double incoming)
 {
     // NaN never equals itself, so it always counts as a change.
     return std::isnan(stored) || std::isnan(incoming) || stored != incoming;
-}
-
-void saveBool(const char *key, bool value)
-{
-    UserDefaults::save(UserDefaults::standard(), QString::fromUtf8(key), value);
-}
-
-std::optional<bool> loadBool(const char *key)
-{
-    return UserDefaults::load<bool>(UserDefaults::standard(), QString::fromUtf8(key));
 }
 
 std::mutex hookMutex;
@@ -167,8 +157,8 @@ RenameManager::RenameManager(
     , m_folderAccess(folderAccess)
 {
     Q_ASSERT(m_list);
-    m_isClearListAfterRenamed = loadBool(keyIsClearListAfterRenamed).value_or(false);
-    m_isAlwaysCheckProblem = loadBool(keyIsAlwaysCheckProblem).value_or(true);
+    m_isClearListAfterRenamed = isClearListAfterRenamedSetting.value();
+    m_isAlwaysCheckProblem = isAlwaysCheckProblemSetting.value();
 
     // The list asks for validation at once and for names in a step of its
     // own after it; a change of the selected preset is answered after the
@@ -310,7 +300,7 @@ void RenameManager::setExistingNameSetsCache(const std::optional<ExistingNameSet
 void RenameManager::setIsClearListAfterRenamed(bool on)
 {
     // Saved on every assignment; only a real change is announced.
-    saveBool(keyIsClearListAfterRenamed, on);
+    isClearListAfterRenamedSetting.setValue(on);
     if (m_isClearListAfterRenamed == on)
         return;
     m_isClearListAfterRenamed = on;
@@ -319,7 +309,7 @@ void RenameManager::setIsClearListAfterRenamed(bool on)
 
 void RenameManager::setIsAlwaysCheckProblem(bool on)
 {
-    saveBool(keyIsAlwaysCheckProblem, on);
+    isAlwaysCheckProblemSetting.setValue(on);
     if (m_isAlwaysCheckProblem == on)
         return;
     m_isAlwaysCheckProblem = on;
@@ -538,6 +528,22 @@ QFuture<void> RenameManager::revalidateBeforeRename()
 bool RenameManager::isReadyToRun() const
 {
     return ProblemChecks::canRunRename(m_list->items(), !m_needPermissionUrls.isEmpty());
+}
+
+void RenameManager::returnToConfirm()
+{
+    if (m_runActive || isRenaming())
+        return;
+    setRenamePhase(RenamePhase::confirm);
+}
+
+void RenameManager::reportNotReadyToRename()
+{
+    if (m_runActive || isRenaming())
+        return;
+    setLatestErrorDetails({});
+    setLatestError(BRZError::notReadyToRename);
+    setRenamePhase(RenamePhase::errored);
 }
 
 QFuture<RenameRun::Result> RenameManager::runRename()

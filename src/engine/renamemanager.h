@@ -120,6 +120,13 @@ public:
     // outcome). A second call while a run is under way is refused with
     // unknownError.
     QFuture<RenameRun::Result> runRename();
+    // The run sheet closes: a finished or errored run goes back to confirm
+    // (nothing happens during a run).
+    void returnToConfirm();
+    // The run sheet's last test failed: the errored phase with
+    // notReadyToRename, while no run is under way. Nothing was moved.
+    void reportNotReadyToRename();
+
     // A run is under way, from runRename() until its last step.
     bool isRunActive() const { return m_runActive; }
     // Quitting or closing the main window waits for the end of a run.

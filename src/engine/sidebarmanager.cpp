@@ -6,7 +6,7 @@
 #include "platform/consoleline.h"
 #include "platform/settingsstore.h"
 #include "rules/settings/jsoncoding.h"
-#include "rules/settings/userdefaults.h"
+#include "rules/settings/settingvalue.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -17,9 +17,17 @@
 
 namespace {
 
+// Both live in the suite shared with the maker's other applications. The
+// sections are read apart from their declaration: a stored list that cannot be
+// read is kept aside, and none gives the default sections.
+const SettingValue<QList<SidebarSection>> sectionsSetting { SidebarManager::sectionsKey, {},
+    SettingsSuite::appGroup };
+const SettingValue<std::optional<QUuid>> selectedSetting { SidebarManager::selectedKey,
+    std::nullopt, SettingsSuite::appGroup };
+
 SettingsStore &suite()
 {
-    return UserDefaults::appGroup();
+    return sectionsSetting.store();
 }
 
 // Decodes the stored list as a whole; `complete` turns false when anything
@@ -89,7 +97,7 @@ SidebarManager::SidebarManager(QObject *parent)
 {
     m_saver.setMaxThreadCount(1);
     m_saver.setExpiryTimeout(-1);
-    const QString key = QString::fromUtf8(sectionsKey);
+    const QString &key = sectionsSetting.key();
     const QVariant stored = suite().value(key);
     std::optional<QList<SidebarSection>> sections;
     bool complete = true;
@@ -101,7 +109,7 @@ SidebarManager::SidebarManager(QObject *parent)
         m_unreadOriginal = stored;
     m_sidebarSection = sections ? *sections : defaultSections();
 
-    m_selectedSideMenuUUID = UserDefaults::load<QUuid>(suite(), QString::fromUtf8(selectedKey));
+    m_selectedSideMenuUUID = selectedSetting.stored().value_or(std::nullopt);
     migrateDefaultPresets();
 }
 
@@ -278,15 +286,13 @@ void SidebarManager::saveSections()
             keepUnreadOriginal(*original);
         if (number != latest->load())
             return;
-        UserDefaults::save(suite(), QString::fromUtf8(sectionsKey), sections);
+        sectionsSetting.setValue(sections);
     });
 }
 
 void SidebarManager::saveSelected()
 {
-    m_saver.start([id = m_selectedSideMenuUUID] {
-        UserDefaults::save(suite(), QString::fromUtf8(selectedKey), id);
-    });
+    m_saver.start([id = m_selectedSideMenuUUID] { selectedSetting.setValue(id); });
 }
 
 void SidebarManager::waitForSaved()

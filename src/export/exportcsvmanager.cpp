@@ -1,7 +1,7 @@
 #include "export/exportcsvmanager.h"
 
 #include "engine/itemlistmanager.h"
-#include "rules/settings/userdefaults.h"
+#include "rules/settings/settingvalue.h"
 #include "rules/uitext.h"
 
 #include <QCoreApplication>
@@ -22,6 +22,13 @@ QList<ColumnType> withoutThumbnail(QList<ColumnType> columns)
     return columns;
 }
 
+const SettingValue<QList<ColumnType>> targetColumnsSetting { ExportCSVManager::kTargetColumnsKey,
+    ExportCSVManager::defaultTargetColumns() };
+const SettingValue<bool> includeHeaderSetting { ExportCSVManager::kIncludeHeaderKey, true };
+// A preference's raw number; nothing stored means Shift_JIS.
+const SettingValue<qint64> textEncodingSetting { ExportCSVManager::kTextEncodingKey,
+    TextEncodingPreference::specific(StringEncoding::shiftJIS).rawValue() };
+
 } // namespace
 
 ExportCSVManager::ExportCSVManager(ItemListManager *itemList, QObject *parent)
@@ -29,12 +36,8 @@ ExportCSVManager::ExportCSVManager(ItemListManager *itemList, QObject *parent)
     , m_itemList(itemList)
     , m_cancelled(std::make_shared<std::atomic_bool>(false))
 {
-    SettingsStore &store = UserDefaults::standard();
-    m_exportCsvTargetColumns = withoutThumbnail(
-        UserDefaults::load<QList<ColumnType>>(store, QString::fromLatin1(kTargetColumnsKey))
-            .value_or(defaultTargetColumns()));
-    m_isExportCsvIncludeHeader
-        = UserDefaults::load<bool>(store, QString::fromLatin1(kIncludeHeaderKey)).value_or(true);
+    m_exportCsvTargetColumns = withoutThumbnail(targetColumnsSetting.value());
+    m_isExportCsvIncludeHeader = includeHeaderSetting.value();
 }
 
 ExportCSVManager::~ExportCSVManager()
@@ -49,8 +52,7 @@ QList<ColumnSetting::ColumnType> ExportCSVManager::defaultTargetColumns()
 
 TextEncodingPreference ExportCSVManager::storedTextEncoding()
 {
-    const std::optional<qint64> raw = UserDefaults::load<qint64>(
-        UserDefaults::standard(), QString::fromLatin1(kTextEncodingKey));
+    const std::optional<qint64> raw = textEncodingSetting.stored();
     if (!raw)
         return TextEncodingPreference::specific(StringEncoding::shiftJIS);
     return TextEncodingPreference::fromRawValue(*raw);
@@ -58,8 +60,7 @@ TextEncodingPreference ExportCSVManager::storedTextEncoding()
 
 void ExportCSVManager::storeTextEncoding(TextEncodingPreference preference)
 {
-    UserDefaults::save(
-        UserDefaults::standard(), QString::fromLatin1(kTextEncodingKey), preference.rawValue());
+    textEncodingSetting.setValue(preference.rawValue());
 }
 
 void ExportCSVManager::setExportCsvMode(ExportCSVMode mode)
@@ -113,7 +114,7 @@ void ExportCSVManager::setCsvEncodingIssueAlertMessage(const std::optional<QStri
 void ExportCSVManager::setExportCsvTargetColumns(const QList<ColumnSetting::ColumnType> &columns)
 {
     const QList<ColumnType> kept = withoutThumbnail(columns);
-    UserDefaults::save(UserDefaults::standard(), QString::fromLatin1(kTargetColumnsKey), kept);
+    targetColumnsSetting.setValue(kept);
     if (m_exportCsvTargetColumns == kept)
         return;
     m_exportCsvTargetColumns = kept;
@@ -122,7 +123,7 @@ void ExportCSVManager::setExportCsvTargetColumns(const QList<ColumnSetting::Colu
 
 void ExportCSVManager::setIsExportCsvIncludeHeader(bool on)
 {
-    UserDefaults::save(UserDefaults::standard(), QString::fromLatin1(kIncludeHeaderKey), on);
+    includeHeaderSetting.setValue(on);
     if (m_isExportCsvIncludeHeader == on)
         return;
     m_isExportCsvIncludeHeader = on;

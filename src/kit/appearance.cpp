@@ -1,7 +1,7 @@
 #include "kit/appearance.h"
 
 #include "kit/symbols.h"
-#include "rules/settings/userdefaults.h"
+#include "rules/settings/settingvalue.h"
 #include "rules/sharedhelpers.h"
 
 #include <QApplication>
@@ -25,15 +25,14 @@ namespace appearancekind {
 namespace {
 struct KindRow {
     AppearanceKind kind;
-    const char *raw;
     const char *ja;
     const char *en;
     const char *zh;
 };
 constexpr std::array<KindRow, 3> kKinds { {
-    { AppearanceKind::light, "light", "ライト", "Light", "亮色" },
-    { AppearanceKind::dark, "dark", "ダーク", "Dark", "暗色" },
-    { AppearanceKind::system, "system", "システム", "System", "系统" },
+    { AppearanceKind::light, "ライト", "Light", "亮色" },
+    { AppearanceKind::dark, "ダーク", "Dark", "暗色" },
+    { AppearanceKind::system, "システム", "System", "系统" },
 } };
 
 const KindRow &row(AppearanceKind kind)
@@ -48,24 +47,17 @@ const KindRow &row(AppearanceKind kind)
 
 QList<AppearanceKind> allCases()
 {
-    QList<AppearanceKind> out;
-    for (const KindRow &r : kKinds)
-        out.append(r.kind);
-    return out;
+    return enumtext::allCases<AppearanceKind>();
 }
 
 QString rawValue(AppearanceKind kind)
 {
-    return QString::fromLatin1(row(kind).raw);
+    return enumtext::rawValue(kind);
 }
 
 std::optional<AppearanceKind> fromRawValue(const QString &text)
 {
-    for (const KindRow &r : kKinds) {
-        if (text == QLatin1String(r.raw))
-            return r.kind;
-    }
-    return std::nullopt;
+    return enumtext::fromRawValue<AppearanceKind>(text);
 }
 
 QString label(AppearanceKind kind)
@@ -89,14 +81,20 @@ AppearanceMode *AppearanceMode::shared()
     return instance;
 }
 
+namespace {
+
+// "system" is the default: nothing is written for it until a choice is made.
+const SettingValue<AppearanceKind> modeSetting { AppearanceMode::settingKey,
+    AppearanceKind::system };
+
+} // namespace
+
 AppearanceMode::AppearanceMode(SettingsStore &store, DesktopColorScheme *desktop, QObject *parent)
     : QObject(parent)
     , m_store(store)
     , m_desktop(desktop)
 {
-    // "system" is the default: nothing is written for it.
-    if (const auto raw = UserDefaults::load<QString>(m_store, QLatin1String(settingKey)))
-        m_mode = appearancekind::fromRawValue(*raw).value_or(AppearanceKind::system);
+    m_mode = modeSetting.value(m_store);
     if (m_desktop)
         connect(m_desktop, &DesktopColorScheme::colorSchemeChanged, this,
             &AppearanceMode::updateScheme);
@@ -107,7 +105,7 @@ void AppearanceMode::setAppearanceMode(AppearanceKind mode)
 {
     const bool changed = mode != m_mode;
     m_mode = mode;
-    UserDefaults::save(m_store, QLatin1String(settingKey), appearancekind::rawValue(mode));
+    modeSetting.setValue(m_store, mode);
     if (changed)
         emit appearanceModeChanged(mode);
     updateScheme();

@@ -14,6 +14,7 @@
 // and our light or dark palette, so every open window changes at once.
 
 #include "kit/desktopcolorscheme.h"
+#include "rules/enumtext.h"
 
 #include <QList>
 #include <QObject>
@@ -29,6 +30,10 @@ class QVariantAnimation;
 class SettingsStore;
 
 enum class AppearanceKind { light, dark, system };
+
+template <> struct EnumTextTable<AppearanceKind> {
+    static constexpr std::array<const char16_t *, 3> names { u"light", u"dark", u"system" };
+};
 
 namespace appearancekind {
 // light, dark, system: the order the picker lists them.

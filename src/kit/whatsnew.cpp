@@ -5,7 +5,7 @@
 #include "kit/onfirstappeared.h"
 #include "kit/themecolors.h"
 #include "kit/themegradient.h"
-#include "rules/settings/userdefaults.h"
+#include "rules/settings/settingvalue.h"
 #include "rules/sharedhelpers.h"
 #include "rules/uitext.h"
 
@@ -69,6 +69,12 @@ int compare(const QString &a, const QString &b)
 
 } // namespace versioncompare
 
+namespace {
+// The version whose new functions were last shown; none reads as "0.0.0".
+const SettingValue<QString> displayedVersionSetting { NewFunctionsSheetPresenter::settingKey,
+    QStringLiteral("0.0.0") };
+} // namespace
+
 NewFunctionsSheetPresenter::NewFunctionModel NewFunctionsSheetPresenter::NewFunctionModel::make(
     const QString &title, const QString &description,
     std::function<QWidget *(QWidget *parent)> imageView)
@@ -101,8 +107,7 @@ QWidget *NewFunctionsSheetPresenter::iconView(const QString &symbolName, QWidget
 
 void NewFunctionsSheetPresenter::checkDisplayedVersion()
 {
-    const QString stored = UserDefaults::load<QString>(m_store, QLatin1String(settingKey))
-                               .value_or(QStringLiteral("0.0.0"));
+    const QString stored = displayedVersionSetting.value(m_store);
     const bool present = versioncompare::compare(stored, m_targetVersion) < 0;
     setPresented(present);
     if (!present || m_sheet || !m_host)
@@ -119,7 +124,7 @@ void NewFunctionsSheetPresenter::checkDisplayedVersion()
 
 void NewFunctionsSheetPresenter::markDisplayed()
 {
-    UserDefaults::save(m_store, QLatin1String(settingKey), BundleInfo::shortVersion());
+    displayedVersionSetting.setValue(m_store, BundleInfo::shortVersion());
 }
 
 void NewFunctionsSheetPresenter::setPresented(bool presented)

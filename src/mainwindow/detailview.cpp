@@ -4,6 +4,9 @@
 #include "mainwindow/headerview.h"
 #include "mainwindow/listview/itemlistview.h"
 #include "mainwindow/paneslots.h"
+#include "mainwindow/pickers/addedfolderbehaviorpicker.h"
+#include "mainwindow/pickers/targetkindpicker.h"
+#include "mainwindow/pickers/typefilterpicker.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -16,6 +19,12 @@ DetailView::DetailView(const AppServices &services, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_header = new HeaderView(services.itemList, this);
+    m_header->setPicker(
+        HeaderView::Slot::targetKind, new TargetKindPicker(services.itemList, m_header));
+    m_header->setPicker(HeaderView::Slot::addedFolderBehavior,
+        new AddedFolderBehaviorPicker(services.itemList, m_header));
+    m_header->setPicker(
+        HeaderView::Slot::typeFilter, new TypeFilterPicker(services.itemList, m_header));
     layout->addWidget(m_header);
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);

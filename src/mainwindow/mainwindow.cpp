@@ -4,6 +4,8 @@
 #include "engine/itemlistmanager.h"
 #include "engine/renamemanager.h"
 #include "kit/filereveal.h"
+#include "mainwindow/commands/commandplacement.h"
+#include "mainwindow/commands/detailtoolbar.h"
 #include "mainwindow/contentview.h"
 #include "mainwindow/detailview.h"
 #include "mainwindow/itemtable/itemtableview.h"
@@ -35,21 +37,20 @@ MainWindow::MainWindow(const AppServices &services, QWidget *parent)
     m_content = new ContentView(services, this);
     setCentralWidget(m_content);
 
-    // The commands add their items in front of the search field.
-    m_toolbar = new QToolBar(this);
-    m_toolbar->setObjectName(QStringLiteral("detail-toolbar"));
-    m_toolbar->setMovable(false);
-    m_toolbar->setFloatable(false);
+    // The commands (toolbar items, menus, shortcuts) and the preview window;
+    // the toolbar's items stand in front of the search field.
+    DetailToolbar *toolbar = CommandPlacement::install(this, services);
+    m_toolbar = toolbar;
     auto *spacer = new QWidget(m_toolbar);
     spacer->setObjectName(QStringLiteral("toolbarSpacer"));
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_toolbar->addWidget(spacer);
+    toolbar->addTrailingWidget(spacer);
     QLineEdit *search = itemListView()->searchField();
     search->setMinimumWidth(220);
     search->setMaximumWidth(320);
     // A widget that is hidden when it enters a toolbar stays hidden there.
     search->setVisible(true);
-    m_toolbar->addWidget(search);
+    toolbar->addTrailingWidget(search);
     addToolBar(Qt::TopToolBarArea, m_toolbar);
 
     ItemTableView *table = itemListView()->table();

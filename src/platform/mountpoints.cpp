@@ -1,5 +1,7 @@
 #include "platform/mountpoints.h"
 
+#include "rules/pathtext.h"
+
 #include <QFile>
 #include <QList>
 
@@ -10,21 +12,6 @@
 #include <sys/sysmacros.h>
 
 namespace {
-
-QString parentOf(const QString &path)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-}
-
-QString joined(const QString &folder, QStringView name)
-{
-    QString path = folder;
-    if (folder != QLatin1String("/"))
-        path += QLatin1Char('/');
-    path += name;
-    return path;
-}
 
 // mountinfo writes space, tab, newline and backslash as \ooo.
 QByteArray unescaped(const QByteArray &field)
@@ -76,7 +63,7 @@ MountPoints MountPoints::current()
     mounts.m_valid = true;
     for (const QString &point : std::as_const(mounts.m_points)) {
         if (point != QLatin1String("/"))
-            mounts.m_holders.insert(parentOf(point));
+            mounts.m_holders.insert(pathtext::parent(point));
     }
     return mounts;
 }
@@ -112,7 +99,7 @@ bool MountPoints::isMountRoot(const QString &path)
         return false; // the folder is gone, so the item is no mount root either
     if (!m_holders.contains(folder))
         return false;
-    return m_points.contains(joined(folder, QStringView(path).mid(slash + 1)));
+    return m_points.contains(pathtext::joined(folder, QStringView(path).mid(slash + 1)));
 }
 
 bool MountPoints::statMountRoot(const QString &path)
@@ -125,7 +112,7 @@ bool MountPoints::statMountRoot(const QString &path)
     if (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
         return sx.stx_attributes & STATX_ATTR_MOUNT_ROOT;
     struct stat parent;
-    if (::stat(QFile::encodeName(parentOf(path)).constData(), &parent) != 0)
+    if (::stat(QFile::encodeName(pathtext::parent(path)).constData(), &parent) != 0)
         return false;
     return makedev(sx.stx_dev_major, sx.stx_dev_minor) != parent.st_dev;
 }

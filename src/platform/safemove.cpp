@@ -39,39 +39,10 @@ QString errorText(int error)
 
 SafeMove::SafeMove(const QString &folder)
     : m_folder(folder)
+    , m_fd(::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC))
 {
-    m_fd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (m_fd < 0)
+    if (!m_fd.isValid())
         m_openError = errno;
-}
-
-SafeMove::~SafeMove()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
-SafeMove::SafeMove(SafeMove &&other) noexcept
-    : m_folder(std::move(other.m_folder))
-    , m_fd(other.m_fd)
-    , m_openError(other.m_openError)
-    , m_lastMethod(other.m_lastMethod)
-{
-    other.m_fd = -1;
-}
-
-SafeMove &SafeMove::operator=(SafeMove &&other) noexcept
-{
-    if (this != &other) {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_folder = std::move(other.m_folder);
-        m_fd = other.m_fd;
-        m_openError = other.m_openError;
-        m_lastMethod = other.m_lastMethod;
-        other.m_fd = -1;
-    }
-    return *this;
 }
 
 bool SafeMove::isSingleName(const QByteArray &name)
@@ -101,12 +72,12 @@ SafeMoveResult SafeMove::move(const QString &oldName, const QString &newName) co
 
 SafeMoveResult SafeMove::moveBytes(const QByteArray &oldName, const QByteArray &newName) const
 {
-    if (m_fd < 0)
+    if (!m_fd.isValid())
         return failure(m_openError ? m_openError : EBADF, oldName, newName);
     if (!isSingleName(oldName) || !isSingleName(newName))
         return failure(EINVAL, oldName, newName);
 
-    if (renameNoReplace(m_fd, oldName.constData(), newName.constData()) == 0) {
+    if (renameNoReplace(m_fd.get(), oldName.constData(), newName.constData()) == 0) {
         m_lastMethod = Method::noReplaceRename;
         return {};
     }
@@ -118,7 +89,7 @@ SafeMoveResult SafeMove::moveBytes(const QByteArray &oldName, const QByteArray &
 
 SafeMoveResult SafeMove::moveByLink(const QByteArray &oldName, const QByteArray &newName) const
 {
-    if (m_fd < 0)
+    if (!m_fd.isValid())
         return failure(m_openError ? m_openError : EBADF, oldName, newName);
     if (!isSingleName(oldName) || !isSingleName(newName))
         return failure(EINVAL, oldName, newName);
@@ -127,24 +98,24 @@ SafeMoveResult SafeMove::moveByLink(const QByteArray &oldName, const QByteArray 
     // linked, and the only other way (test, then rename) could replace an
     // entry that appears in between.
     struct stat st;
-    if (::fstatat(m_fd, oldName.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(m_fd.get(), oldName.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return failure(errno, oldName, newName);
     if (!S_ISREG(st.st_mode))
         return failure(ENOTSUP, oldName, newName);
 
     // link() refuses an existing name: that is the atomic "no replace".
-    if (::linkat(m_fd, oldName.constData(), m_fd, newName.constData(), 0) != 0)
+    if (::linkat(m_fd.get(), oldName.constData(), m_fd.get(), newName.constData(), 0) != 0)
         return failure(errno, oldName, newName);
-    if (removeName(m_fd, oldName.constData()) != 0) {
+    if (removeName(m_fd.get(), oldName.constData()) != 0) {
         const int error = errno;
         // Leave the entry as it was: remove the new link only if it is still
         // our file. Where that fails too, the file keeps both names, and the
         // caller must be able to say so.
         SafeMoveResult result = failure(error, oldName, newName);
         struct stat now;
-        if (::fstatat(m_fd, newName.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0
+        if (::fstatat(m_fd.get(), newName.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0
             && now.st_dev == st.st_dev && now.st_ino == st.st_ino
-            && removeName(m_fd, newName.constData()) != 0) {
+            && removeName(m_fd.get(), newName.constData()) != 0) {
             const int undoError = errno;
             const QString folder
                 = m_folder.endsWith(QLatin1Char('/')) ? m_folder : m_folder + QLatin1Char('/');

@@ -4,6 +4,8 @@
 // the folder, so the move is immune to changes of the folder's path while a
 // run lasts and to path-length limits.
 
+#include "platform/uniquefd.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -28,18 +30,15 @@ public:
 
     // Opens the folder (O_PATH). `isValid()` tells whether that worked.
     explicit SafeMove(const QString &folder);
-    ~SafeMove();
-    SafeMove(SafeMove &&other) noexcept;
-    SafeMove &operator=(SafeMove &&other) noexcept;
-    SafeMove(const SafeMove &) = delete;
-    SafeMove &operator=(const SafeMove &) = delete;
+    SafeMove(SafeMove &&other) noexcept = default;
+    SafeMove &operator=(SafeMove &&other) noexcept = default;
 
-    bool isValid() const { return m_fd >= 0; }
+    bool isValid() const { return m_fd.isValid(); }
     // The errno value of opening the folder, 0 when it is open.
     int openError() const { return m_openError; }
     QString folder() const { return m_folder; }
     // The folder's descriptor (O_PATH), usable as the dirfd of *at() calls.
-    int fd() const { return m_fd; }
+    int fd() const { return m_fd.get(); }
 
     // Moves `oldName` to `newName` inside the folder. Both are single names
     // (no "/", not empty, not "." or ".."). Fails with EEXIST when `newName`
@@ -73,7 +72,7 @@ private:
     SafeMoveResult failure(int error, const QByteArray &oldName, const QByteArray &newName) const;
 
     QString m_folder;
-    int m_fd = -1;
+    UniqueFd m_fd;
     int m_openError = 0;
     mutable Method m_lastMethod = Method::noReplaceRename;
 };

@@ -182,8 +182,8 @@ private slots:
         for (QAction *a : main->menuBar()->actions())
             names << a->menu()->objectName();
         QCOMPARE(names,
-            QStringList({ "applicationMenu", "fileMenu", "editMenu", "viewMenu", "windowMenu",
-                "helpMenu" }));
+            QStringList({ "applicationMenu", "fileMenu", "editMenu", "viewMenu", "renameMenu",
+                "windowMenu", "helpMenu" }));
         auto *about = main->findChild<QAction *>(QStringLiteral("aboutItem"));
         about->trigger();
         QVERIFY(isShown(app.window(aboutId)));

@@ -59,6 +59,10 @@ public:
     {
         m.setRenamePhase(phase);
     }
+    static void setMaximumRenameCount(RenameManager &m, double count)
+    {
+        m.setMaximumRenameCount(count);
+    }
     static void setCurrentRenameCount(RenameManager &m, double count)
     {
         m.setCurrentRenameCount(count);
@@ -77,4 +81,8 @@ public:
         m.setLatestError(error);
     }
     static void setCanRunRename(RenameManager &m, bool can) { m.setCanRunRename(can); }
+    static void setReadyPhase(RenameManager &m, RenameManager::ReadyPhase phase)
+    {
+        m.setReadyPhase(phase);
+    }
 };

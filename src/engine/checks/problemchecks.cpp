@@ -1,6 +1,7 @@
 #include "engine/checks/problemchecks.h"
 
 #include "platform/mountpoints.h"
+#include "rules/pathtext.h"
 #include "rules/text.h"
 #include "rules/textio/folderlisting.h"
 
@@ -153,9 +154,7 @@ QString diskNameKey(const QString &newName)
 {
     if (!newName.contains(QLatin1Char('/')))
         return nameKey(newName);
-    QString onDisk = newName;
-    onDisk.replace(QLatin1Char('/'), QLatin1Char(':'));
-    return nameKey(onDisk);
+    return nameKey(pathtext::toDiskName(newName));
 }
 
 std::optional<QStringList> listFolderChildren(const QString &folder)
@@ -165,7 +164,7 @@ std::optional<QStringList> listFolderChildren(const QString &folder)
     if (!collectFolderContents(folder, 1, false, paths, 1).ok())
         return std::nullopt;
     for (QString &path : paths)
-        path.remove(0, path.lastIndexOf(QLatin1Char('/')) + 1);
+        path = pathtext::lastComponent(path);
     return paths;
 }
 
@@ -181,7 +180,7 @@ ExistingNames collectExistingNames(const Snapshot &items, const FolderLister &li
             currentFolder = &item.parentUrl;
             current = &shownNames[QStringView(item.parentUrl)];
         }
-        current->insert(QStringView(item.url).mid(item.url.lastIndexOf(QLatin1Char('/')) + 1));
+        current->insert(pathtext::lastComponentView(item.url));
     }
 
     ExistingNames result;
@@ -272,12 +271,10 @@ QString RealPaths::of(const QString &path)
         return path;
     if (const auto it = m_known.constFind(path); it != m_known.cend())
         return *it;
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0)
+    if (!path.contains(QLatin1Char('/')))
         return path;
-    const QString parent = of(slash == 0 ? QStringLiteral("/") : path.left(slash));
     const QString inParent
-        = isRoot(parent) ? parent + path.mid(slash + 1) : parent + path.mid(slash);
+        = pathtext::joined(of(pathtext::parent(path)), pathtext::lastComponentView(path));
     struct stat st;
     const bool isLink
         = ::lstat(QFile::encodeName(inParent).constData(), &st) == 0 && S_ISLNK(st.st_mode);
@@ -312,10 +309,9 @@ public:
                 m_holders.insert(ancestor);
                 if (isRoot(ancestor))
                     break;
-                const qsizetype slash = ancestor.lastIndexOf(QLatin1Char('/'));
-                if (slash < 0)
+                if (!ancestor.contains(QLatin1Char('/')))
                     break;
-                ancestor = slash == 0 ? QStringLiteral("/") : ancestor.left(slash);
+                ancestor = pathtext::parent(ancestor);
             }
         }
         std::sort(m_folders.begin(), m_folders.end(),
@@ -398,10 +394,9 @@ QList<IncludedItems> includedItems(
     // link item is then its own path, which no real folder is).
     const auto realPlace = [&](const ItemModel &item) {
         const QString &folder = realFolder.value(item.parentUrl);
-        const qsizetype slash = item.url.lastIndexOf(QLatin1Char('/'));
-        if (slash < 0 || item.url == item.parentUrl)
+        if (!item.url.contains(QLatin1Char('/')) || item.url == item.parentUrl)
             return folder;
-        return isRoot(folder) ? folder + item.url.mid(slash + 1) : folder + item.url.mid(slash);
+        return pathtext::joined(folder, pathtext::lastComponentView(item.url));
     };
 
     QList<IncludedItems> result;

@@ -1,6 +1,6 @@
 #include "engine/items/columnsetting.h"
 
-#include "rules/settings/userdefaults.h"
+#include "rules/settings/settingvalue.h"
 
 #include <QJsonObject>
 
@@ -10,22 +10,22 @@ namespace {
 
 struct ColumnTypeRow {
     ColumnSetting::ColumnType type;
-    const char *raw;
     bool visible;
     double width;
     int sortKey;
 };
 
-// One row per column type, in case order.
+// One row per column type, in case order (the raw texts are the
+// enumeration's text table).
 constexpr std::array<ColumnTypeRow, 8> kColumnTypes { {
-    { ColumnSetting::ColumnType::thumbnail, "thumbnail", false, 96, ColumnSetting::kSortKeyNone },
-    { ColumnSetting::ColumnType::previousName, "previousName", true, 200, 1 },
-    { ColumnSetting::ColumnType::newName, "newName", true, 200, ColumnSetting::kSortKeyNone },
-    { ColumnSetting::ColumnType::createdAt, "createdAt", false, 160, 2 },
-    { ColumnSetting::ColumnType::modifiedAt, "modifiedAt", false, 160, 3 },
-    { ColumnSetting::ColumnType::addedAt, "addedAt", false, 60, 0 },
-    { ColumnSetting::ColumnType::shootingAt, "shootingAt", false, 160, 4 },
-    { ColumnSetting::ColumnType::itemPath, "itemPath", false, 200, 5 },
+    { ColumnSetting::ColumnType::thumbnail, false, 96, ColumnSetting::kSortKeyNone },
+    { ColumnSetting::ColumnType::previousName, true, 200, 1 },
+    { ColumnSetting::ColumnType::newName, true, 200, ColumnSetting::kSortKeyNone },
+    { ColumnSetting::ColumnType::createdAt, false, 160, 2 },
+    { ColumnSetting::ColumnType::modifiedAt, false, 160, 3 },
+    { ColumnSetting::ColumnType::addedAt, false, 60, 0 },
+    { ColumnSetting::ColumnType::shootingAt, false, 160, 4 },
+    { ColumnSetting::ColumnType::itemPath, false, 200, 5 },
 } };
 
 const ColumnTypeRow &row(ColumnSetting::ColumnType type)
@@ -41,27 +41,18 @@ const ColumnTypeRow &row(ColumnSetting::ColumnType type)
 
 const QList<ColumnSetting::ColumnType> &ColumnSetting::allColumnTypes()
 {
-    static const QList<ColumnType> all = [] {
-        QList<ColumnType> out;
-        for (const ColumnTypeRow &r : kColumnTypes)
-            out.append(r.type);
-        return out;
-    }();
+    static const QList<ColumnType> all = enumtext::allCases<ColumnType>();
     return all;
 }
 
 QString ColumnSetting::rawValue(ColumnType type)
 {
-    return QString::fromLatin1(row(type).raw);
+    return enumtext::rawValue(type);
 }
 
 std::optional<ColumnSetting::ColumnType> ColumnSetting::columnTypeFromRawValue(const QString &raw)
 {
-    for (const ColumnTypeRow &r : kColumnTypes) {
-        if (raw == QLatin1String(r.raw))
-            return r.type;
-    }
-    return std::nullopt;
+    return enumtext::fromRawValue<ColumnType>(raw);
 }
 
 bool ColumnSetting::defaultIsVisible(ColumnType type)
@@ -117,15 +108,19 @@ std::optional<ColumnSetting> ColumnSetting::fromJson(const QJsonValue &json)
 
 namespace columnsettings {
 
+namespace {
+// Read as a whole or not at all; the list's owner supplies the default.
+const SettingValue<QList<ColumnSetting>> listColumnsSetting { kListColumnsKey, {} };
+} // namespace
+
 std::optional<QList<ColumnSetting>> loadListColumns()
 {
-    return UserDefaults::load<QList<ColumnSetting>>(
-        UserDefaults::standard(), QString::fromLatin1(kListColumnsKey));
+    return listColumnsSetting.stored();
 }
 
 void saveListColumns(const QList<ColumnSetting> &columns)
 {
-    UserDefaults::save(UserDefaults::standard(), QString::fromLatin1(kListColumnsKey), columns);
+    listColumnsSetting.setValue(columns);
 }
 
 } // namespace columnsettings

@@ -3,6 +3,7 @@
 // The item list keeps its columns as an ordered list, stored as JSON under
 // "listColumns" in the standard settings.
 
+#include "rules/enumtext.h"
 #include "rules/settings/jsoncoding.h"
 
 #include <QHashFunctions>
@@ -54,6 +55,19 @@ struct ColumnSetting {
     // the column type's default.
     QJsonValue toJson() const;
     static std::optional<ColumnSetting> fromJson(const QJsonValue &json);
+};
+
+template <> struct EnumTextTable<ColumnSetting::ColumnType> {
+    static constexpr std::array<const char16_t *, 8> names {
+        u"thumbnail",
+        u"previousName",
+        u"newName",
+        u"createdAt",
+        u"modifiedAt",
+        u"addedAt",
+        u"shootingAt",
+        u"itemPath",
+    };
 };
 
 inline size_t qHash(ColumnSetting::ColumnType type, size_t seed = 0)

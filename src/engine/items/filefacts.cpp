@@ -1,5 +1,6 @@
 #include "engine/items/filefacts.h"
 
+#include "rules/pathtext.h"
 #include "rules/sharedhelpers.h"
 
 #include <QCache>
@@ -333,7 +334,7 @@ QIcon cachedIcon(const QString &path)
     if (s.isDirectory) {
         icon = QIcon::fromTheme(QStringLiteral("folder"));
     } else {
-        const QString name = path.mid(path.lastIndexOf(u'/') + 1);
+        const QString name = pathtext::lastComponent(path);
         icon = iconForType(contentTypeForName(name, false));
     }
     pathCache().insert(path, new QIcon(icon));

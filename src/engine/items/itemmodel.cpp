@@ -3,6 +3,7 @@
 #include "engine/items/filefacts.h"
 #include "engine/items/jqimageexifinfo.h"
 #include "rules/namesplit.h"
+#include "rules/pathtext.h"
 #include "rules/sharedhelpers.h"
 #include "rules/text.h"
 
@@ -13,18 +14,6 @@
 
 namespace {
 
-QString absoluteCleanPath(const QString &path)
-{
-    const QString absolute
-        = QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path);
-    return QDir::cleanPath(absolute);
-}
-
-QString displayName(QString onDisk)
-{
-    return onDisk.replace(u':', u'/');
-}
-
 ItemModel build(const QString &path, const QByteArray &nativePath, qint64 addedNum)
 {
     ItemModel item;
@@ -32,9 +21,8 @@ ItemModel build(const QString &path, const QByteArray &nativePath, qint64 addedN
     item.url = path;
     item.path = path;
 
-    const qsizetype slash = path.lastIndexOf(u'/');
-    const QString name = path.mid(slash + 1);
-    item.parentUrl = slash <= 0 ? QStringLiteral("/") : path.left(slash);
+    const QString name = pathtext::lastComponent(path);
+    item.parentUrl = pathtext::parent(path);
 
     const NameSplit split = splitName(name);
     item.extNoDot = split.extNoDot;
@@ -47,13 +35,12 @@ ItemModel build(const QString &path, const QByteArray &nativePath, qint64 addedN
     const QMimeType type = FileFacts::contentTypeForName(name, facts.isDirectory);
     item.utType = type.isValid() ? type.name() : QStringLiteral("application/octet-stream");
 
-    item.previousName = displayName(name);
-    item.previousNameWithoutExt = displayName(split.base);
+    item.previousName = pathtext::toDisplayName(name);
+    item.previousNameWithoutExt = pathtext::toDisplayName(split.base);
     item.newName = item.previousName;
 
     // The temporary name keeps the on-disk form: "a:b.txt" becomes "a:b~.txt".
-    item.preTempUrl = (item.parentUrl.endsWith(u'/') ? item.parentUrl : item.parentUrl + u'/')
-        + split.base + u'~' + item.extWithDot;
+    item.preTempUrl = pathtext::joined(item.parentUrl, split.base + u'~' + item.extWithDot);
 
     item.creationDate = facts.creationDate;
     item.modifiedDate = facts.modifiedDate;
@@ -80,7 +67,7 @@ bool textEquals(const QString &a, const QString &b)
 
 ItemModel ItemModel::make(const QString &path, qint64 addedNum)
 {
-    const QString clean = absoluteCleanPath(path);
+    const QString clean = pathtext::cleanAbsolute(path);
     return build(clean, QFile::encodeName(clean), addedNum);
 }
 
@@ -102,7 +89,7 @@ std::optional<ItemModel> ItemModel::fromNativePath(
             *error = BuildError::invalidName;
         return std::nullopt;
     }
-    const QString clean = absoluteCleanPath(QString::fromUtf8(nativePath));
+    const QString clean = pathtext::cleanAbsolute(QString::fromUtf8(nativePath));
     return build(clean, QFile::encodeName(clean), addedNum);
 }
 

@@ -8,39 +8,37 @@ namespace {
 
 struct StatusRow {
     ItemStatus status;
-    const char *name;
     const char *icon;
     const char *message;
 };
 
-// One row per case: its text name, symbol and message (the Japanese text is
+// One row per case: its symbol and message (the Japanese text is
 // the translation source).
 constexpr StatusRow statusRows[] = {
-    { ItemStatus::volumeRoot, "volumeRoot", "internaldrive",
+    { ItemStatus::volumeRoot, "internaldrive",
         QT_TRANSLATE_NOOP("UiText", "ボリュームのルートディレクトリはリネームできません") },
-    { ItemStatus::notExists, "notExists", "questionmark.circle",
+    { ItemStatus::notExists, "questionmark.circle",
         QT_TRANSLATE_NOOP("UiText", "アイテムが見つかりません") },
-    { ItemStatus::duplicateAfterChange, "duplicateAfterChange", "exclamationmark.circle",
+    { ItemStatus::duplicateAfterChange, "exclamationmark.circle",
         QT_TRANSLATE_NOOP(
             "UiText", "変更後と同じ名前のアイテムがすでに存在するのでリネームできません") },
-    { ItemStatus::hasIncludedItems, "hasIncludedItems", "doc.circle",
+    { ItemStatus::hasIncludedItems, "doc.circle",
         QT_TRANSLATE_NOOP(
             "UiText", "自身に含まれるアイテムが処理対象に存在するのでリネームできません") },
-    { ItemStatus::noChange, "noChange", "equal.circle",
-        QT_TRANSLATE_NOOP("UiText", "名前の変更はありません") },
-    { ItemStatus::startsWithDot, "startsWithDot", "exclamationmark.circle",
+    { ItemStatus::noChange, "equal.circle", QT_TRANSLATE_NOOP("UiText", "名前の変更はありません") },
+    { ItemStatus::startsWithDot, "exclamationmark.circle",
         QT_TRANSLATE_NOOP("UiText",
             "“."
             "”（ドット）で始まる名前はシステムだけが使用できます。別の名前を指定してください。") },
-    { ItemStatus::containsColon, "containsColon", "exclamationmark.circle",
+    { ItemStatus::containsColon, "exclamationmark.circle",
         QT_TRANSLATE_NOOP(
             "UiText", "“:”（コロン）を含む名前は使用できません。別の名前を使用してください。") },
-    { ItemStatus::containsTab, "containsTab", "exclamationmark.circle",
+    { ItemStatus::containsTab, "exclamationmark.circle",
         QT_TRANSLATE_NOOP(
             "UiText", "タブを含む名前は使用できません。別の名前を使用してください。") },
-    { ItemStatus::emptyName, "emptyName", "exclamationmark.circle",
+    { ItemStatus::emptyName, "exclamationmark.circle",
         QT_TRANSLATE_NOOP("UiText", "変更後の名前がありません。") },
-    { ItemStatus::ok, "ok", "", "" },
+    { ItemStatus::ok, "", "" },
 };
 
 const StatusRow &rowOf(ItemStatus status)
@@ -56,16 +54,12 @@ const StatusRow &rowOf(ItemStatus status)
 
 QString itemStatusToString(ItemStatus status)
 {
-    return QString::fromLatin1(rowOf(status).name);
+    return enumtext::rawValue(status);
 }
 
 std::optional<ItemStatus> itemStatusFromString(const QString &text)
 {
-    for (const StatusRow &row : statusRows) {
-        if (text == QLatin1String(row.name))
-            return row.status;
-    }
-    return std::nullopt;
+    return enumtext::fromRawValue<ItemStatus>(text);
 }
 
 QString itemStatusIcon(ItemStatus status)

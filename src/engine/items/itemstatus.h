@@ -2,6 +2,8 @@
 // The result of an item's validity test: the problem mark of its row and
 // whether it blocks a run. Computed on demand, never stored.
 
+#include "rules/enumtext.h"
+
 #include <QString>
 
 #include <array>
@@ -32,6 +34,21 @@ inline constexpr std::array<ItemStatus, 10> allItemStatuses = {
     ItemStatus::containsTab,
     ItemStatus::emptyName,
     ItemStatus::ok,
+};
+
+template <> struct EnumTextTable<ItemStatus> {
+    static constexpr std::array<const char16_t *, 10> names {
+        u"volumeRoot",
+        u"notExists",
+        u"duplicateAfterChange",
+        u"hasIncludedItems",
+        u"noChange",
+        u"startsWithDot",
+        u"containsColon",
+        u"containsTab",
+        u"emptyName",
+        u"ok",
+    };
 };
 
 QString itemStatusToString(ItemStatus status);

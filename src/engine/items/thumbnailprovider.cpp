@@ -1,6 +1,7 @@
 #include "engine/items/thumbnailprovider.h"
 
 #include "engine/items/filefacts.h"
+#include "rules/pathtext.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -157,7 +158,7 @@ QImage ThumbnailProvider::sharedCacheThumbnail(const QString &path, int pixelSid
 QImage ThumbnailProvider::decodedThumbnail(const QString &path, int pixelSide)
 {
     // Only files named as images are opened; anything else keeps its icon.
-    const QString name = path.mid(path.lastIndexOf(u'/') + 1);
+    const QString name = pathtext::lastComponent(path);
     if (!FileFacts::conformsToImage(FileFacts::contentTypeForName(name, false))
         || !FileFacts::isRegularFile(path))
         return QImage();

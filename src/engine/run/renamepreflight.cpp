@@ -1,5 +1,6 @@
 #include "engine/run/renamepreflight.h"
 
+#include "platform/uniquefd.h"
 #include "rules/text.h"
 
 #include <QDir>
@@ -40,30 +41,6 @@ constexpr std::array<unsigned long, 8> kCaseInsensitiveTypes {
     0x4244UL, // hfs
 };
 
-struct Fd {
-    int fd = -1;
-    Fd() = default;
-    explicit Fd(int f)
-        : fd(f)
-    {
-    }
-    ~Fd()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Fd(Fd &&o) noexcept
-        : fd(o.fd)
-    {
-        o.fd = -1;
-    }
-    Fd &operator=(Fd &&o) noexcept
-    {
-        std::swap(fd, o.fd);
-        return *this;
-    }
-};
-
 struct EntryId {
     dev_t dev = 0;
     ino_t ino = 0;
@@ -89,7 +66,7 @@ struct TargetState {
 // paths share it).
 struct FolderGroup {
     QString path;
-    Fd handle;
+    UniqueFd handle;
     bool caseInsensitive = false;
     bool listed = false;
     int writable = -1; // not asked yet
@@ -239,7 +216,7 @@ private:
                 = listed == g.names.constEnd() ? (unsigned char)DT_UNKNOWN : *listed;
             if (type == DT_UNKNOWN) {
                 struct stat st;
-                if (::fstatat(g.handle.fd, state.oldBytes.constData(), &st, AT_SYMLINK_NOFOLLOW)
+                if (::fstatat(g.handle.get(), state.oldBytes.constData(), &st, AT_SYMLINK_NOFOLLOW)
                     != 0) {
                     add(t, P::sourceMissing, QStringLiteral("it no longer exists"));
                     continue;
@@ -260,11 +237,12 @@ private:
     {
         if (!QDir::isAbsolutePath(path))
             return -ENOENT;
-        Fd handle(::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (handle.fd < 0)
+        UniqueFd handle(
+            ::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!handle.isValid())
             return -errno;
         struct stat st;
-        if (::fstat(handle.fd, &st) != 0)
+        if (::fstat(handle.get(), &st) != 0)
             return -errno;
         const EntryId id { st.st_dev, st.st_ino };
         if (auto it = byId.constFind(id); it != byId.constEnd())
@@ -273,12 +251,12 @@ private:
         FolderGroup group;
         group.path = path;
         group.handle = std::move(handle);
-        Fd reading(::openat(group.handle.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (reading.fd >= 0) {
+        UniqueFd reading(::openat(group.handle.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (reading.isValid()) {
             group.caseInsensitive = m_options.assumeCaseInsensitive
-                || RenamePreflight::isCaseInsensitiveFolder(reading.fd);
-            if (DIR *dir = ::fdopendir(reading.fd)) {
-                reading.fd = -1; // the stream owns it now
+                || RenamePreflight::isCaseInsensitiveFolder(reading.get());
+            if (DIR *dir = ::fdopendir(reading.get())) {
+                reading.release(); // the stream owns it now
                 bool failed = false;
                 while (true) {
                     errno = 0;
@@ -324,7 +302,7 @@ private:
             sources.insert(QDir::cleanPath(m_targets[t].oldPath()), t);
             struct stat st;
             if (state.isFolder
-                && ::fstatat(m_groups[size_t(state.group)].handle.fd, state.oldBytes.constData(),
+                && ::fstatat(m_groups[size_t(state.group)].handle.get(), state.oldBytes.constData(),
                        &st, AT_SYMLINK_NOFOLLOW)
                     == 0
                 && S_ISDIR(st.st_mode))
@@ -383,24 +361,24 @@ private:
     static qsizetype realOuter(const FolderGroup &group, const QHash<EntryId, qsizetype> &folders)
     {
         struct stat st;
-        if (::fstat(group.handle.fd, &st) != 0)
+        if (::fstat(group.handle.get(), &st) != 0)
             return -1;
         EntryId id { st.st_dev, st.st_ino };
-        Fd current;
-        int fd = group.handle.fd;
+        UniqueFd current;
+        int fd = group.handle.get();
         // Deeper than any path the kernel resolves; a guard, not a limit.
         for (int depth = 0; depth < 4096; ++depth) {
             if (auto it = folders.constFind(id); it != folders.constEnd())
                 return *it;
-            Fd parent(::openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
-            if (parent.fd < 0 || ::fstat(parent.fd, &st) != 0)
+            UniqueFd parent(::openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            if (!parent.isValid() || ::fstat(parent.get(), &st) != 0)
                 return -1;
             const EntryId parentId { st.st_dev, st.st_ino };
             if (parentId == id)
                 return -1; // the root
             id = parentId;
             current = std::move(parent);
-            fd = current.fd;
+            fd = current.get();
         }
         return -1;
     }
@@ -418,7 +396,7 @@ private:
         for (auto entry = group.names.constBegin(); entry != group.names.constEnd(); ++entry) {
             const QByteArray &name = entry.key();
             struct stat st;
-            if (::fstatat(group.handle.fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            if (::fstatat(group.handle.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
                 continue;
             const EntryId id { st.st_dev, st.st_ino };
             auto it = group.byId.find(id);
@@ -440,7 +418,7 @@ private:
         if (group.names.contains(name) || !group.caseInsensitive)
             return keyOf(group, name);
         struct stat st;
-        if (::fstatat(group.handle.fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        if (::fstatat(group.handle.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             return keyOf(group, name);
         if (!group.byIdBuilt)
             buildIds(group);
@@ -638,32 +616,10 @@ bool RenamePreflight::isCaseInsensitiveFolder(int fd)
 
 QString RenamePreflight::problemName(Problem problem)
 {
-    switch (problem) {
-    case Problem::invalidName:
-        return QStringLiteral("invalidName");
-    case Problem::folderUnavailable:
-        return QStringLiteral("folderUnavailable");
-    case Problem::folderNotWritable:
-        return QStringLiteral("folderNotWritable");
-    case Problem::sourceMissing:
-        return QStringLiteral("sourceMissing");
-    case Problem::sourceListedTwice:
-        return QStringLiteral("sourceListedTwice");
-    case Problem::nestedTarget:
-        return QStringLiteral("nestedTarget");
-    case Problem::temporaryNameTaken:
-        return QStringLiteral("temporaryNameTaken");
-    case Problem::destinationTaken:
-        return QStringLiteral("destinationTaken");
-    }
-    return QString();
+    return enumtext::rawValue(problem);
 }
 
 std::optional<RenamePreflight::Problem> RenamePreflight::problemFromName(const QString &name)
 {
-    for (int i = 0; i <= int(Problem::destinationTaken); ++i) {
-        if (problemName(Problem(i)) == name)
-            return Problem(i);
-    }
-    return std::nullopt;
+    return enumtext::fromRawValue<Problem>(name);
 }

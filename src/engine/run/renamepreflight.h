@@ -7,6 +7,7 @@
 
 #include "engine/run/brzerror.h"
 #include "engine/run/movetarget.h"
+#include "rules/enumtext.h"
 
 #include <QList>
 #include <QString>
@@ -76,4 +77,17 @@ public:
 
     static QString problemName(Problem problem);
     static std::optional<Problem> problemFromName(const QString &name);
+};
+
+template <> struct EnumTextTable<RenamePreflight::Problem> {
+    static constexpr std::array<const char16_t *, 8> names {
+        u"invalidName",
+        u"folderUnavailable",
+        u"folderNotWritable",
+        u"sourceMissing",
+        u"sourceListedTwice",
+        u"nestedTarget",
+        u"temporaryNameTaken",
+        u"destinationTaken",
+    };
 };

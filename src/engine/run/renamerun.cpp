@@ -5,6 +5,7 @@
 #include "engine/renamemanager.h"
 #include "engine/run/renamepreflight.h"
 #include "platform/mainqueue.h"
+#include "rules/pathtext.h"
 #include "rules/text.h"
 
 #include <QElapsedTimer>
@@ -34,20 +35,14 @@ QThreadPool *runPool()
     return pool;
 }
 
-QString lastComponent(const QString &path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
 // The entry on disk that an item stands for, with its three names.
 MoveTarget moveTargetOf(const ItemModel &item, qsizetype index)
 {
     MoveTarget target;
     target.folder = item.parentUrl;
-    target.oldName = lastComponent(item.url);
-    target.tempName = lastComponent(item.preTempUrl);
-    // A "/" in a shown name is a ":" on disk.
-    target.newName = QString(item.newName).replace(QLatin1Char('/'), QLatin1Char(':'));
+    target.oldName = pathtext::lastComponent(item.url);
+    target.tempName = pathtext::lastComponent(item.preTempUrl);
+    target.newName = pathtext::toDiskName(item.newName);
     target.index = index;
     return target;
 }

@@ -6,6 +6,7 @@
 #include "kit/symbols.h"
 #include "kit/themecolors.h"
 #include "mainwindow/itemtable/itemtablemodel.h"
+#include "mainwindow/thumbnails/thumbnailcolumn.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -156,7 +157,8 @@ void ItemTableDelegate::paint(
         break;
     }
     case ColumnType::thumbnail:
-        // Thumbnails come with their own column work; the cell stays empty.
+        if (m_thumbnails)
+            m_thumbnails->paintCell(painter, option, item);
         break;
     }
     painter->restore();

@@ -11,6 +11,8 @@
 #include <QIcon>
 #include <QStyledItemDelegate>
 
+class ThumbnailColumn;
+
 class ItemTableDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -33,7 +35,11 @@ public:
     static constexpr int kIconSize = 16;
     static constexpr int kCellPadding = 6;
 
+    // Paints the thumbnail cells; without one they stay empty.
+    void setThumbnailColumn(const ThumbnailColumn *thumbnails) { m_thumbnails = thumbnails; }
+
 private:
     QIcon iconForExtension(const QString &extNoDot) const;
     mutable QHash<QString, QIcon> m_extensionIcons;
+    const ThumbnailColumn *m_thumbnails = nullptr;
 };

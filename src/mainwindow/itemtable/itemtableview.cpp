@@ -10,6 +10,7 @@
 #include "mainwindow/itemtable/itemtabledelegate.h"
 #include "mainwindow/itemtable/itemtablemodel.h"
 #include "mainwindow/itemtable/markpopover.h"
+#include "mainwindow/thumbnails/thumbnailcolumn.h"
 #include "rules/sharedhelpers.h"
 #include "rules/uitext.h"
 
@@ -108,6 +109,7 @@ ItemTableView::ItemTableView(
     repairColumns();
     applyColumns();
     applySortIndicator();
+    m_delegate->setThumbnailColumn(new ThumbnailColumn(this, m_list));
     connect(m_list, &ItemListManager::columnsChanged, this, &ItemTableView::applyColumns);
     connect(m_list, &ItemListManager::sortDescriptorsChanged, this,
         &ItemTableView::onSortDescriptorsChanged);

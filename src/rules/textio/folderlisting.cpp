@@ -1,5 +1,6 @@
 #include "rules/textio/folderlisting.h"
 
+#include "rules/pathtext.h"
 #include "rules/sharedhelpers.h"
 #include "rules/text.h"
 
@@ -50,12 +51,6 @@ icu::Collator *fileNameCollator()
     collator->setStrength(icu::Collator::SECONDARY);
     collator->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
     return collator.get();
-}
-
-QString lastComponent(const QString &path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash < 0 ? path : path.sliced(slash + 1);
 }
 
 QByteArray sortKey(icu::Collator *collator, const QString &name)
@@ -247,8 +242,8 @@ FolderListingOutcome collectFolderContents(
 bool compareByFileName(const QString &a, const QString &b, std::weak_ordering order)
 {
     icu::Collator *collator = fileNameCollator();
-    const QString left = text::lowerFull(lastComponent(a));
-    const QString right = text::lowerFull(lastComponent(b));
+    const QString left = text::lowerFull(pathtext::lastComponent(a));
+    const QString right = text::lowerFull(pathtext::lastComponent(b));
     std::weak_ordering result = std::weak_ordering::equivalent;
     if (collator) {
         UErrorCode status = U_ZERO_ERROR;

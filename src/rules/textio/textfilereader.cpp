@@ -1,5 +1,6 @@
 #include "rules/textio/textfilereader.h"
 
+#include "platform/uniquefd.h"
 #include "rules/sharedhelpers.h"
 #include "rules/textio/rtfreader.h"
 #include "rules/textio/textencoding.h"
@@ -27,27 +28,18 @@ FileReadError makeError(FileReadError::Kind kind, const QString &path, int syste
     return e;
 }
 
-struct FdCloser {
-    int fd;
-    ~FdCloser()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
 // The whole file, refusing what is not a regular file before reading a byte
 // (a pipe or a device would block or never end).
 FileReadResult<QByteArray> readFileBytes(const QString &path)
 {
     FileReadResult<QByteArray> result;
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const UniqueFd owned(::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    const int fd = owned.get();
     if (fd < 0) {
         result.error = makeError(FileReadError::Kind::unreadable, path, errno);
         return result;
     }
-    const FdCloser closer { fd };
     struct stat st;
     if (::fstat(fd, &st) != 0) {
         result.error = makeError(FileReadError::Kind::unreadable, path, errno);

@@ -2,6 +2,7 @@
 
 #include "rules/gregoriandates.h"
 
+#include "rules/pathtext.h"
 #include "rules/text.h"
 #include "rules/transforms/nameparts.h"
 
@@ -54,9 +55,7 @@ QString folderName(const QString &parentPath)
         path.chop(1);
     if (path == u"/")
         return path;
-    QString name = path.mid(path.lastIndexOf(u'/') + 1);
-    name.replace(u':', u'/');
-    return name;
+    return pathtext::toDisplayName(pathtext::lastComponent(path));
 }
 
 } // namespace

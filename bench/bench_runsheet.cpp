@@ -1,0 +1,263 @@
+// The rename run sheet over 100,000 listed items in 1,000 folders, offscreen:
+// how long the sheet takes to show, how long its final check takes before the
+// run starts and the longest stretch the GUI thread did not answer meanwhile,
+// then the run itself with its progress publications.
+//
+//     bench_runsheet [files-per-folder] [folders]
+
+#include "app/appservices.h"
+#include "app/appwiring.h"
+#include "engine/globaldatamodel.h"
+#include "engine/itemlistmanager.h"
+#include "engine/renamemanager.h"
+#include "engine/sidebarmanager.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/paneslots.h"
+#include "mainwindow/runsheet/nowrenamingview.h"
+#include "platform/settingsstore.h"
+#include "rules/flowpreset.h"
+#include "rules/ruleconfig.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+#include <QTimer>
+
+#include <algorithm>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+qint64 rssKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+void makeTree(const QString &root, int folders, int perFolder)
+{
+    for (int d = 0; d < folders; ++d) {
+        const QByteArray dir = QFile::encodeName(root)
+            + QStringLiteral("/folder %1").arg(d, 4, 10, QLatin1Char('0')).toUtf8();
+        ::mkdir(dir.constData(), 0755);
+        for (int i = 0; i < perFolder; ++i) {
+            const QByteArray file = dir + "/document " + QByteArray::number(i) + ".txt";
+            const int fd = ::open(file.constData(), O_CREAT | O_WRONLY, 0644);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+}
+
+QStringList folderPaths(const QString &root)
+{
+    QStringList out;
+    for (const QString &name : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        out.append(root + u'/' + name);
+    return out;
+}
+
+// Measures the longest pause between two turns of the event loop.
+class GapMeter : public QObject {
+public:
+    GapMeter()
+    {
+        m_timer.setInterval(0);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_max = std::max(m_max, now - m_last);
+            m_last = now;
+        });
+    }
+    void start()
+    {
+        m_max = 0;
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
+    }
+    double stopMs()
+    {
+        m_timer.stop();
+        return m_max / 1e6;
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_max = 0;
+};
+
+// Runs the event loop until `done` holds (or a minute passes).
+template <typename Pred> bool waitFor(Pred done)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > 60000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+bool settled(ItemListManager *list, RenameManager *rename)
+{
+    return !list->isAdding() && rename->readyPhase() == RenameManager::ReadyPhase::none;
+}
+
+// Lets posted follow-ups start, then waits until the engine is idle.
+void settle(ItemListManager *list, RenameManager *rename)
+{
+    for (int i = 0; i < 5; ++i) {
+        QTest::qWait(5);
+        waitFor([&] { return settled(list, rename); });
+    }
+}
+
+double ms(const QElapsedTimer &t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    QApplication app(argc, argv);
+    SettingsStore::format();
+    const int perFolder = argc > 1 ? QByteArray(argv[1]).toInt() : 100;
+    const int folders = argc > 2 ? QByteArray(argv[2]).toInt() : 1000;
+    QTextStream out(stdout);
+
+    QTemporaryDir dir;
+    makeTree(dir.path(), folders, perFolder);
+    const QStringList roots = folderPaths(dir.path());
+
+    const AppServices services = createAppServices();
+    ItemListManager *list = services.itemList;
+    RenameManager *rename = services.rename;
+    GlobalDataModel *global = services.globalData;
+    QObject::connect(rename, &RenameManager::renamePhaseChanged, global, [&] {
+        global->setRenamePhaseIsConfirm(
+            rename->renamePhase() == RenameManager::RenamePhase::confirm);
+    });
+    list->setDepthOfFolder(1);
+    list->setIsAddAddingFolder(false);
+    rename->setIsAlwaysCheckProblem(true);
+
+    FlowPreset flow;
+    RuleConfig rule = RuleConfig::builtInAddTrailing();
+    rule.addStringAddingText = QStringLiteral("_x");
+    flow.ruleConfigs = { rule };
+    {
+        SidebarManager *sidebar = services.sidebar;
+        QList<SidebarSection> sections = sidebar->sidebarSection();
+        sections.last().presets << flow;
+        sidebar->setSidebarSection(sections);
+        sidebar->setSelectedSideMenuUUID(flow.id);
+    }
+    setRunSheetFactory([](const AppServices &s, QWidget *parent) -> QDialog * {
+        return new NowRenamingView(s, parent);
+    });
+
+    auto *window = new MainWindow(services);
+    window->resize(1400, 900);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return 1;
+    list->addItems(roots);
+    settle(list, rename);
+    const qsizetype count = list->items().size();
+
+    // The three steps of the final check, each called alone: how long the
+    // call holds the GUI thread before it returns, and until it is done.
+    QElapsedTimer t;
+    t.start();
+    QFuture<void> refreshed = list->refreshExistence();
+    const double refreshCallMs = ms(t);
+    waitFor([&] { return refreshed.isFinished(); });
+    const double refreshMs = ms(t);
+    t.restart();
+    QFuture<void> revalidated = rename->revalidateBeforeRename();
+    const double revalidateCallMs = ms(t);
+    waitFor([&] { return revalidated.isFinished(); });
+    const double revalidateMs = ms(t);
+    t.restart();
+    const bool ready = rename->isReadyToRun();
+    const double readyMs = ms(t);
+    settle(list, rename);
+
+    GapMeter gaps;
+    t.restart();
+    global->setIsPresentedConfirmRunRename(true);
+    auto *sheet = qobject_cast<NowRenamingView *>(window->runSheet());
+    waitFor([&] { return sheet && sheet->isVisible(); });
+    QCoreApplication::processEvents();
+    const double showMs = ms(t);
+
+    QList<qint64> publications;
+    QElapsedTimer runClock;
+    QObject::connect(rename, &RenameManager::currentRenameCountChanged, sheet,
+        [&] { publications.append(runClock.nsecsElapsed()); });
+
+    gaps.start();
+    t.restart();
+    sheet->findChild<QPushButton *>(QStringLiteral("runSheetPrimary"))->click();
+    const double clickMs = ms(t);
+    waitFor([&] { return rename->renamePhase() != RenameManager::RenamePhase::confirm; });
+    const double checkMs = ms(t);
+    const double checkGap = gaps.stopMs();
+
+    gaps.start();
+    runClock.start();
+    t.restart();
+    waitFor([&] {
+        return rename->renamePhase() == RenameManager::RenamePhase::finished
+            || rename->renamePhase() == RenameManager::RenamePhase::errored;
+    });
+    const double runMs = ms(t);
+    const double runGap = gaps.stopMs();
+    double closest = 1e9;
+    for (qsizetype i = 1; i < publications.size(); ++i)
+        closest = std::min(closest, (publications.at(i) - publications.at(i - 1)) / 1e6);
+
+    out << "items: " << count << "\n";
+    out << "refreshExistence:                 " << refreshCallMs << " ms in the call, " << refreshMs
+        << " ms to done\n";
+    out << "revalidateBeforeRename:           " << revalidateCallMs << " ms in the call, "
+        << revalidateMs << " ms to done\n";
+    out << "isReadyToRun:                     " << readyMs << " ms (" << ready << ")\n";
+    out << "run sheet shown:                  " << showMs << " ms\n";
+    out << "confirm click handled:            " << clickMs << " ms\n";
+    out << "final check until the run starts: " << checkMs << " ms, longest GUI gap " << checkGap
+        << " ms\n";
+    out << "run to its result:                " << runMs << " ms, longest GUI gap " << runGap
+        << " ms, " << rename->targetedItems().size() << " renamed, phase "
+        << int(rename->renamePhase()) << "\n";
+    out << "progress publications:            " << publications.size() << ", closest two "
+        << closest << " ms apart\n";
+    out.flush();
+    sheet->findChild<QPushButton *>(QStringLiteral("runSheetPrimary"))->click();
+    delete window;
+    return 0;
+}

@@ -1,0 +1,96 @@
+#include "mainwindow/commands/commandplacement.h"
+
+#include "app/settingsmanager.h"
+#include "mainwindow/commands/detailtoolbar.h"
+#include "mainwindow/commands/mainwindowcommands.h"
+#include "mainwindow/quicklook/jqquicklookmanager.h"
+#include "mainwindow/quicklook/quicklookpreview.h"
+#include "platform/settingsstore.h"
+#include "rules/sharedhelpers.h"
+#include "rules/uitext.h"
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+using Command = MainWindowCommands::Command;
+
+namespace CommandPlacement {
+
+namespace {
+
+QMenu *menuNamed(QMainWindow *window, const char *name, const QString &title)
+{
+    if (auto *menu = window->menuBar()->findChild<QMenu *>(QString::fromLatin1(name)))
+        return menu;
+    QMenu *menu = window->menuBar()->addMenu(title);
+    menu->setObjectName(QString::fromLatin1(name));
+    return menu;
+}
+
+// The first action of `menu` (for inserting above it), or null.
+QAction *firstAction(QMenu *menu)
+{
+    const QList<QAction *> actions = menu->actions();
+    return actions.isEmpty() ? nullptr : actions.first();
+}
+
+} // namespace
+
+DetailToolbar *install(QMainWindow *window, const AppServices &services)
+{
+    auto *commands = new MainWindowCommands(services, window);
+    auto *toolbar
+        = new DetailToolbar(commands, services.settings, SettingsStore::standard(), window);
+    if (services.quickLook) {
+        services.quickLook->followSelection(services.itemList);
+        new QuickLookPreviewWindow(services.quickLook, window);
+    }
+    return toolbar;
+}
+
+QMenu *renameMenu(QMainWindow *window)
+{
+    return window->menuBar()->findChild<QMenu *>(QStringLiteral("renameMenu"));
+}
+
+void placeInMenus(QMainWindow *window, MainWindowCommands *commands)
+{
+    QMenu *file = menuNamed(window, "fileMenu", UiText::tr("ファイル"));
+    QAction *before = firstAction(file);
+    file->insertAction(before, commands->action(Command::exportCsv));
+    file->insertSeparator(before);
+    file->insertAction(before, commands->action(Command::quickLook));
+
+    QMenu *edit = menuNamed(window, "editMenu", UiText::tr("編集"));
+    edit->addSeparator();
+    edit->addAction(commands->action(Command::search));
+
+    QMenu *view = menuNamed(window, "viewMenu", UiText::tr("表示"));
+    if (auto *toolbar = window->findChild<DetailToolbar *>()) {
+        QAction *show = toolbar->toggleViewAction();
+        show->setText(UiText::tr("ツールバーを表示"));
+        show->setObjectName(QStringLiteral("showToolbarItem"));
+        view->addAction(show);
+        QAction *customize = view->addAction(localizedText(
+            QStringLiteral("ツールバーをカスタマイズ…"), QStringLiteral("Customize Toolbar…")));
+        customize->setObjectName(QStringLiteral("customizeToolbarItem"));
+        QObject::connect(customize, &QAction::triggered, toolbar,
+            qOverload<>(&DetailToolbar::runCustomizationPalette));
+        QObject::connect(toolbar, &DetailToolbar::customizationPaletteRunningChanged, customize,
+            [customize](bool running) { customize->setEnabled(!running); });
+    }
+
+    auto *rename = new QMenu(UiText::tr("リネーム操作"), window->menuBar());
+    rename->setObjectName(QStringLiteral("renameMenu"));
+    rename->addAction(commands->action(Command::run));
+    rename->addSeparator();
+    rename->addAction(commands->action(Command::add));
+    rename->addSeparator();
+    rename->addAction(commands->action(Command::deleteSelection));
+    rename->addAction(commands->action(Command::deleteAll));
+    QMenu *windowMenu = window->menuBar()->findChild<QMenu *>(QStringLiteral("windowMenu"));
+    window->menuBar()->insertMenu(windowMenu ? windowMenu->menuAction() : nullptr, rename);
+}
+
+} // namespace CommandPlacement

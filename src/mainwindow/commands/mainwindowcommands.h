@@ -1,0 +1,90 @@
+#pragma once
+// Every command of the main window, built once as a QAction with its title,
+// symbol, shortcut, help text and enable rule, and placed by the toolbar and
+// by the menus alike. The enable rules are worked out in one function from
+// the models' observable values whenever one of them changes.
+//
+// Space, Delete and Backspace never fire a command while a text field, a
+// spin box or a table's editor has the focus: those keys belong to the field.
+
+#include "app/appservices.h"
+
+#include <QHash>
+#include <QObject>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+class MainWindowCommands : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Command {
+        run,
+        add,
+        deleteSelection,
+        deleteAll,
+        quickLook,
+        exportCsv,
+        help,
+        openColumnReorder,
+        openSettings,
+        alwaysCheckProblem,
+        clearListAfterRenamed,
+        dragItemRow,
+        search,
+    };
+    Q_ENUM(Command)
+
+    // Opens the application's window with the given id (settings,
+    // column-reorder); null when there is no such window.
+    using WindowOpener = std::function<QWidget *(const QString &id)>;
+
+    // The actions are added to `window` so their shortcuts work wherever the
+    // window has the focus.
+    MainWindowCommands(const AppServices &services, QWidget *window);
+    ~MainWindowCommands() override;
+
+    const AppServices &services() const { return m_services; }
+    QAction *action(Command command) const { return m_actions.value(command); }
+    QList<QAction *> actions() const;
+    // The list-behaviour menu: the three option toggles.
+    QMenu *listBehaviorMenu() const { return m_listBehaviorMenu; }
+    QWidget *window() const { return m_window; }
+
+    // The whole-window rules, exposed for the views that follow them.
+    bool isRunUnderWay() const;
+    bool isSheetUp() const;
+    // Whether the application is not the active one (the run command waits).
+    bool isBackground() const { return m_isBackground; }
+
+    // Replaces how windows are opened (the application's registry by default).
+    static void setWindowOpener(WindowOpener opener);
+    static QWidget *openWindow(const QString &id);
+
+    // Whether the key is one a text entry keeps for itself while `focus`
+    // (the focus widget) edits text.
+    static bool isTextEntry(const QWidget *focus);
+
+public slots:
+    // Follows the application's activation (connected to the application).
+    void applicationStateChanged(Qt::ApplicationState state);
+    void updateEnabled();
+
+private:
+    QAction *make(Command command, const QString &title, const QString &symbol, const QString &help,
+        const QList<QKeySequence> &shortcuts = {});
+    void buildListCommands();
+    void buildOtherCommands();
+    void buildToggles();
+    void syncToggles();
+
+    AppServices m_services;
+    QWidget *m_window;
+    QHash<Command, QAction *> m_actions;
+    QMenu *m_listBehaviorMenu = nullptr;
+    bool m_isBackground = false;
+};

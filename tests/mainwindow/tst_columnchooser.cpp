@@ -1,0 +1,218 @@
+// The column chooser window: its rows, the reset button's rule, and moves and
+// visibility reaching the stored "listColumns" and the item table both ways.
+
+#include "engine/itemlistmanager.h"
+#include "mainwindow/columnchooser/columnlistmodel.h"
+#include "mainwindow/columnchooser/columnreorderview.h"
+#include "mainwindow/itemtable/itemcolumns.h"
+#include "mainwindow/itemtable/itemtablemodel.h"
+#include "mainwindow/itemtable/itemtableview.h"
+#include "mainwindow/thumbnails/thumbnailheightcontrolbutton.h"
+#include "mainwindowfixture.h"
+#include "testsupport.h"
+
+#include <QHeaderView>
+#include <QListView>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using ColumnType = ColumnSetting::ColumnType;
+
+namespace {
+
+QList<ColumnType> typesOf(const QList<ColumnSetting> &columns)
+{
+    QList<ColumnType> out;
+    for (const ColumnSetting &column : columns)
+        out.append(column.columnType);
+    return out;
+}
+
+QList<ColumnType> visualOrder(const QHeaderView *header)
+{
+    QList<ColumnType> out;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (header->isSectionHidden(logical))
+            continue;
+        if (const auto type = ItemTableModel::typeOf(logical))
+            out.append(*type);
+    }
+    return out;
+}
+
+} // namespace
+
+class TestColumnChooser : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void rowsFollowTheListOrder();
+    void resetIsEnabledExactlyWhenColumnsDiffer();
+    void dragMovesTheColumnIntoTableAndStore();
+    void resetRestoresDefaults();
+    void tableChangesShowInTheChooser();
+    void heightButtonShowsRoundedHeight_data();
+    void heightButtonShowsRoundedHeight();
+
+private:
+    ItemListManager *list() const { return m_services.itemList; }
+    void setVisible(ColumnReorderView &view, ColumnType type, bool on);
+
+    AppServices m_services = testsupport::sharedServices();
+};
+
+void TestColumnChooser::init()
+{
+    list()->setColumns(ItemColumns::defaultColumns());
+}
+
+void TestColumnChooser::setVisible(ColumnReorderView &view, ColumnType type, bool on)
+{
+    ColumnListModel *model = view.columnModel();
+    QVERIFY(model->setData(
+        model->index(model->rowOf(type)), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole));
+}
+
+void TestColumnChooser::rowsFollowTheListOrder()
+{
+    ColumnReorderView view(list());
+    QCOMPARE(view.windowTitle(), QStringLiteral("列のカスタマイズ"));
+    ColumnListModel *model = view.columnModel();
+    QCOMPARE(model->rowCount(), 8);
+    QStringList titles;
+    for (int row = 0; row < model->rowCount(); ++row)
+        titles.append(model->index(row).data().toString());
+    QCOMPARE(titles,
+        QStringList({ "サムネイル", "変更前", "変更後", "作成日", "変更日", "追加順",
+            "撮影日（読み込める場合）", "パス" }));
+    // The name columns have no checkbox; the others do.
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const auto type
+            = ColumnType(model->index(row).data(ColumnListModel::ColumnTypeRole).toInt());
+        const bool checkable = model->flags(model->index(row)) & Qt::ItemIsUserCheckable;
+        QCOMPARE(checkable, !ItemColumns::isAlwaysVisible(type));
+        QCOMPARE(model->index(row).data(Qt::CheckStateRole).isValid(), checkable);
+    }
+    QVERIFY(!model->setData(
+        model->index(model->rowOf(ColumnType::newName)), Qt::Unchecked, Qt::CheckStateRole));
+    QVERIFY(list()->columns().at(model->rowOf(ColumnType::newName)).isVisible);
+    // The thumbnail row carries the height button.
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_VERIFY(view.heightButton()->isVisible());
+    const QRect thumbnailRow
+        = view.listView()->visualRect(model->index(model->rowOf(ColumnType::thumbnail)));
+    QVERIFY(thumbnailRow.contains(view.heightButton()->geometry().center()));
+}
+
+void TestColumnChooser::resetIsEnabledExactlyWhenColumnsDiffer()
+{
+    ColumnReorderView view(list());
+    QVERIFY(!view.resetButton()->isEnabled());
+    setVisible(view, ColumnType::createdAt, true);
+    QVERIFY(view.resetButton()->isEnabled());
+    setVisible(view, ColumnType::createdAt, false);
+    QVERIFY(!view.resetButton()->isEnabled());
+    // A width change made elsewhere counts too.
+    QList<ColumnSetting> columns = list()->columns();
+    columns[1].width += 10;
+    list()->setColumns(columns);
+    QVERIFY(view.resetButton()->isEnabled());
+    columns[1].width -= 10;
+    list()->setColumns(columns);
+    QVERIFY(!view.resetButton()->isEnabled());
+    // Order alone.
+    QVERIFY(view.columnModel()->moveColumns({ 2 }, 1));
+    QVERIFY(view.resetButton()->isEnabled());
+}
+
+void TestColumnChooser::dragMovesTheColumnIntoTableAndStore()
+{
+    ItemTableView table(m_services.itemList, m_services.rename, m_services.globalData);
+    table.resize(900, 300);
+    ColumnReorderView view(list());
+    setVisible(view, ColumnType::itemPath, true);
+    ColumnListModel *model = view.columnModel();
+    const int pathRow = model->rowOf(ColumnType::itemPath);
+    const int previousRow = model->rowOf(ColumnType::previousName);
+    std::unique_ptr<QMimeData> mime(model->mimeData({ model->index(pathRow) }));
+    QVERIFY(model->canDropMimeData(mime.get(), Qt::MoveAction, previousRow, 0, QModelIndex()));
+    // The drop moves the rows itself; the view removes nothing afterwards.
+    QVERIFY(!model->dropMimeData(mime.get(), Qt::MoveAction, previousRow, 0, QModelIndex()));
+
+    const QList<ColumnType> expected = { ColumnType::thumbnail, ColumnType::itemPath,
+        ColumnType::previousName, ColumnType::newName, ColumnType::createdAt,
+        ColumnType::modifiedAt, ColumnType::addedAt, ColumnType::shootingAt };
+    QCOMPARE(typesOf(list()->columns()), expected);
+    QCOMPARE(model->index(1).data().toString(), QStringLiteral("パス"));
+    const std::optional<QList<ColumnSetting>> stored = columnsettings::loadListColumns();
+    QVERIFY(stored);
+    QCOMPARE(typesOf(*stored), expected);
+    QCOMPARE(visualOrder(table.horizontalHeader()),
+        QList<ColumnType>({ ColumnType::itemPath, ColumnType::previousName, ColumnType::newName }));
+
+    // A drop below the last row puts the column at the end.
+    mime.reset(model->mimeData({ model->index(0) }));
+    model->dropMimeData(mime.get(), Qt::MoveAction, -1, -1, QModelIndex());
+    QCOMPARE(list()->columns().last().columnType, ColumnType::thumbnail);
+}
+
+void TestColumnChooser::resetRestoresDefaults()
+{
+    ColumnReorderView view(list());
+    setVisible(view, ColumnType::modifiedAt, true);
+    view.columnModel()->moveColumns({ 7 }, 0);
+    QVERIFY(view.resetButton()->isEnabled());
+    view.resetButton()->click();
+    QCOMPARE(list()->columns(), ItemColumns::defaultColumns());
+    QCOMPARE(*columnsettings::loadListColumns(), ItemColumns::defaultColumns());
+    QVERIFY(!view.resetButton()->isEnabled());
+    QCOMPARE(view.columnModel()->index(0).data().toString(), QStringLiteral("サムネイル"));
+}
+
+void TestColumnChooser::tableChangesShowInTheChooser()
+{
+    ItemTableView table(m_services.itemList, m_services.rename, m_services.globalData);
+    table.resize(900, 300);
+    ColumnReorderView view(list());
+    QHeaderView *header = table.horizontalHeader();
+    // Hiding and moving in the table show in the rows.
+    const QModelIndex created
+        = view.columnModel()->index(view.columnModel()->rowOf(ColumnType::createdAt));
+    QCOMPARE(created.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QList<ColumnSetting> columns = list()->columns();
+    columns[view.columnModel()->rowOf(ColumnType::createdAt)].isVisible = true;
+    list()->setColumns(columns);
+    QCOMPARE(created.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    const int logical = ItemTableModel::columnOf(ColumnType::newName);
+    header->moveSection(header->visualIndex(logical), header->visualIndex(logical) - 1);
+    QCOMPARE(view.columnModel()->rowOf(ColumnType::newName)
+            < view.columnModel()->rowOf(ColumnType::previousName),
+        true);
+}
+
+void TestColumnChooser::heightButtonShowsRoundedHeight_data()
+{
+    QTest::addColumn<double>("height");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << 64.0 << QStringLiteral("サムネイルの高さ: 64px");
+    QTest::newRow("half up") << 64.5 << QStringLiteral("サムネイルの高さ: 65px");
+    QTest::newRow("below half") << 64.49 << QStringLiteral("サムネイルの高さ: 64px");
+    QTest::newRow("not a number") << qQNaN() << QStringLiteral("サムネイルの高さ: 64px");
+}
+
+void TestColumnChooser::heightButtonShowsRoundedHeight()
+{
+    QFETCH(double, height);
+    QFETCH(QString, text);
+    QCOMPARE(ThumbnailHeightControlButton::heightText(height), text);
+}
+
+BRISALO_WIDGET_TEST_MAIN(TestColumnChooser)
+#include "tst_columnchooser.moc"

@@ -1,0 +1,337 @@
+#include "engine/globaldatamodel.h"
+#include "engine/run/brzerror.h"
+#include "kit/kitbuttons.h"
+#include "mainwindow/runsheet/nowrenamingview.h"
+#include "mainwindow/runsheet/runsheetparts.h"
+#include "windowfixture.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using Phase = RenameManager::RenamePhase;
+
+class TestNowRenamingView : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::WindowModels> models;
+    std::unique_ptr<testsupport::TempDir> dir;
+    std::unique_ptr<QWidget> host;
+    QPointer<NowRenamingView> sheet;
+
+    RenameManager &rename() { return models->engine.rename; }
+    ItemListManager &list() { return models->engine.list; }
+
+    // What the main window does with the run sheet's flag.
+    void present()
+    {
+        GlobalDataModel *global = &models->global;
+        connect(global, &GlobalDataModel::isPresentedConfirmRunRenameChanged, host.get(),
+            [this, global](bool up) {
+                if (up && sheetGone()) {
+                    sheet = new NowRenamingView(models->services(), host.get());
+                    sheet->setAttribute(Qt::WA_DeleteOnClose);
+                    connect(sheet, &QDialog::finished, global,
+                        [global] { global->setIsPresentedConfirmRunRename(false); });
+                    sheet->open();
+                } else if (!up && !sheetGone()) {
+                    sheet->close();
+                }
+            });
+        global->setIsPresentedConfirmRunRename(true);
+    }
+
+    // Closed (its deletion may still be pending).
+    bool sheetGone() const { return !sheet || !sheet->isVisible(); }
+
+    QString text(const char *name) const
+    {
+        return sheet->findChild<QLabel *>(QString::fromLatin1(name))->text();
+    }
+    QPushButton *primary() const
+    {
+        return sheet->findChild<QPushButton *>(QStringLiteral("runSheetPrimary"));
+    }
+    bool isShown(const char *name) const
+    {
+        return !sheet->findChild<QWidget *>(QString::fromLatin1(name))->isHidden();
+    }
+
+    bool listFiles(const QStringList &renames)
+    {
+        QStringList paths;
+        for (const QString &r : renames) {
+            const QString name = r.section(QStringLiteral("=>"), 0, 0);
+            if (dir->makeFile(name, name.toUtf8()).isEmpty())
+                return false;
+            paths << name;
+        }
+        return models->list(*dir, paths) && models->rename(renames);
+    }
+
+    bool waitForPhase(Phase phase)
+    {
+        return QTest::qWaitFor([&] { return rename().renamePhase() == phase; }, 20000);
+    }
+
+private slots:
+    void init()
+    {
+        models = std::make_unique<testsupport::WindowModels>();
+        dir = std::make_unique<testsupport::TempDir>();
+        host = std::make_unique<QWidget>();
+        host->resize(800, 600);
+        host->show();
+        RenameRun::Options quick;
+        quick.pauseMs = 5;
+        RenameManager::setRunOptionsForTesting(quick);
+    }
+
+    void cleanup()
+    {
+        QVERIFY(QTest::qWaitFor([&] { return rename().canQuit(); }, 20000));
+        models->settle();
+        RenameManager::setRunOptionsForTesting({});
+        delete sheet;
+        host.reset();
+        models.reset();
+        dir.reset();
+    }
+
+    void confirmAndCancel()
+    {
+        QVERIFY(listFiles({ QStringLiteral("a.txt=>b.txt") }));
+        present();
+        QVERIFY(sheet && sheet->isVisible());
+        QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+        QCOMPARE(text("runSheetTitle"), QStringLiteral("すべてのリネームを実行しますか？"));
+        QCOMPARE(text("runSheetMessage"), QStringLiteral("この操作は取り消せません"));
+        QVERIFY(isShown("runSheetCancel"));
+        QVERIFY(!isShown("runSheetReveal"));
+        QVERIFY(!isShown("runProgress"));
+        QCOMPARE(primary()->text(), QStringLiteral("今すぐ実行"));
+        QVERIFY(primary()->isDefault());
+        QCOMPARE(primary()->accessibleName(), QStringLiteral("今すぐ実行"));
+        QCOMPARE(sheet->phaseWidth(), 280);
+        QCOMPARE(sheet->findChild<RunSheetHeader *>()->isStatusVisible(), false);
+
+        // Esc cancels: the flag goes down, the phase stays, nothing moved.
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([&] { return sheetGone(); }));
+        QVERIFY(!models->global.isPresentedConfirmRunRename());
+        QCOMPARE(rename().renamePhase(), Phase::confirm);
+        QVERIFY(QFile::exists(dir->filePath(QStringLiteral("a.txt"))));
+
+        // So does the cancel button.
+        present();
+        sheet->findChild<QPushButton *>(QStringLiteral("runSheetCancel"))->click();
+        QVERIFY(QTest::qWaitFor([&] { return sheetGone(); }));
+        QVERIFY(!models->global.isPresentedConfirmRunRename());
+    }
+
+    void runThroughEveryPhase_data()
+    {
+        QTest::addColumn<bool>("clearAfter");
+        QTest::newRow("list kept") << false;
+        QTest::newRow("list cleared after the run") << true;
+    }
+    void runThroughEveryPhase()
+    {
+        QFETCH(bool, clearAfter);
+        rename().setIsClearListAfterRenamed(clearAfter);
+        QVERIFY(listFiles({ QStringLiteral("a.txt=>c.txt"), QStringLiteral("b.txt=>x/y.txt") }));
+        present();
+
+        QList<Phase> phases;
+        QStringList stages;
+        connect(&rename(), &RenameManager::renamePhaseChanged, sheet, [&] {
+            phases << rename().renamePhase();
+            if (rename().isRenaming()) {
+                stages << sheet->combinedProgress().stage;
+                if (!isShown("runProgress") || isShown("runSheetText")
+                    || sheet->findChild<QWidget *>(QStringLiteral("runSheetButtons"))->isEnabled())
+                    stages << QStringLiteral("wrong layout");
+                if (sheet->phaseWidth() != 400)
+                    stages << QStringLiteral("wrong width");
+            }
+        });
+
+        // Return presses the run button; a second press during the check does nothing.
+        QTest::keyClick(sheet, Qt::Key_Return);
+        QVERIFY(sheet->isStarting());
+        QCOMPARE(primary()->accessibleName(), QStringLiteral("実行前の最終検査中"));
+        QCOMPARE(primary()->text(), QStringLiteral("今すぐ実行"));
+        QVERIFY(!sheet->findChild<QWidget *>(QStringLiteral("runSheetButtons"))->isEnabled());
+        QTest::keyClick(sheet, Qt::Key_Return);
+
+        QVERIFY(waitForPhase(Phase::finished));
+        QVERIFY(QTest::qWaitFor([&] { return !sheet->isStarting(); }));
+        QCOMPARE(phases,
+            (QList<Phase> {
+                Phase::preRename, Phase::mainRename, Phase::finalizing, Phase::finished }));
+        QCOMPARE(stages,
+            (QStringList { QStringLiteral("事前処理"), QStringLiteral("本処理"),
+                QStringLiteral("終了処理") }));
+
+        QCOMPARE(text("runSheetTitle"), QStringLiteral("リネームが完了しました"));
+        QCOMPARE(text("runSheetMessage"), QStringLiteral("2個の項目を処理しました"));
+        QCOMPARE(sheet->findChild<RunSheetHeader *>()->statusSymbol(),
+            QStringLiteral("checkmark.circle.fill"));
+        QVERIFY(sheet->findChild<RunSheetHeader *>()->isStatusVisible());
+        QCOMPARE(primary()->text(), QStringLiteral("OK"));
+        QVERIFY(!isShown("runSheetCancel"));
+        QVERIFY(isShown("runSheetReveal"));
+        auto *reveal = sheet->findChild<ShowInFinderButton *>();
+        QCOMPARE(reveal->urls(),
+            (QList<QUrl> { QUrl::fromLocalFile(dir->filePath(QStringLiteral("c.txt"))),
+                QUrl::fromLocalFile(dir->filePath(QStringLiteral("x:y.txt"))) }));
+        QCOMPARE(testsupport::TempDir::readAll(dir->filePath(QStringLiteral("c.txt"))),
+            QByteArray("a.txt"));
+        QCOMPARE(testsupport::TempDir::readAll(dir->filePath(QStringLiteral("x:y.txt"))),
+            QByteArray("b.txt"));
+        QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("a.txt"))));
+
+        // Esc does not dismiss a result; OK does.
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        QVERIFY(sheet && sheet->isVisible());
+        primary()->click();
+        QVERIFY(QTest::qWaitFor([&] { return sheetGone(); }));
+        QVERIFY(!models->global.isPresentedConfirmRunRename());
+        QCOMPARE(rename().renamePhase(), Phase::confirm);
+        QCOMPARE(list().itemsMaster().isEmpty(), clearAfter);
+        rename().setIsClearListAfterRenamed(false);
+    }
+
+    void finalCheckFailsAndMovesNothing_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("listed file deleted after the sheet opened") << "deleted";
+        QTest::newRow("no name changes") << "unchanged";
+        QTest::newRow("empty list") << "empty";
+        QTest::newRow("folder awaits permission") << "permission";
+        QTest::newRow("two new names collide") << "collide";
+    }
+    void finalCheckFailsAndMovesNothing()
+    {
+        QFETCH(QString, fault);
+        if (fault == QLatin1String("unchanged"))
+            QVERIFY(listFiles({ QStringLiteral("a.txt=>a.txt"), QStringLiteral("b.txt=>b.txt") }));
+        else if (fault == QLatin1String("collide"))
+            QVERIFY(listFiles({ QStringLiteral("a.txt=>c.txt"), QStringLiteral("b.txt=>c.txt") }));
+        else if (fault != QLatin1String("empty"))
+            QVERIFY(listFiles({ QStringLiteral("a.txt=>c.txt"), QStringLiteral("b.txt=>d.txt") }));
+        present();
+        if (fault == QLatin1String("deleted"))
+            QVERIFY(QFile::remove(dir->filePath(QStringLiteral("b.txt"))));
+        if (fault == QLatin1String("permission"))
+            RenameManagerTestAccess::setNeedPermissionUrls(
+                rename(), { QUrl::fromLocalFile(dir->path()) });
+
+        primary()->click();
+        QVERIFY(waitForPhase(Phase::errored));
+        QVERIFY(QTest::qWaitFor([&] { return !sheet->isStarting(); }));
+        QCOMPARE(rename().latestError(), std::optional<BRZError>(BRZError::notReadyToRename));
+        QCOMPARE(text("runSheetTitle"), QStringLiteral("処理が完了できませんでした"));
+        QCOMPARE(text("runSheetMessage"), brzErrorMessage(BRZError::notReadyToRename));
+        QCOMPARE(sheet->phaseWidth(), 340);
+        QCOMPARE(sheet->findChild<RunSheetHeader *>()->statusSymbol(),
+            QStringLiteral("exclamationmark.triangle.fill"));
+        QVERIFY(!isShown("runSheetCancel"));
+        QVERIFY(!isShown("runSheetReveal"));
+        QVERIFY(rename().targetedItems().isEmpty());
+        QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("c.txt"))));
+        if (fault != QLatin1String("empty"))
+            QVERIFY(QFile::exists(dir->filePath(QStringLiteral("a.txt"))));
+
+        primary()->click();
+        QVERIFY(QTest::qWaitFor([&] { return sheetGone(); }));
+        QCOMPARE(rename().renamePhase(), Phase::confirm);
+        QVERIFY(!models->global.isPresentedConfirmRunRename());
+        RenameManagerTestAccess::setNeedPermissionUrls(rename(), {});
+    }
+
+    void moveFailureShowsTheEngineError()
+    {
+        QVERIFY(listFiles({ QStringLiteral("a.txt=>c.txt"), QStringLiteral("b.txt=>d.txt") }));
+        RenameRun::Options failing;
+        failing.pauseMs = 5;
+        // The second file vanishes just before its first move.
+        const QString doomed = dir->filePath(QStringLiteral("b.txt"));
+        failing.beforeMove = [doomed](RenameExecutor::Pass pass, qsizetype target) {
+            if (pass == RenameExecutor::Pass::first && target == 1)
+                QFile::remove(doomed);
+        };
+        RenameManager::setRunOptionsForTesting(failing);
+        present();
+        primary()->click();
+        QVERIFY(waitForPhase(Phase::errored));
+        QVERIFY(QTest::qWaitFor([&] { return !sheet->isStarting(); }));
+        QCOMPARE(text("runSheetMessage"), rename().latestErrorMessage());
+        QVERIFY(text("runSheetMessage").startsWith(brzErrorMessage(BRZError::runRename1)));
+        // The first move was undone.
+        QVERIFY(QFile::exists(dir->filePath(QStringLiteral("a.txt"))));
+        primary()->click();
+        QVERIFY(QTest::qWaitFor([&] { return sheetGone(); }));
+    }
+
+    void erroredWithoutError()
+    {
+        present();
+        RenameManagerTestAccess::setLatestError(rename(), std::nullopt);
+        RenameManagerTestAccess::setRenamePhase(rename(), Phase::errored);
+        QCOMPARE(text("runSheetMessage"), QStringLiteral("エラーの詳細は不明です"));
+        QCOMPARE(primary()->accessibleName(), QStringLiteral("OK"));
+        RenameManagerTestAccess::setRenamePhase(rename(), Phase::mainRename);
+        QCOMPARE(primary()->accessibleName(), QStringLiteral("リネーム処理中"));
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        QVERIFY(sheet && sheet->isVisible());
+        RenameManagerTestAccess::setRenamePhase(rename(), Phase::errored);
+        primary()->click();
+        QVERIFY(QTest::qWaitFor([&] { return sheetGone(); }));
+    }
+
+    void combinedProgress_data()
+    {
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<double>("maximum");
+        QTest::addColumn<double>("current");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("main stage")
+            << int(Phase::mainRename) << 10.0 << 4.0 << 14.0 << 30.0 << "4/10";
+        QTest::newRow("first stage")
+            << int(Phase::preRename) << 10.0 << 3.0 << 3.0 << 30.0 << "3/10";
+        QTest::newRow("last stage")
+            << int(Phase::finalizing) << 10.0 << 10.0 << 30.0 << 30.0 << "10/10";
+        QTest::newRow("nothing to do")
+            << int(Phase::preRename) << 0.0 << 0.0 << 0.0 << 1.0 << "0/0";
+    }
+    void combinedProgress()
+    {
+        QFETCH(int, phase);
+        QFETCH(double, maximum);
+        QFETCH(double, current);
+        QFETCH(double, value);
+        QFETCH(double, total);
+        QFETCH(QString, count);
+        present();
+        RenameManagerTestAccess::setRenamePhase(rename(), Phase(phase));
+        RenameManagerTestAccess::setMaximumRenameCount(rename(), maximum);
+        RenameManagerTestAccess::setCurrentRenameCount(rename(), current);
+        const NowRenamingView::Progress p = sheet->combinedProgress();
+        QCOMPARE(p.value, value);
+        QCOMPARE(p.total, total);
+        QCOMPARE(p.countText, count);
+        QCOMPARE(text("runCountLabel"), count);
+        RenameManagerTestAccess::setMaximumRenameCount(rename(), 0);
+        RenameManagerTestAccess::setCurrentRenameCount(rename(), 0);
+        RenameManagerTestAccess::setRenamePhase(rename(), Phase::errored);
+        primary()->click();
+        QVERIFY(QTest::qWaitFor([&] { return sheetGone(); }));
+    }
+};
+
+BRISALO_WIDGET_TEST_MAIN(TestNowRenamingView)
+#include "tst_nowrenamingview.moc"
