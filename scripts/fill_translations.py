@@ -400,6 +400,64 @@ TEXTS = {
     "修正方法": ("How to Fix", "修复方式"),
     "通常": ("Normal", "普通"),
     "文字化けを修正": ("Fix Garbled Text", "修复乱码"),
+    # Column chooser and toolbar
+    "列のカスタマイズ": ("Customize Columns", "自定义列"),
+    "チェックボックスで表示/非表示の切り替えを、列名をドラッグして表示列の順序を変更できます。":
+        ("Use the checkboxes to show or hide columns, and drag column names to change the order of the shown columns.",
+         "可通过复选框显示或隐藏列，拖动列名可更改显示列的顺序。"),
+    "列名": ("Column", "列名"),
+    "初期値に戻す": ("Restore Defaults", "恢复初始值"),
+    "ツールバーを表示": ("Show Toolbar", "显示工具栏"),
+    "テキストのみ": ("Text Only", "仅文本"),
+    "完了": ("Done", "完成"),
+    # Commands
+    "リネーム操作": ("Rename", "重命名操作"),
+    "すべてリネーム": ("Rename All", "全部重命名"),
+    "すべてリネーム（⌘R）": ("Rename All (Ctrl+R)", "全部重命名（Ctrl+R）"),
+    "選択除去": ("Remove Selected", "移除所选"),
+    "選択中のアイテムをリストから除去（⌫）":
+        ("Remove the selected items from the list (Delete)", "从列表中移除所选项目（Delete）"),
+    "すべて除去": ("Remove All", "全部移除"),
+    "リストをすべて除去": ("Remove everything from the list", "清空列表"),
+    "クイックルック": ("Quick Look", "快速查看"),
+    "クイックルック（Space）": ("Quick Look (Space)", "快速查看（Space）"),
+    "CSV書き出し…": ("Export CSV…", "导出 CSV…"),
+    "リネーム内容を CSV で書き出す（⌘E）": ("Export the renames as CSV (Ctrl+E)", "将重命名内容导出为 CSV（Ctrl+E）"),
+    # List options
+    "潜在的な問題を常に検査": ("Always check for potential problems", "始终检查潜在问题"),
+    "「入」にしているあいだは現在のリネーム処理内容によりリネームを阻害する要素がないかを検査し、常にリストへ反映します。検査処理によりアプリ動作が遅くなる場合があります（リネーム実行速度には影響ありません）。":
+        ("While this is on, the current rename settings are checked for anything that would prevent renaming, and the results are always shown in the list. Checking may slow the app down (it does not affect renaming speed).",
+         "打开时，会根据当前的重命名设置检查是否存在妨碍重命名的因素，并始终反映到列表中。检查可能会使应用运行变慢（不影响重命名的执行速度）。"),
+    "リネーム後にリストを消去": ("Clear the list after renaming", "重命名后清空列表"),
+    "「入」にしてリネームをおこなった場合はリネーム後に対象リストを空にします。":
+        ("When this is on, the list is emptied after renaming.", "打开时，重命名完成后会清空列表。"),
+    "ドラッグで並び替え": ("Reorder by dragging", "拖动排序"),
+    "「入」にしている間はドラッグ操作による対象リスト項目の並び替えがおこなえます。":
+        ("While this is on, you can reorder the items in the list by dragging.", "打开时，可通过拖动对列表中的项目排序。"),
+    "リストの動作オプション": ("List Options", "列表行为选项"),
+    "デフォルトに戻す": ("Restore Defaults", "恢复默认设置"),
+    # Pickers
+    "フォルダ追加時:": ("When adding a folder:", "添加文件夹时："),
+    "そのフォルダ内のアイテムを取得しない": ("Don't add the items inside it", "不获取文件夹内的项目"),
+    "第 %lld 階層までのアイテムを取得する": ("Add items down to level %lld", "获取至第 %lld 层的项目"),
+    "すべての階層のアイテムを取得する": ("Add items at every level", "获取所有层级的项目"),
+    "追加するフォルダ自身も取得": ("Also add the folder itself", "同时获取所添加的文件夹本身"),
+    "処理の対象:": ("Apply to:", "处理对象："),
+    "%@（%lld項目）": ("%@ (%lld items)", "%@（%lld 个项目）"),
+    "%@%@": ("%@ %@", "%@%@"),
+    "（%@）": ("(%@)", "（%@）"),
+    "（拡張子で判断）": ("(by extension)", "（根据扩展名判断）"),
+    "種類%@:": ("Type %@:", "类型%@："),
+    "すべてのドキュメント種類": ("All Document Types", "所有文档类型"),
+    # Quick look, run sheet, thumbnails
+    "前へ": ("Previous", "上一个"),
+    "次へ": ("Next", "下一个"),
+    "Finderで表示": ("Show in Finder", "在访达中显示"),
+    "%lld/%lld": ("%lld/%lld", "%lld/%lld"),
+    "今すぐ実行": ("Run Now", "立即执行"),
+    "サムネイルの高さ: %lldpx": ("Thumbnail height: %lldpx", "缩略图高度：%lldpx"),
+    "サムネイルの高さを調整": ("Adjust Thumbnail Height", "调整缩略图高度"),
+    "サムネイルの高さ": ("Thumbnail Height", "缩略图高度"),
 }
 
 

@@ -1114,5 +1114,189 @@ enter text</translation>
         <source>文字化けを修正</source>
         <translation>Fix Garbled Text</translation>
     </message>
+    <message>
+        <source>列のカスタマイズ</source>
+        <translation>Customize Columns</translation>
+    </message>
+    <message>
+        <source>チェックボックスで表示/非表示の切り替えを、列名をドラッグして表示列の順序を変更できます。</source>
+        <translation>Use the checkboxes to show or hide columns, and drag column names to change the order of the shown columns.</translation>
+    </message>
+    <message>
+        <source>列名</source>
+        <translation>Column</translation>
+    </message>
+    <message>
+        <source>初期値に戻す</source>
+        <translation>Restore Defaults</translation>
+    </message>
+    <message>
+        <source>ツールバーを表示</source>
+        <translation>Show Toolbar</translation>
+    </message>
+    <message>
+        <source>リネーム操作</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>テキストのみ</source>
+        <translation>Text Only</translation>
+    </message>
+    <message>
+        <source>すべてリネーム</source>
+        <translation>Rename All</translation>
+    </message>
+    <message>
+        <source>すべてリネーム（⌘R）</source>
+        <translation>Rename All (Ctrl+R)</translation>
+    </message>
+    <message>
+        <source>選択除去</source>
+        <translation>Remove Selected</translation>
+    </message>
+    <message>
+        <source>選択中のアイテムをリストから除去（⌫）</source>
+        <translation>Remove the selected items from the list (Delete)</translation>
+    </message>
+    <message>
+        <source>すべて除去</source>
+        <translation>Remove All</translation>
+    </message>
+    <message>
+        <source>リストをすべて除去</source>
+        <translation>Remove everything from the list</translation>
+    </message>
+    <message>
+        <source>クイックルック</source>
+        <translation>Quick Look</translation>
+    </message>
+    <message>
+        <source>クイックルック（Space）</source>
+        <translation>Quick Look (Space)</translation>
+    </message>
+    <message>
+        <source>CSV書き出し…</source>
+        <translation>Export CSV…</translation>
+    </message>
+    <message>
+        <source>リネーム内容を CSV で書き出す（⌘E）</source>
+        <translation>Export the renames as CSV (Ctrl+E)</translation>
+    </message>
+    <message>
+        <source>潜在的な問題を常に検査</source>
+        <translation>Always check for potential problems</translation>
+    </message>
+    <message>
+        <source>「入」にしているあいだは現在のリネーム処理内容によりリネームを阻害する要素がないかを検査し、常にリストへ反映します。検査処理によりアプリ動作が遅くなる場合があります（リネーム実行速度には影響ありません）。</source>
+        <translation>While this is on, the current rename settings are checked for anything that would prevent renaming, and the results are always shown in the list. Checking may slow the app down (it does not affect renaming speed).</translation>
+    </message>
+    <message>
+        <source>リネーム後にリストを消去</source>
+        <translation>Clear the list after renaming</translation>
+    </message>
+    <message>
+        <source>「入」にしてリネームをおこなった場合はリネーム後に対象リストを空にします。</source>
+        <translation>When this is on, the list is emptied after renaming.</translation>
+    </message>
+    <message>
+        <source>ドラッグで並び替え</source>
+        <translation>Reorder by dragging</translation>
+    </message>
+    <message>
+        <source>「入」にしている間はドラッグ操作による対象リスト項目の並び替えがおこなえます。</source>
+        <translation>While this is on, you can reorder the items in the list by dragging.</translation>
+    </message>
+    <message>
+        <source>リストの動作オプション</source>
+        <translation>List Options</translation>
+    </message>
+    <message>
+        <source>デフォルトに戻す</source>
+        <translation>Restore Defaults</translation>
+    </message>
+    <message>
+        <source>完了</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>フォルダ追加時:</source>
+        <translation>When adding a folder:</translation>
+    </message>
+    <message>
+        <source>そのフォルダ内のアイテムを取得しない</source>
+        <translation>Don&apos;t add the items inside it</translation>
+    </message>
+    <message>
+        <source>第 %lld 階層までのアイテムを取得する</source>
+        <translation>Add items down to level %lld</translation>
+    </message>
+    <message>
+        <source>すべての階層のアイテムを取得する</source>
+        <translation>Add items at every level</translation>
+    </message>
+    <message>
+        <source>追加するフォルダ自身も取得</source>
+        <translation>Also add the folder itself</translation>
+    </message>
+    <message>
+        <source>処理の対象:</source>
+        <translation>Apply to:</translation>
+    </message>
+    <message>
+        <source>%@（%lld項目）</source>
+        <translation>%@ (%lld items)</translation>
+    </message>
+    <message>
+        <source>%@%@</source>
+        <translation>%@ %@</translation>
+    </message>
+    <message>
+        <source>（%@）</source>
+        <translation>(%@)</translation>
+    </message>
+    <message>
+        <source>（拡張子で判断）</source>
+        <translation>(by extension)</translation>
+    </message>
+    <message>
+        <source>種類%@:</source>
+        <translation>Type %@:</translation>
+    </message>
+    <message>
+        <source>すべてのドキュメント種類</source>
+        <translation>All Document Types</translation>
+    </message>
+    <message>
+        <source>前へ</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>次へ</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>Finderで表示</source>
+        <translation>Show in Finder</translation>
+    </message>
+    <message>
+        <source>%lld/%lld</source>
+        <translation>%lld/%lld</translation>
+    </message>
+    <message>
+        <source>今すぐ実行</source>
+        <translation>Run Now</translation>
+    </message>
+    <message>
+        <source>サムネイルの高さ: %lldpx</source>
+        <translation>Thumbnail height: %lldpx</translation>
+    </message>
+    <message>
+        <source>サムネイルの高さを調整</source>
+        <translation>Adjust Thumbnail Height</translation>
+    </message>
+    <message>
+        <source>サムネイルの高さ</source>
+        <translation>Thumbnail Height</translation>
+    </message>
 </context>
 </TS>

@@ -1102,5 +1102,189 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
         <source>文字化けを修正</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>列のカスタマイズ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>チェックボックスで表示/非表示の切り替えを、列名をドラッグして表示列の順序を変更できます。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>列名</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>初期値に戻す</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ツールバーを表示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リネーム操作</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>テキストのみ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>すべてリネーム</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>すべてリネーム（⌘R）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>選択除去</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>選択中のアイテムをリストから除去（⌫）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>すべて除去</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リストをすべて除去</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>クイックルック</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>クイックルック（Space）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV書き出し…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リネーム内容を CSV で書き出す（⌘E）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>潜在的な問題を常に検査</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>「入」にしているあいだは現在のリネーム処理内容によりリネームを阻害する要素がないかを検査し、常にリストへ反映します。検査処理によりアプリ動作が遅くなる場合があります（リネーム実行速度には影響ありません）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リネーム後にリストを消去</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>「入」にしてリネームをおこなった場合はリネーム後に対象リストを空にします。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ドラッグで並び替え</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>「入」にしている間はドラッグ操作による対象リスト項目の並び替えがおこなえます。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リストの動作オプション</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>デフォルトに戻す</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>完了</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>フォルダ追加時:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>そのフォルダ内のアイテムを取得しない</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第 %lld 階層までのアイテムを取得する</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>すべての階層のアイテムを取得する</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>追加するフォルダ自身も取得</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>処理の対象:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@（%lld項目）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@%@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（%@）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（拡張子で判断）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>種類%@:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>すべてのドキュメント種類</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>前へ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>次へ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finderで表示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%lld/%lld</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>今すぐ実行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>サムネイルの高さ: %lldpx</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>サムネイルの高さを調整</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>サムネイルの高さ</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
