@@ -78,7 +78,7 @@ int main(int argc, char **argv)
     QList<ItemModel> shown = items;
     items.clear();
 
-    QList<double> itemsRuns, rulesRuns;
+    QList<double> itemsRuns, rulesRuns, rulesDups;
     QList<double> rights, listings, dups, included, decision;
     bool lastDecision = false;
     NameSets cache;
@@ -119,6 +119,7 @@ int main(int argc, char **argv)
         total.start();
         items = shown;
         const QList<bool> flags = duplicateFlags(items, cache);
+        rulesDups.append(total.nsecsElapsed() / 1e6);
         const bool can = canRunRename(items, false);
         rulesRuns.append(total.nsecsElapsed() / 1e6);
         if (flags.contains(true) || !can)
@@ -146,6 +147,7 @@ int main(int argc, char **argv)
     std::printf("  (of the listings, reading the folders %.1f ms)\n", median(readOnly));
     std::printf("rulesChanged-style validation: median %.1f ms (min %.1f)\n", median(rulesRuns),
         *std::min_element(rulesRuns.begin(), rulesRuns.end()));
+    std::printf("  of which duplicates %.1f ms\n", median(rulesDups));
 
     // The same through the manager and the item list, the posted writes of
     // the marks and the decision included.

@@ -29,8 +29,9 @@
 
 namespace {
 
-constexpr int kFiles = 10000;
-constexpr int kRounds = 7;
+// bench_renamerun [files] [rounds]   (default: 10000 7)
+int kFiles = 10000;
+int kRounds = 7;
 
 QString oldName(int i)
 {
@@ -174,6 +175,10 @@ int main(int argc, char **argv)
     QTemporaryDir config(QDir::tempPath() + QStringLiteral("/brisalo-bench-config-XXXXXX"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     QCoreApplication app(argc, argv);
+    if (argc > 1)
+        kFiles = std::max(1, QByteArray(argv[1]).toInt());
+    if (argc > 2)
+        kRounds = std::max(1, QByteArray(argv[2]).toInt());
     RenameRun::Options options;
     options.pauseMs = 0;
     RenameManager::setRunOptionsForTesting(options);

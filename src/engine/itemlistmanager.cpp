@@ -736,6 +736,33 @@ void ItemListManager::emitDataChanged(qsizetype first, qsizetype last)
     emit itemsDataChanged(int(first), int(last));
 }
 
+void ItemListManager::replaceItems(const QList<Replacement> &replacements)
+{
+    bool masterChanged = false;
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (const Replacement &r : replacements) {
+        if (r.masterIndex >= 0 && r.masterIndex < m_itemsMaster.size()) {
+            m_itemsMaster[r.masterIndex] = r.item;
+            masterChanged = true;
+        }
+        if (r.itemsIndex >= 0 && r.itemsIndex < m_items.size()) {
+            const QUuid oldId = m_items.at(r.itemsIndex).id;
+            m_items[r.itemsIndex] = r.item;
+            if (oldId != r.item.id) {
+                m_shownIds.remove(oldId);
+                m_shownIds.insert(r.item.id);
+                m_searchKeys.remove(oldId);
+            }
+            first = first < 0 ? r.itemsIndex : std::min(first, r.itemsIndex);
+            last = std::max(last, r.itemsIndex);
+        }
+    }
+    if (masterChanged)
+        emit itemsMasterChanged();
+    emitDataChanged(first, last);
+}
+
 bool ItemListManager::setNewNames(const QList<QUuid> &ids, const QStringList &names)
 {
     if (ids.size() != names.size() || ids.size() != m_items.size())
@@ -765,6 +792,19 @@ void ItemListManager::updateShownItems(const std::function<bool(ItemModel &)> &c
 {
     qsizetype first = -1;
     qsizetype last = -1;
+    if (m_items.isDetached()) {
+        // Storage of its own: changed in place, with no copy of each item.
+        ItemModel *items = m_items.data();
+        for (qsizetype i = 0; i < m_items.size(); ++i) {
+            if (!change(items[i]))
+                continue;
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+        emitDataChanged(first, last);
+        return;
+    }
     for (qsizetype i = 0; i < m_items.size(); ++i) {
         // Changed on a copy, so a list whose storage is shared with the full
         // list is only copied when something really changes.

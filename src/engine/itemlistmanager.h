@@ -222,6 +222,13 @@ public:
     void moveItems(const QList<int> &rows, int destination);
     // Stores `item` at the given positions of both lists (after a run).
     void replaceItem(qsizetype masterIndex, qsizetype itemsIndex, const ItemModel &item);
+    // Many at once, with one notice per list.
+    struct Replacement {
+        qsizetype masterIndex = -1;
+        qsizetype itemsIndex = -1;
+        ItemModel item;
+    };
+    void replaceItems(const QList<Replacement> &replacements);
     // Brings `isExists` of the shown items up to date off the GUI thread;
     // the future finishes once the flags are written.
     QFuture<void> refreshExistence();
@@ -249,7 +256,8 @@ public:
     // match the shown list nothing is written and false is returned.
     bool setNewNames(const QList<QUuid> &ids, const QStringList &names);
     // Lets a caller change shown items in place (check marks, flags); `change`
-    // returns whether it changed the item. One itemsDataChanged follows.
+    // returns whether it changed the item, and leaves it untouched when it
+    // did not. One itemsDataChanged follows.
     void updateShownItems(const std::function<bool(ItemModel &)> &change);
 
 signals:

@@ -291,6 +291,7 @@ QString RenameManager::latestErrorMessage() const
 
 void RenameManager::setExistingNameSetsCache(const std::optional<ExistingNameSets> &cache)
 {
+    ++m_existingNameSetsSerial;
     if (m_existingNameSetsCache == cache)
         return;
     m_existingNameSetsCache = cache;
@@ -469,12 +470,20 @@ void RenameManager::updateCanRunRename(ValidationTrigger reason)
         return;
     }
     trace(QStringLiteral("updateCanRunRename"));
+    ++m_duplicateCheckSerial;
     if (reason != ValidationTrigger::rulesChanged && m_existingNameSetsCache)
         setExistingNameSetsCache(std::nullopt);
+    if (m_isAlwaysCheckProblem && reason == ValidationTrigger::rulesChanged) {
+        // After new names only the duplicates are checked again: on a worker,
+        // with the decision right after their marks.
+        trace(QStringLiteral("setDuplicateAfterChangesBoolValue"));
+        ProblemCheckSteps::setDuplicateAfterChangesBoolValueOffThread(
+            this, m_list, [this] { computeCanRunRename(); });
+        return;
+    }
     if (m_isAlwaysCheckProblem) {
         setDuplicateAfterChangesBoolValue();
-        if (reason != ValidationTrigger::rulesChanged)
-            setIncludedItemsArray();
+        setIncludedItemsArray();
     }
     postToMain(this, [this] { computeCanRunRename(); });
 }
@@ -500,6 +509,7 @@ void RenameManager::computeCanRunRename()
 void RenameManager::resetDuplicateAfterChangeFlags()
 {
     trace(QStringLiteral("resetDuplicateAfterChangeFlags"));
+    ++m_duplicateCheckSerial;
     ProblemCheckSteps::resetDuplicateAfterChangeFlags(m_list);
 }
 
@@ -512,6 +522,7 @@ void RenameManager::resetIncludedItems()
 QFuture<void> RenameManager::revalidateBeforeRename()
 {
     setExistingNameSetsCache(std::nullopt);
+    ++m_duplicateCheckSerial;
     if (!m_isAlwaysCheckProblem)
         return QtFuture::makeReadyFuture();
     setDuplicateAfterChangesBoolValue();

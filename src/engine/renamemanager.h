@@ -206,8 +206,8 @@ private:
     ItemListManager *m_list;
     SidebarManager *m_presets;
     JQSandBoxManager *m_folderAccess;
-    // The generations still running on workers (finished ones are dropped
-    // when the next starts).
+    // The generations and checks still running on workers (finished ones are
+    // dropped when the next starts).
     QList<QFuture<void>> m_generations;
     quint64 m_previewTask = 0;
     // The newest requested task, read by the workers to notice cancellation.
@@ -223,6 +223,12 @@ private:
     bool m_runActive = false;
     ReadyPhase m_readyPhase = ReadyPhase::none;
     std::optional<ExistingNameSets> m_existingNameSetsCache;
+    // Counts the assignments of the cache (a worker's listings are kept only
+    // when none came meanwhile).
+    quint64 m_existingNameSetsSerial = 0;
+    // Counts the checks that write duplicate marks: a worker's marks are
+    // written only when no newer check started meanwhile.
+    quint64 m_duplicateCheckSerial = 0;
     bool m_isClearListAfterRenamed = false;
     bool m_isAlwaysCheckProblem = true;
 };

@@ -94,7 +94,11 @@ bool MountPoints::isMountRoot(const QString &path)
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     if (slash < 0)
         return false;
-    const QString folder = canonicalFolder(slash == 0 ? QStringLiteral("/") : path.left(slash));
+    // Items of one folder come together: their folder is looked up once.
+    const QStringView folderText = slash == 0 ? QStringView(u"/") : QStringView(path).left(slash);
+    const QString folder = !m_lastFolder.isNull() && folderText == m_lastFolder
+        ? m_lastCanonical
+        : canonicalFolder(folderText.toString());
     if (folder.isEmpty())
         return false; // the folder is gone, so the item is no mount root either
     if (!m_holders.contains(folder))

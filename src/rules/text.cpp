@@ -23,11 +23,7 @@ QString fromIcu(const icu::UnicodeString &s)
 
 bool isAscii(const QString &s)
 {
-    for (const QChar c : s) {
-        if (c.unicode() >= 0x80)
-            return false;
-    }
-    return true;
+    return QtPrivate::isAscii(QStringView(s));
 }
 
 namespace {
@@ -151,7 +147,9 @@ QString nfc(const QString &s)
     if (!n)
         return s;
     UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString src = toIcu(s);
+    // A read-only alias: most names are already NFC and need no copy.
+    const icu::UnicodeString src(
+        false, reinterpret_cast<const char16_t *>(s.utf16()), static_cast<int32_t>(s.size()));
     if (n->isNormalized(src, status) && U_SUCCESS(status))
         return s;
     status = U_ZERO_ERROR;

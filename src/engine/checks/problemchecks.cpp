@@ -222,28 +222,44 @@ QList<bool> duplicateFlags(
     }
 
     const QSet<QString> unlisted(unlistedFolders.cbegin(), unlistedFolders.cend());
-    QHash<QString, int> counts;
+    struct Work {
+        const QList<qsizetype> *positions;
+        const QSet<QString> *set; // none for a folder that could not be listed
+    };
+    QList<Work> work;
+    work.reserve(groups.size());
     for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
         const auto set = sets.constFind(group.key());
         const bool hasSet = set != sets.constEnd();
         if (!hasSet && !unlisted.contains(group.key()))
             continue;
-        counts.clear();
-        for (qsizetype i : group.value())
-            ++counts[keys.at(i)];
-        for (qsizetype i : group.value()) {
-            if (hasSet && !set->isEmpty()) {
+        work.append({ &group.value(), hasSet ? &set.value() : nullptr });
+    }
+    // Folders are independent and each writes only its own items' flags, so
+    // they are shared out among the cores.
+    bool *out = flags.data();
+    const auto checkFolder = [&items, &keys, out](const Work &w) {
+        QHash<QStringView, int> counts;
+        counts.reserve(w.positions->size());
+        for (qsizetype i : *w.positions)
+            ++counts[QStringView(keys.at(i))];
+        for (qsizetype i : *w.positions) {
+            if (w.set && !w.set->isEmpty()) {
                 const QString &newName = items.at(i).newName;
                 const QString diskKey
                     = newName.contains(QLatin1Char('/')) ? diskNameKey(newName) : keys.at(i);
-                if (set->contains(diskKey)) {
-                    flags[i] = true;
+                if (w.set->contains(diskKey)) {
+                    out[i] = true;
                     continue;
                 }
             }
-            flags[i] = counts.value(keys.at(i)) >= 2;
+            out[i] = counts.value(QStringView(keys.at(i))) >= 2;
         }
-    }
+    };
+    if (work.size() < 2 || items.size() <= 4096)
+        std::for_each(work.cbegin(), work.cend(), checkFolder);
+    else
+        QtConcurrent::blockingMap(work, checkFolder);
     return flags;
 }
 

@@ -9,6 +9,10 @@
 #include <QHash>
 #include <QPointer>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -83,31 +87,89 @@ void ProblemCheckSteps::setDuplicateAfterChangesBoolValue(
     const QList<bool> flags = ProblemChecks::duplicateFlags(items, sets, unlisted);
     const QList<QUuid> ids = idsOf(items);
 
-    postToMain(manager, [list, flags, ids] {
-        if (flags.isEmpty())
-            return;
-        // The list may have been re-sorted or changed meanwhile: each mark
-        // goes to the item it was computed for, by id; an item that was not
-        // there keeps its cleared flag.
-        const bool samePositions = sameIds(list->items(), ids);
-        QHash<QUuid, bool> byId;
-        if (!samePositions) {
-            byId.reserve(ids.size());
-            for (qsizetype i = 0; i < ids.size(); ++i)
-                byId.insert(ids.at(i), flags.at(i));
-        }
-        qsizetype position = 0;
-        list->updateShownItems([&](ItemModel &item) {
-            const bool flag = samePositions ? flags.at(position++) : byId.value(item.id, false);
-            if (item.isDuplicateAfterChange == flag)
-                return false;
-            item.isDuplicateAfterChange = flag;
-            return true;
-        });
-    });
+    postToMain(manager, [list, flags, ids] { writeDuplicateFlags(list, flags, ids); });
     postToMain(manager, [manager] {
         printConsoleLine(QStringLiteral("setDuplicateAfterChangesBoolValue - FINISH"));
         manager->setReadyPhase(RenameManager::ReadyPhase::none);
+    });
+}
+
+void ProblemCheckSteps::setDuplicateAfterChangesBoolValueOffThread(
+    RenameManager *manager, ItemListManager *list, const std::function<void()> &then)
+{
+    postToMain(manager, [manager] {
+        printConsoleLine(QStringLiteral("setDuplicateAfterChangesBoolValue - START"));
+        manager->setReadyPhase(RenameManager::ReadyPhase::checkingDuplicateAfterChanges);
+    });
+    printConsoleLine(
+        QStringLiteral("🟩 変更後のアイテム名が重複するかの真偽値をセット "
+                       "setDuplicateAfterChangesBoolValue()"));
+    const ProblemChecks::Snapshot items = list->items();
+    postToMain(manager, [list] { resetDuplicateAfterChangeFlags(list); });
+
+    struct Found {
+        QList<bool> flags;
+        QList<QUuid> ids;
+        std::optional<ProblemChecks::NameSets> listed; // complete fresh listings
+    };
+    const std::optional<ProblemChecks::NameSets> cached = manager->existingNameSetsCache();
+    // Fresh listings are kept only when no other validation changed the
+    // cache meanwhile.
+    const quint64 serial = manager->m_existingNameSetsSerial;
+    const quint64 check = manager->m_duplicateCheckSerial;
+    // The result comes back as a posted step (never inline), so it runs after
+    // the steps posted above. The manager waits for its workers when it goes.
+    const auto finish = [manager, list, serial, check, then](const Found &found) {
+        // When a newer check started meanwhile, its marks stand.
+        if (manager->m_duplicateCheckSerial == check) {
+            if (found.listed && manager->m_existingNameSetsSerial == serial)
+                manager->setExistingNameSetsCache(found.listed);
+            writeDuplicateFlags(list, found.flags, found.ids);
+        }
+        printConsoleLine(QStringLiteral("setDuplicateAfterChangesBoolValue - FINISH"));
+        manager->setReadyPhase(RenameManager::ReadyPhase::none);
+        if (then)
+            then();
+    };
+    manager->m_generations.removeIf([](const QFuture<void> &f) { return f.isFinished(); });
+    manager->m_generations.append(QtConcurrent::run([items, cached, manager, finish] {
+        auto found = std::make_shared<Found>();
+        if (cached) {
+            found->flags = ProblemChecks::duplicateFlags(items, *cached, {});
+        } else {
+            ProblemChecks::ExistingNames existing = ProblemChecks::collectExistingNames(items);
+            found->flags
+                = ProblemChecks::duplicateFlags(items, existing.sets, existing.unlistedFolders);
+            if (existing.isComplete())
+                found->listed = std::move(existing.sets);
+        }
+        found->ids = idsOf(items);
+        postToMain(manager, [finish, found] { finish(*found); });
+    }));
+}
+
+void ProblemCheckSteps::writeDuplicateFlags(
+    ItemListManager *list, const QList<bool> &flags, const QList<QUuid> &ids)
+{
+    if (flags.isEmpty())
+        return;
+    // The list may have been re-sorted or changed meanwhile: each mark goes
+    // to the item it was computed for, by id; an item that was not there
+    // keeps its cleared flag.
+    const bool samePositions = sameIds(list->items(), ids);
+    QHash<QUuid, bool> byId;
+    if (!samePositions) {
+        byId.reserve(ids.size());
+        for (qsizetype i = 0; i < ids.size(); ++i)
+            byId.insert(ids.at(i), flags.at(i));
+    }
+    qsizetype position = 0;
+    list->updateShownItems([&](ItemModel &item) {
+        const bool flag = samePositions ? flags.at(position++) : byId.value(item.id, false);
+        if (item.isDuplicateAfterChange == flag)
+            return false;
+        item.isDuplicateAfterChange = flag;
+        return true;
     });
 }
 

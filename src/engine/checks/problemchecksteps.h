@@ -7,7 +7,9 @@
 // these steps.
 
 #include <QFuture>
+#include <QList>
 #include <QString>
+#include <QUuid>
 
 #include <functional>
 
@@ -27,10 +29,19 @@ public:
     // Marks the shown items whose new name collides in their folder; lists
     // the folders unless the manager holds their names already.
     static void setDuplicateAfterChangesBoolValue(RenameManager *manager, ItemListManager *list);
+    // The same, computed on a worker so a long list never holds the GUI
+    // thread: the marks are written in a step of their own once it is done,
+    // and `then` runs right after them on the GUI thread.
+    static void setDuplicateAfterChangesBoolValueOffThread(
+        RenameManager *manager, ItemListManager *list, const std::function<void()> &then);
     // Gives every shown folder the shown items that lie below it.
     static void setIncludedItemsArray(RenameManager *manager, ItemListManager *list);
     // Decides whether a run is possible now.
     static void computeCanRunRename(RenameManager *manager, ItemListManager *list);
     static void resetDuplicateAfterChangeFlags(ItemListManager *list);
     static void resetIncludedItems(ItemListManager *list);
+
+private:
+    static void writeDuplicateFlags(
+        ItemListManager *list, const QList<bool> &flags, const QList<QUuid> &ids);
 };

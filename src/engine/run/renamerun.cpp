@@ -11,14 +11,12 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMetaObject>
-#include <QMutex>
-#include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <deque>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -86,7 +84,11 @@ private:
     }
     RenameRun::Result fail(BRZError error, const QStringList &notRestored = {});
     void trackUnrestored(const RenameExecutor::Outcome &outcome);
-    QHash<QUuid, ItemModel> rebuild();
+    // Builds the items of moves [m_submitted, done) on the builders.
+    void buildMoved(qsizetype done);
+    // Waits for every build; drops them when the run failed.
+    void finishBuilds();
+    QHash<QUuid, ItemModel> rebuilt();
     void putBack(const QHash<QUuid, ItemModel> &rebuilt);
 
     RenameManager *m_manager;
@@ -95,6 +97,11 @@ private:
     QList<ItemModel> m_targets;
     QList<MoveTarget> m_moves;
     QElapsedTimer m_lastPublication;
+    // Each item is rebuilt as soon as its second move is done, on a pool of
+    // its own (the run's pool is busy with the moves), in batches.
+    QThreadPool m_builders;
+    std::vector<ItemModel> m_built;
+    qsizetype m_submitted = 0;
 };
 
 RenameRun::Result RenameRun::Body::runSteps()
@@ -148,7 +155,15 @@ RenameRun::Result RenameRun::Body::runSteps()
     pause();
 
     startStage();
-    if (!executor.runSecondPass(progress)) {
+    m_built.resize(size_t(m_moves.size()));
+    const auto moved = [this](qsizetype done, qsizetype all) {
+        publish(done, all);
+        buildMoved(done);
+    };
+    if (!executor.runSecondPass(moved)) {
+        // Items built for moves that were undone are dropped.
+        finishBuilds();
+        m_built.clear();
         trackUnrestored(executor.outcome());
         return fail(executor.outcome().error.value_or(BRZError::runRename2),
             executor.outcome().notRestored);
@@ -158,8 +173,11 @@ RenameRun::Result RenameRun::Body::runSteps()
         m_manager->setCurrentRenameCount(0);
         m_manager->setRenamePhase(RenameManager::RenamePhase::finalizing);
     });
-    const QHash<QUuid, ItemModel> rebuilt = rebuild();
-    onMain([this, &rebuilt] { putBack(rebuilt); });
+    startStage();
+    buildMoved(m_moves.size());
+    finishBuilds();
+    publish(m_moves.size(), m_moves.size());
+    onMain([this] { putBack(rebuilt()); });
 
     pause();
 
@@ -202,42 +220,36 @@ void RenameRun::Body::trackUnrestored(const RenameExecutor::Outcome &outcome)
         onMain([this, &moved] { putBack(moved); });
 }
 
-QHash<QUuid, ItemModel> RenameRun::Body::rebuild()
+void RenameRun::Body::buildMoved(qsizetype done)
 {
-    const qsizetype total = m_moves.size();
-    QMutex mutex;
-    std::deque<ItemModel> done;
-    QSemaphore ready;
-    QThreadPool builders;
-    for (qsizetype i = 0; i < total; ++i) {
-        builders.start([this, i, &mutex, &done, &ready] {
+    constexpr qsizetype batch = 256;
+    if (done - m_submitted < batch && !(done == m_moves.size() && done > m_submitted))
+        return;
+    const qsizetype from = m_submitted;
+    m_submitted = done;
+    // Each build writes only its own slots.
+    m_builders.start([this, from, done] {
+        for (qsizetype i = from; i < done; ++i) {
             ItemModel item = ItemModel::make(m_moves.at(i).newPath(), m_targets.at(i).addedNum);
             item.id = m_targets.at(i).id;
-            {
-                QMutexLocker lock(&mutex);
-                done.push_back(std::move(item));
-            }
-            ready.release();
-        });
-    }
-
-    // Taken in the order the builds complete.
-    QHash<QUuid, ItemModel> rebuilt;
-    rebuilt.reserve(total);
-    startStage();
-    for (qsizetype taken = 1; taken <= total; ++taken) {
-        ready.acquire();
-        ItemModel item;
-        {
-            QMutexLocker lock(&mutex);
-            item = std::move(done.front());
-            done.pop_front();
+            m_built[size_t(i)] = std::move(item);
         }
-        rebuilt.insert(item.id, std::move(item));
-        publish(taken, total);
-    }
-    builders.waitForDone();
-    return rebuilt;
+    });
+}
+
+void RenameRun::Body::finishBuilds()
+{
+    m_builders.waitForDone();
+}
+
+QHash<QUuid, ItemModel> RenameRun::Body::rebuilt()
+{
+    QHash<QUuid, ItemModel> out;
+    out.reserve(qsizetype(m_built.size()));
+    for (ItemModel &item : m_built)
+        out.insert(item.id, std::move(item));
+    m_built.clear();
+    return out;
 }
 
 void RenameRun::Body::putBack(const QHash<QUuid, ItemModel> &rebuilt)
@@ -252,6 +264,8 @@ void RenameRun::Body::putBack(const QHash<QUuid, ItemModel> &rebuilt)
         masterPositions.insert(master.at(i).id, i);
     for (qsizetype i = 0; i < shown.size(); ++i)
         shownPositions.insert(shown.at(i).id, i);
+    QList<ItemListManager::Replacement> replacements;
+    replacements.reserve(m_targets.size());
     for (const ItemModel &target : std::as_const(m_targets)) {
         const auto item = rebuilt.constFind(target.id);
         const auto inMaster = masterPositions.constFind(target.id);
@@ -259,8 +273,9 @@ void RenameRun::Body::putBack(const QHash<QUuid, ItemModel> &rebuilt)
         if (item == rebuilt.cend() || inMaster == masterPositions.cend()
             || inShown == shownPositions.cend())
             continue;
-        m_list->replaceItem(*inMaster, *inShown, *item);
+        replacements.append({ *inMaster, *inShown, *item });
     }
+    m_list->replaceItems(replacements);
 }
 
 QFuture<RenameRun::Result> RenameRun::start(

@@ -1,4 +1,5 @@
 #include "mainwindow/pickers/targetkindpicker.h"
+#include "rules/enumtext.h"
 
 #include "engine/itemlistmanager.h"
 #include "kit/symbols.h"
@@ -51,7 +52,7 @@ QString TargetKindPicker::optionLabel(int kind) const
 {
     const auto targetKind = static_cast<TargetKind>(kind);
     // The kind's name is a filled-in value, not a key of its own.
-    const QString name = ItemListManager::rawValue(targetKind);
+    const QString name = enumtext::rawValue(targetKind);
     qint64 count = 0;
     switch (targetKind) {
     case TargetKind::all:

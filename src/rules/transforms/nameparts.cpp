@@ -2,6 +2,8 @@
 
 #include "rules/text.h"
 
+#include <QVarLengthArray>
+
 #include <memory>
 
 #include <unicode/brkiter.h>
@@ -55,13 +57,35 @@ bool isSimpleAscii(QStringView s)
     return true;
 }
 
+bool isOneUnitPerCluster(QStringView s)
+{
+    // Characters that never join a neighbour into one cluster (the grapheme
+    // break property Other, or Control without CR), as long as every unit of
+    // the text is one of them: ASCII, kana, the common ideographs, fullwidth
+    // forms and half-width katakana (without its voicing marks, which extend).
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            if (u == u'\r')
+                return false;
+            continue;
+        }
+        if ((u >= 0x3041 && u <= 0x3096) || (u >= 0x30A1 && u <= 0x30FA)
+            || (u >= 0x30FC && u <= 0x30FE) || (u >= 0x4E00 && u <= 0x9FFF)
+            || (u >= 0xFF01 && u <= 0xFF5E) || (u >= 0xFF61 && u <= 0xFF9D))
+            continue;
+        return false;
+    }
+    return true;
+}
+
 qsizetype offsetAfterClusters(QStringView s, qint64 n)
 {
     if (n <= 0)
         return 0;
     if (n >= s.size())
         return s.size();
-    if (isSimpleAscii(s))
+    if (isOneUnitPerCluster(s))
         return qsizetype(n);
     IteratorOnText walker(s);
     if (!walker.it)
@@ -82,19 +106,34 @@ qsizetype offsetBeforeLastClusters(QStringView s, qint64 n)
         return s.size();
     if (n >= s.size())
         return 0;
-    if (isSimpleAscii(s))
-        return s.size() - qsizetype(n);
+    return offsetsBeforeLastClusters(s, n, n).first;
+}
+
+std::pair<qsizetype, qsizetype> offsetsBeforeLastClusters(QStringView s, qint64 n, qint64 m)
+{
+    const auto clampedUnits = [&s](qint64 k) {
+        return k <= 0 ? s.size() : k >= s.size() ? 0 : s.size() - qsizetype(k);
+    };
+    if (isOneUnitPerCluster(s))
+        return { clampedUnits(n), clampedUnits(m) };
+    // A forward walk collects every boundary once (names are short, and the
+    // iterator walks forward far faster than back).
     IteratorOnText walker(s);
     if (!walker.it)
-        return s.size() - qsizetype(n);
-    int32_t p = walker.it->last();
-    for (qint64 i = 0; i < n; ++i) {
-        const int32_t previous = walker.it->previous();
-        if (previous == icu::BreakIterator::DONE)
+        return { clampedUnits(n), clampedUnits(m) };
+    QVarLengthArray<int32_t, 128> bounds;
+    for (int32_t p = walker.it->first(); p != icu::BreakIterator::DONE; p = walker.it->next())
+        bounds.append(p);
+    // bounds holds 0 and s.size(); clusters = bounds.size() - 1.
+    const qint64 clusters = bounds.size() - 1;
+    const auto at = [&](qint64 k) -> qsizetype {
+        if (k <= 0)
+            return s.size();
+        if (k >= clusters)
             return 0;
-        p = previous;
-    }
-    return p;
+        return bounds[qsizetype(clusters - k)];
+    };
+    return { at(n), at(m) };
 }
 
 qsizetype baseLength(const QString &name)

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <utility>
+
 namespace nameparts {
 
 // keep: the dotted extension; else add: the dotted extension then newExt;
@@ -50,6 +52,13 @@ QString buildName(const QString &name, const QString &piece, qint64 index, Horiz
 // clamped to the text. Walks only as far as needed.
 qsizetype offsetAfterClusters(QStringView s, qint64 n);
 qsizetype offsetBeforeLastClusters(QStringView s, qint64 n);
+// Both offsetBeforeLastClusters(s, n) and (s, m) from one walk.
+std::pair<qsizetype, qsizetype> offsetsBeforeLastClusters(QStringView s, qint64 n, qint64 m);
+
+// Whether every UTF-16 unit of s is a cluster of its own: ASCII without CR,
+// and a few common ranges (kana, ideographs, fullwidth and half-width forms)
+// of characters that never join a neighbour.
+bool isOneUnitPerCluster(QStringView s);
 
 // Whether every UTF-16 unit of s is a cluster of its own (ASCII without CR).
 bool isSimpleAscii(QStringView s);

@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <limits>
+#include <tuple>
 
 #include <unicode/normalizer2.h>
 #include <unicode/regex.h>
@@ -333,35 +335,36 @@ QString applyDeleteString(const RuleConfig &rule, const QString &name)
     if (rule.deleteStringStartIndex < 0 || rule.deleteStringCharacterNumber < 0)
         return name;
     const bool includesExt = rule.deleteStringIsIncludesExt;
-    const NameSplit split = includesExt ? NameSplit { name, QString() } : splitName(name);
-    const QString &target = split.base;
+    const qsizetype baseLen = includesExt ? name.size() : nameparts::baseLength(name);
+    const QStringView target = QStringView(name).left(baseLen);
+    const QStringView dottedExt = QStringView(name).mid(baseLen);
     const qint64 s = rule.deleteStringStartIndex - 1;
     const qint64 n
         = rule.deleteStringIsRemoveAllAfterStartIndex ? 9999 : rule.deleteStringCharacterNumber;
+    if (s < 0)
+        return dottedExt.toString();
 
-    // Only as many characters as the edit reaches are walked.
-    QString edited;
-    if (s < 0) {
-        edited = QString();
-    } else if (rule.deleteStringDeletePosition == HorizontalEdge::leading) {
-        const qsizetype from = nameparts::offsetAfterClusters(target, s);
-        if (from >= target.size()) {
-            edited = target;
-        } else {
-            const qint64 rest = n >= std::numeric_limits<qint64>::max() - s ? n : s + n;
-            edited = target.left(from) + target.mid(nameparts::offsetAfterClusters(target, rest));
-        }
+    // Only as many characters as the edit reaches are walked; the units from
+    // `from` to `to` go.
+    const qint64 rest = n >= std::numeric_limits<qint64>::max() - s ? n : s + n;
+    qsizetype from = 0;
+    qsizetype to = 0;
+    if (rule.deleteStringDeletePosition == HorizontalEdge::leading) {
+        from = nameparts::offsetAfterClusters(target, s);
+        if (from >= target.size())
+            return name;
+        to = nameparts::offsetAfterClusters(target, rest);
     } else {
-        const qsizetype to = nameparts::offsetBeforeLastClusters(target, s);
-        if (to <= 0) {
-            edited = target;
-        } else {
-            const qint64 rest = n >= std::numeric_limits<qint64>::max() - s ? n : s + n;
-            edited
-                = target.left(nameparts::offsetBeforeLastClusters(target, rest)) + target.mid(to);
-        }
+        std::tie(to, from) = nameparts::offsetsBeforeLastClusters(target, s, rest);
+        if (to <= 0)
+            return name;
     }
-    return includesExt ? edited : edited + split.dottedExt();
+    if (to <= from)
+        return name;
+    QString out;
+    out.reserve(name.size() - (to - from));
+    out.append(target.left(from)).append(target.mid(to)).append(dottedExt);
+    return out;
 }
 
 // ---- extension -----------------------------------------------------------

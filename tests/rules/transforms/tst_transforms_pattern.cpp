@@ -304,6 +304,22 @@ private slots:
             << "e\u0301xy" << qint64(1) << qint64(1) << false << false << false << "xy";
         QTest::newRow("emoji/trailing")
             << "ab👍🏽" << qint64(1) << qint64(1) << true << false << false << "ab";
+        // Kana and ideographs are one unit per character; the voicing marks
+        // join the character before them.
+        QTest::newRow("kana/trailing")
+            << "写真かきく.jpg" << qint64(2) << qint64(2) << true << false << false << "写真く.jpg";
+        QTest::newRow("halfwidth-voiced/trailing")
+            << "ｶﾞｷﾞｸ" << qint64(2) << qint64(2) << true << false << false << "ｸ";
+        QTest::newRow("combining-voiced/trailing") << "か\u3099き\u3099く" << qint64(3) << qint64(1)
+                                                   << true << false << false << "き\u3099く";
+        QTest::newRow("hangul/trailing")
+            << "\u1100\u1161\u11A8ab" << qint64(3) << qint64(1) << true << false << false << "ab";
+        QTest::newRow("crlf/trailing")
+            << "a\r\nb" << qint64(2) << qint64(1) << true << false << true << "ab";
+        QTest::newRow("mixed/trailing/remove-all") << "ab写ｶﾞ👍🏽c.txt" << qint64(2)
+                                                   << qint64(1) << true << true << false << "c.txt";
+        QTest::newRow("mixed/leading")
+            << "ｶﾞ写e\u0301x.txt" << qint64(2) << qint64(2) << false << false << false << "ｶﾞx.txt";
     }
     void deletion()
     {
