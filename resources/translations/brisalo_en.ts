@@ -158,7 +158,7 @@
     </message>
     <message>
         <source>名前の変更中はアイテムを追加できません。</source>
-        <translation>Items cannot be added while a rename is under way.</translation>
+        <translation>Items cannot be added while renaming.</translation>
     </message>
     <message>
         <source>ボリュームのルートディレクトリはリネームできません</source>
@@ -198,15 +198,15 @@
     </message>
     <message>
         <source>指定されたオプションとリソース値で作成された URL のブックマークデータを作成できませんでした</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not create bookmark data for the URL with the given options and resource values</translation>
     </message>
     <message>
         <source>セキュリティスコープが取得できませんでした</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not obtain the security scope</translation>
     </message>
     <message>
         <source>不明なエラーが発生しました。</source>
-        <translation type="unfinished"></translation>
+        <translation>An unknown error occurred.</translation>
     </message>
     <message>
         <source>リネーム実行中にエラーが発生しました（エラーコード: 10001）</source>
@@ -226,252 +226,1077 @@
     </message>
     <message>
         <source>先頭から</source>
-        <translation type="unfinished"></translation>
+        <translation>From the Start</translation>
     </message>
     <message>
         <source>末尾から</source>
-        <translation type="unfinished"></translation>
+        <translation>From the End</translation>
     </message>
     <message>
         <source>位置</source>
-        <translation type="unfinished"></translation>
+        <translation>Position</translation>
     </message>
     <message>
         <source>文字目</source>
-        <translation type="unfinished"></translation>
+        <translation>characters in</translation>
     </message>
     <message>
         <source>起点の方向</source>
-        <translation type="unfinished"></translation>
+        <translation>Count From</translation>
     </message>
     <message>
         <source>拡張子を保持</source>
-        <translation type="unfinished"></translation>
+        <translation>Keep Extension</translation>
     </message>
     <message>
         <source>新しい拡張子</source>
-        <translation type="unfinished"></translation>
+        <translation>New Extension</translation>
     </message>
     <message>
         <source>ここに拡張子を入力</source>
-        <translation type="unfinished"></translation>
+        <translation>Enter the extension here</translation>
     </message>
     <message>
         <source>元の拡張子を付加</source>
-        <translation type="unfinished"></translation>
+        <translation>Append the Original Extension</translation>
     </message>
     <message>
         <source>拡張子を対象に含める</source>
-        <translation type="unfinished"></translation>
+        <translation>Include the Extension</translation>
     </message>
     <message>
         <source>アルファベットの大文字と小文字を無視</source>
-        <translation type="unfinished"></translation>
+        <translation>Ignore Letter Case</translation>
     </message>
     <message>
         <source>設定できる項目はありません</source>
-        <translation type="unfinished"></translation>
+        <translation>There are no options to set</translation>
     </message>
     <message>
         <source>削除する範囲</source>
-        <translation type="unfinished"></translation>
+        <translation>Range to Delete</translation>
     </message>
     <message>
         <source>文字数を指定</source>
-        <translation type="unfinished"></translation>
+        <translation>Number of Characters</translation>
     </message>
     <message>
         <source>指定位置以降のすべて</source>
-        <translation type="unfinished"></translation>
+        <translation>Everything from the Position On</translation>
     </message>
     <message>
         <source>起点と位置</source>
-        <translation type="unfinished"></translation>
+        <translation>Starting Point and Position</translation>
     </message>
     <message>
         <source>削除する文字数</source>
-        <translation type="unfinished"></translation>
+        <translation>Characters to Delete</translation>
     </message>
     <message>
         <source>削除の場所</source>
-        <translation type="unfinished"></translation>
+        <translation>Where to Delete</translation>
     </message>
     <message>
         <source>文字を削除</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete Characters</translation>
     </message>
     <message>
         <source>文字</source>
-        <translation type="unfinished"></translation>
+        <translation>characters</translation>
     </message>
     <message>
         <source>挿入する場所</source>
-        <translation type="unfinished"></translation>
+        <translation>Where to Insert</translation>
     </message>
     <message>
         <source>区切り文字を追加</source>
-        <translation type="unfinished"></translation>
+        <translation>Add a Separator</translation>
     </message>
     <message>
         <source>親フォルダ名の前</source>
-        <translation type="unfinished"></translation>
+        <translation>Before the Parent Folder Name</translation>
     </message>
     <message>
         <source>ここに区切り文字を入力</source>
-        <translation type="unfinished"></translation>
+        <translation>Enter the separator here</translation>
     </message>
     <message>
         <source>親フォルダ名の後</source>
-        <translation type="unfinished"></translation>
+        <translation>After the Parent Folder Name</translation>
     </message>
     <message>
         <source>未実装</source>
-        <translation type="unfinished"></translation>
+        <translation>Not implemented</translation>
     </message>
     <message>
         <source>リネームルール選択なし</source>
-        <translation type="unfinished"></translation>
+        <translation>No Rename Rule Selected</translation>
     </message>
     <message>
         <source>左のサイドバーからリネームの種類を選択してください。</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose a kind of rename in the sidebar on the left.</translation>
     </message>
     <message>
         <source>書き出すデータがありません。</source>
-        <translation type="unfinished"></translation>
+        <translation>There is no data to export.</translation>
     </message>
     <message>
         <source>変更前</source>
-        <translation type="unfinished"></translation>
+        <translation>Original Name</translation>
     </message>
     <message>
         <source>変更後</source>
-        <translation type="unfinished"></translation>
+        <translation>New Name</translation>
     </message>
     <message>
         <source>作成日</source>
-        <translation type="unfinished"></translation>
+        <translation>Date Created</translation>
     </message>
     <message>
         <source>変更日</source>
-        <translation type="unfinished"></translation>
+        <translation>Date Modified</translation>
     </message>
     <message>
         <source>追加順</source>
-        <translation type="unfinished"></translation>
+        <translation>Order Added</translation>
     </message>
     <message>
         <source>撮影日（読み込める場合）</source>
-        <translation type="unfinished"></translation>
+        <translation>Date Taken (If Readable)</translation>
     </message>
     <message>
         <source>パス</source>
-        <translation type="unfinished"></translation>
+        <translation>Path</translation>
     </message>
     <message>
         <source>サムネイル</source>
-        <translation type="unfinished"></translation>
+        <translation>Thumbnail</translation>
     </message>
     <message>
         <source>選択したテキストエンコーディングでは書き込めない文字が含まれているため、ファイルを作成できませんでした。</source>
-        <translation type="unfinished"></translation>
+        <translation>The file could not be created because it contains characters that cannot be written in the selected text encoding.</translation>
     </message>
     <message>
         <source>ヘッダー行</source>
-        <translation type="unfinished"></translation>
+        <translation>Header row</translation>
     </message>
     <message>
         <source>%lld行目</source>
-        <translation type="unfinished"></translation>
+        <translation>Line %lld</translation>
     </message>
     <message>
         <source>ほか %lld 件</source>
-        <translation type="unfinished"></translation>
+        <translation>and %lld more</translation>
     </message>
     <message>
         <source>%@で保存できない文字があります。
 UTF-8など別のテキストエンコーディングを選択してください。</source>
-        <translation type="unfinished"></translation>
+        <translation>Some characters cannot be saved in %@.
+Please choose another text encoding, such as UTF-8.</translation>
     </message>
     <message>
         <source>書き出す列名（ドラッグで並び替え可）</source>
-        <translation type="unfinished"></translation>
+        <translation>Columns to export (drag to reorder)</translation>
     </message>
     <message>
         <source>追加可能な列名（「入」にすると追加）</source>
-        <translation type="unfinished"></translation>
+        <translation>Columns you can add (turn on to add)</translation>
     </message>
     <message>
         <source>%@列を書き出す</source>
-        <translation type="unfinished"></translation>
+        <translation>Export the %@ column</translation>
     </message>
     <message>
         <source>CSVデータの生成に失敗しました。</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to generate the CSV data.</translation>
     </message>
     <message>
         <source>名称未設定リネーム結果</source>
-        <translation type="unfinished"></translation>
+        <translation>Untitled Rename Results</translation>
     </message>
     <message>
         <source>リネーム結果を書き出す</source>
-        <translation type="unfinished"></translation>
+        <translation>Export Rename Results</translation>
     </message>
     <message>
         <source>列の設定</source>
-        <translation type="unfinished"></translation>
+        <translation>Columns</translation>
     </message>
     <message>
         <source>オプション設定</source>
-        <translation type="unfinished"></translation>
+        <translation>Options</translation>
     </message>
     <message>
         <source>各列名を1行目に含める</source>
-        <translation type="unfinished"></translation>
+        <translation>Include the column names in the first row</translation>
     </message>
     <message>
         <source>キャンセル</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>保存先を選択…</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose Where to Save…</translation>
     </message>
     <message>
         <source>CSVを生成中…</source>
-        <translation type="unfinished"></translation>
+        <translation>Generating CSV…</translation>
     </message>
     <message>
         <source>CSVデータの生成に失敗しました</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to Generate the CSV Data</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>CSVを書き出すにはテキストエンコーディングを変更する必要があります。</source>
-        <translation type="unfinished"></translation>
+        <translation>To export the CSV, you need to change the text encoding.</translation>
     </message>
     <message>
         <source>UTF-8で書き出す…</source>
-        <translation type="unfinished"></translation>
+        <translation>Export as UTF-8…</translation>
     </message>
     <message>
         <source>閉じる</source>
-        <translation type="unfinished"></translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>CSVファイルを書き出せませんでした</source>
-        <translation type="unfinished"></translation>
+        <translation>Could Not Export the CSV File</translation>
     </message>
     <message>
         <source>CSVを書き出しました</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV Exported</translation>
     </message>
     <message>
         <source>CSVファイルの書き出しが完了しました。</source>
-        <translation type="unfinished"></translation>
+        <translation>The CSV file has been exported.</translation>
+    </message>
+    <message>
+        <source>%@からの通知を許可するよう求められます。通知を許可すると、%@に関するニュースやアップデートの通知を受け取ることができます。</source>
+        <translation>You will be asked to allow notifications from %@. If you allow them, you will receive news and update notifications about %@.</translation>
+    </message>
+    <message>
+        <source>ツールバー</source>
+        <translation>Toolbar</translation>
+    </message>
+    <message>
+        <source>主要な操作ボタンにラベルを表示</source>
+        <translation>Show labels on the main action buttons</translation>
+    </message>
+    <message>
+        <source>アイコンとテキスト</source>
+        <translation>Icon and Text</translation>
+    </message>
+    <message>
+        <source>アイコンのみ</source>
+        <translation>Icon Only</translation>
+    </message>
+    <message>
+        <source>表示</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>全般</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>コントロール</source>
+        <translation>Controls</translation>
+    </message>
+    <message>
+        <source>ファイル</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>編集</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>ウインドウ</source>
+        <translation>Window</translation>
+    </message>
+    <message>
+        <source>設定…</source>
+        <translation>Settings…</translation>
+    </message>
+    <message>
+        <source>%@を終了</source>
+        <translation>Quit %@</translation>
+    </message>
+    <message>
+        <source>しまう</source>
+        <translation>Minimize</translation>
+    </message>
+    <message>
+        <source>取り消す</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>やり直す</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>カット</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>コピー</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>ペースト</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>すべてを選択</source>
+        <translation>Select All</translation>
+    </message>
+    <message>
+        <source>リネームの実行中は終了できません。完了までお待ちください。</source>
+        <translation>You can&apos;t quit while renaming is in progress. Please wait until it finishes.</translation>
+    </message>
+    <message>
+        <source>%@からの通知を許可しますか？</source>
+        <translation>Allow notifications from %@?</translation>
+    </message>
+    <message>
+        <source>許可</source>
+        <translation>Allow</translation>
+    </message>
+    <message>
+        <source>許可しない</source>
+        <translation>Don&apos;t Allow</translation>
+    </message>
+    <message>
+        <source>%@.%@</source>
+        <translation>%@.%@</translation>
+    </message>
+    <message>
+        <source>潜在的な問題は検査されていません</source>
+        <translation>Potential problems have not been checked</translation>
+    </message>
+    <message>
+        <source>潜在的な問題はありません</source>
+        <translation>No potential problems</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>%lld</source>
+        <translation>%lld</translation>
+    </message>
+    <message>
+        <source>並べ替えなし</source>
+        <translation>Not Sorted</translation>
+    </message>
+    <message>
+        <source>昇順</source>
+        <translation>Ascending</translation>
+    </message>
+    <message>
+        <source>降順</source>
+        <translation>Descending</translation>
+    </message>
+    <message>
+        <source>ファイルとフォルダのリスト</source>
+        <translation>List of files and folders</translation>
+    </message>
+    <message>
+        <source>追加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>%lld項目</source>
+        <translation>%lld items</translation>
+    </message>
+    <message>
+        <source>除去する</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>このアイテムのリネームに関わる潜在的な問題は検査されていません</source>
+        <translation>Potential problems with renaming this item have not been checked</translation>
+    </message>
+    <message>
+        <source>潜在的な問題を検査しないままリネームを実行すると、リネーム処理が中断される可能性があります。検査には時間がかかりますが、ネームを実行する前には**潜在的な問題を常に検査**を「入」にして、問題を解消することをおすすめします。</source>
+        <translation>If you rename without checking for potential problems, renaming may stop partway. Checking takes time, but before renaming we recommend turning on **Always check for potential problems** and resolving the problems found.</translation>
+    </message>
+    <message>
+        <source>フルパス</source>
+        <translation>Full Path</translation>
+    </message>
+    <message>
+        <source>ここにファイルまたはフォルダをドロップ</source>
+        <translation>Drop files or folders here</translation>
+    </message>
+    <message>
+        <source>処理対象がありません</source>
+        <translation>No items to process</translation>
+    </message>
+    <message>
+        <source>アイテム追加の準備中…</source>
+        <translation>Preparing to add items…</translation>
+    </message>
+    <message>
+        <source>「変更前のアイテム名」でリスト内を検索</source>
+        <translation>Search the list by original item name</translation>
+    </message>
+    <message>
+        <source>%lld項目中の%lld項目を選択</source>
+        <translation>Of %lld items, %lld selected</translation>
+    </message>
+    <message>
+        <source>%lld項目のアイテムを追加中…</source>
+        <translation>Adding %lld items…</translation>
+    </message>
+    <message>
+        <source>ファイルまたはフォルダを選択して追加（⌘O）</source>
+        <translation>Choose files or folders to add (Ctrl+O)</translation>
+    </message>
+    <message>
+        <source>上のフォルダへ</source>
+        <translation>Go to the Enclosing Folder</translation>
+    </message>
+    <message>
+        <source>ファイルまたはフォルダを選択</source>
+        <translation>Choose Files or Folders</translation>
+    </message>
+    <message>
+        <source>場所:</source>
+        <translation>Location:</translation>
+    </message>
+    <message>
+        <source>開く</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>「%@」は見つかりません。</source>
+        <translation>“%@” could not be found.</translation>
+    </message>
+    <message>
+        <source>アクセス許可について</source>
+        <translation>About Access Permission</translation>
+    </message>
+    <message>
+        <source>リネームをおこなうには対象ファイルの親フォルダへのアクセス許可が必要となります。</source>
+        <translation>Renaming needs permission to access the parent folder of the files to rename.</translation>
+    </message>
+    <message>
+        <source>リネーム対象としてフォルダをドロップ操作で登録した場合は、そのフォルダ自身と内包しているフォルダ階層に対して自動的にアクセスが許可されます。
+macOS のサンドボックス機能によって「システム設定 &gt; プライバシーとセキュリティ &gt; フルディスクアクセス」の設定は適用されません。そのため、フォルダ階層ごとに「アクセスを許可…」ボタンから許可操作をおこなう必要があります。
+アクセス許可がおこなえない場合は、アクセス許可できるフォルダ数の最大数に達した可能性があるため、アプリを一旦終了してから再度お試しください。
+Mac 内のすべてのフォルダにアクセス許可がおこなえるわけではありません。</source>
+        <translation>When you add a folder to rename by dropping it, access to that folder and the folders inside it is allowed automatically.
+Because of the macOS sandbox, the “System Settings &gt; Privacy &amp; Security &gt; Full Disk Access” setting does not apply. You therefore need to allow access to each folder hierarchy with the “Allow Access…” button.
+If access cannot be allowed, the maximum number of folders that can be allowed may have been reached; quit the app and try again.
+Not every folder on the Mac can be allowed access.</translation>
+    </message>
+    <message>
+        <source>安全のためこのフォルダのアクセス許可は制限しています</source>
+        <translation>For safety, access to this folder is restricted</translation>
+    </message>
+    <message>
+        <source>アクセスを許可…</source>
+        <translation>Allow Access…</translation>
+    </message>
+    <message>
+        <source>リネームをおこなうには、以下のフォルダへのアクセスを許可してください。**（初回のみ必要）**</source>
+        <translation>To rename, please allow access to the following folders. **(Needed the first time only)**</translation>
+    </message>
+    <message>
+        <source>アクセス許可の手順</source>
+        <translation>How to Allow Access</translation>
+    </message>
+    <message>
+        <source>「アクセスを許可…」ボタンを選択
+表示されたダイアログの「開く」ボタンを選択</source>
+        <translation>Click the “Allow Access…” button
+Click “Open” in the dialog that appears</translation>
+    </message>
+    <message>
+        <source>アクセス許可のヘルプを表示</source>
+        <translation>Show Help on Access Permission</translation>
+    </message>
+    <message>
+        <source>「開く」ボタンを選択することで、このフォルダと内包しているフォルダ階層へのアクセス許可が適用できます。</source>
+        <translation>Clicking “Open” allows access to this folder and the folders inside it.</translation>
+    </message>
+    <message>
+        <source>リネームルールをドラッグアンドドロップして、リネームフローの作成を開始します。</source>
+        <translation>Drag and drop rename rules here to start building a rename flow.</translation>
+    </message>
+    <message>
+        <source>リネームルールの追加</source>
+        <translation>Add Rename Rule</translation>
+    </message>
+    <message>
+        <source>リネームルールの削除</source>
+        <translation>Delete Rename Rule</translation>
+    </message>
+    <message>
+        <source>リネームルールの並べ替え</source>
+        <translation>Reorder Rename Rules</translation>
+    </message>
+    <message>
+        <source>上へ移動</source>
+        <translation>Move Up</translation>
+    </message>
+    <message>
+        <source>下へ移動</source>
+        <translation>Move Down</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>リネームフロー 編集用ビュー</source>
+        <translation>Rename Flow Editor</translation>
+    </message>
+    <message>
+        <source>リネームルールの説明を表示</source>
+        <translation>Show Rename Rule Description</translation>
+    </message>
+    <message>
+        <source>フローに追加</source>
+        <translation>Add to Flow</translation>
+    </message>
+    <message>
+        <source>リネーム ルール一覧</source>
+        <translation>Rename Rules</translation>
+    </message>
+    <message>
+        <source>変換の種類</source>
+        <translation>Conversion</translation>
+    </message>
+    <message>
+        <source>変換方向</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <source>全角 → 半角（ＡＢ１２！？＊ → AB12!?*）</source>
+        <translation>Full-width → Half-width (ＡＢ１２！？＊ → AB12!?*)</translation>
+    </message>
+    <message>
+        <source>半角 → 全角（AB12!?* → ＡＢ１２！？＊）</source>
+        <translation>Half-width → Full-width (AB12!?* → ＡＢ１２！？＊)</translation>
+    </message>
+    <message>
+        <source>全角 → 半角（カタカナ → ｶﾀｶﾅ）</source>
+        <translation>Full-width → Half-width (カタカナ → ｶﾀｶﾅ)</translation>
+    </message>
+    <message>
+        <source>半角 → 全角（ｶﾀｶﾅ → カタカナ）</source>
+        <translation>Half-width → Full-width (ｶﾀｶﾅ → カタカナ)</translation>
+    </message>
+    <message>
+        <source>大文字 → 小文字（ABCＡＢＣ → abcａｂｃ）</source>
+        <translation>Uppercase → Lowercase (ABCＡＢＣ → abcａｂｃ)</translation>
+    </message>
+    <message>
+        <source>小文字 → 大文字（abcａｂｃ → ABCＡＢＣ）</source>
+        <translation>Lowercase → Uppercase (abcａｂｃ → ABCＡＢＣ)</translation>
+    </message>
+    <message>
+        <source>ひらがな → カタカナ（ひらがな → ヒラガナ）</source>
+        <translation>Hiragana → Katakana (ひらがな → ヒラガナ)</translation>
+    </message>
+    <message>
+        <source>カタカナ → ひらがな（カタカナｶﾀｶﾅ → かたかなｶﾀｶﾅ）</source>
+        <translation>Katakana → Hiragana (カタカナｶﾀｶﾅ → かたかなｶﾀｶﾅ)</translation>
+    </message>
+    <message>
+        <source>アルファベット</source>
+        <translation>Letters</translation>
+    </message>
+    <message>
+        <source>アラビア数字</source>
+        <translation>Arabic Numerals</translation>
+    </message>
+    <message>
+        <source>記号類</source>
+        <translation>Symbols</translation>
+    </message>
+    <message>
+        <source>半角カタカナを対象に含む（ｶﾀｶﾅ → かたかな）</source>
+        <translation>Include half-width katakana (ｶﾀｶﾅ → かたかな)</translation>
+    </message>
+    <message>
+        <source>文字種</source>
+        <translation>Character Types</translation>
+    </message>
+    <message>
+        <source>マークや一般記号</source>
+        <translation>Marks and General Symbols</translation>
+    </message>
+    <message>
+        <source>計算関連で使われる記号</source>
+        <translation>Mathematical Symbols</translation>
+    </message>
+    <message>
+        <source>対で使われる記号</source>
+        <translation>Paired Symbols</translation>
+    </message>
+    <message>
+        <source>日時の種類</source>
+        <translation>Date Type</translation>
+    </message>
+    <message>
+        <source>撮影日</source>
+        <translation>Date Taken</translation>
+    </message>
+    <message>
+        <source>日時フォーマット</source>
+        <translation>Date Format</translation>
+    </message>
+    <message>
+        <source>%@の前</source>
+        <translation>Before %@</translation>
+    </message>
+    <message>
+        <source>日時</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>%@の後</source>
+        <translation>After %@</translation>
+    </message>
+    <message>
+        <source>メタデータを含むアイテム名を新たに付与</source>
+        <translation>Give new item names that include the metadata</translation>
+    </message>
+    <message>
+        <source>日時フォーマットのクイックリファレンスを表示</source>
+        <translation>Show the Date Format Quick Reference</translation>
+    </message>
+    <message>
+        <source>文字列を追加</source>
+        <translation>Add Text</translation>
+    </message>
+    <message>
+        <source>ここに文字列を入力</source>
+        <translation>Enter text here</translation>
+    </message>
+    <message>
+        <source>区切り文字の前</source>
+        <translation>Before the Separator</translation>
+    </message>
+    <message>
+        <source>区切り文字の後</source>
+        <translation>After the Separator</translation>
+    </message>
+    <message>
+        <source>開始番号</source>
+        <translation>Start At</translation>
+    </message>
+    <message>
+        <source>増分</source>
+        <translation>Increment</translation>
+    </message>
+    <message>
+        <source>桁揃え</source>
+        <translation>Digits</translation>
+    </message>
+    <message>
+        <source>各フォルダで連番を開始</source>
+        <translation>Restart numbering in each folder</translation>
+    </message>
+    <message>
+        <source>連番の前</source>
+        <translation>Before the Number</translation>
+    </message>
+    <message>
+        <source>連番の後</source>
+        <translation>After the Number</translation>
+    </message>
+    <message>
+        <source>連番を含むアイテム名を新たに付与</source>
+        <translation>Give new item names that include the number</translation>
+    </message>
+    <message>
+        <source>追加する文字列</source>
+        <translation>Text to Add</translation>
+    </message>
+    <message>
+        <source>%@する文字列</source>
+        <translation>Text to Add</translation>
+    </message>
+    <message>
+        <source>追加文字列の前</source>
+        <translation>Before the Added Text</translation>
+    </message>
+    <message>
+        <source>追加文字列の後</source>
+        <translation>After the Added Text</translation>
+    </message>
+    <message>
+        <source>処理の種類</source>
+        <translation>Operation</translation>
+    </message>
+    <message>
+        <source>等倍フォントを使用</source>
+        <translation>Use Monospaced Font</translation>
+    </message>
+    <message>
+        <source>フォントサイズ</source>
+        <translation>Font Size</translation>
+    </message>
+    <message>
+        <source>%lldポイント</source>
+        <translation>%lld pt</translation>
+    </message>
+    <message>
+        <source>検索アイテム名（完全一致）</source>
+        <translation>Name to Find (Exact Match)</translation>
+    </message>
+    <message>
+        <source>置換アイテム名</source>
+        <translation>Replacement Name</translation>
+    </message>
+    <message>
+        <source>CSVデータ</source>
+        <translation>CSV Data</translation>
+    </message>
+    <message>
+        <source>テーブルの高さをCSVデータに合わせる</source>
+        <translation>Fit the table height to the CSV data</translation>
+    </message>
+    <message>
+        <source>読み込み時に1行目をスキップ</source>
+        <translation>Skip the first row when loading</translation>
+    </message>
+    <message>
+        <source>例えば1行目がヘッダー行の場合に「入」にしておくことで、ヘッダー行が読み込まれなくなります</source>
+        <translation>Turn this on when, for example, the first row is a header row, so that the header row is not loaded</translation>
+    </message>
+    <message>
+        <source>ここに CSV をドロップ
+（.csv）</source>
+        <translation>Drop a CSV file here
+(.csv)</translation>
+    </message>
+    <message>
+        <source>CSVファイルを選択して読み込み</source>
+        <translation>Choose a CSV file to load</translation>
+    </message>
+    <message>
+        <source>読み込み</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>CSVデータを消去</source>
+        <translation>Clear CSV Data</translation>
+    </message>
+    <message>
+        <source>同一の検索アイテム名が複数ある場合は、最初の検索アイテム名のみ有効となります。</source>
+        <translation>If the same name to find appears more than once, only the first one is used.</translation>
+    </message>
+    <message>
+        <source>テキスト</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>CSV</source>
+        <translation>CSV</translation>
+    </message>
+    <message>
+        <source>データの種類</source>
+        <translation>Data Type</translation>
+    </message>
+    <message>
+        <source>テキストデータ</source>
+        <translation>Text Data</translation>
+    </message>
+    <message>
+        <source>エディタの高さをテキストデータに合わせる</source>
+        <translation>Fit the editor height to the text data</translation>
+    </message>
+    <message>
+        <source>テキストファイルを選択して読み込み</source>
+        <translation>Choose a text file to load</translation>
+    </message>
+    <message>
+        <source>テキストデータを消去</source>
+        <translation>Clear Text Data</translation>
+    </message>
+    <message>
+        <source>1 行 1 アイテム名として新たに名付けられます</source>
+        <translation>Each line becomes the new name of one item</translation>
+    </message>
+    <message>
+        <source>ここにテキストファイルをドロップ
+（ .txt `/` .csv `/` .rtf ）
+または
+テキストを入力</source>
+        <translation>Drop a text file here
+( .txt `/` .csv `/` .rtf )
+or
+enter text</translation>
+    </message>
+    <message>
+        <source>**.txt**: そのまま読み込まれます</source>
+        <translation>**.txt**: loaded as is</translation>
+    </message>
+    <message>
+        <source>**.csv**: 区切り文字が除去されて読み込まれます</source>
+        <translation>**.csv**: loaded with the delimiters removed</translation>
+    </message>
+    <message>
+        <source>**.rtf**: 装飾類が除去されて読み込まれます</source>
+        <translation>**.rtf**: loaded with the formatting removed</translation>
+    </message>
+    <message>
+        <source>正規表現のクイックリファレンスを表示</source>
+        <translation>Show the Regular Expression Quick Reference</translation>
+    </message>
+    <message>
+        <source>検索</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>ここに正規表現を入力</source>
+        <translation>Enter a regular expression here</translation>
+    </message>
+    <message>
+        <source>置換</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>置換の内容</source>
+        <translation>Find and Replace</translation>
+    </message>
+    <message>
+        <source>キャプチャグループ</source>
+        <translation>Capture Groups</translation>
+    </message>
+    <message>
+        <source>正規表現の検索で[キャプチャ](%@)がおこなわれると、その内容がここに表示されます。（表示する内容はリストの先頭のアイテム名を対象としています。「拡張子を含める」の設定に連動します）</source>
+        <translation>When the regular expression search makes a [capture](%@), its contents are shown here. (They come from the first item name in the list and follow the “Include the Extension” setting.)</translation>
+    </message>
+    <message>
+        <source>対象: 「%@」（リスト先頭のアイテム名）</source>
+        <translation>Target: “%@” (the first item name in the list)</translation>
+    </message>
+    <message>
+        <source>$%lld</source>
+        <translation>$%lld</translation>
+    </message>
+    <message>
+        <source>通常（㈰、㈪、㈫… → ①、②、③…）</source>
+        <translation>Normal (㈰, ㈪, ㈫… → ①, ②, ③…)</translation>
+    </message>
+    <message>
+        <source>数字1桁（㈰、㈪、㈫… → 1、2、3…）</source>
+        <translation>One digit (㈰, ㈪, ㈫… → 1, 2, 3…)</translation>
+    </message>
+    <message>
+        <source>数字2桁（㈰、㈪、㈫… → 01、02、03…）</source>
+        <translation>Two digits (㈰, ㈪, ㈫… → 01, 02, 03…)</translation>
+    </message>
+    <message>
+        <source>全角と半角を無視</source>
+        <translation>Ignore Full-width and Half-width</translation>
+    </message>
+    <message>
+        <source>修正方法</source>
+        <translation>How to Fix</translation>
+    </message>
+    <message>
+        <source>通常</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>文字化けを修正</source>
+        <translation>Fix Garbled Text</translation>
+    </message>
+    <message>
+        <source>列のカスタマイズ</source>
+        <translation>Customize Columns</translation>
+    </message>
+    <message>
+        <source>チェックボックスで表示/非表示の切り替えを、列名をドラッグして表示列の順序を変更できます。</source>
+        <translation>Use the checkboxes to show or hide columns, and drag column names to change the order of the shown columns.</translation>
+    </message>
+    <message>
+        <source>列名</source>
+        <translation>Column</translation>
+    </message>
+    <message>
+        <source>初期値に戻す</source>
+        <translation>Restore Defaults</translation>
+    </message>
+    <message>
+        <source>ツールバーを表示</source>
+        <translation>Show Toolbar</translation>
+    </message>
+    <message>
+        <source>リネーム操作</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>テキストのみ</source>
+        <translation>Text Only</translation>
+    </message>
+    <message>
+        <source>すべてリネーム</source>
+        <translation>Rename All</translation>
+    </message>
+    <message>
+        <source>すべてリネーム（⌘R）</source>
+        <translation>Rename All (Ctrl+R)</translation>
+    </message>
+    <message>
+        <source>選択除去</source>
+        <translation>Remove Selected</translation>
+    </message>
+    <message>
+        <source>選択中のアイテムをリストから除去（⌫）</source>
+        <translation>Remove the selected items from the list (Delete)</translation>
+    </message>
+    <message>
+        <source>すべて除去</source>
+        <translation>Remove All</translation>
+    </message>
+    <message>
+        <source>リストをすべて除去</source>
+        <translation>Remove everything from the list</translation>
+    </message>
+    <message>
+        <source>クイックルック</source>
+        <translation>Quick Look</translation>
+    </message>
+    <message>
+        <source>クイックルック（Space）</source>
+        <translation>Quick Look (Space)</translation>
+    </message>
+    <message>
+        <source>CSV書き出し…</source>
+        <translation>Export CSV…</translation>
+    </message>
+    <message>
+        <source>リネーム内容を CSV で書き出す（⌘E）</source>
+        <translation>Export the renames as CSV (Ctrl+E)</translation>
+    </message>
+    <message>
+        <source>潜在的な問題を常に検査</source>
+        <translation>Always check for potential problems</translation>
+    </message>
+    <message>
+        <source>「入」にしているあいだは現在のリネーム処理内容によりリネームを阻害する要素がないかを検査し、常にリストへ反映します。検査処理によりアプリ動作が遅くなる場合があります（リネーム実行速度には影響ありません）。</source>
+        <translation>While this is on, the current rename settings are checked for anything that would prevent renaming, and the results are always shown in the list. Checking may slow the app down (it does not affect renaming speed).</translation>
+    </message>
+    <message>
+        <source>リネーム後にリストを消去</source>
+        <translation>Clear the list after renaming</translation>
+    </message>
+    <message>
+        <source>「入」にしてリネームをおこなった場合はリネーム後に対象リストを空にします。</source>
+        <translation>When this is on, the list is emptied after renaming.</translation>
+    </message>
+    <message>
+        <source>ドラッグで並び替え</source>
+        <translation>Reorder by dragging</translation>
+    </message>
+    <message>
+        <source>「入」にしている間はドラッグ操作による対象リスト項目の並び替えがおこなえます。</source>
+        <translation>While this is on, you can reorder the items in the list by dragging.</translation>
+    </message>
+    <message>
+        <source>リストの動作オプション</source>
+        <translation>List Options</translation>
+    </message>
+    <message>
+        <source>デフォルトに戻す</source>
+        <translation>Restore Defaults</translation>
+    </message>
+    <message>
+        <source>完了</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>フォルダ追加時:</source>
+        <translation>When adding a folder:</translation>
+    </message>
+    <message>
+        <source>そのフォルダ内のアイテムを取得しない</source>
+        <translation>Don&apos;t add the items inside it</translation>
+    </message>
+    <message>
+        <source>第 %lld 階層までのアイテムを取得する</source>
+        <translation>Add items down to level %lld</translation>
+    </message>
+    <message>
+        <source>すべての階層のアイテムを取得する</source>
+        <translation>Add items at every level</translation>
+    </message>
+    <message>
+        <source>追加するフォルダ自身も取得</source>
+        <translation>Also add the folder itself</translation>
+    </message>
+    <message>
+        <source>処理の対象:</source>
+        <translation>Apply to:</translation>
+    </message>
+    <message>
+        <source>%@（%lld項目）</source>
+        <translation>%@ (%lld items)</translation>
+    </message>
+    <message>
+        <source>%@%@</source>
+        <translation>%@ %@</translation>
+    </message>
+    <message>
+        <source>（%@）</source>
+        <translation>(%@)</translation>
+    </message>
+    <message>
+        <source>（拡張子で判断）</source>
+        <translation>(by extension)</translation>
+    </message>
+    <message>
+        <source>種類%@:</source>
+        <translation>Type %@:</translation>
+    </message>
+    <message>
+        <source>すべてのドキュメント種類</source>
+        <translation>All Document Types</translation>
+    </message>
+    <message>
+        <source>前へ</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>次へ</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>Finderで表示</source>
+        <translation>Show in Finder</translation>
+    </message>
+    <message>
+        <source>%lld/%lld</source>
+        <translation>%lld/%lld</translation>
+    </message>
+    <message>
+        <source>今すぐ実行</source>
+        <translation>Run Now</translation>
+    </message>
+    <message>
+        <source>サムネイルの高さ: %lldpx</source>
+        <translation>Thumbnail height: %lldpx</translation>
+    </message>
+    <message>
+        <source>サムネイルの高さを調整</source>
+        <translation>Adjust Thumbnail Height</translation>
+    </message>
+    <message>
+        <source>サムネイルの高さ</source>
+        <translation>Thumbnail Height</translation>
     </message>
 </context>
 </TS>

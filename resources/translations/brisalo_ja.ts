@@ -470,5 +470,821 @@ UTF-8など別のテキストエンコーディングを選択してください
         <source>CSVファイルの書き出しが完了しました。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%@からの通知を許可するよう求められます。通知を許可すると、%@に関するニュースやアップデートの通知を受け取ることができます。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ツールバー</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主要な操作ボタンにラベルを表示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>アイコンとテキスト</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>アイコンのみ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>表示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全般</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>コントロール</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ファイル</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>編集</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ウインドウ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>設定…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@を終了</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>しまう</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取り消す</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>やり直す</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>カット</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>コピー</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ペースト</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>すべてを選択</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リネームの実行中は終了できません。完了までお待ちください。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@からの通知を許可しますか？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>許可</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>許可しない</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@.%@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>潜在的な問題は検査されていません</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>潜在的な問題はありません</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%lld</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>並べ替えなし</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>昇順</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>降順</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ファイルとフォルダのリスト</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>追加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%lld項目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>除去する</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>このアイテムのリネームに関わる潜在的な問題は検査されていません</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>潜在的な問題を検査しないままリネームを実行すると、リネーム処理が中断される可能性があります。検査には時間がかかりますが、ネームを実行する前には**潜在的な問題を常に検査**を「入」にして、問題を解消することをおすすめします。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>フルパス</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ここにファイルまたはフォルダをドロップ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>処理対象がありません</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>アイテム追加の準備中…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>「変更前のアイテム名」でリスト内を検索</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%lld項目中の%lld項目を選択</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%lld項目のアイテムを追加中…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ファイルまたはフォルダを選択して追加（⌘O）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上のフォルダへ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ファイルまたはフォルダを選択</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>場所:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>開く</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>「%@」は見つかりません。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>アクセス許可について</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リネームをおこなうには対象ファイルの親フォルダへのアクセス許可が必要となります。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リネーム対象としてフォルダをドロップ操作で登録した場合は、そのフォルダ自身と内包しているフォルダ階層に対して自動的にアクセスが許可されます。
+macOS のサンドボックス機能によって「システム設定 &gt; プライバシーとセキュリティ &gt; フルディスクアクセス」の設定は適用されません。そのため、フォルダ階層ごとに「アクセスを許可…」ボタンから許可操作をおこなう必要があります。
+アクセス許可がおこなえない場合は、アクセス許可できるフォルダ数の最大数に達した可能性があるため、アプリを一旦終了してから再度お試しください。
+Mac 内のすべてのフォルダにアクセス許可がおこなえるわけではありません。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>安全のためこのフォルダのアクセス許可は制限しています</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>アクセスを許可…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リネームをおこなうには、以下のフォルダへのアクセスを許可してください。**（初回のみ必要）**</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>アクセス許可の手順</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>「アクセスを許可…」ボタンを選択
+表示されたダイアログの「開く」ボタンを選択</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>アクセス許可のヘルプを表示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>「開く」ボタンを選択することで、このフォルダと内包しているフォルダ階層へのアクセス許可が適用できます。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リネームルールをドラッグアンドドロップして、リネームフローの作成を開始します。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リネームルールの追加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リネームルールの削除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リネームルールの並べ替え</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上へ移動</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下へ移動</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リネームフロー 編集用ビュー</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リネームルールの説明を表示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>フローに追加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リネーム ルール一覧</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>変換の種類</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>変換方向</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全角 → 半角（ＡＢ１２！？＊ → AB12!?*）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>半角 → 全角（AB12!?* → ＡＢ１２！？＊）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全角 → 半角（カタカナ → ｶﾀｶﾅ）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>半角 → 全角（ｶﾀｶﾅ → カタカナ）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>大文字 → 小文字（ABCＡＢＣ → abcａｂｃ）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>小文字 → 大文字（abcａｂｃ → ABCＡＢＣ）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ひらがな → カタカナ（ひらがな → ヒラガナ）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>カタカナ → ひらがな（カタカナｶﾀｶﾅ → かたかなｶﾀｶﾅ）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>アルファベット</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>アラビア数字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>記号類</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>半角カタカナを対象に含む（ｶﾀｶﾅ → かたかな）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文字種</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>マークや一般記号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>計算関連で使われる記号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>対で使われる記号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日時の種類</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>撮影日</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日時フォーマット</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@の前</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日時</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@の後</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>メタデータを含むアイテム名を新たに付与</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日時フォーマットのクイックリファレンスを表示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文字列を追加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ここに文字列を入力</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>区切り文字の前</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>区切り文字の後</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>開始番号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>増分</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>桁揃え</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>各フォルダで連番を開始</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>連番の前</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>連番の後</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>連番を含むアイテム名を新たに付与</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>追加する文字列</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@する文字列</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>追加文字列の前</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>追加文字列の後</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>処理の種類</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等倍フォントを使用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>フォントサイズ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%lldポイント</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>検索アイテム名（完全一致）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>置換アイテム名</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSVデータ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>テーブルの高さをCSVデータに合わせる</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>読み込み時に1行目をスキップ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>例えば1行目がヘッダー行の場合に「入」にしておくことで、ヘッダー行が読み込まれなくなります</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ここに CSV をドロップ
+（.csv）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSVファイルを選択して読み込み</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>読み込み</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSVデータを消去</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>同一の検索アイテム名が複数ある場合は、最初の検索アイテム名のみ有効となります。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>テキスト</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>データの種類</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>テキストデータ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>エディタの高さをテキストデータに合わせる</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>テキストファイルを選択して読み込み</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>テキストデータを消去</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 行 1 アイテム名として新たに名付けられます</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ここにテキストファイルをドロップ
+（ .txt `/` .csv `/` .rtf ）
+または
+テキストを入力</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>**.txt**: そのまま読み込まれます</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>**.csv**: 区切り文字が除去されて読み込まれます</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>**.rtf**: 装飾類が除去されて読み込まれます</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正規表現のクイックリファレンスを表示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>検索</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ここに正規表現を入力</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>置換</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>置換の内容</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>キャプチャグループ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正規表現の検索で[キャプチャ](%@)がおこなわれると、その内容がここに表示されます。（表示する内容はリストの先頭のアイテム名を対象としています。「拡張子を含める」の設定に連動します）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>対象: 「%@」（リスト先頭のアイテム名）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>$%lld</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>通常（㈰、㈪、㈫… → ①、②、③…）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数字1桁（㈰、㈪、㈫… → 1、2、3…）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数字2桁（㈰、㈪、㈫… → 01、02、03…）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全角と半角を無視</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修正方法</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>通常</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文字化けを修正</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>列のカスタマイズ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>チェックボックスで表示/非表示の切り替えを、列名をドラッグして表示列の順序を変更できます。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>列名</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>初期値に戻す</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ツールバーを表示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リネーム操作</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>テキストのみ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>すべてリネーム</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>すべてリネーム（⌘R）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>選択除去</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>選択中のアイテムをリストから除去（⌫）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>すべて除去</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リストをすべて除去</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>クイックルック</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>クイックルック（Space）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV書き出し…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リネーム内容を CSV で書き出す（⌘E）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>潜在的な問題を常に検査</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>「入」にしているあいだは現在のリネーム処理内容によりリネームを阻害する要素がないかを検査し、常にリストへ反映します。検査処理によりアプリ動作が遅くなる場合があります（リネーム実行速度には影響ありません）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リネーム後にリストを消去</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>「入」にしてリネームをおこなった場合はリネーム後に対象リストを空にします。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ドラッグで並び替え</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>「入」にしている間はドラッグ操作による対象リスト項目の並び替えがおこなえます。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リストの動作オプション</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>デフォルトに戻す</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>完了</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>フォルダ追加時:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>そのフォルダ内のアイテムを取得しない</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第 %lld 階層までのアイテムを取得する</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>すべての階層のアイテムを取得する</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>追加するフォルダ自身も取得</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>処理の対象:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@（%lld項目）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@%@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（%@）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（拡張子で判断）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>種類%@:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>すべてのドキュメント種類</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>前へ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>次へ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finderで表示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%lld/%lld</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>今すぐ実行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>サムネイルの高さ: %lldpx</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>サムネイルの高さを調整</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>サムネイルの高さ</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

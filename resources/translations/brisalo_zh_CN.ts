@@ -155,7 +155,7 @@
     </message>
     <message>
         <source>名前の変更中はアイテムを追加できません。</source>
-        <translation>正在重命名时无法添加项目。</translation>
+        <translation>重命名期间无法添加项目。</translation>
     </message>
     <message>
         <source>ボリュームのルートディレクトリはリネームできません</source>
@@ -195,15 +195,15 @@
     </message>
     <message>
         <source>指定されたオプションとリソース値で作成された URL のブックマークデータを作成できませんでした</source>
-        <translation type="unfinished"></translation>
+        <translation>无法使用指定的选项和资源值为该 URL 创建书签数据</translation>
     </message>
     <message>
         <source>セキュリティスコープが取得できませんでした</source>
-        <translation type="unfinished"></translation>
+        <translation>无法获取安全范围</translation>
     </message>
     <message>
         <source>不明なエラーが発生しました。</source>
-        <translation type="unfinished"></translation>
+        <translation>发生未知错误。</translation>
     </message>
     <message>
         <source>リネーム実行中にエラーが発生しました（エラーコード: 10001）</source>
@@ -223,252 +223,1077 @@
     </message>
     <message>
         <source>先頭から</source>
-        <translation type="unfinished"></translation>
+        <translation>从开头</translation>
     </message>
     <message>
         <source>末尾から</source>
-        <translation type="unfinished"></translation>
+        <translation>从末尾</translation>
     </message>
     <message>
         <source>位置</source>
-        <translation type="unfinished"></translation>
+        <translation>位置</translation>
     </message>
     <message>
         <source>文字目</source>
-        <translation type="unfinished"></translation>
+        <translation>个字符处</translation>
     </message>
     <message>
         <source>起点の方向</source>
-        <translation type="unfinished"></translation>
+        <translation>起点方向</translation>
     </message>
     <message>
         <source>拡張子を保持</source>
-        <translation type="unfinished"></translation>
+        <translation>保留扩展名</translation>
     </message>
     <message>
         <source>新しい拡張子</source>
-        <translation type="unfinished"></translation>
+        <translation>新扩展名</translation>
     </message>
     <message>
         <source>ここに拡張子を入力</source>
-        <translation type="unfinished"></translation>
+        <translation>在此输入扩展名</translation>
     </message>
     <message>
         <source>元の拡張子を付加</source>
-        <translation type="unfinished"></translation>
+        <translation>附加原扩展名</translation>
     </message>
     <message>
         <source>拡張子を対象に含める</source>
-        <translation type="unfinished"></translation>
+        <translation>包含扩展名</translation>
     </message>
     <message>
         <source>アルファベットの大文字と小文字を無視</source>
-        <translation type="unfinished"></translation>
+        <translation>忽略字母大小写</translation>
     </message>
     <message>
         <source>設定できる項目はありません</source>
-        <translation type="unfinished"></translation>
+        <translation>没有可设置的选项</translation>
     </message>
     <message>
         <source>削除する範囲</source>
-        <translation type="unfinished"></translation>
+        <translation>删除范围</translation>
     </message>
     <message>
         <source>文字数を指定</source>
-        <translation type="unfinished"></translation>
+        <translation>指定字符数</translation>
     </message>
     <message>
         <source>指定位置以降のすべて</source>
-        <translation type="unfinished"></translation>
+        <translation>指定位置及之后的全部</translation>
     </message>
     <message>
         <source>起点と位置</source>
-        <translation type="unfinished"></translation>
+        <translation>起点和位置</translation>
     </message>
     <message>
         <source>削除する文字数</source>
-        <translation type="unfinished"></translation>
+        <translation>删除的字符数</translation>
     </message>
     <message>
         <source>削除の場所</source>
-        <translation type="unfinished"></translation>
+        <translation>删除位置</translation>
     </message>
     <message>
         <source>文字を削除</source>
-        <translation type="unfinished"></translation>
+        <translation>删除字符</translation>
     </message>
     <message>
         <source>文字</source>
-        <translation type="unfinished"></translation>
+        <translation>个字符</translation>
     </message>
     <message>
         <source>挿入する場所</source>
-        <translation type="unfinished"></translation>
+        <translation>插入位置</translation>
     </message>
     <message>
         <source>区切り文字を追加</source>
-        <translation type="unfinished"></translation>
+        <translation>添加分隔符</translation>
     </message>
     <message>
         <source>親フォルダ名の前</source>
-        <translation type="unfinished"></translation>
+        <translation>父文件夹名称之前</translation>
     </message>
     <message>
         <source>ここに区切り文字を入力</source>
-        <translation type="unfinished"></translation>
+        <translation>在此输入分隔符</translation>
     </message>
     <message>
         <source>親フォルダ名の後</source>
-        <translation type="unfinished"></translation>
+        <translation>父文件夹名称之后</translation>
     </message>
     <message>
         <source>未実装</source>
-        <translation type="unfinished"></translation>
+        <translation>未实现</translation>
     </message>
     <message>
         <source>リネームルール選択なし</source>
-        <translation type="unfinished"></translation>
+        <translation>未选择重命名规则</translation>
     </message>
     <message>
         <source>左のサイドバーからリネームの種類を選択してください。</source>
-        <translation type="unfinished"></translation>
+        <translation>请在左侧边栏中选择重命名类型。</translation>
     </message>
     <message>
         <source>書き出すデータがありません。</source>
-        <translation type="unfinished"></translation>
+        <translation>没有可导出的数据。</translation>
     </message>
     <message>
         <source>変更前</source>
-        <translation type="unfinished"></translation>
+        <translation>原名称</translation>
     </message>
     <message>
         <source>変更後</source>
-        <translation type="unfinished"></translation>
+        <translation>新名称</translation>
     </message>
     <message>
         <source>作成日</source>
-        <translation type="unfinished"></translation>
+        <translation>创建日期</translation>
     </message>
     <message>
         <source>変更日</source>
-        <translation type="unfinished"></translation>
+        <translation>修改日期</translation>
     </message>
     <message>
         <source>追加順</source>
-        <translation type="unfinished"></translation>
+        <translation>添加顺序</translation>
     </message>
     <message>
         <source>撮影日（読み込める場合）</source>
-        <translation type="unfinished"></translation>
+        <translation>拍摄日期（如可读取）</translation>
     </message>
     <message>
         <source>パス</source>
-        <translation type="unfinished"></translation>
+        <translation>路径</translation>
     </message>
     <message>
         <source>サムネイル</source>
-        <translation type="unfinished"></translation>
+        <translation>缩略图</translation>
     </message>
     <message>
         <source>選択したテキストエンコーディングでは書き込めない文字が含まれているため、ファイルを作成できませんでした。</source>
-        <translation type="unfinished"></translation>
+        <translation>由于包含无法以所选文本编码写入的字符，未能创建文件。</translation>
     </message>
     <message>
         <source>ヘッダー行</source>
-        <translation type="unfinished"></translation>
+        <translation>标题行</translation>
     </message>
     <message>
         <source>%lld行目</source>
-        <translation type="unfinished"></translation>
+        <translation>第 %lld 行</translation>
     </message>
     <message>
         <source>ほか %lld 件</source>
-        <translation type="unfinished"></translation>
+        <translation>另有 %lld 处</translation>
     </message>
     <message>
         <source>%@で保存できない文字があります。
 UTF-8など別のテキストエンコーディングを選択してください。</source>
-        <translation type="unfinished"></translation>
+        <translation>有些字符无法以 %@ 保存。
+请选择其他文本编码，例如 UTF-8。</translation>
     </message>
     <message>
         <source>書き出す列名（ドラッグで並び替え可）</source>
-        <translation type="unfinished"></translation>
+        <translation>要导出的列（可拖动排序）</translation>
     </message>
     <message>
         <source>追加可能な列名（「入」にすると追加）</source>
-        <translation type="unfinished"></translation>
+        <translation>可添加的列（打开即可添加）</translation>
     </message>
     <message>
         <source>%@列を書き出す</source>
-        <translation type="unfinished"></translation>
+        <translation>导出“%@”列</translation>
     </message>
     <message>
         <source>CSVデータの生成に失敗しました。</source>
-        <translation type="unfinished"></translation>
+        <translation>生成 CSV 数据失败。</translation>
     </message>
     <message>
         <source>名称未設定リネーム結果</source>
-        <translation type="unfinished"></translation>
+        <translation>未命名重命名结果</translation>
     </message>
     <message>
         <source>リネーム結果を書き出す</source>
-        <translation type="unfinished"></translation>
+        <translation>导出重命名结果</translation>
     </message>
     <message>
         <source>列の設定</source>
-        <translation type="unfinished"></translation>
+        <translation>列设置</translation>
     </message>
     <message>
         <source>オプション設定</source>
-        <translation type="unfinished"></translation>
+        <translation>选项设置</translation>
     </message>
     <message>
         <source>各列名を1行目に含める</source>
-        <translation type="unfinished"></translation>
+        <translation>在第一行包含各列名称</translation>
     </message>
     <message>
         <source>キャンセル</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>保存先を選択…</source>
-        <translation type="unfinished"></translation>
+        <translation>选择保存位置…</translation>
     </message>
     <message>
         <source>CSVを生成中…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在生成 CSV…</translation>
     </message>
     <message>
         <source>CSVデータの生成に失敗しました</source>
-        <translation type="unfinished"></translation>
+        <translation>生成 CSV 数据失败</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>确定</translation>
     </message>
     <message>
         <source>CSVを書き出すにはテキストエンコーディングを変更する必要があります。</source>
-        <translation type="unfinished"></translation>
+        <translation>要导出 CSV，需要更改文本编码。</translation>
     </message>
     <message>
         <source>UTF-8で書き出す…</source>
-        <translation type="unfinished"></translation>
+        <translation>以 UTF-8 导出…</translation>
     </message>
     <message>
         <source>閉じる</source>
-        <translation type="unfinished"></translation>
+        <translation>关闭</translation>
     </message>
     <message>
         <source>CSVファイルを書き出せませんでした</source>
-        <translation type="unfinished"></translation>
+        <translation>无法导出 CSV 文件</translation>
     </message>
     <message>
         <source>CSVを書き出しました</source>
-        <translation type="unfinished"></translation>
+        <translation>已导出 CSV</translation>
     </message>
     <message>
         <source>CSVファイルの書き出しが完了しました。</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV 文件已导出。</translation>
+    </message>
+    <message>
+        <source>%@からの通知を許可するよう求められます。通知を許可すると、%@に関するニュースやアップデートの通知を受け取ることができます。</source>
+        <translation>系统将询问是否允许来自 %@ 的通知。允许通知后，您将收到有关 %@ 的新闻和更新通知。</translation>
+    </message>
+    <message>
+        <source>ツールバー</source>
+        <translation>工具栏</translation>
+    </message>
+    <message>
+        <source>主要な操作ボタンにラベルを表示</source>
+        <translation>在主要操作按钮上显示标签</translation>
+    </message>
+    <message>
+        <source>アイコンとテキスト</source>
+        <translation>图标和文本</translation>
+    </message>
+    <message>
+        <source>アイコンのみ</source>
+        <translation>仅图标</translation>
+    </message>
+    <message>
+        <source>表示</source>
+        <translation>显示</translation>
+    </message>
+    <message>
+        <source>全般</source>
+        <translation>通用</translation>
+    </message>
+    <message>
+        <source>コントロール</source>
+        <translation>控件</translation>
+    </message>
+    <message>
+        <source>ファイル</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>編集</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>ウインドウ</source>
+        <translation>窗口</translation>
+    </message>
+    <message>
+        <source>設定…</source>
+        <translation>设置…</translation>
+    </message>
+    <message>
+        <source>%@を終了</source>
+        <translation>退出 %@</translation>
+    </message>
+    <message>
+        <source>しまう</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>取り消す</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>やり直す</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>カット</source>
+        <translation>剪切</translation>
+    </message>
+    <message>
+        <source>コピー</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>ペースト</source>
+        <translation>粘贴</translation>
+    </message>
+    <message>
+        <source>すべてを選択</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>リネームの実行中は終了できません。完了までお待ちください。</source>
+        <translation>正在重命名，无法退出。请等待重命名完成。</translation>
+    </message>
+    <message>
+        <source>%@からの通知を許可しますか？</source>
+        <translation>允许来自 %@ 的通知吗？</translation>
+    </message>
+    <message>
+        <source>許可</source>
+        <translation>允许</translation>
+    </message>
+    <message>
+        <source>許可しない</source>
+        <translation>不允许</translation>
+    </message>
+    <message>
+        <source>%@.%@</source>
+        <translation>%@.%@</translation>
+    </message>
+    <message>
+        <source>潜在的な問題は検査されていません</source>
+        <translation>尚未检查潜在问题</translation>
+    </message>
+    <message>
+        <source>潜在的な問題はありません</source>
+        <translation>没有潜在问题</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>%lld</source>
+        <translation>%lld</translation>
+    </message>
+    <message>
+        <source>並べ替えなし</source>
+        <translation>不排序</translation>
+    </message>
+    <message>
+        <source>昇順</source>
+        <translation>升序</translation>
+    </message>
+    <message>
+        <source>降順</source>
+        <translation>降序</translation>
+    </message>
+    <message>
+        <source>ファイルとフォルダのリスト</source>
+        <translation>文件和文件夹列表</translation>
+    </message>
+    <message>
+        <source>追加</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>%lld項目</source>
+        <translation>%lld 个项目</translation>
+    </message>
+    <message>
+        <source>除去する</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>このアイテムのリネームに関わる潜在的な問題は検査されていません</source>
+        <translation>尚未检查与重命名此项目相关的潜在问题</translation>
+    </message>
+    <message>
+        <source>潜在的な問題を検査しないままリネームを実行すると、リネーム処理が中断される可能性があります。検査には時間がかかりますが、ネームを実行する前には**潜在的な問題を常に検査**を「入」にして、問題を解消することをおすすめします。</source>
+        <translation>如果在未检查潜在问题的情况下执行重命名，重命名可能会中断。检查需要一些时间，但建议在重命名前打开**始终检查潜在问题**并解决发现的问题。</translation>
+    </message>
+    <message>
+        <source>フルパス</source>
+        <translation>完整路径</translation>
+    </message>
+    <message>
+        <source>ここにファイルまたはフォルダをドロップ</source>
+        <translation>将文件或文件夹拖放到此处</translation>
+    </message>
+    <message>
+        <source>処理対象がありません</source>
+        <translation>没有要处理的项目</translation>
+    </message>
+    <message>
+        <source>アイテム追加の準備中…</source>
+        <translation>正在准备添加项目…</translation>
+    </message>
+    <message>
+        <source>「変更前のアイテム名」でリスト内を検索</source>
+        <translation>按原项目名称搜索列表</translation>
+    </message>
+    <message>
+        <source>%lld項目中の%lld項目を選択</source>
+        <translation>%lld 个项目中已选择 %lld 个</translation>
+    </message>
+    <message>
+        <source>%lld項目のアイテムを追加中…</source>
+        <translation>正在添加 %lld 个项目…</translation>
+    </message>
+    <message>
+        <source>ファイルまたはフォルダを選択して追加（⌘O）</source>
+        <translation>选择要添加的文件或文件夹（Ctrl+O）</translation>
+    </message>
+    <message>
+        <source>上のフォルダへ</source>
+        <translation>转到上级文件夹</translation>
+    </message>
+    <message>
+        <source>ファイルまたはフォルダを選択</source>
+        <translation>选择文件或文件夹</translation>
+    </message>
+    <message>
+        <source>場所:</source>
+        <translation>位置：</translation>
+    </message>
+    <message>
+        <source>開く</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>「%@」は見つかりません。</source>
+        <translation>找不到“%@”。</translation>
+    </message>
+    <message>
+        <source>アクセス許可について</source>
+        <translation>关于访问权限</translation>
+    </message>
+    <message>
+        <source>リネームをおこなうには対象ファイルの親フォルダへのアクセス許可が必要となります。</source>
+        <translation>重命名需要获得对目标文件父文件夹的访问权限。</translation>
+    </message>
+    <message>
+        <source>リネーム対象としてフォルダをドロップ操作で登録した場合は、そのフォルダ自身と内包しているフォルダ階層に対して自動的にアクセスが許可されます。
+macOS のサンドボックス機能によって「システム設定 &gt; プライバシーとセキュリティ &gt; フルディスクアクセス」の設定は適用されません。そのため、フォルダ階層ごとに「アクセスを許可…」ボタンから許可操作をおこなう必要があります。
+アクセス許可がおこなえない場合は、アクセス許可できるフォルダ数の最大数に達した可能性があるため、アプリを一旦終了してから再度お試しください。
+Mac 内のすべてのフォルダにアクセス許可がおこなえるわけではありません。</source>
+        <translation>以拖放方式添加要重命名的文件夹时，会自动允许访问该文件夹及其包含的文件夹层级。
+由于 macOS 的沙盒功能，“系统设置 &gt; 隐私与安全性 &gt; 完全磁盘访问权限”的设置不适用。因此需要通过“允许访问…”按钮为每个文件夹层级授予访问权限。
+如果无法授予访问权限，可能已达到可授权文件夹数量的上限，请先退出应用再重试。
+并非 Mac 上的所有文件夹都能授予访问权限。</translation>
+    </message>
+    <message>
+        <source>安全のためこのフォルダのアクセス許可は制限しています</source>
+        <translation>为安全起见，此文件夹的访问权限受到限制</translation>
+    </message>
+    <message>
+        <source>アクセスを許可…</source>
+        <translation>允许访问…</translation>
+    </message>
+    <message>
+        <source>リネームをおこなうには、以下のフォルダへのアクセスを許可してください。**（初回のみ必要）**</source>
+        <translation>要进行重命名，请允许访问以下文件夹。**（仅首次需要）**</translation>
+    </message>
+    <message>
+        <source>アクセス許可の手順</source>
+        <translation>授予访问权限的步骤</translation>
+    </message>
+    <message>
+        <source>「アクセスを許可…」ボタンを選択
+表示されたダイアログの「開く」ボタンを選択</source>
+        <translation>点击“允许访问…”按钮
+在出现的对话框中点击“打开”按钮</translation>
+    </message>
+    <message>
+        <source>アクセス許可のヘルプを表示</source>
+        <translation>显示访问权限帮助</translation>
+    </message>
+    <message>
+        <source>「開く」ボタンを選択することで、このフォルダと内包しているフォルダ階層へのアクセス許可が適用できます。</source>
+        <translation>点击“打开”按钮即可授予对此文件夹及其包含的文件夹层级的访问权限。</translation>
+    </message>
+    <message>
+        <source>リネームルールをドラッグアンドドロップして、リネームフローの作成を開始します。</source>
+        <translation>拖放重命名规则，开始创建重命名流程。</translation>
+    </message>
+    <message>
+        <source>リネームルールの追加</source>
+        <translation>添加重命名规则</translation>
+    </message>
+    <message>
+        <source>リネームルールの削除</source>
+        <translation>删除重命名规则</translation>
+    </message>
+    <message>
+        <source>リネームルールの並べ替え</source>
+        <translation>重新排列重命名规则</translation>
+    </message>
+    <message>
+        <source>上へ移動</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>下へ移動</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>リネームフロー 編集用ビュー</source>
+        <translation>重命名流程编辑视图</translation>
+    </message>
+    <message>
+        <source>リネームルールの説明を表示</source>
+        <translation>显示重命名规则说明</translation>
+    </message>
+    <message>
+        <source>フローに追加</source>
+        <translation>添加到流程</translation>
+    </message>
+    <message>
+        <source>リネーム ルール一覧</source>
+        <translation>重命名规则列表</translation>
+    </message>
+    <message>
+        <source>変換の種類</source>
+        <translation>转换类型</translation>
+    </message>
+    <message>
+        <source>変換方向</source>
+        <translation>转换方向</translation>
+    </message>
+    <message>
+        <source>全角 → 半角（ＡＢ１２！？＊ → AB12!?*）</source>
+        <translation>全角 → 半角（ＡＢ１２！？＊ → AB12!?*）</translation>
+    </message>
+    <message>
+        <source>半角 → 全角（AB12!?* → ＡＢ１２！？＊）</source>
+        <translation>半角 → 全角（AB12!?* → ＡＢ１２！？＊）</translation>
+    </message>
+    <message>
+        <source>全角 → 半角（カタカナ → ｶﾀｶﾅ）</source>
+        <translation>全角 → 半角（カタカナ → ｶﾀｶﾅ）</translation>
+    </message>
+    <message>
+        <source>半角 → 全角（ｶﾀｶﾅ → カタカナ）</source>
+        <translation>半角 → 全角（ｶﾀｶﾅ → カタカナ）</translation>
+    </message>
+    <message>
+        <source>大文字 → 小文字（ABCＡＢＣ → abcａｂｃ）</source>
+        <translation>大写 → 小写（ABCＡＢＣ → abcａｂｃ）</translation>
+    </message>
+    <message>
+        <source>小文字 → 大文字（abcａｂｃ → ABCＡＢＣ）</source>
+        <translation>小写 → 大写（abcａｂｃ → ABCＡＢＣ）</translation>
+    </message>
+    <message>
+        <source>ひらがな → カタカナ（ひらがな → ヒラガナ）</source>
+        <translation>平假名 → 片假名（ひらがな → ヒラガナ）</translation>
+    </message>
+    <message>
+        <source>カタカナ → ひらがな（カタカナｶﾀｶﾅ → かたかなｶﾀｶﾅ）</source>
+        <translation>片假名 → 平假名（カタカナｶﾀｶﾅ → かたかなｶﾀｶﾅ）</translation>
+    </message>
+    <message>
+        <source>アルファベット</source>
+        <translation>字母</translation>
+    </message>
+    <message>
+        <source>アラビア数字</source>
+        <translation>阿拉伯数字</translation>
+    </message>
+    <message>
+        <source>記号類</source>
+        <translation>符号</translation>
+    </message>
+    <message>
+        <source>半角カタカナを対象に含む（ｶﾀｶﾅ → かたかな）</source>
+        <translation>包括半角片假名（ｶﾀｶﾅ → かたかな）</translation>
+    </message>
+    <message>
+        <source>文字種</source>
+        <translation>字符类型</translation>
+    </message>
+    <message>
+        <source>マークや一般記号</source>
+        <translation>标记和一般符号</translation>
+    </message>
+    <message>
+        <source>計算関連で使われる記号</source>
+        <translation>数学运算符号</translation>
+    </message>
+    <message>
+        <source>対で使われる記号</source>
+        <translation>成对符号</translation>
+    </message>
+    <message>
+        <source>日時の種類</source>
+        <translation>日期类型</translation>
+    </message>
+    <message>
+        <source>撮影日</source>
+        <translation>拍摄日期</translation>
+    </message>
+    <message>
+        <source>日時フォーマット</source>
+        <translation>日期格式</translation>
+    </message>
+    <message>
+        <source>%@の前</source>
+        <translation>%@之前</translation>
+    </message>
+    <message>
+        <source>日時</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>%@の後</source>
+        <translation>%@之后</translation>
+    </message>
+    <message>
+        <source>メタデータを含むアイテム名を新たに付与</source>
+        <translation>赋予包含元数据的新项目名称</translation>
+    </message>
+    <message>
+        <source>日時フォーマットのクイックリファレンスを表示</source>
+        <translation>显示日期格式快速参考</translation>
+    </message>
+    <message>
+        <source>文字列を追加</source>
+        <translation>添加文本</translation>
+    </message>
+    <message>
+        <source>ここに文字列を入力</source>
+        <translation>在此输入文本</translation>
+    </message>
+    <message>
+        <source>区切り文字の前</source>
+        <translation>分隔符之前</translation>
+    </message>
+    <message>
+        <source>区切り文字の後</source>
+        <translation>分隔符之后</translation>
+    </message>
+    <message>
+        <source>開始番号</source>
+        <translation>起始编号</translation>
+    </message>
+    <message>
+        <source>増分</source>
+        <translation>增量</translation>
+    </message>
+    <message>
+        <source>桁揃え</source>
+        <translation>位数</translation>
+    </message>
+    <message>
+        <source>各フォルダで連番を開始</source>
+        <translation>在每个文件夹中重新开始编号</translation>
+    </message>
+    <message>
+        <source>連番の前</source>
+        <translation>序号之前</translation>
+    </message>
+    <message>
+        <source>連番の後</source>
+        <translation>序号之后</translation>
+    </message>
+    <message>
+        <source>連番を含むアイテム名を新たに付与</source>
+        <translation>赋予包含序号的新项目名称</translation>
+    </message>
+    <message>
+        <source>追加する文字列</source>
+        <translation>要添加的文本</translation>
+    </message>
+    <message>
+        <source>%@する文字列</source>
+        <translation>要添加的文本</translation>
+    </message>
+    <message>
+        <source>追加文字列の前</source>
+        <translation>添加文本之前</translation>
+    </message>
+    <message>
+        <source>追加文字列の後</source>
+        <translation>添加文本之后</translation>
+    </message>
+    <message>
+        <source>処理の種類</source>
+        <translation>处理类型</translation>
+    </message>
+    <message>
+        <source>等倍フォントを使用</source>
+        <translation>使用等宽字体</translation>
+    </message>
+    <message>
+        <source>フォントサイズ</source>
+        <translation>字体大小</translation>
+    </message>
+    <message>
+        <source>%lldポイント</source>
+        <translation>%lld 磅</translation>
+    </message>
+    <message>
+        <source>検索アイテム名（完全一致）</source>
+        <translation>要查找的项目名称（完全匹配）</translation>
+    </message>
+    <message>
+        <source>置換アイテム名</source>
+        <translation>替换后的项目名称</translation>
+    </message>
+    <message>
+        <source>CSVデータ</source>
+        <translation>CSV 数据</translation>
+    </message>
+    <message>
+        <source>テーブルの高さをCSVデータに合わせる</source>
+        <translation>使表格高度适应 CSV 数据</translation>
+    </message>
+    <message>
+        <source>読み込み時に1行目をスキップ</source>
+        <translation>读取时跳过第一行</translation>
+    </message>
+    <message>
+        <source>例えば1行目がヘッダー行の場合に「入」にしておくことで、ヘッダー行が読み込まれなくなります</source>
+        <translation>例如第一行是标题行时，打开此项即可不读取标题行</translation>
+    </message>
+    <message>
+        <source>ここに CSV をドロップ
+（.csv）</source>
+        <translation>将 CSV 文件拖放到此处
+（.csv）</translation>
+    </message>
+    <message>
+        <source>CSVファイルを選択して読み込み</source>
+        <translation>选择要读取的 CSV 文件</translation>
+    </message>
+    <message>
+        <source>読み込み</source>
+        <translation>读取</translation>
+    </message>
+    <message>
+        <source>CSVデータを消去</source>
+        <translation>清除 CSV 数据</translation>
+    </message>
+    <message>
+        <source>同一の検索アイテム名が複数ある場合は、最初の検索アイテム名のみ有効となります。</source>
+        <translation>如果有多个相同的查找项目名称，仅第一个有效。</translation>
+    </message>
+    <message>
+        <source>テキスト</source>
+        <translation>文本</translation>
+    </message>
+    <message>
+        <source>CSV</source>
+        <translation>CSV</translation>
+    </message>
+    <message>
+        <source>データの種類</source>
+        <translation>数据类型</translation>
+    </message>
+    <message>
+        <source>テキストデータ</source>
+        <translation>文本数据</translation>
+    </message>
+    <message>
+        <source>エディタの高さをテキストデータに合わせる</source>
+        <translation>使编辑器高度适应文本数据</translation>
+    </message>
+    <message>
+        <source>テキストファイルを選択して読み込み</source>
+        <translation>选择要读取的文本文件</translation>
+    </message>
+    <message>
+        <source>テキストデータを消去</source>
+        <translation>清除文本数据</translation>
+    </message>
+    <message>
+        <source>1 行 1 アイテム名として新たに名付けられます</source>
+        <translation>每一行作为一个项目的新名称</translation>
+    </message>
+    <message>
+        <source>ここにテキストファイルをドロップ
+（ .txt `/` .csv `/` .rtf ）
+または
+テキストを入力</source>
+        <translation>将文本文件拖放到此处
+（ .txt `/` .csv `/` .rtf ）
+或
+输入文本</translation>
+    </message>
+    <message>
+        <source>**.txt**: そのまま読み込まれます</source>
+        <translation>**.txt**：按原样读取</translation>
+    </message>
+    <message>
+        <source>**.csv**: 区切り文字が除去されて読み込まれます</source>
+        <translation>**.csv**：去除分隔符后读取</translation>
+    </message>
+    <message>
+        <source>**.rtf**: 装飾類が除去されて読み込まれます</source>
+        <translation>**.rtf**：去除格式后读取</translation>
+    </message>
+    <message>
+        <source>正規表現のクイックリファレンスを表示</source>
+        <translation>显示正则表达式快速参考</translation>
+    </message>
+    <message>
+        <source>検索</source>
+        <translation>查找</translation>
+    </message>
+    <message>
+        <source>ここに正規表現を入力</source>
+        <translation>在此输入正则表达式</translation>
+    </message>
+    <message>
+        <source>置換</source>
+        <translation>替换</translation>
+    </message>
+    <message>
+        <source>置換の内容</source>
+        <translation>替换内容</translation>
+    </message>
+    <message>
+        <source>キャプチャグループ</source>
+        <translation>捕获组</translation>
+    </message>
+    <message>
+        <source>正規表現の検索で[キャプチャ](%@)がおこなわれると、その内容がここに表示されます。（表示する内容はリストの先頭のアイテム名を対象としています。「拡張子を含める」の設定に連動します）</source>
+        <translation>正则表达式搜索进行[捕获](%@)时，其内容会显示在这里。（显示的内容取自列表中第一个项目名称，并随“包含扩展名”设置变化）</translation>
+    </message>
+    <message>
+        <source>対象: 「%@」（リスト先頭のアイテム名）</source>
+        <translation>对象：“%@”（列表中第一个项目名称）</translation>
+    </message>
+    <message>
+        <source>$%lld</source>
+        <translation>$%lld</translation>
+    </message>
+    <message>
+        <source>通常（㈰、㈪、㈫… → ①、②、③…）</source>
+        <translation>普通（㈰、㈪、㈫… → ①、②、③…）</translation>
+    </message>
+    <message>
+        <source>数字1桁（㈰、㈪、㈫… → 1、2、3…）</source>
+        <translation>1 位数字（㈰、㈪、㈫… → 1、2、3…）</translation>
+    </message>
+    <message>
+        <source>数字2桁（㈰、㈪、㈫… → 01、02、03…）</source>
+        <translation>2 位数字（㈰、㈪、㈫… → 01、02、03…）</translation>
+    </message>
+    <message>
+        <source>全角と半角を無視</source>
+        <translation>忽略全角和半角</translation>
+    </message>
+    <message>
+        <source>修正方法</source>
+        <translation>修复方式</translation>
+    </message>
+    <message>
+        <source>通常</source>
+        <translation>普通</translation>
+    </message>
+    <message>
+        <source>文字化けを修正</source>
+        <translation>修复乱码</translation>
+    </message>
+    <message>
+        <source>列のカスタマイズ</source>
+        <translation>自定义列</translation>
+    </message>
+    <message>
+        <source>チェックボックスで表示/非表示の切り替えを、列名をドラッグして表示列の順序を変更できます。</source>
+        <translation>可通过复选框显示或隐藏列，拖动列名可更改显示列的顺序。</translation>
+    </message>
+    <message>
+        <source>列名</source>
+        <translation>列名</translation>
+    </message>
+    <message>
+        <source>初期値に戻す</source>
+        <translation>恢复初始值</translation>
+    </message>
+    <message>
+        <source>ツールバーを表示</source>
+        <translation>显示工具栏</translation>
+    </message>
+    <message>
+        <source>リネーム操作</source>
+        <translation>重命名操作</translation>
+    </message>
+    <message>
+        <source>テキストのみ</source>
+        <translation>仅文本</translation>
+    </message>
+    <message>
+        <source>すべてリネーム</source>
+        <translation>全部重命名</translation>
+    </message>
+    <message>
+        <source>すべてリネーム（⌘R）</source>
+        <translation>全部重命名（Ctrl+R）</translation>
+    </message>
+    <message>
+        <source>選択除去</source>
+        <translation>移除所选</translation>
+    </message>
+    <message>
+        <source>選択中のアイテムをリストから除去（⌫）</source>
+        <translation>从列表中移除所选项目（Delete）</translation>
+    </message>
+    <message>
+        <source>すべて除去</source>
+        <translation>全部移除</translation>
+    </message>
+    <message>
+        <source>リストをすべて除去</source>
+        <translation>清空列表</translation>
+    </message>
+    <message>
+        <source>クイックルック</source>
+        <translation>快速查看</translation>
+    </message>
+    <message>
+        <source>クイックルック（Space）</source>
+        <translation>快速查看（Space）</translation>
+    </message>
+    <message>
+        <source>CSV書き出し…</source>
+        <translation>导出 CSV…</translation>
+    </message>
+    <message>
+        <source>リネーム内容を CSV で書き出す（⌘E）</source>
+        <translation>将重命名内容导出为 CSV（Ctrl+E）</translation>
+    </message>
+    <message>
+        <source>潜在的な問題を常に検査</source>
+        <translation>始终检查潜在问题</translation>
+    </message>
+    <message>
+        <source>「入」にしているあいだは現在のリネーム処理内容によりリネームを阻害する要素がないかを検査し、常にリストへ反映します。検査処理によりアプリ動作が遅くなる場合があります（リネーム実行速度には影響ありません）。</source>
+        <translation>打开时，会根据当前的重命名设置检查是否存在妨碍重命名的因素，并始终反映到列表中。检查可能会使应用运行变慢（不影响重命名的执行速度）。</translation>
+    </message>
+    <message>
+        <source>リネーム後にリストを消去</source>
+        <translation>重命名后清空列表</translation>
+    </message>
+    <message>
+        <source>「入」にしてリネームをおこなった場合はリネーム後に対象リストを空にします。</source>
+        <translation>打开时，重命名完成后会清空列表。</translation>
+    </message>
+    <message>
+        <source>ドラッグで並び替え</source>
+        <translation>拖动排序</translation>
+    </message>
+    <message>
+        <source>「入」にしている間はドラッグ操作による対象リスト項目の並び替えがおこなえます。</source>
+        <translation>打开时，可通过拖动对列表中的项目排序。</translation>
+    </message>
+    <message>
+        <source>リストの動作オプション</source>
+        <translation>列表行为选项</translation>
+    </message>
+    <message>
+        <source>デフォルトに戻す</source>
+        <translation>恢复默认设置</translation>
+    </message>
+    <message>
+        <source>完了</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>フォルダ追加時:</source>
+        <translation>添加文件夹时：</translation>
+    </message>
+    <message>
+        <source>そのフォルダ内のアイテムを取得しない</source>
+        <translation>不获取文件夹内的项目</translation>
+    </message>
+    <message>
+        <source>第 %lld 階層までのアイテムを取得する</source>
+        <translation>获取至第 %lld 层的项目</translation>
+    </message>
+    <message>
+        <source>すべての階層のアイテムを取得する</source>
+        <translation>获取所有层级的项目</translation>
+    </message>
+    <message>
+        <source>追加するフォルダ自身も取得</source>
+        <translation>同时获取所添加的文件夹本身</translation>
+    </message>
+    <message>
+        <source>処理の対象:</source>
+        <translation>处理对象：</translation>
+    </message>
+    <message>
+        <source>%@（%lld項目）</source>
+        <translation>%@（%lld 个项目）</translation>
+    </message>
+    <message>
+        <source>%@%@</source>
+        <translation>%@%@</translation>
+    </message>
+    <message>
+        <source>（%@）</source>
+        <translation>（%@）</translation>
+    </message>
+    <message>
+        <source>（拡張子で判断）</source>
+        <translation>（根据扩展名判断）</translation>
+    </message>
+    <message>
+        <source>種類%@:</source>
+        <translation>类型%@：</translation>
+    </message>
+    <message>
+        <source>すべてのドキュメント種類</source>
+        <translation>所有文档类型</translation>
+    </message>
+    <message>
+        <source>前へ</source>
+        <translation>上一个</translation>
+    </message>
+    <message>
+        <source>次へ</source>
+        <translation>下一个</translation>
+    </message>
+    <message>
+        <source>Finderで表示</source>
+        <translation>在访达中显示</translation>
+    </message>
+    <message>
+        <source>%lld/%lld</source>
+        <translation>%lld/%lld</translation>
+    </message>
+    <message>
+        <source>今すぐ実行</source>
+        <translation>立即执行</translation>
+    </message>
+    <message>
+        <source>サムネイルの高さ: %lldpx</source>
+        <translation>缩略图高度：%lldpx</translation>
+    </message>
+    <message>
+        <source>サムネイルの高さを調整</source>
+        <translation>调整缩略图高度</translation>
+    </message>
+    <message>
+        <source>サムネイルの高さ</source>
+        <translation>缩略图高度</translation>
     </message>
 </context>
 </TS>
