@@ -28,7 +28,7 @@ fi
 
 work="$BRISALO_E2E_WORK"
 trap 'kill "${pid:-0}" 2>/dev/null || true' EXIT
-export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 LC_ALL=C.UTF-8 LANGUAGE=
+export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 LC_ALL=C.UTF-8 LANGUAGE=ja
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 settings="$XDG_CONFIG_HOME/hollisworks/brisalo.conf"
 # Seen the what's-new sheet of every version and answered the notification
