@@ -6,11 +6,13 @@
 #include "app/jqhelpcommands.h"
 #include "app/standardtexts.h"
 #include "kit/symbols.h"
+#include "sidebar/windowundogroup.h"
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QUndoGroup>
 
 static QMenu *addMenu(QMainWindow *window, const QString &title, const char *name)
 {
@@ -45,6 +47,27 @@ static void addEditItem(QMenu *menu, const QString &title, const char *name,
     });
 }
 
+// Undo and redo: a focused text field takes its own (it claims the keys
+// before the window sees them); anywhere else they act on the window's undo
+// group, which holds the steps of the flow builder on screen.
+static void addUndoItem(QMainWindow *window, QMenu *menu, const QString &title, const char *name,
+    QKeySequence::StandardKey key, bool undo)
+{
+    QAction *action = addItem(menu, title, name, QKeySequence(key));
+    action->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(action);
+    const char *slot = undo ? "undo" : "redo";
+    QObject::connect(action, &QAction::triggered, window, [window, slot, undo] {
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && focus->metaObject()->indexOfSlot(undo ? "undo()" : "redo()") >= 0) {
+            QMetaObject::invokeMethod(focus, slot);
+            return;
+        }
+        QUndoGroup *group = windowUndoGroup(window);
+        undo ? group->undo() : group->redo();
+    });
+}
+
 AppMenus buildAppMenus(QMainWindow *window, BrisaloApp *app)
 {
     AppMenus menus;
@@ -73,8 +96,10 @@ AppMenus buildAppMenus(QMainWindow *window, BrisaloApp *app)
     QObject::connect(close, &QAction::triggered, window, [window] { window->close(); });
 
     menus.edit = addMenu(window, StandardTexts::editMenu(), "editMenu");
-    addEditItem(menus.edit, StandardTexts::undoItem(), "undoItem", QKeySequence::Undo, "undo");
-    addEditItem(menus.edit, StandardTexts::redoItem(), "redoItem", QKeySequence::Redo, "redo");
+    addUndoItem(
+        window, menus.edit, StandardTexts::undoItem(), "undoItem", QKeySequence::Undo, true);
+    addUndoItem(
+        window, menus.edit, StandardTexts::redoItem(), "redoItem", QKeySequence::Redo, false);
     menus.edit->addSeparator();
     addEditItem(menus.edit, StandardTexts::cutItem(), "cutItem", QKeySequence::Cut, "cut");
     addEditItem(menus.edit, StandardTexts::copyItem(), "copyItem", QKeySequence::Copy, "copy");

@@ -9,6 +9,7 @@
 #include "engine/sidebarmanager.h"
 #include "platform/settingsstore.h"
 #include "rules/settings/userdefaults.h"
+#include "sidebar/windowundogroup.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -19,6 +20,8 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QUndoGroup>
+#include <QUndoStack>
 
 static const QString mainId = QStringLiteral("main");
 static const QString aboutId = QStringLiteral("about");
@@ -48,6 +51,34 @@ private slots:
     }
 
     void cleanup() { closeEverything(); }
+
+    void editMenuUndoesTheWindowsStepsOutsideTextFields()
+    {
+        BrisaloApp app;
+        auto *main = qobject_cast<QMainWindow *>(app.openMainWindow());
+        QVERIFY(main);
+        QUndoGroup *group = windowUndoGroup(main);
+        auto *stack = new QUndoStack(group);
+        group->setActiveStack(stack);
+        int value = 0;
+        struct Step : QUndoCommand {
+            int &v;
+            explicit Step(int &value)
+                : v(value)
+            {
+            }
+            void redo() override { v = 1; }
+            void undo() override { v = 0; }
+        };
+        stack->push(new Step(value));
+        QCOMPARE(value, 1);
+        main->setFocus();
+        main->findChild<QAction *>(QStringLiteral("undoItem"))->trigger();
+        QCOMPARE(value, 0);
+        main->findChild<QAction *>(QStringLiteral("redoItem"))->trigger();
+        QCOMPARE(value, 1);
+        delete stack;
+    }
 
     void modelsBeforeAnyWindow()
     {
