@@ -10,13 +10,14 @@
 #include "rules/uitext.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMimeData>
 #include <QLayout>
+#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
@@ -375,4 +376,25 @@ DataBar makeDataBar(FromDataViewSettings *settings, const DataBarSetup &setup, Q
     d.bar->addSpacer();
     d.bar->addItem(d.picker);
     return d;
+}
+
+QHBoxLayout *makeDataHeader(const QString &title, const QString &fitTitle, bool inFlowRow,
+    QWidget *owner, QCheckBox **fitToggle)
+{
+    auto *header = new QHBoxLayout;
+    auto *label = new QLabel(title, owner);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    header->addWidget(label, 0, Qt::AlignBaseline);
+    *fitToggle = nullptr;
+    if (inFlowRow) {
+        header->addStretch(1);
+        auto *toggle = new QCheckBox(fitTitle, owner);
+        toggle->setObjectName(QStringLiteral("fitHeightToggle"));
+        toggle->setFont(roleFont(FontRole::Footnote));
+        header->addWidget(toggle, 0, Qt::AlignBaseline);
+        *fitToggle = toggle;
+    }
+    return header;
 }

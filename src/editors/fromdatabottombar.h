@@ -64,6 +64,14 @@ struct DataBarSetup {
 };
 DataBar makeDataBar(FromDataViewSettings *settings, const DataBarSetup &setup, QWidget *parent);
 
+class QCheckBox;
+class QHBoxLayout;
+
+// The title row above the data: the bold title and, inside a flow card, the
+// toggle that fits the data's height (returned; null otherwise).
+QHBoxLayout *makeDataHeader(const QString &title, const QString &fitTitle, bool inFlowRow,
+    QWidget *owner, QCheckBox **fitToggle);
+
 // Toggles the monospace setting; its icon is tinted with the accent colour
 // while the setting is on.
 class MonospaceButton : public QToolButton {

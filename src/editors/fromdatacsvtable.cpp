@@ -133,22 +133,10 @@ FromDataCsvTable::FromDataCsvTable(
     auto *column = new QVBoxLayout(this);
     const int padding = inFlowRow ? 0 : 24;
     column->setContentsMargins(padding, padding, padding, padding);
-
-    auto *header = new QHBoxLayout;
-    auto *title = new QLabel(UiText::tr("CSVデータ"), this);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    header->addWidget(title, 0, Qt::AlignBaseline);
-    if (inFlowRow) {
-        header->addStretch(1);
-        m_fitToggle = new QCheckBox(UiText::tr("テーブルの高さをCSVデータに合わせる"), this);
-        m_fitToggle->setObjectName(QStringLiteral("fitHeightToggle"));
-        m_fitToggle->setFont(roleFont(FontRole::Footnote));
+    column->addLayout(makeDataHeader(UiText::tr("CSVデータ"),
+        UiText::tr("テーブルの高さをCSVデータに合わせる"), inFlowRow, this, &m_fitToggle));
+    if (m_fitToggle)
         connect(m_fitToggle, &QCheckBox::toggled, this, [this] { updateHeight(); });
-        header->addWidget(m_fitToggle, 0, Qt::AlignBaseline);
-    }
-    column->addLayout(header);
 
     m_skip = new QCheckBox(UiText::tr("読み込み時に1行目をスキップ"), this);
     m_skip->setObjectName(QStringLiteral("skipFirstRowToggle"));

@@ -120,22 +120,10 @@ FromDataTextEditor::FromDataTextEditor(
     const int padding = inFlowRow ? 0 : 24;
     column->setContentsMargins(padding, padding, padding, padding);
 
-    // Header.
-    auto *header = new QHBoxLayout;
-    auto *title = new QLabel(UiText::tr("テキストデータ"), this);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    header->addWidget(title, 0, Qt::AlignBaseline);
-    if (inFlowRow) {
-        header->addStretch(1);
-        m_fitToggle = new QCheckBox(UiText::tr("エディタの高さをテキストデータに合わせる"), this);
-        m_fitToggle->setObjectName(QStringLiteral("fitHeightToggle"));
-        m_fitToggle->setFont(roleFont(FontRole::Footnote));
+    column->addLayout(makeDataHeader(UiText::tr("テキストデータ"),
+        UiText::tr("エディタの高さをテキストデータに合わせる"), inFlowRow, this, &m_fitToggle));
+    if (m_fitToggle)
         connect(m_fitToggle, &QCheckBox::toggled, this, [this] { updateHeight(); });
-        header->addWidget(m_fitToggle, 0, Qt::AlignBaseline);
-    }
-    column->addLayout(header);
 
     // The editing area with its hint and frame laid over it.
     m_area = new QWidget(this);
