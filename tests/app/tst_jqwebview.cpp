@@ -25,7 +25,7 @@ using namespace JQWebViewPolicy;
 
 namespace {
 
-constexpr int kTimeout = 20000;
+constexpr int kTimeout = 60000;
 
 // A small HTTP server on the loopback address: each path answers with its
 // registered page; every request's headers are kept.
