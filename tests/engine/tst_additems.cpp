@@ -20,6 +20,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <vector>
+
 using TargetKind = ItemListManager::TargetKind;
 using Phase = ItemListManager::AddingItemsPhase;
 using Trigger = RenameTypes::ValidationTrigger;
@@ -483,11 +485,17 @@ void TestAddItems::folderThatCannotBeOpenedIsReported()
     // descriptors and aborts the process without them. A worker that waits
     // on a parallel map lends its place to a further thread, so a few more
     // than the pool's count are started, and none of them expires.
+    // The raised count stays until the add is over: lowered earlier, the
+    // extra threads would end and close their descriptors after the probe
+    // below, leaving free numbers under the limit.
     QThreadPool *pool = QThreadPool::globalInstance();
     const int expiry = pool->expiryTimeout();
     const int maxThreads = pool->maxThreadCount();
     pool->setExpiryTimeout(-1);
-    auto restorePool = qScopeGuard([&] { pool->setExpiryTimeout(expiry); });
+    auto restorePool = qScopeGuard([&] {
+        pool->setMaxThreadCount(maxThreads);
+        pool->setExpiryTimeout(expiry);
+    });
     {
         const int threads = maxThreads + 8;
         pool->setMaxThreadCount(threads);
@@ -504,7 +512,6 @@ void TestAddItems::folderThatCannotBeOpenedIsReported()
         release.release(threads);
         // Not waitForDone(): it would end the threads.
         finished.acquire(threads);
-        pool->setMaxThreadCount(maxThreads);
     }
 
     struct rlimit saved;
@@ -518,6 +525,14 @@ void TestAddItems::folderThatCannotBeOpenedIsReported()
     tight.rlim_cur = rlim_t(lowestFree);
     auto restore = qScopeGuard([&] { ::setrlimit(RLIMIT_NOFILE, &saved); });
     QCOMPARE(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    // A descriptor some thread closed since the probe is taken as well.
+    std::vector<int> fillers;
+    for (int fd = ::dup(0); fd >= 0; fd = ::dup(0))
+        fillers.push_back(fd);
+    auto closeFillers = qScopeGuard([&] {
+        for (int fd : fillers)
+            ::close(fd);
+    });
     QSignalSpy finished(&list, &ItemListManager::addingFinished);
     list.addItems(
         { dir.filePath(QStringLiteral("root")), dir.filePath(QStringLiteral("loose.txt")) });
