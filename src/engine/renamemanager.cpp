@@ -481,6 +481,15 @@ void RenameManager::updateCanRunRename(ValidationTrigger reason)
             this, m_list, [this] { computeCanRunRename(); });
         return;
     }
+    if (m_isAlwaysCheckProblem && reason == ValidationTrigger::renameCompleted) {
+        // After a run every shown item may have moved: both checks on a
+        // worker, with the decision right after their marks.
+        trace(QStringLiteral("setDuplicateAfterChangesBoolValue"));
+        trace(QStringLiteral("setIncludedItemsArray"));
+        ProblemCheckSteps::setDuplicatesAndIncludedItemsOffThread(
+            this, m_list, [this] { computeCanRunRename(); });
+        return;
+    }
     if (m_isAlwaysCheckProblem) {
         setDuplicateAfterChangesBoolValue();
         setIncludedItemsArray();
@@ -525,20 +534,45 @@ QFuture<void> RenameManager::revalidateBeforeRename()
     ++m_duplicateCheckSerial;
     if (!m_isAlwaysCheckProblem)
         return QtFuture::makeReadyFuture();
-    setDuplicateAfterChangesBoolValue();
-    setIncludedItemsArray();
-    // Steps run in posting order: once this one runs, both checks have
-    // written their marks.
+    trace(QStringLiteral("setDuplicateAfterChangesBoolValue"));
+    trace(QStringLiteral("setIncludedItemsArray"));
+    // Both checks list and compute on a worker, so a long list never holds
+    // the GUI thread; the future finishes once both have written their marks.
     auto promise = std::make_shared<QPromise<void>>();
     QFuture<void> done = promise->future();
     promise->start();
-    postToMain(this, [promise] { promise->finish(); });
+    ProblemCheckSteps::setDuplicatesAndIncludedItemsOffThread(
+        this, m_list, [promise] { promise->finish(); });
     return done;
 }
 
 bool RenameManager::isReadyToRun() const
 {
     return ProblemChecks::canRunRename(m_list->items(), !m_needPermissionUrls.isEmpty());
+}
+
+QFuture<bool> RenameManager::checkReadyToRun()
+{
+    struct Check {
+        QList<ItemModel> items; // shares the shown list's storage
+        QList<QUrl> needPermission;
+        bool ready = false;
+    };
+    auto check = std::make_shared<Check>();
+    check->items = m_list->items();
+    check->needPermission = m_needPermissionUrls;
+    return QtConcurrent::run([check] {
+        check->ready = ProblemChecks::canRunRename(check->items, !check->needPermission.isEmpty());
+    }).then(this, [this, check] {
+        // While the snapshot is alive, any write to the shown list gives the
+        // list new storage: the same storage means the same items.
+        const QList<ItemModel> &shown = m_list->items();
+        const bool unchanged = shown.size() == check->items.size()
+            && shown.constData() == check->items.constData()
+            && m_needPermissionUrls == check->needPermission;
+        check->items = QList<ItemModel>();
+        return unchanged ? check->ready : isReadyToRun();
+    });
 }
 
 void RenameManager::returnToConfirm()
