@@ -429,12 +429,31 @@ void RenameManager::generateAndSetNewNames(quint64 task)
     }));
 }
 
-void RenameManager::finishGeneration(quint64 task, const std::shared_ptr<Generation> &generation)
+void RenameManager::finishGeneration(
+    quint64 task, const std::shared_ptr<Generation> &generation, bool waited)
 {
     // Cancelled on the worker, or a newer request came while the result was
     // on its way: the newer generation writes and validates.
     if (generation->cancelled || task != m_latestTask->load())
         return;
+
+    // A check still running on a worker holds a snapshot that shares the
+    // shown list's storage, and writing the names now would copy every item
+    // on the GUI thread: the names wait (once) until those workers are done.
+    if (!waited && !m_list->items().isDetached()) {
+        QList<QFuture<void>> running;
+        for (const QFuture<void> &worker : std::as_const(m_generations)) {
+            if (!worker.isFinished())
+                running.append(worker);
+        }
+        if (!running.isEmpty()) {
+            QtFuture::whenAll(running.begin(), running.end())
+                .then(this, [this, task, generation](const QList<QFuture<void>> &) {
+                    finishGeneration(task, generation, true);
+                });
+            return;
+        }
+    }
 
     printConsoleLine(QStringLiteral("🟥 新しい名前をセット generateAndSetNewNames()"));
     trace(QStringLiteral("writeNewNames"));

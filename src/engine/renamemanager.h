@@ -196,7 +196,8 @@ private:
     struct Generation;
 
     void generateAndSetNewNames(quint64 task);
-    void finishGeneration(quint64 task, const std::shared_ptr<Generation> &generation);
+    void finishGeneration(
+        quint64 task, const std::shared_ptr<Generation> &generation, bool waited = false);
     void trace(const QString &step) const;
 
     // The checks; validate() calls them in a fixed order.
