@@ -1298,5 +1298,9 @@ enter text</translation>
         <source>サムネイルの高さ</source>
         <translation>Thumbnail Height</translation>
     </message>
+    <message>
+        <source>サイドバーを表示</source>
+        <translation>Show Sidebar</translation>
+    </message>
 </context>
 </TS>

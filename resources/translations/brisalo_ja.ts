@@ -1286,5 +1286,9 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
         <source>サムネイルの高さ</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>サイドバーを表示</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

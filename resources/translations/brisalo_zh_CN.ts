@@ -1295,5 +1295,9 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
         <source>サムネイルの高さ</source>
         <translation>缩略图高度</translation>
     </message>
+    <message>
+        <source>サイドバーを表示</source>
+        <translation>显示侧边栏</translation>
+    </message>
 </context>
 </TS>
