@@ -95,7 +95,6 @@ cells() { rows | cut -d'|' -f"$1" | sed 's/^ *//; s/ *$//'; }
 names() { cells "$name_column"; }
 names_are() { [ "$(names | tr '\n' ' ')" = "$1 " ]; }
 status_is() { screen | grep -q "^ *label \[$1\]"; }
-shows_label() { screen | grep -qF "label [$1]"; }
 # The centre of the row whose name is $1, and of the title of column $1.
 row_at() { screen | awk -v c="$name_column" -F' [|] ' '/^ *row: / { sub(/^ *row: /, ""); n = $c; sub(/ @ .*/, "", n); if (n == name) { sub(/.* @ /, ""); print; exit } }' name="$1"; }
 column_at() { screen | sed -n "s/^ *column: $1 @ \(.*\)\$/\1/p" | head -n1; }
