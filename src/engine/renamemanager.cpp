@@ -580,9 +580,10 @@ QFuture<bool> RenameManager::checkReadyToRun()
     auto check = std::make_shared<Check>();
     check->items = m_list->items();
     check->needPermission = m_needPermissionUrls;
-    return QtConcurrent::run([check] {
+    const auto decide = [check] {
         check->ready = ProblemChecks::canRunRename(check->items, !check->needPermission.isEmpty());
-    }).then(this, [this, check] {
+    };
+    const auto answerHere = [this, check] {
         // While the snapshot is alive, any write to the shown list gives the
         // list new storage: the same storage means the same items.
         const QList<ItemModel> &shown = m_list->items();
@@ -591,7 +592,16 @@ QFuture<bool> RenameManager::checkReadyToRun()
             && m_needPermissionUrls == check->needPermission;
         check->items = QList<ItemModel>();
         return unchanged ? check->ready : isReadyToRun();
-    });
+    };
+    // Both steps are chained before the work may start, so the answer is
+    // always posted to this thread, never given inside this call: it comes
+    // after any change the caller makes next.
+    QPromise<void> start;
+    start.start();
+    QFuture<bool> answer
+        = start.future().then(QtFuture::Launch::Async, decide).then(this, answerHere);
+    start.finish();
+    return answer;
 }
 
 void RenameManager::returnToConfirm()
