@@ -74,27 +74,17 @@ private:
     }
     void pause() { QThread::msleep(m_options.pauseMs); }
     void startStage() { m_lastPublication.start(); }
-    // A count reached the GUI thread (a stage's reset to 0 included).
-    void counted() { m_lastCount.start(); }
     // The count moves at most every interval within a stage, and always
-    // reaches the total. Both clocks restart once the GUI thread has taken a
-    // count, so a late delivery never brings two counts closer together; a
-    // stage's last count waits out the rest of the interval when a count came
-    // shortly before it (a stage's total and the next stage's reset, which
-    // comes with the next phase, are one step for the sheet).
+    // reaches the total; the total itself goes out at once. The clock
+    // restarts once the GUI thread has taken a count, so a late delivery
+    // never brings two counts within a stage closer together.
     void publish(qsizetype done, qsizetype total)
     {
         const qint64 interval = qint64(m_options.progressIntervalMs) * 1000000;
         if (done != total && m_lastPublication.nsecsElapsed() < interval)
             return;
-        if (m_lastCount.isValid()) {
-            const qint64 left = interval - m_lastCount.nsecsElapsed();
-            if (left > 0)
-                QThread::usleep(quint64((left + 999) / 1000));
-        }
         onMain([this, done] { m_manager->setCurrentRenameCount(double(done)); });
         m_lastPublication.restart();
-        counted();
     }
     RenameRun::Result fail(BRZError error, const QStringList &notRestored = {});
     void trackUnrestored(const RenameExecutor::Outcome &outcome);
@@ -115,7 +105,6 @@ private:
     QList<ItemModel> m_targets;
     QList<MoveTarget> m_moves;
     QElapsedTimer m_lastPublication;
-    QElapsedTimer m_lastCount;
     // Each item is rebuilt as soon as its second move is done, on a pool of
     // its own (the run's pool is busy with the moves), in batches.
     QThreadPool m_builders;
@@ -147,7 +136,6 @@ RenameRun::Result RenameRun::Body::runSteps()
         m_manager->setCurrentRenameCount(0);
         m_manager->setRenamePhase(RenameManager::RenamePhase::preRename);
     });
-    counted();
     for (qsizetype i = 0; i < m_targets.size(); ++i)
         m_moves.append(moveTargetOf(m_targets.at(i), i));
     pause();
@@ -172,7 +160,6 @@ RenameRun::Result RenameRun::Body::runSteps()
         m_manager->setCurrentRenameCount(0);
         m_manager->setRenamePhase(RenameManager::RenamePhase::mainRename);
     });
-    counted();
     pause();
 
     startStage();
@@ -194,7 +181,6 @@ RenameRun::Result RenameRun::Body::runSteps()
         m_manager->setCurrentRenameCount(0);
         m_manager->setRenamePhase(RenameManager::RenamePhase::finalizing);
     });
-    counted();
     startStage();
     buildMoved(m_moves.size());
     finishBuilds();

@@ -454,7 +454,8 @@ private slots:
 
     // Within a stage the count moves at most every interval, by the clock of
     // the thread that shows it, and the stage still ends on its total, even
-    // when its last move comes just after a count.
+    // when its last move comes just after a count: the run never waits for
+    // the clock.
     void progressCountsKeepTheirInterval()
     {
         testsupport::TempDir dir;
@@ -497,9 +498,11 @@ private slots:
             stages.last().append(c);
         }
         QCOMPARE(stages.size(), 3);
+        // The total of a stage goes out at once; every count before it
+        // keeps the interval.
         for (const QList<Count> &stage : std::as_const(stages)) {
             QCOMPARE(stage.last().count, 10.0);
-            for (qsizetype i = 1; i < stage.size(); ++i)
+            for (qsizetype i = 1; i + 1 < stage.size(); ++i)
                 QVERIFY2(stage.at(i).at - stage.at(i - 1).at >= 100 * 1000000,
                     qPrintable(QStringLiteral("%1 then %2 after %3 ms")
                                    .arg(stage.at(i - 1).count)
