@@ -1,7 +1,8 @@
 // The item list at 100,000 items: adding a tree of 100,000 files in 1,000
 // folders to an empty list (time from the call to the end of the add, and
 // the peak memory it costs), filtering the shown list by a keyword, and
-// sorting it.
+// sorting it. The add's time is broken down by stage, each stage's end
+// timed from the call.
 //
 //     bench_itemlist [files-per-folder] [folders]
 
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <atomic>
 #include <cstdio>
 
 #include <fcntl.h>
@@ -61,6 +63,34 @@ void makeTree(const QString &root, int folders, int perFolder)
     }
 }
 
+// The ends of an add's stages, as the list reports them.
+struct StageMark {
+    const char *stage;
+    qint64 nsecs;
+};
+QElapsedTimer stageClock;
+StageMark stageMarks[64];
+std::atomic<int> stageCount { 0 };
+
+void markStage(const char *stage)
+{
+    const int i = stageCount.fetch_add(1);
+    if (i < 64)
+        stageMarks[i] = { stage, stageClock.nsecsElapsed() };
+}
+
+void printStages()
+{
+    std::printf("stage          ends at    takes\n");
+    qint64 previous = 0;
+    for (int i = 0; i < std::min(64, stageCount.load()); ++i) {
+        const StageMark &m = stageMarks[i];
+        std::printf("  %-12s %7.0f ms %6.0f ms\n", m.stage, double(m.nsecs) / 1e6,
+            double(m.nsecs - previous) / 1e6);
+        previous = m.nsecs;
+    }
+}
+
 template <typename Fn> double timeMs(Fn &&fn)
 {
     QElapsedTimer t;
@@ -102,10 +132,13 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     QEventLoop loop;
     QObject::connect(&list, &ItemListManager::addingFinished, &loop, &QEventLoop::quit);
+    ItemListManager::setAddStageHook(markStage);
     timer.start();
+    stageClock.start();
     list.addItems({ tree.path() });
     loop.exec();
     const double addMs = double(timer.nsecsElapsed()) / 1e6;
+    ItemListManager::setAddStageHook(nullptr);
     const qint64 peak = statusField("VmHWM");
     const qint64 rssAfter = statusField("VmRSS");
     QCoreApplication::processEvents();
@@ -114,6 +147,7 @@ int main(int argc, char **argv)
         qlonglong(list.folderItemCount()), addMs);
     std::printf("memory: VmRSS %lld kB before, %lld kB after; peak growth %lld kB (%.1f MB)\n",
         rssBefore, rssAfter, peak - rssBefore, double(peak - rssBefore) / 1024.0);
+    printStages();
 
     // Keyword filter: a change of the shown set, then back to everything.
     list.setKeywordFilterText(QStringLiteral("DOCUMENT 42"));
