@@ -1010,15 +1010,23 @@ QStringList expandDroppedPaths(
         }
         for (const FolderListingError &skipped : outcome.skippedFolders)
             report.unreadableFolders.append(skipped.path);
-        found.append(fresh);
+        if (found.isEmpty())
+            found = std::move(fresh);
+        else
+            found.append(fresh);
     }
     return found;
 }
 
 // One path, one item: paths already listed, and repeats within this add, are
 // left out.
-QStringList pathsToBuild(const QStringList &found, const Snapshot &snapshot)
+QStringList pathsToBuild(const QStringList &found, qsizetype droppedCount, const Snapshot &snapshot)
 {
+    // What one dropped path gives never names a path twice (a folder's
+    // entries have distinct names): with nothing listed yet, there is
+    // nothing to leave out.
+    if (droppedCount <= 1 && snapshot.listedPaths.isEmpty())
+        return found;
     QSet<QString> seen(snapshot.listedPaths.cbegin(), snapshot.listedPaths.cend());
     seen.reserve(snapshot.listedPaths.size() + found.size());
     QStringList out;
@@ -1116,7 +1124,7 @@ ItemListManager::AddResult ItemListManager::runAdd(const QStringList &paths,
     result.report.invalidNameCount = invalidDropCount;
     const QStringList found = expandDroppedPaths(paths, snapshot, result.report);
     markAddStage("walk");
-    const QStringList toBuild = pathsToBuild(found, snapshot);
+    const QStringList toBuild = pathsToBuild(found, paths.size(), snapshot);
     markAddStage("dedup");
     if (toBuild.isEmpty())
         return result;
@@ -1210,26 +1218,39 @@ void ItemListManager::addItemsBody(const QStringList &paths, qint64 invalidDropC
 
 void ItemListManager::finishAddingItems(AddResult result)
 {
+    const quint64 generation = m_addGeneration;
     markAddStage("delivery");
-    auto finish = [this, result = std::move(result)]() mutable {
-        markAddStage("hold");
-        result.report.addedCount = result.items.size();
-        for (qsizetype i = 0; i < result.items.size(); ++i) {
-            const ItemModel &item = result.items.at(i);
-            m_searchKeys.insert(item.id, { item.previousNameWithoutExt, result.searchKeys.at(i) });
+    const auto held = std::make_shared<AddResult>(std::move(result));
+    auto finish = [this, generation, held] {
+        if (generation != m_addGeneration) {
+            // A rename run began meanwhile and ended the add: its items
+            // would point at temporary names.
+            for (const ItemModel &item : std::as_const(held->items))
+                m_searchKeys.remove(item.id);
+            return;
         }
-        markAddStage("search keys");
-        appendItems(std::move(result.items));
-        if (m_lastAddingReport != result.report) {
-            m_lastAddingReport = result.report;
+        markAddStage("hold");
+        held->report.addedCount = held->items.size();
+        appendItems(std::move(held->items));
+        if (m_lastAddingReport != held->report) {
+            m_lastAddingReport = held->report;
             emit addingReportChanged();
         }
         endAdding();
     };
-    // An overlay that is up stays a moment, so it does not just flash.
-    if (m_showsAddingProgress)
-        QTimer::singleShot(overlayHoldMs, this, std::move(finish));
-    else
+    // An overlay that is up stays a moment, so it does not just flash. The
+    // hold counts from now; the keyword keys go in meanwhile (nothing looks
+    // them up before the items are in).
+    const bool hold = m_showsAddingProgress;
+    if (hold)
+        QTimer::singleShot(overlayHoldMs, this, finish);
+    for (qsizetype i = 0; i < held->items.size(); ++i) {
+        const ItemModel &item = held->items.at(i);
+        m_searchKeys.insert(item.id, { item.previousNameWithoutExt, held->searchKeys.at(i) });
+    }
+    held->searchKeys = QStringList();
+    markAddStage("search keys");
+    if (!hold)
         finish();
 }
 

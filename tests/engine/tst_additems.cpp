@@ -120,6 +120,7 @@ private slots:
     void phasesAndFollowUps();
     void emptyDropGoesBackToIdle();
     void secondAddWhileAddingIsIgnored();
+    void runBeginningAsItemsArriveDropsThem();
     void settingsChangedDuringAnAddApplyToTheNext();
     void droppedFoldersAreGrantedBeforeTheWalk();
 
@@ -424,6 +425,38 @@ void TestAddItems::secondAddWhileAddingIsIgnored()
     QCoreApplication::processEvents();
     QCOMPARE(finished.size(), 1);
     QCOMPARE(relative(dir, list.itemsMaster()), QStringList { "first.txt" });
+}
+
+// A rename run that begins once the items are built, before they are
+// appended (during the overlay's hold, say), ends the add: the items would
+// point at the files' temporary names.
+ItemListManager *listToStartRunning = nullptr;
+
+void TestAddItems::runBeginningAsItemsArriveDropsThem()
+{
+    testsupport::TempDir dir;
+    dir.makeFile(QStringLiteral("a.txt"));
+    dir.makeFile(QStringLiteral("b.txt"));
+    ItemListManager list;
+    listToStartRunning = &list;
+    ItemListManager::setAddStageHook([](const char *stage) {
+        if (qstrcmp(stage, "delivery") == 0 && listToStartRunning)
+            listToStartRunning->setIsRenameRunning(true);
+    });
+    QSignalSpy finished(&list, &ItemListManager::addingFinished);
+    QSignalSpy masterChanges(&list, &ItemListManager::itemsMasterChanged);
+    list.addItems(absolute(dir, { "a.txt", "b.txt" }));
+    const bool ended = finished.wait(30000);
+    ItemListManager::setAddStageHook(nullptr);
+    listToStartRunning = nullptr;
+    QVERIFY(ended);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(!list.isAdding());
+    QVERIFY(list.itemsMaster().isEmpty());
+    QCOMPARE(masterChanges.size(), 0);
+    QVERIFY(list.lastAddingReport().refusedWhileRenaming);
 }
 
 void TestAddItems::settingsChangedDuringAnAddApplyToTheNext()

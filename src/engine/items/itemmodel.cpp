@@ -40,7 +40,10 @@ ItemModel build(const QString &path, const QByteArray &nativePath, qint64 addedN
     item.newName = item.previousName;
 
     // The temporary name keeps the on-disk form: "a:b.txt" becomes "a:b~.txt".
-    item.preTempUrl = pathtext::joined(item.parentUrl, split.base + u'~' + item.extWithDot);
+    QString tempName;
+    tempName.reserve(split.base.size() + 1 + item.extWithDot.size());
+    tempName.append(split.base).append(u'~').append(item.extWithDot);
+    item.preTempUrl = pathtext::joined(item.parentUrl, tempName);
 
     item.creationDate = facts.creationDate;
     item.modifiedDate = facts.modifiedDate;

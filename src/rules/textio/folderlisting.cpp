@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QStringDecoder>
+#include <QtConcurrent/QtConcurrent>
 
 #include <algorithm>
 #include <cerrno>
@@ -55,15 +56,18 @@ icu::Collator *fileNameCollator()
 
 QByteArray sortKey(icu::Collator *collator, const QString &name)
 {
-    const QString lowered = text::lowerFull(name);
-    const icu::UnicodeString u = text::toIcu(lowered);
-    QByteArray key(64, Qt::Uninitialized);
-    int32_t length
-        = collator->getSortKey(u, reinterpret_cast<uint8_t *>(key.data()), int32_t(key.size()));
-    if (length > key.size()) {
-        key.resize(length);
-        length = collator->getSortKey(u, reinterpret_cast<uint8_t *>(key.data()), length);
-    }
+    // ASCII lowers without the round trip through ICU's strings, with the
+    // same result; the key is made from the text in place and kept at its
+    // own length (a large folder holds many keys at once).
+    const QString lowered = text::isAscii(name) ? name.toLower() : text::lowerFull(name);
+    const UChar *units = reinterpret_cast<const UChar *>(lowered.constData());
+    const int32_t size = int32_t(lowered.size());
+    uint8_t buffer[128];
+    int32_t length = collator->getSortKey(units, size, buffer, int32_t(sizeof buffer));
+    if (length <= int32_t(sizeof buffer))
+        return QByteArray(reinterpret_cast<const char *>(buffer), length);
+    QByteArray key(length, Qt::Uninitialized);
+    length = collator->getSortKey(units, size, reinterpret_cast<uint8_t *>(key.data()), length);
     key.truncate(length);
     return key;
 }
@@ -144,15 +148,50 @@ Listing listFolder(const QString &path)
     return out;
 }
 
+// The sort keys of a folder's entries. Making them is most of a sort's
+// cost, so a large folder's are made on several threads, each with its own
+// copy of the collator (a collator is not thread-safe).
+std::vector<QByteArray> sortKeys(icu::Collator *collator, const std::vector<Entry> &entries)
+{
+    constexpr size_t chunk = 4096;
+    std::vector<QByteArray> keys(entries.size());
+    if (entries.size() < 2 * chunk) {
+        for (size_t i = 0; i < entries.size(); ++i)
+            keys[i] = sortKey(collator, entries[i].name);
+        return keys;
+    }
+    struct Piece {
+        size_t from;
+        size_t to;
+        std::shared_ptr<icu::Collator> collator;
+    };
+    QList<Piece> pieces;
+    for (size_t from = 0; from < entries.size(); from += chunk) {
+        pieces.append({ from, std::min(from + chunk, entries.size()),
+            std::shared_ptr<icu::Collator>(collator->clone()) });
+    }
+    QtConcurrent::blockingMap(pieces, [&](const Piece &piece) {
+        if (!piece.collator)
+            return;
+        for (size_t i = piece.from; i < piece.to; ++i)
+            keys[i] = sortKey(piece.collator.get(), entries[i].name);
+    });
+    // A collator that could not be copied: its piece is made here.
+    for (const Piece &piece : std::as_const(pieces)) {
+        if (piece.collator)
+            continue;
+        for (size_t i = piece.from; i < piece.to; ++i)
+            keys[i] = sortKey(collator, entries[i].name);
+    }
+    return keys;
+}
+
 void sortEntries(std::vector<Entry> &entries)
 {
     icu::Collator *collator = fileNameCollator();
     if (!collator || entries.size() < 2)
         return;
-    std::vector<QByteArray> keys;
-    keys.reserve(entries.size());
-    for (const Entry &e : entries)
-        keys.push_back(sortKey(collator, e.name));
+    const std::vector<QByteArray> keys = sortKeys(collator, entries);
     std::vector<size_t> order(entries.size());
     std::iota(order.begin(), order.end(), size_t(0));
     std::stable_sort(
@@ -166,7 +205,14 @@ void sortEntries(std::vector<Entry> &entries)
 
 QString childPath(const QString &folder, const QString &name)
 {
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+    // One allocation per path: a large folder joins many.
+    QString path;
+    path.reserve(folder.size() + 1 + name.size());
+    path.append(folder);
+    if (!folder.endsWith(u'/'))
+        path.append(u'/');
+    path.append(name);
+    return path;
 }
 
 struct Frame {

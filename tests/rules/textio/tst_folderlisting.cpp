@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QScopeGuard>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -98,6 +100,31 @@ private slots:
         QStringList sorted;
         collectFolderContents(dir.path(), 1, true, sorted, 1);
         QCOMPARE(sorted.takeFirst(), dir.filePath("other.txt"));
+        QCOMPARE(sorted, unsorted);
+    }
+
+    // A large folder's sort keys are made on several threads: the order
+    // must still be the pairwise comparison's, ties in listing order.
+    void largeFolderInFileBrowserOrder()
+    {
+        testsupport::TempDir dir;
+        const char *stems[] = { "file", "File", "FILE", "é", "e", "写真", "ｃ", "c", "Ab" };
+        for (int i = 0; i < 9000; ++i) {
+            const QString name = QString::fromUtf8(stems[i % 9]) + QString::number(i / 9)
+                + ((i / 3) % 2 ? QStringLiteral(".txt") : QStringLiteral(".TXT"));
+            const int fd = ::open(
+                QFile::encodeName(dir.filePath(name)).constData(), O_CREAT | O_WRONLY, 0644);
+            QVERIFY(fd >= 0);
+            ::close(fd);
+        }
+        QStringList unsorted;
+        QVERIFY(collectFolderContents(dir.path(), 1, false, unsorted, 1).isComplete());
+        QVERIFY(unsorted.size() > 8192);
+        std::stable_sort(unsorted.begin(), unsorted.end(), [](const QString &a, const QString &b) {
+            return compareByFileName(a, b, std::weak_ordering::less);
+        });
+        QStringList sorted;
+        QVERIFY(collectFolderContents(dir.path(), 1, true, sorted, 1).isComplete());
         QCOMPARE(sorted, unsorted);
     }
 
