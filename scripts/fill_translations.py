@@ -223,7 +223,7 @@ TEXTS = {
     "降順": ("Descending", "降序"),
     "ファイルとフォルダのリスト": ("List of files and folders", "文件和文件夹列表"),
     "追加": ("Add", "添加"),
-    "%lld項目": ("%lld items", "%lld 个项目"),
+    "%lld項目": (["%lld item", "%lld items"], ["%lld 个项目"]),
     "除去する": ("Remove", "移除"),
     "このアイテムのリネームに関わる潜在的な問題は検査されていません":
         ("Potential problems with renaming this item have not been checked", "尚未检查与重命名此项目相关的潜在问题"),
@@ -236,8 +236,9 @@ TEXTS = {
     "処理対象がありません": ("No items to process", "没有要处理的项目"),
     "アイテム追加の準備中…": ("Preparing to add items…", "正在准备添加项目…"),
     "「変更前のアイテム名」でリスト内を検索": ("Search the list by original item name", "按原项目名称搜索列表"),
-    "%lld項目中の%lld項目を選択": ("Of %lld items, %lld selected", "%lld 个项目中已选择 %lld 个"),
-    "%lld項目のアイテムを追加中…": ("Adding %lld items…", "正在添加 %lld 个项目…"),
+    "%lld項目中の%lld項目を選択": (["Of %lld item, %lld selected", "Of %lld items, %lld selected"],
+                                 ["%lld 个项目中已选择 %lld 个"]),
+    "%lld項目のアイテムを追加中…": (["Adding %lld item…", "Adding %lld items…"], ["正在添加 %lld 个项目…"]),
     # Open panel
     "ファイルまたはフォルダを選択して追加（⌘O）":
         ("Choose files or folders to add (Ctrl+O)", "选择要添加的文件或文件夹（Ctrl+O）"),
@@ -408,6 +409,7 @@ TEXTS = {
     "列名": ("Column", "列名"),
     "初期値に戻す": ("Restore Defaults", "恢复初始值"),
     "ツールバーを表示": ("Show Toolbar", "显示工具栏"),
+    "サイドバーを表示": ("Show Sidebar", "显示侧边栏"),
     "テキストのみ": ("Text Only", "仅文本"),
     "完了": ("Done", "完成"),
     # Commands
@@ -443,7 +445,7 @@ TEXTS = {
     "すべての階層のアイテムを取得する": ("Add items at every level", "获取所有层级的项目"),
     "追加するフォルダ自身も取得": ("Also add the folder itself", "同时获取所添加的文件夹本身"),
     "処理の対象:": ("Apply to:", "处理对象："),
-    "%@（%lld項目）": ("%@ (%lld items)", "%@（%lld 个项目）"),
+    "%@（%lld項目）": (["%@ (%lld item)", "%@ (%lld items)"], ["%@（%lld 个项目）"]),
     "%@%@": ("%@ %@", "%@%@"),
     "（%@）": ("(%@)", "（%@）"),
     "（拡張子で判断）": ("(by extension)", "（根据扩展名判断）"),

@@ -610,9 +610,12 @@ Please choose another text encoding, such as UTF-8.</translation>
         <source>追加</source>
         <translation>Add</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld項目</source>
-        <translation>%lld items</translation>
+        <translation>
+            <numerusform>%lld item</numerusform>
+            <numerusform>%lld items</numerusform>
+        </translation>
     </message>
     <message>
         <source>除去する</source>
@@ -646,13 +649,19 @@ Please choose another text encoding, such as UTF-8.</translation>
         <source>「変更前のアイテム名」でリスト内を検索</source>
         <translation>Search the list by original item name</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld項目中の%lld項目を選択</source>
-        <translation>Of %lld items, %lld selected</translation>
+        <translation>
+            <numerusform>Of %lld item, %lld selected</numerusform>
+            <numerusform>Of %lld items, %lld selected</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld項目のアイテムを追加中…</source>
-        <translation>Adding %lld items…</translation>
+        <translation>
+            <numerusform>Adding %lld item…</numerusform>
+            <numerusform>Adding %lld items…</numerusform>
+        </translation>
     </message>
     <message>
         <source>ファイルまたはフォルダを選択して追加（⌘O）</source>
@@ -1242,9 +1251,12 @@ enter text</translation>
         <source>処理の対象:</source>
         <translation>Apply to:</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@（%lld項目）</source>
-        <translation>%@ (%lld items)</translation>
+        <translation>
+            <numerusform>%@ (%lld item)</numerusform>
+            <numerusform>%@ (%lld items)</numerusform>
+        </translation>
     </message>
     <message>
         <source>%@%@</source>
@@ -1297,6 +1309,10 @@ enter text</translation>
     <message>
         <source>サムネイルの高さ</source>
         <translation>Thumbnail Height</translation>
+    </message>
+    <message>
+        <source>サイドバーを表示</source>
+        <translation>Show Sidebar</translation>
     </message>
 </context>
 </TS>

@@ -606,9 +606,11 @@ UTF-8など別のテキストエンコーディングを選択してください
         <source>追加</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld項目</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>除去する</source>
@@ -642,13 +644,17 @@ UTF-8など別のテキストエンコーディングを選択してください
         <source>「変更前のアイテム名」でリスト内を検索</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld項目中の%lld項目を選択</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld項目のアイテムを追加中…</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>ファイルまたはフォルダを選択して追加（⌘O）</source>
@@ -1230,9 +1236,11 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
         <source>処理の対象:</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@（%lld項目）</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>%@%@</source>
@@ -1284,6 +1292,10 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
     </message>
     <message>
         <source>サムネイルの高さ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>サイドバーを表示</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -607,9 +607,11 @@ UTF-8など別のテキストエンコーディングを選択してください
         <source>追加</source>
         <translation>添加</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld項目</source>
-        <translation>%lld 个项目</translation>
+        <translation>
+            <numerusform>%lld 个项目</numerusform>
+        </translation>
     </message>
     <message>
         <source>除去する</source>
@@ -643,13 +645,17 @@ UTF-8など別のテキストエンコーディングを選択してください
         <source>「変更前のアイテム名」でリスト内を検索</source>
         <translation>按原项目名称搜索列表</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld項目中の%lld項目を選択</source>
-        <translation>%lld 个项目中已选择 %lld 个</translation>
+        <translation>
+            <numerusform>%lld 个项目中已选择 %lld 个</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld項目のアイテムを追加中…</source>
-        <translation>正在添加 %lld 个项目…</translation>
+        <translation>
+            <numerusform>正在添加 %lld 个项目…</numerusform>
+        </translation>
     </message>
     <message>
         <source>ファイルまたはフォルダを選択して追加（⌘O）</source>
@@ -1239,9 +1245,11 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
         <source>処理の対象:</source>
         <translation>处理对象：</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@（%lld項目）</source>
-        <translation>%@（%lld 个项目）</translation>
+        <translation>
+            <numerusform>%@（%lld 个项目）</numerusform>
+        </translation>
     </message>
     <message>
         <source>%@%@</source>
@@ -1294,6 +1302,10 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
     <message>
         <source>サムネイルの高さ</source>
         <translation>缩略图高度</translation>
+    </message>
+    <message>
+        <source>サイドバーを表示</source>
+        <translation>显示侧边栏</translation>
     </message>
 </context>
 </TS>

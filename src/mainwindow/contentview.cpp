@@ -2,8 +2,11 @@
 
 #include "mainwindow/detailview.h"
 #include "mainwindow/paneslots.h"
+#include "rules/uitext.h"
 
+#include <QAction>
 #include <QBoxLayout>
+#include <QEvent>
 
 ContentView::ContentView(const AppServices &services, QWidget *parent)
     : QSplitter(Qt::Horizontal, parent)
@@ -24,4 +27,22 @@ ContentView::ContentView(const AppServices &services, QWidget *parent)
     setStretchFactor(0, 0);
     setStretchFactor(1, 1);
     setSizes({ kSidebarWidth, 10000 });
+
+    m_showSidebar = new QAction(UiText::tr("サイドバーを表示"), this);
+    m_showSidebar->setObjectName(QStringLiteral("showSidebarItem"));
+    m_showSidebar->setCheckable(true);
+    m_showSidebar->setChecked(true);
+    m_showSidebar->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+S")));
+    connect(m_showSidebar, &QAction::toggled, m_sidebar, &QWidget::setVisible);
+    m_sidebar->installEventFilter(this);
+}
+
+bool ContentView::eventFilter(QObject *watched, QEvent *event)
+{
+    // Shown or hidden from elsewhere: the check mark follows. (The column's
+    // own visibility, not its window's.)
+    if (watched == m_sidebar
+        && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        m_showSidebar->setChecked(!m_sidebar->isHidden());
+    return QSplitter::eventFilter(watched, event);
 }

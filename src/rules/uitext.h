@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <algorithm>
+#include <climits>
+
 // The user-visible texts. Every fixed text of the interface is its Japanese key,
 // translated in one context so that one key has one translation wherever it
 // is used:
@@ -10,6 +13,8 @@
 //     UiText::tr("リネーム");
 //     UiText::tr("%n 個のアイテム", nullptr, count);            // counted
 //     UiText::format(UiText::tr("%@（%lld項目）"), name, count); // filled
+//     UiText::format(UiText::tr("%lld項目", nullptr, UiText::count(n)), n);
+//                                            // filled, with the plural form for n
 //
 // Keys with "%@" (a text) and "%lld" (an integer) are filled in order after
 // translation; the inserted values are never translated.
@@ -17,8 +22,7 @@ class UiText {
     Q_DECLARE_TR_FUNCTIONS(UiText)
 
 public:
-    template <typename... Args>
-    static QString format(const QString &pattern, const Args &...args)
+    template <typename... Args> static QString format(const QString &pattern, const Args &...args)
     {
         QString out = pattern;
         qsizetype from = 0;
@@ -26,15 +30,16 @@ public:
         return out;
     }
 
+    // Qt picks a plural form by an int; larger counts take the form of the
+    // largest int, which is plural in every language we ship.
+    static int count(qint64 n) { return int(std::clamp<qint64>(n, 0, INT_MAX)); }
+
 private:
     static QString toText(const QString &s) { return s; }
     static QString toText(const char *s) { return QString::fromUtf8(s); }
     template <typename N>
-        requires std::is_integral_v<N>
-    static QString toText(N n)
-    {
-        return QString::number(n);
-    }
+    requires std::is_integral_v<N>
+    static QString toText(N n) { return QString::number(n); }
 
     // Replaces the first "%@" or "%lld" at or after `from` with `value`.
     static void fillNext(QString &out, qsizetype &from, const QString &value)

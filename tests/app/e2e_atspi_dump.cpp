@@ -10,7 +10,9 @@
 //       column: Size @ 500 120
 //       row: a.txt | 3 @ 300 140
 // where " @ x y" is the centre of the node, of the column's title or of the
-// row's first cell on the screen.
+// row's first cell on the screen. The window that takes the keys is marked
+// " {active}" after its name: a script waits for it before pressing a key, as
+// the program takes the focus a moment after the X server gives it.
 // Exit status 1 when the program is not (yet) on the accessibility bus.
 
 #include <QCoreApplication>
@@ -35,6 +37,7 @@ struct Node {
 
 constexpr auto kAccessible = "org.a11y.atspi.Accessible";
 constexpr auto kTable = "org.a11y.atspi.Table";
+constexpr int kStateActive = 1;
 constexpr int kStateShowing = 25;
 
 QDBusConnection bus()
@@ -97,7 +100,7 @@ QString firstString(const QDBusMessage &reply)
     return reply.arguments().isEmpty() ? QString() : reply.arguments().first().toString();
 }
 
-bool isShowing(const Node &node)
+bool hasState(const Node &node, int state)
 {
     QDBusMessage reply = callOn(node, kAccessible, "GetState");
     if (reply.arguments().isEmpty())
@@ -105,7 +108,12 @@ bool isShowing(const Node &node)
     QList<uint> words;
     const auto arg = reply.arguments().first().value<QDBusArgument>();
     arg >> words;
-    return !words.isEmpty() && (words.first() & (1u << kStateShowing));
+    return !words.isEmpty() && (words.first() & (1u << state));
+}
+
+bool isShowing(const Node &node)
+{
+    return hasState(node, kStateShowing);
 }
 
 // " @ x y": the centre of the node on the screen, where a script clicks it.
@@ -169,7 +177,8 @@ void walk(QTextStream &out, const Node &node, int depth)
     const QString indent(depth * 2, u' ');
     const QString role = firstString(callOn(node, kAccessible, "GetRoleName"));
     const QString name = oneLine(property(node, kAccessible, "Name").toString());
-    out << indent << role << " [" << name << "]" << centre(node) << '\n';
+    out << indent << role << " [" << name << "]"
+        << (hasState(node, kStateActive) ? " {active}" : "") << centre(node) << '\n';
     if (role == QLatin1String("table")) {
         printTable(out, node, indent + QLatin1String("  "));
         return;

@@ -52,6 +52,10 @@ private slots:
         // A key without an entry shows the key.
         QCOMPARE(UiText::tr("未登録のキー"), "未登録のキー");
         QCOMPARE(qtCancel(), "Cancel");
+        // Counted texts take the form for their number.
+        for (const auto &[n, text] :
+            { std::pair { 1, "1 item" }, std::pair { 2, "2 items" }, std::pair { 0, "0 items" } })
+            QCOMPARE(UiText::format(UiText::tr("%lld項目", nullptr, UiText::count(n)), n), text);
 
         Translations::install(app, { "zh-Hant-TW", "en" });
         QCOMPARE(ruleKindTitle(), "序号");
@@ -61,6 +65,7 @@ private slots:
         Translations::install(app, { "ja", "en" });
         QCOMPARE(ruleKindTitle(), "連番");
         QCOMPARE(UiText::tr("日本語（EUC）"), "日本語（EUC）");
+        QCOMPARE(UiText::format(UiText::tr("%lld項目", nullptr, UiText::count(1)), 1), "1項目");
         // Texts chosen by language agree with the tables.
         QCOMPARE(localizedText("ja", "en"), "ja");
         QVERIFY(qtCancel() != "Cancel");

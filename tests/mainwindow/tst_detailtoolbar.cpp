@@ -4,11 +4,15 @@
 #include "mainwindow/commands/detailtoolbar.h"
 #include "mainwindow/commands/mainwindowcommands.h"
 #include "mainwindow/commands/toolbarcustomizationdialog.h"
+#include "mainwindow/contentview.h"
+#include "mainwindow/detailview.h"
+#include "mainwindow/mainwindow.h"
 #include "rules/settings/userdefaults.h"
 #include "windowfixture.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -274,6 +278,61 @@ private slots:
         auto *toolbar = main->findChild<DetailToolbar *>();
         QVERIFY(toolbar);
         QCOMPARE(toolbar->itemIds().first(), QStringLiteral("help"));
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void viewMenuShowsAndHidesTheSidebar()
+    {
+        window.reset();
+        BrisaloApp app;
+        auto *main = qobject_cast<MainWindow *>(app.openMainWindow());
+        QVERIFY(main);
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QWidget *sidebar = main->contentView()->sidebarColumn();
+
+        auto *view = main->menuBar()->findChild<QMenu *>(QStringLiteral("viewMenu"));
+        QStringList entries;
+        for (QAction *a : view->actions())
+            entries << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+        QCOMPARE(entries,
+            (QStringList { "showToolbarItem", "customizeToolbarItem", "-", "showSidebarItem" }));
+        QAction *item = view->actions().last();
+        QCOMPARE(item->text(), QStringLiteral("サイドバーを表示"));
+        QCOMPARE(item->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+S")));
+        QVERIFY(item->isCheckable());
+        QVERIFY(item->isChecked());
+        QVERIFY(sidebar->isVisible());
+
+        // The menu item, then its shortcut, even with the focus in the search field.
+        item->trigger();
+        QVERIFY(!sidebar->isVisible());
+        QVERIFY(!item->isChecked());
+        QVERIFY(main->contentView()->detailColumn()->isVisible());
+        item->trigger();
+        QVERIFY(sidebar->isVisible());
+        QVERIFY(item->isChecked());
+        auto *search = main->findChild<QLineEdit *>(QStringLiteral("searchField"));
+        QVERIFY(search);
+        search->setFocus();
+        QTest::keyClick(search, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(!sidebar->isVisible());
+        QVERIFY(!item->isChecked());
+        QVERIFY(search->text().isEmpty());
+
+        // Shown or hidden by other means: the check mark follows the column.
+        sidebar->show();
+        QVERIFY(item->isChecked());
+        sidebar->hide();
+        QVERIFY(!item->isChecked());
+        // Hiding the whole window is not hiding the sidebar.
+        sidebar->show();
+        main->hide();
+        QVERIFY(item->isChecked());
+        main->show();
+        QVERIFY(sidebar->isVisible());
+
         for (QWidget *w : QApplication::topLevelWidgets())
             w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

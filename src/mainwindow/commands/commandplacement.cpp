@@ -3,6 +3,7 @@
 #include "app/settingsmanager.h"
 #include "mainwindow/commands/detailtoolbar.h"
 #include "mainwindow/commands/mainwindowcommands.h"
+#include "mainwindow/contentview.h"
 #include "mainwindow/quicklook/jqquicklookmanager.h"
 #include "mainwindow/quicklook/quicklookpreview.h"
 #include "platform/settingsstore.h"
@@ -79,6 +80,11 @@ void placeInMenus(QMainWindow *window, MainWindowCommands *commands)
             qOverload<>(&DetailToolbar::runCustomizationPalette));
         QObject::connect(toolbar, &DetailToolbar::customizationPaletteRunningChanged, customize,
             [customize](bool running) { customize->setEnabled(!running); });
+    }
+    if (auto *content = window->findChild<ContentView *>()) {
+        if (!view->actions().isEmpty())
+            view->addSeparator();
+        view->addAction(content->showSidebarAction());
     }
 
     auto *rename = new QMenu(UiText::tr("リネーム操作"), window->menuBar());

@@ -6,7 +6,8 @@
 // Menus (each found by objectName, made when missing):
 //   File:  CSV export, a divider, Quick Look (above the window items)
 //   Edit:  after the text-editing items, a divider and "検索" (Ctrl+F)
-//   View:  show/hide the toolbar, customise the toolbar
+//   View:  show/hide the toolbar, customise the toolbar, a divider,
+//          show/hide the sidebar
 //   "リネーム操作" ("renameMenu", before the Window menu): run, a divider,
 //          add, a divider, delete selected, delete all
 

@@ -404,7 +404,8 @@ QMenu *ItemTableView::buildRowMenu(const QSet<QUuid> &ids, QWidget *parent)
         });
         return menu;
     }
-    menu->addSection(UiText::format(UiText::tr("%lld項目"), qint64(ids.size())));
+    menu->addSection(UiText::format(
+        UiText::tr("%lld項目", nullptr, UiText::count(ids.size())), qint64(ids.size())));
     QStringList paths;
     for (const QUuid &id : ids) {
         const int row = m_model->rowOf(id);

@@ -213,8 +213,10 @@ void ItemListView::updateSummary()
     const qint64 shown = m_list->items().size();
     const qint64 selected = m_list->selection().size();
     m_summary->setText(selected > 0
-            ? UiText::format(UiText::tr("%lld項目中の%lld項目を選択"), shown, selected)
-            : UiText::format(UiText::tr("%lld項目"), shown));
+            ? UiText::format(
+                UiText::tr("%lld項目中の%lld項目を選択", nullptr, UiText::count(shown)), shown,
+                selected)
+            : UiText::format(UiText::tr("%lld項目", nullptr, UiText::count(shown)), shown));
 }
 
 void ItemListView::updateOverlays()
@@ -237,8 +239,9 @@ void ItemListView::updateAddingPanel()
     m_addingText->setVisible(processing);
     m_addingBar->setVisible(processing);
     if (processing) {
-        m_addingText->setText(
-            UiText::format(UiText::tr("%lld項目のアイテムを追加中…"), phase.current));
+        m_addingText->setText(UiText::format(
+            UiText::tr("%lld項目のアイテムを追加中…", nullptr, UiText::count(phase.current)),
+            phase.current));
         // The bar works in ints; large totals are scaled down together.
         const qint64 scale = phase.total > 1000000 ? phase.total / 1000000 + 1 : 1;
         m_addingBar->setRange(0, int(phase.total / scale));

@@ -65,7 +65,7 @@ QString TargetKindPicker::optionLabel(int kind) const
         count = m_list->folderItemCount();
         break;
     }
-    return UiText::format(UiText::tr("%@（%lld項目）"), name, count);
+    return UiText::format(UiText::tr("%@（%lld項目）", nullptr, UiText::count(count)), name, count);
 }
 
 void TargetKindPicker::refreshTexts()

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# End to end on a real X server: a rename run from the keyboard. The built
+# program starts with the title-case preset selected, adds three files
+# through the Ctrl+O open panel, opens the run sheet with Ctrl+R and confirms
+# with Return; the files are then on disk under their new names with their
+# contents, and OK closes the sheet. A second run, whose file is deleted from
+# outside while the sheet asks for confirmation, ends in the sheet's error
+# and moves nothing. The window is read as a screen reader reads it (AT-SPI).
+# Usage: e2e_run.sh <path of the brisalo program> <path of e2e_atspi_dump>
+set -euo pipefail
+
+app="$1"
+dump_tool="$2"
+
+source "$(dirname "$0")/e2e_common.sh"
+e2e_enter "$0" "$@"
+
+# The built-in title-case preset is selected. Built-in presets keep fixed ids:
+# their template number's text in the first bytes ("9" is 0x39), then zeros.
+echo "selectedSideMenuUUID=$(json_data '"39000000-0000-0000-0000-000000000000"')" \
+    >"$shared_settings"
+
+data="$work/data"
+mkdir -p "$data"
+for name in apple banana cherry grape lemon melon; do
+    printf '%s content\n' "$name" >"$data/$name.txt"
+done
+# Every entry of the folder with its content, one line each.
+listing() { (cd "$data" && for f in * .*; do [ -f "$f" ] && printf '%s: %s\n' "$f" "$(cat "$f")"; done; true); }
+# Names, sizes, times and contents: shows any move or write.
+snapshot() { (cd "$data" && find . -printf '%p %y %s %T@\n' | sort && find . -type f -exec md5sum {} + | sort); }
+expect_listing() {
+    [ "$(listing)" = "$(printf '%s\n' "$@")" ] || fail "on disk: $(listing | tr '\n' ';') expected: $(printf '%s;' "$@")"
+}
+
+new_names() { cells "$new_column"; }
+new_names_are() { [ "$(new_names | tr '\n' ' ')" = "$1 " ]; }
+sheet_says() { screen | sed -n '/^ *dialog \[/,$p' | grep -qF "label [$1]"; }
+
+# Opens the run sheet with Ctrl+R and waits until it asks and takes the keys.
+open_run_sheet() {
+    sheet=$(open_with_key ctrl+r) || fail "Ctrl+R opened no sheet"
+    wait_until sheet_says 'すべてのリネームを実行しますか？' || fail "the sheet does not ask to run"
+    wait_until is_active dialog || fail "the sheet does not take the keys"
+}
+
+start_app
+new_column=$(column_number 変更後)
+[ -n "$new_column" ] || fail "no column of the new names"
+
+# First run: three files, renamed on disk.
+add_through_panel "\"$data/cherry.txt\" \"$data/apple.txt\" \"$data/banana.txt\""
+wait_until names_are "cherry.txt apple.txt banana.txt" || fail "the files are not listed in order"
+wait_until new_names_are "Cherry.txt Apple.txt Banana.txt" || fail "no new names from the preset"
+open_run_sheet
+press "$sheet" Return
+wait_until sheet_says 'リネームが完了しました' || fail "the run did not finish"
+sheet_says '3個の項目を処理しました' || fail "the finished sheet does not count three items"
+expect_listing "Apple.txt: apple content" "Banana.txt: banana content" \
+    "Cherry.txt: cherry content" "grape.txt: grape content" "lemon.txt: lemon content" \
+    "melon.txt: melon content"
+# The list follows the files to their new names.
+wait_until names_are "Cherry.txt Apple.txt Banana.txt" || fail "the list kept the old names"
+press "$sheet" Return
+wait_until is_gone "$sheet" || fail "OK did not close the sheet"
+
+# Second run: three more files, one of them deleted while the sheet asks.
+add_through_panel "\"$data/grape.txt\" \"$data/lemon.txt\" \"$data/melon.txt\""
+wait_until names_are "Cherry.txt Apple.txt Banana.txt grape.txt lemon.txt melon.txt" ||
+    fail "the second add is not listed"
+wait_until new_names_are "Cherry.txt Apple.txt Banana.txt Grape.txt Lemon.txt Melon.txt" ||
+    fail "no new names for the second add"
+open_run_sheet
+rm "$data/lemon.txt"
+snapshot >"$work/before.txt"
+press "$sheet" Return
+wait_until sheet_says '処理が完了できませんでした' || fail "the run with a missing file did not fail"
+sheet_says 'リネーム実行直前の検証で問題が見つかりました。リネームを中止しました。リネーム対象リストをご確認ください。' ||
+    fail "the failed check does not say why"
+snapshot >"$work/after.txt"
+diff "$work/before.txt" "$work/after.txt" || fail "the failed run changed files on disk"
+press "$sheet" Return
+wait_until is_gone "$sheet" || fail "OK did not close the errored sheet"
+
+quit_app
+expect_listing "Apple.txt: apple content" "Banana.txt: banana content" \
+    "Cherry.txt: cherry content" "grape.txt: grape content" "melon.txt: melon content"
+echo PASS
