@@ -175,15 +175,25 @@ private:
         using P = RenamePreflight::Problem;
         QHash<QString, int> byPath;
         QHash<EntryId, int> byId;
+        // Targets of one folder mostly come together: the folder of the
+        // previous target answers without cleaning the path again.
+        QString previousFolder;
+        int previousGroup = -1;
         for (qsizetype t = 0; t < m_targets.size(); ++t) {
-            const QString path = QDir::cleanPath(m_targets[t].folder);
-            auto known = byPath.constFind(path);
             int group = -1;
-            if (known != byPath.constEnd()) {
-                group = *known;
+            if (t > 0 && m_targets[t].folder == previousFolder) {
+                group = previousGroup;
             } else {
-                group = openGroup(path, byId);
-                byPath.insert(path, group);
+                const QString path = QDir::cleanPath(m_targets[t].folder);
+                auto known = byPath.constFind(path);
+                if (known != byPath.constEnd()) {
+                    group = *known;
+                } else {
+                    group = openGroup(path, byId);
+                    byPath.insert(path, group);
+                }
+                previousFolder = m_targets[t].folder;
+                previousGroup = group;
             }
             if (group < 0) {
                 add(t, P::folderUnavailable,
@@ -415,7 +425,7 @@ private:
     // after it can only make a move fail, and the run undoes its moves then.
     std::optional<QByteArray> resolvedKey(FolderGroup &group, const QByteArray &name)
     {
-        if (group.names.contains(name) || !group.caseInsensitive)
+        if (!group.caseInsensitive || group.names.contains(name))
             return keyOf(group, name);
         struct stat st;
         if (::fstatat(group.handle.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
@@ -483,13 +493,16 @@ private:
                     QStringLiteral("its entry cannot be told apart from another name of it"));
                 continue;
             }
-            if (auto it = sources.constFind(*key); it != sources.constEnd()) {
+            // One lookup: the slot holds the target that claimed the entry
+            // plus one, 0 while none has.
+            qsizetype &claimed = sources[*key];
+            if (claimed != 0) {
                 add(t, P::sourceListedTwice,
                     QStringLiteral("it is listed twice (also as item %1)")
-                        .arg(m_targets[*it].index));
+                        .arg(m_targets[claimed - 1].index));
                 continue;
             }
-            sources.insert(*key, t);
+            claimed = t + 1;
             state.sourceKey = *key;
             movable.append(t);
         }
