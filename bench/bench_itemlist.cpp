@@ -2,11 +2,16 @@
 // folders to an empty list (time from the call to the end of the add, and
 // the peak memory it costs), filtering the shown list by a keyword, and
 // sorting it. The add's time is broken down by stage, each stage's end
-// timed from the call.
+// timed from the call. With "checks", the list is the one wired to the
+// rename manager, and the stages go on through the validation, the name
+// generation and the checks after it.
 //
-//     bench_itemlist [files-per-folder] [folders]
+//     bench_itemlist [files-per-folder] [folders] [checks]
 
+#include "benchmanagers.h"
 #include "engine/itemlistmanager.h"
+#include "engine/renamemanager.h"
+#include "engine/sidebarmanager.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -106,6 +111,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int perFolder = argc > 1 ? std::max(1, atoi(argv[1])) : 100;
     const int folders = argc > 2 ? std::max(1, atoi(argv[2])) : 1000;
+    const bool withChecks = argc > 3 && qstrcmp(argv[3], "checks") == 0;
 
     QTemporaryDir settings;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
@@ -113,7 +119,23 @@ int main(int argc, char **argv)
     std::printf("making %d files in %d folders...\n", perFolder * folders, folders);
     makeTree(tree.path(), folders, perFolder);
 
-    ItemListManager list; // not the shared one: the rename manager stays out of the figures
+    // Without checks not the shared one: the rename manager stays out of the figures.
+    ItemListManager ownList;
+    ItemListManager &list = withChecks ? benchManagers().list : ownList;
+    if (withChecks) {
+        // A flow of one rule, selected, so names are generated.
+        SidebarManager *sidebar = &benchManagers().sidebar;
+        QList<SidebarSection> sections = sidebar->sidebarSection();
+        FlowPreset flow;
+        flow.title = QStringLiteral("Bench flow");
+        flow.isFlow = true;
+        RuleConfig add = RuleConfig::builtInAddTrailing();
+        add.addStringAddingText = QStringLiteral("_new");
+        flow.ruleConfigs = { add };
+        sections.last().presets.append(flow);
+        sidebar->setSidebarSection(sections);
+        sidebar->setSelectedSideMenuUUID(flow.id);
+    }
     list.setDepthOfFolder(0);
     list.setIsAddAddingFolder(false);
 
@@ -127,18 +149,49 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
     }
 
+    // Let the generation and checks the warm-up started run out.
+    for (QElapsedTimer settle; !settle.isValid() || settle.elapsed() < 500;) {
+        if (!settle.isValid())
+            settle.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+
     const qint64 rssBefore = statusField("VmRSS");
     resetPeak();
     QElapsedTimer timer;
     QEventLoop loop;
     QObject::connect(&list, &ItemListManager::addingFinished, &loop, &QEventLoop::quit);
     ItemListManager::setAddStageHook(markStage);
+    // The manager's steps after the add: the names written, then the checks
+    // that follow them.
+    bool namesWritten = false;
+    bool checkedAfterNames = false;
+    if (withChecks) {
+        RenameManager::setTraceHookForTesting([&](const QString &step) {
+            if (step == QLatin1String("writeNewNames") && !namesWritten) {
+                namesWritten = true;
+                markStage("names written");
+            } else if (step == QLatin1String("updateCanRunRename") && namesWritten
+                && !checkedAfterNames) {
+                checkedAfterNames = true;
+                markStage("checks");
+            }
+        });
+    }
     timer.start();
     stageClock.start();
     list.addItems({ tree.path() });
     loop.exec();
     const double addMs = double(timer.nsecsElapsed()) / 1e6;
     ItemListManager::setAddStageHook(nullptr);
+    if (withChecks) {
+        QElapsedTimer waiting;
+        waiting.start();
+        while (!checkedAfterNames && waiting.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        RenameManager::setTraceHookForTesting({});
+        std::printf("add, names and checks: %.0f ms\n", double(timer.nsecsElapsed()) / 1e6);
+    }
     const qint64 peak = statusField("VmHWM");
     const qint64 rssAfter = statusField("VmRSS");
     QCoreApplication::processEvents();
