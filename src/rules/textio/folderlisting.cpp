@@ -222,7 +222,27 @@ struct Frame {
     int depth = 1; // the level of this folder's entries
     dev_t device = 0;
     ino_t inode = 0;
+    bool namesArePaths = false; // see joinLargeFolder
 };
+
+// A large folder's paths are joined on several threads at once, in place of
+// its entries' names (which nothing needs after the sort): one allocation
+// per entry is most of what listing such a folder costs.
+void joinLargeFolder(Frame &frame)
+{
+    constexpr size_t chunk = 4096;
+    if (frame.entries.size() < 2 * chunk)
+        return;
+    QList<size_t> starts;
+    for (size_t from = 0; from < frame.entries.size(); from += chunk)
+        starts.append(from);
+    QtConcurrent::blockingMap(starts, [&frame](size_t from) {
+        const size_t to = std::min(from + chunk, frame.entries.size());
+        for (size_t i = from; i < to; ++i)
+            frame.entries[i].name = childPath(frame.path, frame.entries[i].name);
+    });
+    frame.namesArePaths = true;
+}
 
 } // namespace
 
@@ -252,6 +272,7 @@ FolderListingOutcome collectFolderContents(
     // An explicit stack: a deep tree cannot exhaust the call stack.
     std::vector<Frame> stack;
     stack.push_back(Frame { root, std::move(first.entries), 0, depth, first.device, first.inode });
+    joinLargeFolder(stack.back());
     while (!stack.empty()) {
         Frame &top = stack.back();
         if (top.next >= top.entries.size()) {
@@ -259,7 +280,7 @@ FolderListingOutcome collectFolderContents(
             continue;
         }
         const Entry &entry = top.entries[top.next++];
-        const QString path = childPath(top.path, entry.name);
+        const QString path = top.namesArePaths ? entry.name : childPath(top.path, entry.name);
         into.append(path);
         const int level = top.depth;
         if (!entry.isDirectory || !(level < maxDepth || maxDepth == 0))
@@ -281,6 +302,7 @@ FolderListingOutcome collectFolderContents(
             sortEntries(inner.entries);
         stack.push_back(
             Frame { path, std::move(inner.entries), 0, level + 1, inner.device, inner.inode });
+        joinLargeFolder(stack.back());
     }
     return outcome;
 }

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QScopeGuard>
+#include <QSet>
 
 #include <algorithm>
 
@@ -103,12 +104,14 @@ private slots:
         QCOMPARE(sorted, unsorted);
     }
 
-    // A large folder's sort keys are made on several threads: the order
-    // must still be the pairwise comparison's, ties in listing order.
+    // A large folder's sort keys and paths are made on several threads: the
+    // paths must be its entries', the order the pairwise comparison's, ties
+    // in listing order.
     void largeFolderInFileBrowserOrder()
     {
         testsupport::TempDir dir;
         const char *stems[] = { "file", "File", "FILE", "é", "e", "写真", "ｃ", "c", "Ab" };
+        QSet<QString> made;
         for (int i = 0; i < 9000; ++i) {
             const QString name = QString::fromUtf8(stems[i % 9]) + QString::number(i / 9)
                 + ((i / 3) % 2 ? QStringLiteral(".txt") : QStringLiteral(".TXT"));
@@ -116,10 +119,13 @@ private slots:
                 QFile::encodeName(dir.filePath(name)).constData(), O_CREAT | O_WRONLY, 0644);
             QVERIFY(fd >= 0);
             ::close(fd);
+            made.insert(dir.filePath(name));
         }
         QStringList unsorted;
         QVERIFY(collectFolderContents(dir.path(), 1, false, unsorted, 1).isComplete());
         QVERIFY(unsorted.size() > 8192);
+        QCOMPARE(QSet<QString>(unsorted.cbegin(), unsorted.cend()), made);
+        QCOMPARE(unsorted.size(), made.size());
         std::stable_sort(unsorted.begin(), unsorted.end(), [](const QString &a, const QString &b) {
             return compareByFileName(a, b, std::weak_ordering::less);
         });
