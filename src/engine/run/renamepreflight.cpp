@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
+#include <QtConcurrent/QtConcurrent>
 
 #include <algorithm>
 #include <array>
@@ -143,10 +144,38 @@ private:
         m_result.findings.append({ t, m_targets[t].index, problem, message });
     }
 
+    // Every target's three names, each target on its own: a long list is
+    // shared out among the cores, its findings kept in target order.
     void checkNames()
     {
+        constexpr qsizetype chunk = 4096;
+        const qsizetype count = m_targets.size();
+        if (count < 2 * chunk) {
+            checkNames(0, count, m_result.findings);
+            return;
+        }
+        struct Piece {
+            qsizetype from;
+            qsizetype to;
+            QList<RenamePreflight::Finding> findings;
+        };
+        QList<Piece> pieces;
+        for (qsizetype from = 0; from < count; from += chunk)
+            pieces.append({ from, std::min(from + chunk, count), {} });
+        QtConcurrent::blockingMap(
+            pieces, [this](Piece &piece) { checkNames(piece.from, piece.to, piece.findings); });
+        for (const Piece &piece : std::as_const(pieces))
+            m_result.findings.append(piece.findings);
+    }
+
+    // Writes only the states of targets [from, to).
+    void checkNames(qsizetype from, qsizetype to, QList<RenamePreflight::Finding> &findings)
+    {
         using P = RenamePreflight::Problem;
-        for (qsizetype t = 0; t < m_targets.size(); ++t) {
+        auto add = [this, &findings](qsizetype t, P problem, const QString &message) {
+            findings.append({ t, m_targets[t].index, problem, message });
+        };
+        for (qsizetype t = from; t < to; ++t) {
             const MoveTarget &target = m_targets[t];
             TargetState &state = m_states[t];
             QString why;
@@ -470,6 +499,30 @@ private:
             c.holder = t;
             c.temporary = temporary;
         };
+        // Moves target t from key `from` to key `dest`, after reporting `dest`
+        // as taken when something holds it. With distinct keys the count,
+        // the report and the put share one lookup (nothing is read between
+        // them that the take would change).
+        auto move = [&](const QByteArray &from, const QByteArray &dest, qsizetype t, bool temporary,
+                        bool destKnown, const auto &report) {
+            if (from == dest) {
+                const Change *change = nullptr;
+                if (countOf(dest, &change) > 0 || !destKnown)
+                    report(destKnown ? change : nullptr);
+                take(from, t);
+                put(dest, t, temporary);
+                return;
+            }
+            Change &c = changes[dest];
+            const int base = group.caseInsensitive ? group.foldedNames.value(dest)
+                                                   : int(group.names.contains(dest));
+            if (base + c.delta > 0 || !destKnown)
+                report(destKnown ? &c : nullptr);
+            ++c.delta;
+            c.holder = t;
+            c.temporary = temporary;
+            take(from, t); // may move `c`: not used after
+        };
         auto holderOf = [&](const Change *c, qsizetype t) {
             if (!c || c->holder == kExistingEntry)
                 return QStringLiteral("an existing entry");
@@ -511,14 +564,11 @@ private:
             TargetState &state = m_states[t];
             const std::optional<QByteArray> key = resolvedKey(group, state.tempBytes);
             const QByteArray dest = key.value_or(keyOf(group, state.tempBytes));
-            const Change *change = nullptr;
-            if (countOf(dest, &change) > 0 || !key) {
+            move(state.sourceKey, dest, t, true, key.has_value(), [&](const Change *holder) {
                 add(t, P::temporaryNameTaken,
                     QStringLiteral("its temporary name %1 is already taken by %2")
-                        .arg(quoted(m_targets[t].tempName), holderOf(key ? change : nullptr, t)));
-            }
-            take(state.sourceKey, t);
-            put(dest, t, true);
+                        .arg(quoted(m_targets[t].tempName), holderOf(holder, t)));
+            });
             state.tempKey = dest;
         }
 
@@ -529,14 +579,11 @@ private:
                 continue;
             const std::optional<QByteArray> key = resolvedKey(group, state.newBytes);
             const QByteArray dest = key.value_or(keyOf(group, state.newBytes));
-            const Change *change = nullptr;
-            if (countOf(dest, &change) > 0 || !key) {
+            move(state.tempKey, dest, t, false, key.has_value(), [&](const Change *holder) {
                 add(t, P::destinationTaken,
                     QStringLiteral("its new name %1 is already taken by %2")
-                        .arg(quoted(m_targets[t].newName), holderOf(key ? change : nullptr, t)));
-            }
-            take(state.tempKey, t);
-            put(dest, t, false);
+                        .arg(quoted(m_targets[t].newName), holderOf(holder, t)));
+            });
         }
     }
 
