@@ -1,7 +1,8 @@
 // The rename run sheet over 100,000 listed items in 1,000 folders, offscreen:
 // how long the sheet takes to show, how long its final check takes before the
 // run starts and the longest stretch the GUI thread did not answer meanwhile,
-// then the run itself with its progress publications.
+// then the run itself with its progress publications, and the engine's
+// follow-up (new names, checks) until it is idle again.
 //
 //     bench_runsheet [files-per-folder] [folders]
 
@@ -116,10 +117,24 @@ int main(int argc, char *argv[])
     QCoreApplication::processEvents();
     const double showMs = ms(t);
 
-    QList<qint64> publications;
+    // On screen the window has painted with the sheet over it before the
+    // user presses the button; the first paint of some texts is slow.
+    window->repaint();
+    sheet->repaint();
+
+    // Every count the sheet is given: when, and whether it is a stage's reset
+    // to 0 (which comes with the next stage, right after the last stage's
+    // total, in one step for the sheet: the bar's value does not move).
+    struct Publication {
+        qint64 at;
+        double count;
+    };
+    QList<Publication> publications;
     QElapsedTimer runClock;
-    QObject::connect(rename, &RenameManager::currentRenameCountChanged, sheet,
-        [&] { publications.append(runClock.nsecsElapsed()); });
+    runClock.start();
+    QObject::connect(rename, &RenameManager::currentRenameCountChanged, sheet, [&] {
+        publications.append({ runClock.nsecsElapsed(), rename->currentRenameCount() });
+    });
 
     gaps.start();
     t.restart();
@@ -130,7 +145,6 @@ int main(int argc, char *argv[])
     const double checkGap = gaps.stopMs();
 
     gaps.start();
-    runClock.start();
     t.restart();
     waitFor([&] {
         return rename->renamePhase() == RenameManager::RenamePhase::finished
@@ -138,9 +152,28 @@ int main(int argc, char *argv[])
     });
     const double runMs = ms(t);
     const double runGap = gaps.stopMs();
-    double closest = 1e9;
-    for (qsizetype i = 1; i < publications.size(); ++i)
-        closest = std::min(closest, (publications.at(i) - publications.at(i - 1)) / 1e6);
+
+    // What follows the run on the GUI thread: the re-sort, new names and the
+    // checks, until the engine is idle.
+    gaps.start();
+    t.restart();
+    settle(list, rename);
+    const double afterMs = ms(t);
+    const double afterGap = gaps.stopMs();
+
+    double closestInStage = 1e9;
+    double closestAny = 1e9;
+    int resets = 0;
+    for (qsizetype i = 0; i < publications.size(); ++i) {
+        if (publications.at(i).count == 0)
+            ++resets;
+        if (i == 0)
+            continue;
+        const double apart = (publications.at(i).at - publications.at(i - 1).at) / 1e6;
+        closestAny = std::min(closestAny, apart);
+        if (publications.at(i).count != 0)
+            closestInStage = std::min(closestInStage, apart);
+    }
 
     out << "items: " << count << "\n";
     out << "refreshExistence:                 " << refreshCallMs << " ms in the call, " << refreshMs
@@ -155,8 +188,14 @@ int main(int argc, char *argv[])
     out << "run to its result:                " << runMs << " ms, longest GUI gap " << runGap
         << " ms, " << rename->targetedItems().size() << " renamed, phase "
         << int(rename->renamePhase()) << "\n";
-    out << "progress publications:            " << publications.size() << ", closest two "
-        << closest << " ms apart\n";
+    out << "after the run until idle:         " << afterMs << " ms, longest GUI gap " << afterGap
+        << " ms\n";
+    out << "progress publications:            " << publications.size() << " (" << resets
+        << " of them a stage's reset to 0)\n";
+    out << "  closest two within a stage:     " << closestInStage
+        << " ms apart (a reset and the counts of its stage)\n";
+    out << "  closest two of all:             " << closestAny
+        << " ms apart (a stage's total, then the next stage's reset)\n";
     out.flush();
     sheet->findChild<QPushButton *>(QStringLiteral("runSheetPrimary"))->click();
     delete window;

@@ -780,6 +780,24 @@ void ItemListManager::replaceItems(const QList<Replacement> &replacements)
     emitDataChanged(first, last);
 }
 
+bool ItemListManager::replaceLists(const QList<ItemModel> &masterBefore,
+    const QList<ItemModel> &shownBefore, ReplacedLists &&lists)
+{
+    const auto same = [](const QList<ItemModel> &now, const QList<ItemModel> &before) {
+        return now.size() == before.size() && now.constData() == before.constData();
+    };
+    if (!same(m_itemsMaster, masterBefore) || !same(m_items, shownBefore)
+        || lists.master.size() != m_itemsMaster.size() || lists.shown.size() != m_items.size())
+        return false;
+    // The ids stay where they were, so the shown ids and search keys hold.
+    m_itemsMaster = std::move(lists.master);
+    m_items = std::move(lists.shown);
+    if (lists.masterChanged)
+        emit itemsMasterChanged();
+    emitDataChanged(lists.first, lists.last);
+    return true;
+}
+
 bool ItemListManager::setNewNames(const QList<QUuid> &ids, const QStringList &names)
 {
     if (ids.size() != names.size() || ids.size() != m_items.size())
@@ -809,53 +827,78 @@ void ItemListManager::updateShownItems(const std::function<bool(ItemModel &)> &c
 {
     qsizetype first = -1;
     qsizetype last = -1;
-    if (m_items.isDetached()) {
+    qsizetype i = 0;
+    if (!m_items.isDetached()) {
+        // Changed on a copy, so a list whose storage is shared (with the full
+        // list, or a snapshot a worker holds) is only copied when something
+        // really changes. The first write gives the list storage of its own.
+        for (; i < m_items.size() && first < 0; ++i) {
+            ItemModel item = m_items.at(i);
+            if (!change(item))
+                continue;
+            m_items[i] = std::move(item);
+            first = i;
+            last = i;
+        }
+    }
+    if (i < m_items.size()) {
         // Storage of its own: changed in place, with no copy of each item.
         ItemModel *items = m_items.data();
-        for (qsizetype i = 0; i < m_items.size(); ++i) {
+        for (; i < m_items.size(); ++i) {
             if (!change(items[i]))
                 continue;
             if (first < 0)
                 first = i;
             last = i;
         }
-        emitDataChanged(first, last);
-        return;
-    }
-    for (qsizetype i = 0; i < m_items.size(); ++i) {
-        // Changed on a copy, so a list whose storage is shared with the full
-        // list is only copied when something really changes.
-        ItemModel item = m_items.at(i);
-        if (!change(item))
-            continue;
-        m_items[i] = std::move(item);
-        if (first < 0)
-            first = i;
-        last = i;
     }
     emitDataChanged(first, last);
 }
 
+namespace {
+
+// The shown items whose existence on disk differs from their stored flag, by
+// id (a failing test counts as missing). One file-system call per item; a
+// long list is tested in pieces side by side.
+QHash<QUuid, bool> existenceChanges(const QList<ItemModel> &items)
+{
+    constexpr qsizetype pieceSize = 2048;
+    using Change = std::pair<QUuid, bool>;
+    QList<qsizetype> starts;
+    for (qsizetype start = 0; start < items.size(); start += pieceSize)
+        starts.append(start);
+    const QList<QList<Change>> pieces
+        = QtConcurrent::blockingMapped(starts, [&items](qsizetype start) {
+              QList<Change> changed;
+              const qsizetype end = std::min(start + pieceSize, items.size());
+              for (qsizetype i = start; i < end; ++i) {
+                  const ItemModel &item = items.at(i);
+                  const bool exists = FileFacts::stat(item.path).exists;
+                  if (exists != item.isExists)
+                      changed.append({ item.id, exists });
+              }
+              return changed;
+          });
+    QHash<QUuid, bool> out;
+    for (const QList<Change> &piece : pieces) {
+        for (const Change &change : piece)
+            out.insert(change.first, change.second);
+    }
+    return out;
+}
+
+} // namespace
+
 QFuture<void> ItemListManager::refreshExistence()
 {
-    struct Entry {
-        QUuid id;
-        QByteArray nativePath;
-        bool isExists;
-    };
-    QList<Entry> snapshot;
-    snapshot.reserve(m_items.size());
-    for (const ItemModel &item : std::as_const(m_items))
-        snapshot.append({ item.id, QFile::encodeName(item.path), item.isExists });
-
+    // The snapshot shares the shown list's storage, so taking it costs the
+    // GUI thread nothing. The worker lets go of it before the flags are
+    // written; a copy still alive then would make the write copy every item.
+    auto snapshot = std::make_shared<QList<ItemModel>>(m_items);
     QFuture<QHash<QUuid, bool>> changes = QtConcurrent::task([snapshot] {
-        QHash<QUuid, bool> out;
-        for (const Entry &e : snapshot) {
-            const bool exists = FileFacts::stat(e.nativePath).exists;
-            if (exists != e.isExists)
-                out.insert(e.id, exists);
-        }
-        return out;
+        QHash<QUuid, bool> found = existenceChanges(*snapshot);
+        *snapshot = QList<ItemModel>();
+        return found;
     })
                                               .withPriority(-1)
                                               .spawn();

@@ -236,6 +236,22 @@ public:
         ItemModel item;
     };
     void replaceItems(const QList<Replacement> &replacements);
+    // Both lists with some items replaced, each at its position and with its
+    // id kept, built away from the GUI thread from the lists as they were
+    // taken (`masterBefore`, `shownBefore`).
+    struct ReplacedLists {
+        QList<ItemModel> master;
+        QList<ItemModel> shown;
+        bool masterChanged = false;
+        qsizetype first = -1; // the replaced shown rows
+        qsizetype last = -1;
+    };
+    // Puts them in place of both lists with the notifications of
+    // replaceItems, when both lists are still the ones taken (any write since
+    // gave a list new storage). Returns false and leaves `lists` alone
+    // otherwise.
+    bool replaceLists(const QList<ItemModel> &masterBefore, const QList<ItemModel> &shownBefore,
+        ReplacedLists &&lists);
     // Brings `isExists` of the shown items up to date off the GUI thread;
     // the future finishes once the flags are written.
     QFuture<void> refreshExistence();

@@ -97,6 +97,10 @@ std::optional<JQSandBoxManager::WritableBookmarksError> JQSandBoxManager::saveBo
 bool JQSandBoxManager::startAccess(const QString &rawPath)
 {
     const QString path = QDir::cleanPath(rawPath);
+    // A folder held as it is needs no walk through every held folder (a list
+    // over many folders asks for each of them after every change).
+    if (m_accessedUrls.contains(path))
+        return true;
     for (const QString &held : std::as_const(m_accessedUrls)) {
         if (covers(held, path))
             return true;

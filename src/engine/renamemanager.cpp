@@ -429,12 +429,31 @@ void RenameManager::generateAndSetNewNames(quint64 task)
     }));
 }
 
-void RenameManager::finishGeneration(quint64 task, const std::shared_ptr<Generation> &generation)
+void RenameManager::finishGeneration(
+    quint64 task, const std::shared_ptr<Generation> &generation, bool waited)
 {
     // Cancelled on the worker, or a newer request came while the result was
     // on its way: the newer generation writes and validates.
     if (generation->cancelled || task != m_latestTask->load())
         return;
+
+    // A check still running on a worker holds a snapshot that shares the
+    // shown list's storage, and writing the names now would copy every item
+    // on the GUI thread: the names wait (once) until those workers are done.
+    if (!waited && !m_list->items().isDetached()) {
+        QList<QFuture<void>> running;
+        for (const QFuture<void> &worker : std::as_const(m_generations)) {
+            if (!worker.isFinished())
+                running.append(worker);
+        }
+        if (!running.isEmpty()) {
+            QtFuture::whenAll(running.begin(), running.end())
+                .then(this, [this, task, generation](const QList<QFuture<void>> &) {
+                    finishGeneration(task, generation, true);
+                });
+            return;
+        }
+    }
 
     printConsoleLine(QStringLiteral("🟥 新しい名前をセット generateAndSetNewNames()"));
     trace(QStringLiteral("writeNewNames"));
@@ -478,6 +497,15 @@ void RenameManager::updateCanRunRename(ValidationTrigger reason)
         // with the decision right after their marks.
         trace(QStringLiteral("setDuplicateAfterChangesBoolValue"));
         ProblemCheckSteps::setDuplicateAfterChangesBoolValueOffThread(
+            this, m_list, [this] { computeCanRunRename(); });
+        return;
+    }
+    if (m_isAlwaysCheckProblem && reason == ValidationTrigger::renameCompleted) {
+        // After a run every shown item may have moved: both checks on a
+        // worker, with the decision right after their marks.
+        trace(QStringLiteral("setDuplicateAfterChangesBoolValue"));
+        trace(QStringLiteral("setIncludedItemsArray"));
+        ProblemCheckSteps::setDuplicatesAndIncludedItemsOffThread(
             this, m_list, [this] { computeCanRunRename(); });
         return;
     }
@@ -525,20 +553,55 @@ QFuture<void> RenameManager::revalidateBeforeRename()
     ++m_duplicateCheckSerial;
     if (!m_isAlwaysCheckProblem)
         return QtFuture::makeReadyFuture();
-    setDuplicateAfterChangesBoolValue();
-    setIncludedItemsArray();
-    // Steps run in posting order: once this one runs, both checks have
-    // written their marks.
+    trace(QStringLiteral("setDuplicateAfterChangesBoolValue"));
+    trace(QStringLiteral("setIncludedItemsArray"));
+    // Both checks list and compute on a worker, so a long list never holds
+    // the GUI thread; the future finishes once both have written their marks.
     auto promise = std::make_shared<QPromise<void>>();
     QFuture<void> done = promise->future();
     promise->start();
-    postToMain(this, [promise] { promise->finish(); });
+    ProblemCheckSteps::setDuplicatesAndIncludedItemsOffThread(
+        this, m_list, [promise] { promise->finish(); });
     return done;
 }
 
 bool RenameManager::isReadyToRun() const
 {
     return ProblemChecks::canRunRename(m_list->items(), !m_needPermissionUrls.isEmpty());
+}
+
+QFuture<bool> RenameManager::checkReadyToRun()
+{
+    struct Check {
+        QList<ItemModel> items; // shares the shown list's storage
+        QList<QUrl> needPermission;
+        bool ready = false;
+    };
+    auto check = std::make_shared<Check>();
+    check->items = m_list->items();
+    check->needPermission = m_needPermissionUrls;
+    const auto decide = [check] {
+        check->ready = ProblemChecks::canRunRename(check->items, !check->needPermission.isEmpty());
+    };
+    const auto answerHere = [this, check] {
+        // While the snapshot is alive, any write to the shown list gives the
+        // list new storage: the same storage means the same items.
+        const QList<ItemModel> &shown = m_list->items();
+        const bool unchanged = shown.size() == check->items.size()
+            && shown.constData() == check->items.constData()
+            && m_needPermissionUrls == check->needPermission;
+        check->items = QList<ItemModel>();
+        return unchanged ? check->ready : isReadyToRun();
+    };
+    // Both steps are chained before the work may start, so the answer is
+    // always posted to this thread, never given inside this call: it comes
+    // after any change the caller makes next.
+    QPromise<void> start;
+    start.start();
+    QFuture<bool> answer
+        = start.future().then(QtFuture::Launch::Async, decide).then(this, answerHere);
+    start.finish();
+    return answer;
 }
 
 void RenameManager::returnToConfirm()

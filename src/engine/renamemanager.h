@@ -112,6 +112,11 @@ public:
     // and revalidateBeforeRename): the decision of canRunRename, made now
     // over the shown list without assigning it.
     bool isReadyToRun() const;
+    // The same decision made on a worker over a snapshot of the shown list;
+    // the future gives it on the GUI thread. When the list or the folder
+    // permissions changed meanwhile, the decision is made again there, so it
+    // always holds for the list as it is when the future finishes.
+    QFuture<bool> checkReadyToRun();
 
     // Renames on disk every shown item whose new name differs, in two passes
     // with a check of the whole run before the first move; a failed move
@@ -191,7 +196,8 @@ private:
     struct Generation;
 
     void generateAndSetNewNames(quint64 task);
-    void finishGeneration(quint64 task, const std::shared_ptr<Generation> &generation);
+    void finishGeneration(
+        quint64 task, const std::shared_ptr<Generation> &generation, bool waited = false);
     void trace(const QString &step) const;
 
     // The checks; validate() calls them in a fixed order.

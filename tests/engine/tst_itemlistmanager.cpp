@@ -110,9 +110,12 @@ private slots:
 
     void setNewNamesWritesBatchOrRefuses();
     void replaceItemWritesBothLists();
+    void replaceListsOnlyOverTheListsTaken_data();
+    void replaceListsOnlyOverTheListsTaken();
 
     void refreshExistence();
     void refreshExistenceIgnoresItemsRemovedMeanwhile();
+    void refreshExistenceOverALongList();
 
     void settingsRoundTrip();
     void settingsDefaultsAndBadValues_data();
@@ -519,6 +522,67 @@ void TestItemListManager::replaceItemWritesBothLists()
     QCOMPARE(list.itemsMaster().size(), 2);
 }
 
+void TestItemListManager::replaceListsOnlyOverTheListsTaken_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("nothing") << "";
+    QTest::newRow("a name written in the shown list") << "name";
+    QTest::newRow("the shown list rebuilt") << "move";
+    QTest::newRow("a hidden item removed") << "remove";
+}
+
+void TestItemListManager::replaceListsOnlyOverTheListsTaken()
+{
+    QFETCH(QString, meanwhile);
+    ItemListManager list;
+    list.appendItems(makeItems({ "a", "b", "c" }));
+    // Only "b" is shown: its places in the two lists differ.
+    list.setKeywordFilterText(QStringLiteral("b"));
+    QVERIFY(list.applyFilters());
+    QCOMPARE(list.items().size(), 1);
+    const QList<ItemModel> master = list.itemsMaster();
+    const QList<ItemModel> shown = list.items();
+
+    // "b" rebuilt under a new name, at its place in both lists.
+    ItemListManager::ReplacedLists lists { master, shown };
+    ItemModel rebuilt = makeItem(QStringLiteral("renamed"), 2);
+    rebuilt.id = master.at(1).id;
+    const qsizetype shownAt = list.indexOfItem(rebuilt.id);
+    lists.master[1] = rebuilt;
+    lists.shown[shownAt] = rebuilt;
+    lists.masterChanged = true;
+    lists.first = shownAt;
+    lists.last = shownAt;
+
+    if (meanwhile == QLatin1String("name"))
+        QVERIFY(list.setNewNames({ list.items().at(0).id }, { QStringLiteral("x") }));
+    else if (meanwhile == QLatin1String("move"))
+        list.moveItems({ 0 }, 1);
+    else if (meanwhile == QLatin1String("remove"))
+        list.removeItems({ master.at(2).id });
+
+    QSignalSpy masterChanged(&list, &ItemListManager::itemsMasterChanged);
+    QSignalSpy data(&list, &ItemListManager::itemsDataChanged);
+    const bool taken = list.replaceLists(master, shown, std::move(lists));
+    QCOMPARE(taken, meanwhile.isEmpty());
+    if (!taken) {
+        // Refused: nothing written, nothing announced, the lists left alone.
+        QCOMPARE(masterChanged.size(), 0);
+        QCOMPARE(data.size(), 0);
+        QVERIFY(!names(list.itemsMaster()).contains(QStringLiteral("renamed")));
+        QCOMPARE(lists.master.size(), master.size());
+        return;
+    }
+    QCOMPARE(names(list.itemsMaster()), (QStringList { "a", "renamed", "c" }));
+    QCOMPARE(list.items().at(shownAt).previousName, QStringLiteral("renamed"));
+    QCOMPARE(masterChanged.size(), 1);
+    QCOMPARE(data.size(), 1);
+    QCOMPARE(data.at(0).at(0).toInt(), int(shownAt));
+    QCOMPARE(data.at(0).at(1).toInt(), int(shownAt));
+    // The ids stay where they were: lookups by id still work.
+    QCOMPARE(list.indexOfItem(rebuilt.id), shownAt);
+}
+
 void TestItemListManager::refreshExistence()
 {
     testsupport::TempDir dir;
@@ -579,6 +643,31 @@ void TestItemListManager::refreshExistenceIgnoresItemsRemovedMeanwhile()
     QCOMPARE(list.items().size(), 1);
     QCOMPARE(list.items().at(0).id, items[1].id);
     QVERIFY(!list.items().at(0).isExists);
+}
+
+void TestItemListManager::refreshExistenceOverALongList()
+{
+    // Long enough to be tested in several pieces side by side; the missing
+    // files lie in different pieces, one at each end.
+    testsupport::TempDir dir;
+    QList<ItemModel> items;
+    for (int i = 0; i < 5000; ++i)
+        items.append(ItemModel::make(dir.makeFile(QStringLiteral("f%1").arg(i)), items.size() + 1));
+    ItemListManager list;
+    list.appendItems(items);
+    const QList<int> gone { 0, 2047, 2048, 4999 };
+    for (int i : gone)
+        QVERIFY(QFile::remove(items.at(i).path));
+    QSignalSpy data(&list, &ItemListManager::itemsDataChanged);
+    QFuture<void> done = list.refreshExistence();
+    QTRY_VERIFY(done.isFinished());
+    QCOMPARE(data.size(), 1);
+    QList<int> missing;
+    for (qsizetype i = 0; i < list.items().size(); ++i) {
+        if (!list.items().at(i).isExists)
+            missing.append(int(i));
+    }
+    QCOMPARE(missing, gone);
 }
 
 void TestItemListManager::settingsRoundTrip()

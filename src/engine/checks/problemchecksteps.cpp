@@ -8,9 +8,11 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -189,46 +191,121 @@ void ProblemCheckSteps::setIncludedItemsArray(RenameManager *manager, ItemListMa
         folders.insert(shown.at(entry.folder).url);
     const QList<QUuid> ids = idsOf(shown);
 
-    postToMain(manager, [list, found, folders, ids] {
-        // (A reference: a copy of the list alive while it is written would
-        // make the write copy every item.)
-        const QList<ItemModel> &current = list->items();
-        QList<ProblemChecks::IncludedItems> result = found;
-        if (!sameIds(current, ids)) {
-            // The list changed meanwhile: the same folders, below them what is
-            // shown now.
-            const ProblemChecks::DirectoryTest wasFolder
-                = [&folders](const QString &path) -> std::optional<bool> {
-                return folders.contains(path);
-            };
-            result = ProblemChecks::includedItems(current, wasFolder);
-        }
-        if (result.isEmpty())
-            return;
-        // The copies are taken before the first write.
-        QHash<qsizetype, QList<ItemModel>> byFolder;
-        for (const ProblemChecks::IncludedItems &entry : std::as_const(result)) {
-            QList<ItemModel> included;
-            included.reserve(entry.included.size());
-            for (qsizetype i : entry.included)
-                included.append(current.at(i));
-            byFolder.insert(entry.folder, std::move(included));
-        }
-        qsizetype position = 0;
-        list->updateShownItems([&](ItemModel &item) {
-            const auto it = byFolder.find(position++);
-            if (it == byFolder.end())
-                return false;
-            if (it->isEmpty() && item.includedItems.isEmpty())
-                return false;
-            item.includedItems = std::move(*it);
-            return true;
-        });
-    });
+    postToMain(
+        manager, [list, found, folders, ids] { writeIncludedItems(list, found, folders, ids); });
     postToMain(manager, [manager] {
         printConsoleLine(QStringLiteral("setIncludedItemsArray - FINISH"));
         manager->setReadyPhase(RenameManager::ReadyPhase::none);
     });
+}
+
+void ProblemCheckSteps::writeIncludedItems(ItemListManager *list,
+    const QList<ProblemChecks::IncludedItems> &found, const QSet<QString> &folders,
+    const QList<QUuid> &ids)
+{
+    // (A reference: a copy of the list alive while it is written would
+    // make the write copy every item.)
+    const QList<ItemModel> &current = list->items();
+    QList<ProblemChecks::IncludedItems> result = found;
+    if (!sameIds(current, ids)) {
+        // The list changed meanwhile: the same folders, below them what is
+        // shown now.
+        const ProblemChecks::DirectoryTest wasFolder
+            = [&folders](
+                  const QString &path) -> std::optional<bool> { return folders.contains(path); };
+        result = ProblemChecks::includedItems(current, wasFolder);
+    }
+    if (result.isEmpty())
+        return;
+    // The copies are taken before the first write.
+    QHash<qsizetype, QList<ItemModel>> byFolder;
+    for (const ProblemChecks::IncludedItems &entry : std::as_const(result)) {
+        QList<ItemModel> included;
+        included.reserve(entry.included.size());
+        for (qsizetype i : entry.included)
+            included.append(current.at(i));
+        byFolder.insert(entry.folder, std::move(included));
+    }
+    qsizetype position = 0;
+    list->updateShownItems([&](ItemModel &item) {
+        const auto it = byFolder.find(position++);
+        if (it == byFolder.end())
+            return false;
+        if (it->isEmpty() && item.includedItems.isEmpty())
+            return false;
+        item.includedItems = std::move(*it);
+        return true;
+    });
+}
+
+void ProblemCheckSteps::setDuplicatesAndIncludedItemsOffThread(
+    RenameManager *manager, ItemListManager *list, const std::function<void()> &then)
+{
+    postToMain(manager, [manager] {
+        printConsoleLine(QStringLiteral("setDuplicateAfterChangesBoolValue - START"));
+        manager->setReadyPhase(RenameManager::ReadyPhase::checkingDuplicateAfterChanges);
+    });
+    printConsoleLine(
+        QStringLiteral("🟩 変更後のアイテム名が重複するかの真偽値をセット "
+                       "setDuplicateAfterChangesBoolValue()"));
+    printConsoleLine(QStringLiteral(
+        "🟪 ネーム対象にある自身が含むアイテムの配列をセット "
+        "setIncludedItemsArray()"));
+    postToMain(manager, [list] { resetDuplicateAfterChangeFlags(list); });
+
+    // What the worker finds, over a snapshot that shares the list's storage.
+    // The worker drops the snapshot before it posts the writes, so writing
+    // copies no item.
+    struct Work {
+        ProblemChecks::Snapshot items;
+        QList<QUuid> ids;
+        QList<bool> duplicateFlags;
+        std::optional<ProblemChecks::NameSets> listed; // complete fresh listings
+        QList<ProblemChecks::IncludedItems> included;
+        QSet<QString> includedFolders;
+    };
+    auto work = std::make_shared<Work>();
+    work->items = list->items();
+    const std::optional<ProblemChecks::NameSets> cached = manager->existingNameSetsCache();
+    const quint64 serial = manager->m_existingNameSetsSerial;
+    const quint64 check = manager->m_duplicateCheckSerial;
+    const auto finish = [manager, list, serial, check, then, work] {
+        // When a newer duplicate check started meanwhile, its marks stand.
+        if (manager->m_duplicateCheckSerial == check) {
+            if (work->listed && manager->m_existingNameSetsSerial == serial)
+                manager->setExistingNameSetsCache(work->listed);
+            writeDuplicateFlags(list, work->duplicateFlags, work->ids);
+        }
+        printConsoleLine(QStringLiteral("setDuplicateAfterChangesBoolValue - FINISH"));
+        manager->setReadyPhase(RenameManager::ReadyPhase::none);
+        printConsoleLine(QStringLiteral("setIncludedItemsArray - START"));
+        manager->setReadyPhase(RenameManager::ReadyPhase::checkingIncludedItems);
+        writeIncludedItems(list, work->included, work->includedFolders, work->ids);
+        printConsoleLine(QStringLiteral("setIncludedItemsArray - FINISH"));
+        manager->setReadyPhase(RenameManager::ReadyPhase::none);
+        if (then)
+            then();
+    };
+    manager->m_generations.removeIf([](const QFuture<void> &f) { return f.isFinished(); });
+    manager->m_generations.append(QtConcurrent::run([work, cached, manager, finish] {
+        const ProblemChecks::Snapshot &items = work->items;
+        if (cached) {
+            work->duplicateFlags = ProblemChecks::duplicateFlags(items, *cached, {});
+        } else {
+            ProblemChecks::ExistingNames existing = ProblemChecks::collectExistingNames(items);
+            work->duplicateFlags
+                = ProblemChecks::duplicateFlags(items, existing.sets, existing.unlistedFolders);
+            // A folder that could not be listed is listed again by the next check.
+            if (existing.isComplete())
+                work->listed = std::move(existing.sets);
+        }
+        work->included = ProblemChecks::includedItems(items);
+        for (const ProblemChecks::IncludedItems &entry : std::as_const(work->included))
+            work->includedFolders.insert(items.at(entry.folder).url);
+        work->ids = idsOf(items);
+        work->items = ProblemChecks::Snapshot();
+        postToMain(manager, finish);
+    }));
 }
 
 void ProblemCheckSteps::computeCanRunRename(RenameManager *manager, ItemListManager *list)
@@ -239,6 +316,12 @@ void ProblemCheckSteps::computeCanRunRename(RenameManager *manager, ItemListMana
 
 void ProblemCheckSteps::resetDuplicateAfterChangeFlags(ItemListManager *list)
 {
+    // A read first: while a worker holds a snapshot of the list, even a write
+    // that changes nothing would copy every item.
+    const QList<ItemModel> &shown = list->items();
+    if (std::none_of(shown.cbegin(), shown.cend(),
+            [](const ItemModel &item) { return item.isDuplicateAfterChange; }))
+        return;
     list->updateShownItems([](ItemModel &item) {
         if (!item.isDuplicateAfterChange)
             return false;
@@ -249,6 +332,10 @@ void ProblemCheckSteps::resetDuplicateAfterChangeFlags(ItemListManager *list)
 
 void ProblemCheckSteps::resetIncludedItems(ItemListManager *list)
 {
+    const QList<ItemModel> &shown = list->items();
+    if (std::all_of(shown.cbegin(), shown.cend(),
+            [](const ItemModel &item) { return item.includedItems.isEmpty(); }))
+        return;
     list->updateShownItems([](ItemModel &item) {
         if (item.includedItems.isEmpty())
             return false;

@@ -6,8 +6,11 @@
 // marks of the same validation. The rename manager's check operations are
 // these steps.
 
+#include "engine/checks/problemchecks.h"
+
 #include <QFuture>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 
@@ -34,6 +37,11 @@ public:
     // and `then` runs right after them on the GUI thread.
     static void setDuplicateAfterChangesBoolValueOffThread(
         RenameManager *manager, ItemListManager *list, const std::function<void()> &then);
+    // Both checks, computed on a worker (the folders are listed unless the
+    // manager holds their names): the GUI thread only writes the marks, in
+    // one step once the worker is done, and `then` runs right after them.
+    static void setDuplicatesAndIncludedItemsOffThread(
+        RenameManager *manager, ItemListManager *list, const std::function<void()> &then);
     // Gives every shown folder the shown items that lie below it.
     static void setIncludedItemsArray(RenameManager *manager, ItemListManager *list);
     // Decides whether a run is possible now.
@@ -44,4 +52,7 @@ public:
 private:
     static void writeDuplicateFlags(
         ItemListManager *list, const QList<bool> &flags, const QList<QUuid> &ids);
+    static void writeIncludedItems(ItemListManager *list,
+        const QList<ProblemChecks::IncludedItems> &found, const QSet<QString> &folders,
+        const QList<QUuid> &ids);
 };

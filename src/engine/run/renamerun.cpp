@@ -74,13 +74,27 @@ private:
     }
     void pause() { QThread::msleep(m_options.pauseMs); }
     void startStage() { m_lastPublication.start(); }
-    // The count moves at most every interval, and always reaches the total.
+    // A count reached the GUI thread (a stage's reset to 0 included).
+    void counted() { m_lastCount.start(); }
+    // The count moves at most every interval within a stage, and always
+    // reaches the total. Both clocks restart once the GUI thread has taken a
+    // count, so a late delivery never brings two counts closer together; a
+    // stage's last count waits out the rest of the interval when a count came
+    // shortly before it (a stage's total and the next stage's reset, which
+    // comes with the next phase, are one step for the sheet).
     void publish(qsizetype done, qsizetype total)
     {
-        if (done != total && m_lastPublication.elapsed() < m_options.progressIntervalMs)
+        const qint64 interval = qint64(m_options.progressIntervalMs) * 1000000;
+        if (done != total && m_lastPublication.nsecsElapsed() < interval)
             return;
-        m_lastPublication.restart();
+        if (m_lastCount.isValid()) {
+            const qint64 left = interval - m_lastCount.nsecsElapsed();
+            if (left > 0)
+                QThread::usleep(quint64((left + 999) / 1000));
+        }
         onMain([this, done] { m_manager->setCurrentRenameCount(double(done)); });
+        m_lastPublication.restart();
+        counted();
     }
     RenameRun::Result fail(BRZError error, const QStringList &notRestored = {});
     void trackUnrestored(const RenameExecutor::Outcome &outcome);
@@ -89,6 +103,10 @@ private:
     // Waits for every build; drops them when the run failed.
     void finishBuilds();
     QHash<QUuid, ItemModel> rebuilt();
+    // Puts the rebuilt items in their places in both lists, building the new
+    // lists here and only handing them over on the GUI thread.
+    void putBackRebuilt();
+    // The same, item by item on the GUI thread.
     void putBack(const QHash<QUuid, ItemModel> &rebuilt);
 
     RenameManager *m_manager;
@@ -97,6 +115,7 @@ private:
     QList<ItemModel> m_targets;
     QList<MoveTarget> m_moves;
     QElapsedTimer m_lastPublication;
+    QElapsedTimer m_lastCount;
     // Each item is rebuilt as soon as its second move is done, on a pool of
     // its own (the run's pool is busy with the moves), in batches.
     QThreadPool m_builders;
@@ -128,6 +147,7 @@ RenameRun::Result RenameRun::Body::runSteps()
         m_manager->setCurrentRenameCount(0);
         m_manager->setRenamePhase(RenameManager::RenamePhase::preRename);
     });
+    counted();
     for (qsizetype i = 0; i < m_targets.size(); ++i)
         m_moves.append(moveTargetOf(m_targets.at(i), i));
     pause();
@@ -152,6 +172,7 @@ RenameRun::Result RenameRun::Body::runSteps()
         m_manager->setCurrentRenameCount(0);
         m_manager->setRenamePhase(RenameManager::RenamePhase::mainRename);
     });
+    counted();
     pause();
 
     startStage();
@@ -173,11 +194,12 @@ RenameRun::Result RenameRun::Body::runSteps()
         m_manager->setCurrentRenameCount(0);
         m_manager->setRenamePhase(RenameManager::RenamePhase::finalizing);
     });
+    counted();
     startStage();
     buildMoved(m_moves.size());
     finishBuilds();
     publish(m_moves.size(), m_moves.size());
-    onMain([this] { putBack(rebuilt()); });
+    putBackRebuilt();
 
     pause();
 
@@ -247,6 +269,49 @@ QHash<QUuid, ItemModel> RenameRun::Body::rebuilt()
         out.insert(item.id, std::move(item));
     m_built.clear();
     return out;
+}
+
+void RenameRun::Body::putBackRebuilt()
+{
+    QHash<QUuid, ItemModel> items = rebuilt();
+    // Both lists as they are now, sharing their storage with the manager's.
+    QList<ItemModel> master;
+    QList<ItemModel> shown;
+    onMain([&] {
+        master = m_list->itemsMaster();
+        shown = m_list->items();
+    });
+    QHash<QUuid, qsizetype> masterPositions;
+    QHash<QUuid, qsizetype> shownPositions;
+    masterPositions.reserve(master.size());
+    shownPositions.reserve(shown.size());
+    for (qsizetype i = 0; i < master.size(); ++i)
+        masterPositions.insert(master.at(i).id, i);
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        shownPositions.insert(shown.at(i).id, i);
+    ItemListManager::ReplacedLists lists { master, shown };
+    for (const ItemModel &target : std::as_const(m_targets)) {
+        const auto item = items.constFind(target.id);
+        const auto inMaster = masterPositions.constFind(target.id);
+        const auto inShown = shownPositions.constFind(target.id);
+        if (item == items.cend() || inMaster == masterPositions.cend()
+            || inShown == shownPositions.cend())
+            continue;
+        lists.master[*inMaster] = *item;
+        lists.shown[*inShown] = *item;
+        lists.masterChanged = true;
+        lists.first = lists.first < 0 ? *inShown : std::min(lists.first, *inShown);
+        lists.last = std::max(lists.last, *inShown);
+    }
+    masterPositions.clear();
+    shownPositions.clear();
+    onMain([&] {
+        // The lists changed since they were taken (nothing should change them
+        // during a run): the rebuilt items go in one by one.
+        if (!m_list->replaceLists(master, shown, std::move(lists)))
+            putBack(items);
+    });
+    // The old lists are let go of here, off the GUI thread.
 }
 
 void RenameRun::Body::putBack(const QHash<QUuid, ItemModel> &rebuilt)

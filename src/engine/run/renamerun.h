@@ -31,7 +31,8 @@ public:
     struct Options {
         // The pause between the stages, so each stage can be seen.
         int pauseMs = 300;
-        // Least time between two progress publications within a stage.
+        // Least time between two progress publications within a stage (a
+        // stage's total included; it waits out the rest when needed).
         int progressIntervalMs = 100;
         // Called on the worker before each move (tests change the disk here).
         RenameExecutor::BeforeMove beforeMove;

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -127,11 +128,15 @@ NowRenamingView::NowRenamingView(const AppServices &services, QWidget *parent)
     connect(rename, &RenameManager::renamePhaseChanged, this, &NowRenamingView::refresh);
     connect(rename, &RenameManager::latestErrorChanged, this, &NowRenamingView::refresh);
     connect(rename, &RenameManager::latestErrorDetailsChanged, this, &NowRenamingView::refresh);
-    connect(rename, &RenameManager::targetedItemsChanged, this, &NowRenamingView::refresh);
+    connect(rename, &RenameManager::targetedItemsChanged, this, [this] {
+        prepareRevealUrls();
+        refresh();
+    });
     connect(
         rename, &RenameManager::maximumRenameCountChanged, this, &NowRenamingView::refreshProgress);
     connect(
         rename, &RenameManager::currentRenameCountChanged, this, &NowRenamingView::refreshProgress);
+    prepareRevealUrls();
     refresh();
 }
 
@@ -219,8 +224,8 @@ void NowRenamingView::refresh()
 
     m_cancel->setVisible(phase == Phase::confirm);
     m_reveal->setVisible(phase == Phase::finished);
-    if (phase == Phase::finished)
-        m_reveal->setUrls(renamedItemUrls());
+    if (phase == Phase::finished && m_revealUrls.isFinished())
+        m_reveal->setUrls(m_revealUrls.result());
     m_primary->setText(running        ? QString()
             : phase == Phase::confirm ? UiText::tr("今すぐ実行")
                                       : UiText::tr("OK"));
@@ -243,17 +248,26 @@ void NowRenamingView::refreshProgress()
     m_bar->setProgress(progress.value, progress.total);
 }
 
-QList<QUrl> NowRenamingView::renamedItemUrls() const
+void NowRenamingView::prepareRevealUrls()
 {
-    QList<QUrl> urls;
-    const QList<ItemModel> &items = m_services.rename->targetedItems();
-    urls.reserve(items.size());
-    for (const ItemModel &item : items) {
-        QString name = item.newName;
-        name.replace(QLatin1Char('/'), QLatin1Char(':'));
-        urls.append(QUrl::fromLocalFile(QDir(item.parentUrl).filePath(name)));
-    }
-    return urls;
+    // Each targeted item under its new name in its folder, a "/" written as
+    // ":".
+    m_revealUrls = QtConcurrent::run([items = m_services.rename->targetedItems()] {
+        QList<QUrl> urls;
+        urls.reserve(items.size());
+        for (const ItemModel &item : items) {
+            QString name = item.newName;
+            name.replace(QLatin1Char('/'), QLatin1Char(':'));
+            urls.append(QUrl::fromLocalFile(QDir(item.parentUrl).filePath(name)));
+        }
+        return urls;
+    });
+    const quint64 generation = ++m_revealGeneration;
+    m_revealUrls.then(this, [this, generation](const QList<QUrl> &urls) {
+        // Only the newest targets count, and only once the run is finished.
+        if (generation == m_revealGeneration && m_services.rename->renamePhase() == Phase::finished)
+            m_reveal->setUrls(urls);
+    });
 }
 
 void NowRenamingView::primaryAction()
@@ -320,17 +334,23 @@ void NowRenamingView::startRename()
         self->m_services.rename->revalidateBeforeRename().then(self, [self] {
             if (!self)
                 return;
-            RenameManager *rename = self->m_services.rename;
-            if (!self->finalCheck()) {
-                rename->reportNotReadyToRename();
-                self->setStarting(false);
-                return;
-            }
-            // A failed run leaves its error and the errored phase on the
-            // manager; the sheet shows them from there.
-            rename->runRename().then(self, [self](const RenameRun::Result &) {
-                if (self)
+            // The final check over the list as it is now; made on a worker,
+            // so a long list never holds the interface.
+            self->m_services.rename->checkReadyToRun().then(self, [self](bool ready) {
+                if (!self)
+                    return;
+                RenameManager *rename = self->m_services.rename;
+                if (!ready) {
+                    rename->reportNotReadyToRename();
                     self->setStarting(false);
+                    return;
+                }
+                // A failed run leaves its error and the errored phase on the
+                // manager; the sheet shows them from there.
+                rename->runRename().then(self, [self](const RenameRun::Result &) {
+                    if (self)
+                        self->setStarting(false);
+                });
             });
         });
     });

@@ -10,6 +10,9 @@
 #include "app/appservices.h"
 
 #include <QDialog>
+#include <QFuture>
+#include <QList>
+#include <QUrl>
 
 class QLabel;
 class QPushButton;
@@ -34,7 +37,8 @@ public:
     void primaryAction();
     void secondaryAction();
 
-    // The last test before a run, over the shown list.
+    // The last test before a run, over the shown list, made at once (the
+    // start of a run makes the same test on a worker).
     bool finalCheck() const;
 
     // Back to confirm, then the sheet's flag goes down (its presenter then
@@ -64,10 +68,14 @@ private:
     void setStarting(bool starting);
     void refresh();
     void refreshProgress();
-    QList<QUrl> renamedItemUrls() const;
+    void prepareRevealUrls();
 
     AppServices m_services;
     bool m_isStarting = false;
+    // Where the targeted items are after the run, worked out on a worker as
+    // soon as the targets are known (a long list takes a moment).
+    QFuture<QList<QUrl>> m_revealUrls;
+    quint64 m_revealGeneration = 0;
 
     RunSheetHeader *m_header;
     QWidget *m_textBlock;

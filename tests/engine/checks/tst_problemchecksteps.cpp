@@ -276,6 +276,78 @@ private slots:
         QCOMPARE(manager->canRunRename(), true);
         QVERIFY(!manager->isReadyToRun());
     }
+
+    // The checks before a run are made on a worker: the folder that holds
+    // another listed item gets it, and a list changed while they ran gets
+    // its marks by id.
+    void revalidateBeforeRenameMarksIncludedItems_data()
+    {
+        QTest::addColumn<bool>("listChangesMeanwhile");
+        QTest::newRow("list unchanged") << false;
+        QTest::newRow("list re-ordered meanwhile") << true;
+    }
+    void revalidateBeforeRenameMarksIncludedItems()
+    {
+        QFETCH(bool, listChangesMeanwhile);
+        testsupport::TempDir dir;
+        dir.makeFile("F/x.txt");
+        dir.makeFile("a.txt");
+        dir.makeFile("taken.txt");
+        show(dir, { "F", "F/x.txt", "a.txt" }, { { "F", "G" }, { "a.txt", "taken.txt" } });
+        settle();
+        QFuture<void> done = manager->revalidateBeforeRename();
+        if (listChangesMeanwhile)
+            list->moveItems({ 2 }, 0); // a.txt first
+        QVERIFY(QTest::qWaitFor([&] { return done.isFinished(); }, 5000));
+        QCOMPARE(manager->readyPhase(), Ready::none);
+        const auto byName = [this](const QString &name) {
+            for (const ItemModel &item : list->items()) {
+                if (item.previousName == name)
+                    return item;
+            }
+            return ItemModel();
+        };
+        QVERIFY(byName(QStringLiteral("a.txt")).isDuplicateAfterChange);
+        QVERIFY(!byName(QStringLiteral("F")).isDuplicateAfterChange);
+        QCOMPARE(byName(QStringLiteral("F")).includedItems.size(), 1);
+        QCOMPARE(byName(QStringLiteral("F")).includedItems.at(0).path, dir.filePath("F/x.txt"));
+        QVERIFY(byName(QStringLiteral("x.txt")).includedItems.isEmpty());
+        QVERIFY(!manager->isReadyToRun());
+    }
+
+    // The final test is made on a worker over the list as it was asked; a
+    // list changed before the answer came is tested again as it is then.
+    void readyToRunHoldsForTheListAsItIsNow_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("ready");
+        QTest::newRow("nothing changes") << "" << true;
+        QTest::newRow("the new name becomes empty") << "empty name" << false;
+        QTest::newRow("a folder awaits permission") << "permission" << false;
+        QTest::newRow("the list is emptied") << "remove all" << false;
+    }
+    void readyToRunHoldsForTheListAsItIsNow()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, ready);
+        testsupport::TempDir dir;
+        dir.makeFile("a");
+        show(dir, { "a" }, { { "a", "b" } });
+        settle();
+        QVERIFY(manager->isReadyToRun());
+        QFuture<bool> answer = manager->checkReadyToRun();
+        // Before the answer can come back to this thread.
+        if (change == QLatin1String("empty name"))
+            QVERIFY(list->setNewNames({ list->items().at(0).id }, { QString() }));
+        else if (change == QLatin1String("permission"))
+            RenameManagerTestAccess::setNeedPermissionUrls(
+                *manager, { QUrl::fromLocalFile(dir.path()) });
+        else if (change == QLatin1String("remove all"))
+            list->removeAllItems();
+        QVERIFY(QTest::qWaitFor([&] { return answer.isFinished(); }, 5000));
+        QCOMPARE(answer.result(), ready);
+        RenameManagerTestAccess::setNeedPermissionUrls(*manager, {});
+    }
 };
 
 BRISALO_TEST_MAIN(TestProblemCheckSteps)

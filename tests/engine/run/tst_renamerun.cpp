@@ -5,9 +5,11 @@
 
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QThread>
 
 using Phase = RenameManager::RenamePhase;
 
@@ -448,6 +450,65 @@ private slots:
         const QMultiHash<QByteArray, QString> found = contentsBelow(dir.path());
         QCOMPARE(found.value("keep"), QStringLiteral("keep"));
         QCOMPARE(found.value("move"), QStringLiteral("moved"));
+    }
+
+    // Within a stage the count moves at most every interval, by the clock of
+    // the thread that shows it, and the stage still ends on its total, even
+    // when its last move comes just after a count.
+    void progressCountsKeepTheirInterval()
+    {
+        testsupport::TempDir dir;
+        QStringList names;
+        QHash<QString, QString> newNames;
+        for (int i = 0; i < 10; ++i) {
+            const QString name = QStringLiteral("f%1").arg(i);
+            dir.makeFile(name, name.toUtf8());
+            names.append(name);
+            newNames.insert(name, name + QStringLiteral("-new"));
+        }
+        QVERIFY(show(dir, names, newNames));
+
+        struct Count {
+            qint64 at;
+            double count;
+        };
+        QList<Count> counts;
+        QElapsedTimer clock;
+        clock.start();
+        QObject context;
+        connect(manager, &RenameManager::currentRenameCountChanged, &context, [&] {
+            counts.append({ clock.nsecsElapsed(), manager->currentRenameCount() });
+        });
+        RenameRun::Options options = quickOptions();
+        options.progressIntervalMs = 100;
+        // A slow disk: each move takes a while, so a stage spans several
+        // intervals and its last move often lands just after a count.
+        options.beforeMove = [](RenameExecutor::Pass, qsizetype) { QThread::msleep(30); };
+        const RenameRun::Result result = runRename(options);
+        QVERIFY(!result.error);
+        QCOMPARE(manager->renamePhase(), Phase::finished);
+
+        // The stages, each from its reset to 0 (the first stage starts at 0
+        // already) to its total.
+        QList<QList<Count>> stages { QList<Count>() };
+        for (const Count &c : std::as_const(counts)) {
+            if (c.count == 0 && !stages.last().isEmpty())
+                stages.append(QList<Count>());
+            stages.last().append(c);
+        }
+        QCOMPARE(stages.size(), 3);
+        for (const QList<Count> &stage : std::as_const(stages)) {
+            QCOMPARE(stage.last().count, 10.0);
+            for (qsizetype i = 1; i < stage.size(); ++i)
+                QVERIFY2(stage.at(i).at - stage.at(i - 1).at >= 100 * 1000000,
+                    qPrintable(QStringLiteral("%1 then %2 after %3 ms")
+                                   .arg(stage.at(i - 1).count)
+                                   .arg(stage.at(i).count)
+                                   .arg((stage.at(i).at - stage.at(i - 1).at) / 1e6)));
+        }
+        // The moves took long enough for counts between reset and total.
+        QVERIFY(stages.at(0).size() > 2);
+        QVERIFY(stages.at(1).size() > 2);
     }
 
     void nothingToMove()
