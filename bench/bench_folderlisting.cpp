@@ -1,5 +1,7 @@
 // Lists a tree of 1,000 folders holding 100 files each (100,000 files),
 // sorted and unsorted, and prints the times.
+//
+//     bench_folderlisting [files-per-folder] [folders]
 
 #include "rules/textio/folderlisting.h"
 
@@ -9,7 +11,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,6 +22,8 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    const int perFolder = argc > 1 ? std::max(1, atoi(argv[1])) : 100;
+    const int folders = argc > 2 ? std::max(1, atoi(argv[2])) : 1000;
     QTemporaryDir root(QDir::tempPath() + QStringLiteral("/brisalo-bench-XXXXXX"));
     if (!root.isValid())
         return 1;
@@ -25,18 +31,19 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     const QByteArray base = QFile::encodeName(root.path());
-    for (int d = 0; d < 1000; ++d) {
+    for (int d = 0; d < folders; ++d) {
         const QByteArray folder = base + "/Folder " + QByteArray::number(d);
         ::mkdir(folder.constData(), 0700);
-        for (int f = 0; f < 100; ++f) {
-            const QByteArray file = folder + "/IMG_" + QByteArray::number(f * 37 % 100) + "_写真"
-                + QByteArray::number(f) + ".jpg";
+        for (int f = 0; f < perFolder; ++f) {
+            const QByteArray file = folder + "/IMG_"
+                + QByteArray::number(qint64(f) * 37 % perFolder) + "_写真" + QByteArray::number(f)
+                + ".jpg";
             const int fd = ::open(file.constData(), O_CREAT | O_WRONLY, 0600);
             if (fd >= 0)
                 ::close(fd);
         }
     }
-    std::printf("made 100,000 files in 1,000 folders in %lld ms\n",
+    std::printf("made %d files in %d folders in %lld ms\n", perFolder * folders, folders,
         static_cast<long long>(timer.elapsed()));
 
     for (bool sorted : { false, true, true }) {

@@ -18,13 +18,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrent>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <limits>
+#include <mutex>
 #include <numeric>
 #include <variant>
 
@@ -46,6 +50,14 @@ const SettingValue<bool> isAddAddingFolderSetting { "isAddAddingFolder", false }
 const SettingValue<double> thumbnailHeightSetting { "thumnbnailHeight",
     GlobalDataModel::thumbnailSizes.middle };
 const SettingValue<bool> canDragItemRowSetting { "canDragItemRow", false };
+
+std::atomic<ItemListManager::AddStageHook> addStageHook { nullptr };
+
+void markAddStage(const char *stage)
+{
+    if (const ItemListManager::AddStageHook hook = addStageHook.load(std::memory_order_relaxed))
+        hook(stage);
+}
 
 // --- text keys
 
@@ -267,6 +279,11 @@ ItemListManager::~ItemListManager()
     // A running walk posts to this object; let it end first. It never waits
     // for the GUI thread, so this cannot deadlock.
     m_addWork.waitForFinished();
+}
+
+void ItemListManager::setAddStageHook(AddStageHook hook)
+{
+    addStageHook.store(hook, std::memory_order_relaxed);
 }
 
 std::optional<ItemListManager::SortKey> ItemListManager::sortKeyFromNumber(int number)
@@ -1036,15 +1053,23 @@ QStringList expandDroppedPaths(
         }
         for (const FolderListingError &skipped : outcome.skippedFolders)
             report.unreadableFolders.append(skipped.path);
-        found.append(fresh);
+        if (found.isEmpty())
+            found = std::move(fresh);
+        else
+            found.append(fresh);
     }
     return found;
 }
 
 // One path, one item: paths already listed, and repeats within this add, are
 // left out.
-QStringList pathsToBuild(const QStringList &found, const Snapshot &snapshot)
+QStringList pathsToBuild(const QStringList &found, qsizetype droppedCount, const Snapshot &snapshot)
 {
+    // What one dropped path gives never names a path twice (a folder's
+    // entries have distinct names): with nothing listed yet, there is
+    // nothing to leave out.
+    if (droppedCount <= 1 && snapshot.listedPaths.isEmpty())
+        return found;
     QSet<QString> seen(snapshot.listedPaths.cbegin(), snapshot.listedPaths.cend());
     seen.reserve(snapshot.listedPaths.size() + found.size());
     QStringList out;
@@ -1058,6 +1083,80 @@ QStringList pathsToBuild(const QStringList &found, const Snapshot &snapshot)
     return out;
 }
 
+// makeItemModels, shared out: the calling thread and whatever threads of the
+// global pool are free take chunks of paths in turn, and each item lands in
+// its path's slot, so the order is the paths' whatever thread built it.
+// (Reading the file's facts and its content type are thread-safe; a stat per
+// file is most of the cost, and a folder of many files is one task.)
+class ItemBuild {
+public:
+    static constexpr qsizetype chunkSize = 256;
+
+    explicit ItemBuild(const QStringList &paths)
+        : m_paths(paths)
+        , m_items(paths.size())
+        , m_searchKeys(paths.size())
+        , m_chunkCount((paths.size() + chunkSize - 1) / chunkSize)
+    {
+        // Slots are written through these, never through the lists, which
+        // would not be safe to touch from several threads.
+        m_itemSlots = m_items.data();
+        m_keySlots = m_searchKeys.data();
+    }
+
+    qsizetype chunkCount() const { return m_chunkCount; }
+    // Paths done so far, built or found missing.
+    qsizetype builtCount() const { return m_built.load(std::memory_order_relaxed); }
+
+    // Builds the next chunk that no thread has taken; false when none is left.
+    bool buildChunk()
+    {
+        const qsizetype chunk = m_nextChunk.fetch_add(1, std::memory_order_relaxed);
+        if (chunk >= m_chunkCount)
+            return false;
+        const qsizetype begin = chunk * chunkSize;
+        const qsizetype end = std::min(begin + chunkSize, m_paths.size());
+        for (qsizetype i = begin; i < end; ++i) {
+            m_itemSlots[i] = ItemModel::make(m_paths.at(i), 0);
+            if (m_itemSlots[i].isExists)
+                m_keySlots[i] = searchFold(m_itemSlots[i].previousNameWithoutExt);
+        }
+        m_built.fetch_add(end - begin, std::memory_order_relaxed);
+        {
+            const std::lock_guard lock(m_mutex);
+            if (++m_chunksDone == m_chunkCount)
+                m_allDone.notify_all();
+        }
+        return true;
+    }
+
+    // Waits at most `ms` for every chunk to be done; true when they are.
+    bool waitUntilDone(int ms)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_allDone.wait_for(
+            lock, std::chrono::milliseconds(ms), [this] { return m_chunksDone == m_chunkCount; });
+    }
+
+    // The built items and their search keys, in path order; call once every
+    // chunk is done.
+    QList<ItemModel> takeItems() { return std::move(m_items); }
+    QStringList takeSearchKeys() { return std::move(m_searchKeys); }
+
+private:
+    const QStringList m_paths;
+    QList<ItemModel> m_items;
+    QStringList m_searchKeys;
+    ItemModel *m_itemSlots = nullptr;
+    QString *m_keySlots = nullptr;
+    const qsizetype m_chunkCount;
+    std::atomic<qsizetype> m_nextChunk { 0 };
+    std::atomic<qsizetype> m_built { 0 };
+    std::mutex m_mutex;
+    std::condition_variable m_allDone;
+    qsizetype m_chunksDone = 0; // under m_mutex
+};
+
 } // namespace
 
 ItemListManager::AddResult ItemListManager::runAdd(const QStringList &paths,
@@ -1066,36 +1165,62 @@ ItemListManager::AddResult ItemListManager::runAdd(const QStringList &paths,
 {
     AddResult result;
     result.report.invalidNameCount = invalidDropCount;
-    const QStringList toBuild
-        = pathsToBuild(expandDroppedPaths(paths, snapshot, result.report), snapshot);
+    const QStringList found = expandDroppedPaths(paths, snapshot, result.report);
+    markAddStage("walk");
+    const QStringList toBuild = pathsToBuild(found, paths.size(), snapshot);
+    markAddStage("dedup");
     if (toBuild.isEmpty())
         return result;
 
-    // makeItemModels. Numbers are consecutive over the items kept and
-    // continue after the highest number of the whole list. (Building in
-    // parallel gains nothing: the content-type lookup is serialised.)
+    // makeItemModels. Progress counts the paths done, built or missing.
     const qsizetype total = toBuild.size();
     publish(Phase::processing(0, total));
+    // Helpers share the build, so it outlives a helper that starts late.
+    const auto build = std::make_shared<ItemBuild>(toBuild);
     QElapsedTimer sincePublished;
     sincePublished.start();
-    result.items.reserve(total);
-    result.searchKeys.reserve(total);
-    qint64 nextNumber = snapshot.highestAddedNum + 1;
+    auto publishWhenDue = [&] {
+        if (sincePublished.elapsed() < progressIntervalMs)
+            return;
+        publish(Phase::processing(build->builtCount(), total));
+        sincePublished.restart();
+    };
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const qsizetype helpers
+        = std::min<qsizetype>(pool->maxThreadCount() - 1, build->chunkCount() - 1);
+    for (qsizetype h = 0; h < helpers; ++h) {
+        if (!pool->tryStart([build] {
+                while (build->buildChunk()) { }
+            }))
+            break;
+    }
+    while (build->buildChunk())
+        publishWhenDue();
+    while (!build->waitUntilDone(progressIntervalMs))
+        publishWhenDue();
+    publish(Phase::processing(total, total));
+
+    // Numbers are consecutive over the items kept, in path order, and
+    // continue after the highest number of the whole list.
+    result.items = build->takeItems();
+    result.searchKeys = build->takeSearchKeys();
+    qsizetype kept = 0;
     for (qsizetype i = 0; i < total; ++i) {
-        ItemModel item = ItemModel::make(toBuild.at(i), nextNumber);
-        if (item.isExists) {
-            result.searchKeys.append(searchFold(item.previousNameWithoutExt));
-            result.items.append(std::move(item));
-            ++nextNumber;
-        } else {
+        if (!result.items.at(i).isExists) {
             // Gone between the walk and now.
             ++result.report.missingCount;
+            continue;
         }
-        if (i + 1 == total || sincePublished.elapsed() >= progressIntervalMs) {
-            publish(Phase::processing(i + 1, total));
-            sincePublished.restart();
+        if (kept != i) {
+            result.items[kept] = std::move(result.items[i]);
+            result.searchKeys[kept] = std::move(result.searchKeys[i]);
         }
+        result.items[kept].addedNum = snapshot.highestAddedNum + 1 + kept;
+        ++kept;
     }
+    result.items.resize(kept);
+    result.searchKeys.resize(kept);
+    markAddStage("build");
     return result;
 }
 
@@ -1109,6 +1234,7 @@ void ItemListManager::addItemsBody(const QStringList &paths, qint64 invalidDropC
     }
     snapshot.depthOfFolder = m_depthOfFolder;
     snapshot.isAddAddingFolder = m_isAddAddingFolder;
+    markAddStage("snapshot");
 
     // The phase changes and the result travel by posted steps from the
     // worker, so they arrive in the order they were sent; the worker never
@@ -1135,23 +1261,39 @@ void ItemListManager::addItemsBody(const QStringList &paths, qint64 invalidDropC
 
 void ItemListManager::finishAddingItems(AddResult result)
 {
-    auto finish = [this, result = std::move(result)]() mutable {
-        result.report.addedCount = result.items.size();
-        for (qsizetype i = 0; i < result.items.size(); ++i) {
-            const ItemModel &item = result.items.at(i);
-            m_searchKeys.insert(item.id, { item.previousNameWithoutExt, result.searchKeys.at(i) });
+    const quint64 generation = m_addGeneration;
+    markAddStage("delivery");
+    const auto held = std::make_shared<AddResult>(std::move(result));
+    auto finish = [this, generation, held] {
+        if (generation != m_addGeneration) {
+            // A rename run began meanwhile and ended the add: its items
+            // would point at temporary names.
+            for (const ItemModel &item : std::as_const(held->items))
+                m_searchKeys.remove(item.id);
+            return;
         }
-        appendItems(std::move(result.items));
-        if (m_lastAddingReport != result.report) {
-            m_lastAddingReport = result.report;
+        markAddStage("hold");
+        held->report.addedCount = held->items.size();
+        appendItems(std::move(held->items));
+        if (m_lastAddingReport != held->report) {
+            m_lastAddingReport = held->report;
             emit addingReportChanged();
         }
         endAdding();
     };
-    // An overlay that is up stays a moment, so it does not just flash.
-    if (m_showsAddingProgress)
-        QTimer::singleShot(overlayHoldMs, this, std::move(finish));
-    else
+    // An overlay that is up stays a moment, so it does not just flash. The
+    // hold counts from now; the keyword keys go in meanwhile (nothing looks
+    // them up before the items are in).
+    const bool hold = m_showsAddingProgress;
+    if (hold)
+        QTimer::singleShot(overlayHoldMs, this, finish);
+    for (qsizetype i = 0; i < held->items.size(); ++i) {
+        const ItemModel &item = held->items.at(i);
+        m_searchKeys.insert(item.id, { item.previousNameWithoutExt, held->searchKeys.at(i) });
+    }
+    held->searchKeys = QStringList();
+    markAddStage("search keys");
+    if (!hold)
         finish();
 }
 
@@ -1162,8 +1304,17 @@ void ItemListManager::appendItems(QList<ItemModel> newItems)
     else
         m_itemsMaster.append(std::move(newItems));
     emit itemsMasterChanged();
-    if (updateFilteredItems())
-        afterShownListChanged(RenameTypes::ValidationTrigger::itemsChanged);
+    markAddStage("append");
+    const bool shownChanged = updateFilteredItems();
+    markAddStage("filter");
+    if (!shownChanged)
+        return;
+    // afterShownListChanged, step by step for the stage marks.
+    sortItems();
+    markAddStage("sort");
+    requestPreviewLater();
+    requestValidation(RenameTypes::ValidationTrigger::itemsChanged);
+    markAddStage("validation");
 }
 
 void ItemListManager::endAdding()
@@ -1172,5 +1323,6 @@ void ItemListManager::endAdding()
     m_hasProgressDisplayTask = false;
     setAddingItemsPhase(AddingItemsPhase::idle());
     setShowsAddingProgress(false);
+    markAddStage("end");
     emit addingFinished();
 }

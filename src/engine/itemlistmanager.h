@@ -137,6 +137,13 @@ public:
     static constexpr int overlayDelayMs = 300;
     static constexpr int overlayHoldMs = 400;
 
+    // Benchmarks time the stages of an add through this hook, and tests
+    // step in between them: it is called with a stage's name as each stage
+    // ends, on the thread that ran it. The application sets none; unset, it
+    // costs one load per stage.
+    using AddStageHook = void (*)(const char *stage);
+    static void setAddStageHook(AddStageHook hook);
+
     static std::optional<SortKey> sortKeyFromNumber(int number);
     // What a click on a column's header sorts by.
     static SortKey sortKey(ColumnSetting::ColumnType column);

@@ -73,10 +73,13 @@ QString parent(const QString &path)
 
 QString joined(const QString &folder, QStringView name)
 {
-    QString path = folder;
+    // One allocation: item records join a path for every file.
+    QString path;
+    path.reserve(folder.size() + 1 + name.size());
+    path.append(folder);
     if (folder != u"/")
-        path += u'/';
-    path += name;
+        path.append(u'/');
+    path.append(name);
     return path;
 }
 

@@ -12,14 +12,15 @@
 #include <QFile>
 #include <QSemaphore>
 #include <QSignalSpy>
-#include <QThreadPool>
 #include <QTest>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <numeric>
 #include <vector>
 
 using TargetKind = ItemListManager::TargetKind;
@@ -113,11 +114,13 @@ private slots:
     void walk_data();
     void walk();
     void addedNumContinuesOverHiddenAndRemovedItems();
+    void largeAddKeepsWalkOrderNumbersAndKeys();
     void droppingTheSameFilesAgainAddsNothing();
     void itemsAllHiddenByFiltersLeaveShownListAlone();
     void phasesAndFollowUps();
     void emptyDropGoesBackToIdle();
     void secondAddWhileAddingIsIgnored();
+    void runBeginningAsItemsArriveDropsThem();
     void settingsChangedDuringAnAddApplyToTheNext();
     void droppedFoldersAreGrantedBeforeTheWalk();
 
@@ -274,6 +277,54 @@ void TestAddItems::addedNumContinuesOverHiddenAndRemovedItems()
     QCOMPARE(list.itemsMaster().last().addedNum, 7);
 }
 
+// Many items are built on several threads; the list must not show it.
+void TestAddItems::largeAddKeepsWalkOrderNumbersAndKeys()
+{
+    testsupport::TempDir dir;
+    const int count = 3000;
+    // Created in an order unlike the name order, in two levels.
+    for (int i = count; i >= 1; --i)
+        dir.makeFile(QStringLiteral("many/%1F%2.txt").arg(i % 3 == 0 ? "sub/" : "").arg(i));
+    dir.makeFile(QStringLiteral("first.txt"));
+    ItemListManager list;
+    list.setDepthOfFolder(0);
+    QVERIFY(addAndWait(list, { dir.filePath(QStringLiteral("first.txt")) }));
+    QVERIFY(addAndWait(list, { dir.filePath(QStringLiteral("many")) }));
+
+    // The listing's order: a folder's entries by natural name order (F2
+    // before F10), a subfolder before its contents.
+    QStringList expected { QStringLiteral("first.txt") };
+    QStringList inSub;
+    for (int i = 1; i <= count; ++i) {
+        if (i % 3 == 0)
+            inSub.append(QStringLiteral("many/sub/F%1.txt").arg(i));
+    }
+    for (int i = 1; i <= count; ++i) {
+        if (i % 3 != 0)
+            expected.append(QStringLiteral("many/F%1.txt").arg(i));
+    }
+    expected.append(QStringLiteral("many/sub"));
+    expected.append(inSub);
+    QCOMPARE(relative(dir, list.itemsMaster()), expected);
+    QList<qint64> consecutive(expected.size());
+    std::iota(consecutive.begin(), consecutive.end(), qint64(1));
+    QCOMPARE(numbers(list.itemsMaster()), consecutive);
+    QCOMPARE(list.lastAddingReport().addedCount, expected.size() - 1);
+    for (const ItemModel &item : list.itemsMaster())
+        QCOMPARE(item.newName, item.previousName);
+
+    // Each item's keyword key is its own name's.
+    list.setKeywordFilterText(QStringLiteral("f299"));
+    QVERIFY(list.applyFilters());
+    QStringList matching;
+    for (const QString &path : std::as_const(expected)) {
+        if (path.contains(QStringLiteral("/F299")))
+            matching.append(path);
+    }
+    QCOMPARE(matching.size(), 11);
+    QCOMPARE(relative(dir, list.items()), matching);
+}
+
 void TestAddItems::droppingTheSameFilesAgainAddsNothing()
 {
     testsupport::TempDir dir;
@@ -374,6 +425,38 @@ void TestAddItems::secondAddWhileAddingIsIgnored()
     QCoreApplication::processEvents();
     QCOMPARE(finished.size(), 1);
     QCOMPARE(relative(dir, list.itemsMaster()), QStringList { "first.txt" });
+}
+
+// A rename run that begins once the items are built, before they are
+// appended (during the overlay's hold, say), ends the add: the items would
+// point at the files' temporary names.
+ItemListManager *listToStartRunning = nullptr;
+
+void TestAddItems::runBeginningAsItemsArriveDropsThem()
+{
+    testsupport::TempDir dir;
+    dir.makeFile(QStringLiteral("a.txt"));
+    dir.makeFile(QStringLiteral("b.txt"));
+    ItemListManager list;
+    listToStartRunning = &list;
+    ItemListManager::setAddStageHook([](const char *stage) {
+        if (qstrcmp(stage, "delivery") == 0 && listToStartRunning)
+            listToStartRunning->setIsRenameRunning(true);
+    });
+    QSignalSpy finished(&list, &ItemListManager::addingFinished);
+    QSignalSpy masterChanges(&list, &ItemListManager::itemsMasterChanged);
+    list.addItems(absolute(dir, { "a.txt", "b.txt" }));
+    const bool ended = finished.wait(30000);
+    ItemListManager::setAddStageHook(nullptr);
+    listToStartRunning = nullptr;
+    QVERIFY(ended);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(!list.isAdding());
+    QVERIFY(list.itemsMaster().isEmpty());
+    QCOMPARE(masterChanges.size(), 0);
+    QVERIFY(list.lastAddingReport().refusedWhileRenaming);
 }
 
 void TestAddItems::settingsChangedDuringAnAddApplyToTheNext()

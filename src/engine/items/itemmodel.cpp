@@ -14,7 +14,9 @@
 
 namespace {
 
-ItemModel build(const QString &path, const QByteArray &nativePath, qint64 addedNum)
+// `previous`: the item this path was moved from, whose facts may be kept.
+ItemModel build(const QString &path, const QByteArray &nativePath, qint64 addedNum,
+    const ItemModel *previous = nullptr)
 {
     ItemModel item;
     item.id = QUuid::createUuid();
@@ -40,7 +42,10 @@ ItemModel build(const QString &path, const QByteArray &nativePath, qint64 addedN
     item.newName = item.previousName;
 
     // The temporary name keeps the on-disk form: "a:b.txt" becomes "a:b~.txt".
-    item.preTempUrl = pathtext::joined(item.parentUrl, split.base + u'~' + item.extWithDot);
+    QString tempName;
+    tempName.reserve(split.base.size() + 1 + item.extWithDot.size());
+    tempName.append(split.base).append(u'~').append(item.extWithDot);
+    item.preTempUrl = pathtext::joined(item.parentUrl, tempName);
 
     item.creationDate = facts.creationDate;
     item.modifiedDate = facts.modifiedDate;
@@ -49,7 +54,16 @@ ItemModel build(const QString &path, const QByteArray &nativePath, qint64 addedN
     // a pipe named like a photo would block the reader.
     if (FileFacts::conformsToImage(type)
         && (facts.isRegular || (facts.isSymlink && FileFacts::isRegularFile(path)))) {
-        if (const std::optional<JQImageExifInfo> exif = JQImageExifInfo::read(path, false))
+        // Reading EXIF data costs far more than the rest of the item; a
+        // moved file keeps the date read before when nothing says its
+        // contents changed (a link's target could change unseen).
+        const bool unchanged = previous && facts.isRegular && previous->isExists
+            && previous->itemType == item.itemType && previous->utType == item.utType
+            && previous->creationDate == item.creationDate
+            && previous->modifiedDate == item.modifiedDate;
+        if (unchanged)
+            item.shootingDate = previous->shootingDate;
+        else if (const std::optional<JQImageExifInfo> exif = JQImageExifInfo::read(path, false))
             item.shootingDate = exif->dateTimeOriginal;
     }
 
@@ -69,6 +83,14 @@ ItemModel ItemModel::make(const QString &path, qint64 addedNum)
 {
     const QString clean = pathtext::cleanAbsolute(path);
     return build(clean, QFile::encodeName(clean), addedNum);
+}
+
+ItemModel ItemModel::moved(const ItemModel &previous, const QString &path)
+{
+    const QString clean = pathtext::cleanAbsolute(path);
+    ItemModel item = build(clean, QFile::encodeName(clean), previous.addedNum, &previous);
+    item.id = previous.id;
+    return item;
 }
 
 bool ItemModel::isValidNativeName(const QByteArray &name)

@@ -54,6 +54,14 @@ struct ItemModel {
     // their fallbacks. Safe on any thread.
     static ItemModel make(const QString &path, qint64 addedNum);
 
+    // The item of a file that a rename moved from `previous`'s place to
+    // `path`: built afresh like make, with `previous`'s id and order number.
+    // A photo's EXIF date is taken over instead of read again when the file
+    // is the same regular file of the same type with the same dates (a move
+    // changes none of them; an edit of its contents changes the
+    // modification date).
+    static ItemModel moved(const ItemModel &previous, const QString &path);
+
     // Builds an item from the on-disk bytes of a path (as readdir gives
     // them). Refuses a path whose last component is not valid UTF-8.
     static std::optional<ItemModel> fromNativePath(

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
+#include <QtConcurrent/QtConcurrent>
 
 #include <algorithm>
 #include <array>
@@ -143,10 +144,38 @@ private:
         m_result.findings.append({ t, m_targets[t].index, problem, message });
     }
 
+    // Every target's three names, each target on its own: a long list is
+    // shared out among the cores, its findings kept in target order.
     void checkNames()
     {
+        constexpr qsizetype chunk = 4096;
+        const qsizetype count = m_targets.size();
+        if (count < 2 * chunk) {
+            checkNames(0, count, m_result.findings);
+            return;
+        }
+        struct Piece {
+            qsizetype from;
+            qsizetype to;
+            QList<RenamePreflight::Finding> findings;
+        };
+        QList<Piece> pieces;
+        for (qsizetype from = 0; from < count; from += chunk)
+            pieces.append({ from, std::min(from + chunk, count), {} });
+        QtConcurrent::blockingMap(
+            pieces, [this](Piece &piece) { checkNames(piece.from, piece.to, piece.findings); });
+        for (const Piece &piece : std::as_const(pieces))
+            m_result.findings.append(piece.findings);
+    }
+
+    // Writes only the states of targets [from, to).
+    void checkNames(qsizetype from, qsizetype to, QList<RenamePreflight::Finding> &findings)
+    {
         using P = RenamePreflight::Problem;
-        for (qsizetype t = 0; t < m_targets.size(); ++t) {
+        auto add = [this, &findings](qsizetype t, P problem, const QString &message) {
+            findings.append({ t, m_targets[t].index, problem, message });
+        };
+        for (qsizetype t = from; t < to; ++t) {
             const MoveTarget &target = m_targets[t];
             TargetState &state = m_states[t];
             QString why;
@@ -175,15 +204,25 @@ private:
         using P = RenamePreflight::Problem;
         QHash<QString, int> byPath;
         QHash<EntryId, int> byId;
+        // Targets of one folder mostly come together: the folder of the
+        // previous target answers without cleaning the path again.
+        QString previousFolder;
+        int previousGroup = -1;
         for (qsizetype t = 0; t < m_targets.size(); ++t) {
-            const QString path = QDir::cleanPath(m_targets[t].folder);
-            auto known = byPath.constFind(path);
             int group = -1;
-            if (known != byPath.constEnd()) {
-                group = *known;
+            if (t > 0 && m_targets[t].folder == previousFolder) {
+                group = previousGroup;
             } else {
-                group = openGroup(path, byId);
-                byPath.insert(path, group);
+                const QString path = QDir::cleanPath(m_targets[t].folder);
+                auto known = byPath.constFind(path);
+                if (known != byPath.constEnd()) {
+                    group = *known;
+                } else {
+                    group = openGroup(path, byId);
+                    byPath.insert(path, group);
+                }
+                previousFolder = m_targets[t].folder;
+                previousGroup = group;
             }
             if (group < 0) {
                 add(t, P::folderUnavailable,
@@ -415,7 +454,7 @@ private:
     // after it can only make a move fail, and the run undoes its moves then.
     std::optional<QByteArray> resolvedKey(FolderGroup &group, const QByteArray &name)
     {
-        if (group.names.contains(name) || !group.caseInsensitive)
+        if (!group.caseInsensitive || group.names.contains(name))
             return keyOf(group, name);
         struct stat st;
         if (::fstatat(group.handle.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
@@ -460,6 +499,30 @@ private:
             c.holder = t;
             c.temporary = temporary;
         };
+        // Moves target t from key `from` to key `dest`, after reporting `dest`
+        // as taken when something holds it. With distinct keys the count,
+        // the report and the put share one lookup (nothing is read between
+        // them that the take would change).
+        auto move = [&](const QByteArray &from, const QByteArray &dest, qsizetype t, bool temporary,
+                        bool destKnown, const auto &report) {
+            if (from == dest) {
+                const Change *change = nullptr;
+                if (countOf(dest, &change) > 0 || !destKnown)
+                    report(destKnown ? change : nullptr);
+                take(from, t);
+                put(dest, t, temporary);
+                return;
+            }
+            Change &c = changes[dest];
+            const int base = group.caseInsensitive ? group.foldedNames.value(dest)
+                                                   : int(group.names.contains(dest));
+            if (base + c.delta > 0 || !destKnown)
+                report(destKnown ? &c : nullptr);
+            ++c.delta;
+            c.holder = t;
+            c.temporary = temporary;
+            take(from, t); // may move `c`: not used after
+        };
         auto holderOf = [&](const Change *c, qsizetype t) {
             if (!c || c->holder == kExistingEntry)
                 return QStringLiteral("an existing entry");
@@ -483,13 +546,16 @@ private:
                     QStringLiteral("its entry cannot be told apart from another name of it"));
                 continue;
             }
-            if (auto it = sources.constFind(*key); it != sources.constEnd()) {
+            // One lookup: the slot holds the target that claimed the entry
+            // plus one, 0 while none has.
+            qsizetype &claimed = sources[*key];
+            if (claimed != 0) {
                 add(t, P::sourceListedTwice,
                     QStringLiteral("it is listed twice (also as item %1)")
-                        .arg(m_targets[*it].index));
+                        .arg(m_targets[claimed - 1].index));
                 continue;
             }
-            sources.insert(*key, t);
+            claimed = t + 1;
             state.sourceKey = *key;
             movable.append(t);
         }
@@ -498,14 +564,11 @@ private:
             TargetState &state = m_states[t];
             const std::optional<QByteArray> key = resolvedKey(group, state.tempBytes);
             const QByteArray dest = key.value_or(keyOf(group, state.tempBytes));
-            const Change *change = nullptr;
-            if (countOf(dest, &change) > 0 || !key) {
+            move(state.sourceKey, dest, t, true, key.has_value(), [&](const Change *holder) {
                 add(t, P::temporaryNameTaken,
                     QStringLiteral("its temporary name %1 is already taken by %2")
-                        .arg(quoted(m_targets[t].tempName), holderOf(key ? change : nullptr, t)));
-            }
-            take(state.sourceKey, t);
-            put(dest, t, true);
+                        .arg(quoted(m_targets[t].tempName), holderOf(holder, t)));
+            });
             state.tempKey = dest;
         }
 
@@ -516,14 +579,11 @@ private:
                 continue;
             const std::optional<QByteArray> key = resolvedKey(group, state.newBytes);
             const QByteArray dest = key.value_or(keyOf(group, state.newBytes));
-            const Change *change = nullptr;
-            if (countOf(dest, &change) > 0 || !key) {
+            move(state.tempKey, dest, t, false, key.has_value(), [&](const Change *holder) {
                 add(t, P::destinationTaken,
                     QStringLiteral("its new name %1 is already taken by %2")
-                        .arg(quoted(m_targets[t].newName), holderOf(key ? change : nullptr, t)));
-            }
-            take(state.tempKey, t);
-            put(dest, t, false);
+                        .arg(quoted(m_targets[t].newName), holderOf(holder, t)));
+            });
         }
     }
 

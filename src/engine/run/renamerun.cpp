@@ -237,11 +237,8 @@ void RenameRun::Body::buildMoved(qsizetype done)
     m_submitted = done;
     // Each build writes only its own slots.
     m_builders.start([this, from, done] {
-        for (qsizetype i = from; i < done; ++i) {
-            ItemModel item = ItemModel::make(m_moves.at(i).newPath(), m_targets.at(i).addedNum);
-            item.id = m_targets.at(i).id;
-            m_built[size_t(i)] = std::move(item);
-        }
+        for (qsizetype i = from; i < done; ++i)
+            m_built[size_t(i)] = ItemModel::moved(m_targets.at(i), m_moves.at(i).newPath());
     });
 }
 

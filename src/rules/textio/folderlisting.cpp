@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QStringDecoder>
+#include <QtConcurrent/QtConcurrent>
 
 #include <algorithm>
 #include <cerrno>
@@ -55,15 +56,18 @@ icu::Collator *fileNameCollator()
 
 QByteArray sortKey(icu::Collator *collator, const QString &name)
 {
-    const QString lowered = text::lowerFull(name);
-    const icu::UnicodeString u = text::toIcu(lowered);
-    QByteArray key(64, Qt::Uninitialized);
-    int32_t length
-        = collator->getSortKey(u, reinterpret_cast<uint8_t *>(key.data()), int32_t(key.size()));
-    if (length > key.size()) {
-        key.resize(length);
-        length = collator->getSortKey(u, reinterpret_cast<uint8_t *>(key.data()), length);
-    }
+    // ASCII lowers without the round trip through ICU's strings, with the
+    // same result; the key is made from the text in place and kept at its
+    // own length (a large folder holds many keys at once).
+    const QString lowered = text::isAscii(name) ? name.toLower() : text::lowerFull(name);
+    const UChar *units = reinterpret_cast<const UChar *>(lowered.constData());
+    const int32_t size = int32_t(lowered.size());
+    uint8_t buffer[128];
+    int32_t length = collator->getSortKey(units, size, buffer, int32_t(sizeof buffer));
+    if (length <= int32_t(sizeof buffer))
+        return QByteArray(reinterpret_cast<const char *>(buffer), length);
+    QByteArray key(length, Qt::Uninitialized);
+    length = collator->getSortKey(units, size, reinterpret_cast<uint8_t *>(key.data()), length);
     key.truncate(length);
     return key;
 }
@@ -144,15 +148,50 @@ Listing listFolder(const QString &path)
     return out;
 }
 
+// The sort keys of a folder's entries. Making them is most of a sort's
+// cost, so a large folder's are made on several threads, each with its own
+// copy of the collator (a collator is not thread-safe).
+std::vector<QByteArray> sortKeys(icu::Collator *collator, const std::vector<Entry> &entries)
+{
+    constexpr size_t chunk = 4096;
+    std::vector<QByteArray> keys(entries.size());
+    if (entries.size() < 2 * chunk) {
+        for (size_t i = 0; i < entries.size(); ++i)
+            keys[i] = sortKey(collator, entries[i].name);
+        return keys;
+    }
+    struct Piece {
+        size_t from;
+        size_t to;
+        std::shared_ptr<icu::Collator> collator;
+    };
+    QList<Piece> pieces;
+    for (size_t from = 0; from < entries.size(); from += chunk) {
+        pieces.append({ from, std::min(from + chunk, entries.size()),
+            std::shared_ptr<icu::Collator>(collator->clone()) });
+    }
+    QtConcurrent::blockingMap(pieces, [&](const Piece &piece) {
+        if (!piece.collator)
+            return;
+        for (size_t i = piece.from; i < piece.to; ++i)
+            keys[i] = sortKey(piece.collator.get(), entries[i].name);
+    });
+    // A collator that could not be copied: its piece is made here.
+    for (const Piece &piece : std::as_const(pieces)) {
+        if (piece.collator)
+            continue;
+        for (size_t i = piece.from; i < piece.to; ++i)
+            keys[i] = sortKey(collator, entries[i].name);
+    }
+    return keys;
+}
+
 void sortEntries(std::vector<Entry> &entries)
 {
     icu::Collator *collator = fileNameCollator();
     if (!collator || entries.size() < 2)
         return;
-    std::vector<QByteArray> keys;
-    keys.reserve(entries.size());
-    for (const Entry &e : entries)
-        keys.push_back(sortKey(collator, e.name));
+    const std::vector<QByteArray> keys = sortKeys(collator, entries);
     std::vector<size_t> order(entries.size());
     std::iota(order.begin(), order.end(), size_t(0));
     std::stable_sort(
@@ -166,7 +205,14 @@ void sortEntries(std::vector<Entry> &entries)
 
 QString childPath(const QString &folder, const QString &name)
 {
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+    // One allocation per path: a large folder joins many.
+    QString path;
+    path.reserve(folder.size() + 1 + name.size());
+    path.append(folder);
+    if (!folder.endsWith(u'/'))
+        path.append(u'/');
+    path.append(name);
+    return path;
 }
 
 struct Frame {
@@ -176,7 +222,27 @@ struct Frame {
     int depth = 1; // the level of this folder's entries
     dev_t device = 0;
     ino_t inode = 0;
+    bool namesArePaths = false; // see joinLargeFolder
 };
+
+// A large folder's paths are joined on several threads at once, in place of
+// its entries' names (which nothing needs after the sort): one allocation
+// per entry is most of what listing such a folder costs.
+void joinLargeFolder(Frame &frame)
+{
+    constexpr size_t chunk = 4096;
+    if (frame.entries.size() < 2 * chunk)
+        return;
+    QList<size_t> starts;
+    for (size_t from = 0; from < frame.entries.size(); from += chunk)
+        starts.append(from);
+    QtConcurrent::blockingMap(starts, [&frame](size_t from) {
+        const size_t to = std::min(from + chunk, frame.entries.size());
+        for (size_t i = from; i < to; ++i)
+            frame.entries[i].name = childPath(frame.path, frame.entries[i].name);
+    });
+    frame.namesArePaths = true;
+}
 
 } // namespace
 
@@ -206,6 +272,7 @@ FolderListingOutcome collectFolderContents(
     // An explicit stack: a deep tree cannot exhaust the call stack.
     std::vector<Frame> stack;
     stack.push_back(Frame { root, std::move(first.entries), 0, depth, first.device, first.inode });
+    joinLargeFolder(stack.back());
     while (!stack.empty()) {
         Frame &top = stack.back();
         if (top.next >= top.entries.size()) {
@@ -213,7 +280,7 @@ FolderListingOutcome collectFolderContents(
             continue;
         }
         const Entry &entry = top.entries[top.next++];
-        const QString path = childPath(top.path, entry.name);
+        const QString path = top.namesArePaths ? entry.name : childPath(top.path, entry.name);
         into.append(path);
         const int level = top.depth;
         if (!entry.isDirectory || !(level < maxDepth || maxDepth == 0))
@@ -235,6 +302,7 @@ FolderListingOutcome collectFolderContents(
             sortEntries(inner.entries);
         stack.push_back(
             Frame { path, std::move(inner.entries), 0, level + 1, inner.device, inner.inode });
+        joinLargeFolder(stack.back());
     }
     return outcome;
 }

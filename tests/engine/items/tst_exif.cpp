@@ -126,6 +126,55 @@ private slots:
                 QDateTime::fromSecsSinceEpoch(-62135769600LL, Qt::UTC));
     }
 
+    // A file moved by a rename keeps its EXIF date without a second read
+    // while it is plainly the same file of the same type; otherwise the
+    // date is read again from the new place. (The earlier date is set to a
+    // value the file does not hold, so a second read would show.)
+    void movedItemTakesOverDateOnlyWhenUnchanged_data()
+    {
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<bool>("contentsChanged");
+        QTest::addColumn<QString>("expected"); // earlier, file, none
+        QTest::newRow("same-type") << "renamed.jpg" << false << "earlier";
+        QTest::newRow("other-extension-same-type") << "renamed.jpeg" << false << "earlier";
+        QTest::newRow("modified-since") << "renamed.jpg" << true << "file";
+        QTest::newRow("other-image-type") << "renamed.png" << false << "file";
+        QTest::newRow("no-longer-an-image") << "renamed.txt" << false << "none";
+    }
+    void movedItemTakesOverDateOnlyWhenUnchanged()
+    {
+        QFETCH(QString, newName);
+        QFETCH(bool, contentsChanged);
+        QFETCH(QString, expected);
+        testsupport::TempDir dir;
+        const QString oldPath = dir.filePath(QStringLiteral("photo.jpg"));
+        QVERIFY(exiffixtures::makeImageWithExif(oldPath, "JPEG",
+            [](Exiv2::ExifData &e) { e["Exif.Photo.DateTimeOriginal"] = "2021:05:06 07:08:09"; }));
+        ItemModel previous = ItemModel::make(oldPath, 7);
+        QCOMPARE(previous.shootingDate.value_or(QDateTime()), local(2021, 5, 6, 7, 8, 9));
+        const QDateTime earlier = local(1999, 1, 2, 3, 4, 5);
+        previous.shootingDate = earlier;
+        if (contentsChanged)
+            previous.modifiedDate = previous.modifiedDate.addSecs(-60);
+        const QString newPath = dir.filePath(newName);
+        QVERIFY(QFile::rename(oldPath, newPath));
+
+        const ItemModel item = ItemModel::moved(previous, newPath);
+        QCOMPARE(item.id, previous.id);
+        QCOMPARE(item.addedNum, 7);
+        QCOMPARE(item.path, newPath);
+        QCOMPARE(item.previousName, newName);
+        QCOMPARE(item.utType, ItemModel::make(newPath, 0).utType);
+        QVERIFY(item.isExists);
+        const QDateTime date = item.shootingDate.value_or(QDateTime());
+        if (expected == QLatin1String("earlier"))
+            QCOMPARE(date, earlier);
+        else if (expected == QLatin1String("file"))
+            QCOMPARE(date, local(2021, 5, 6, 7, 8, 9));
+        else
+            QVERIFY(!item.shootingDate);
+    }
+
     void noRecord_data()
     {
         QTest::addColumn<QString>("fileName");

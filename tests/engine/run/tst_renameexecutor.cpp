@@ -123,6 +123,7 @@ private slots:
     void preflightRefuses_data();
     void preflightRefuses();
     void preflightOneLinePerItem();
+    void preflightNamesWhatHoldsAName();
     void caseInsensitiveFolder_data();
     void caseInsensitiveFolder();
     void rollsBackMidRun_data();
@@ -364,6 +365,34 @@ void TestRenameExecutor::preflightOneLinePerItem()
     QCOMPARE(RenamePreflight::problemFromName(
                  RenamePreflight::problemName(RenamePreflight::Problem::nestedTarget)),
         RenamePreflight::Problem::nestedTarget);
+}
+
+// Each refusal of a taken name says what holds it at that point of the
+// simulated passes.
+void TestRenameExecutor::preflightNamesWhatHoldsAName()
+{
+    testsupport::TempDir dir;
+    populate(dir, { "a.txt", "b.txt", "d.txt", "e.txt", "f.txt", "keep.txt", "g.txt", "g~.txt" });
+    const QList<MoveTarget> targets = targetsFor(dir,
+        { { "a.txt", "x.txt" }, { "b.txt", "x.txt" }, { "d.txt", "e~.txt" }, { "e.txt", "y.txt" },
+            { "f.txt", "keep.txt" }, { "g.txt", "z.txt" } });
+    RenamePreflight::Options quiet;
+    quiet.print = false;
+    const RenamePreflight::Result result = RenamePreflight::check(targets, quiet);
+    QStringList messages;
+    for (const RenamePreflight::Finding &f : result.findings)
+        messages.append(QStringLiteral("%1: %2").arg(f.target).arg(f.message));
+    const auto path = [&](const char *name) { return dir.filePath(QString::fromLatin1(name)); };
+    QCOMPARE(messages,
+        (QStringList {
+            QStringLiteral("1: its new name “x.txt” is already taken by the new name of “%1”")
+                .arg(path("a.txt")),
+            QStringLiteral(
+                "2: its new name “e~.txt” is already taken by the temporary name of “%1”")
+                .arg(path("e.txt")),
+            QStringLiteral("4: its new name “keep.txt” is already taken by an existing entry"),
+            QStringLiteral("5: its temporary name “g~.txt” is already taken by an existing entry"),
+        }));
 }
 
 // Where the file system ignores case, names that differ only in case are one

@@ -3,6 +3,9 @@
 
 #include <QCoreApplication>
 #include <QScopeGuard>
+#include <QSet>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -98,6 +101,36 @@ private slots:
         QStringList sorted;
         collectFolderContents(dir.path(), 1, true, sorted, 1);
         QCOMPARE(sorted.takeFirst(), dir.filePath("other.txt"));
+        QCOMPARE(sorted, unsorted);
+    }
+
+    // A large folder's sort keys and paths are made on several threads: the
+    // paths must be its entries', the order the pairwise comparison's, ties
+    // in listing order.
+    void largeFolderInFileBrowserOrder()
+    {
+        testsupport::TempDir dir;
+        const char *stems[] = { "file", "File", "FILE", "é", "e", "写真", "ｃ", "c", "Ab" };
+        QSet<QString> made;
+        for (int i = 0; i < 9000; ++i) {
+            const QString name = QString::fromUtf8(stems[i % 9]) + QString::number(i / 9)
+                + ((i / 3) % 2 ? QStringLiteral(".txt") : QStringLiteral(".TXT"));
+            const int fd = ::open(
+                QFile::encodeName(dir.filePath(name)).constData(), O_CREAT | O_WRONLY, 0644);
+            QVERIFY(fd >= 0);
+            ::close(fd);
+            made.insert(dir.filePath(name));
+        }
+        QStringList unsorted;
+        QVERIFY(collectFolderContents(dir.path(), 1, false, unsorted, 1).isComplete());
+        QVERIFY(unsorted.size() > 8192);
+        QCOMPARE(QSet<QString>(unsorted.cbegin(), unsorted.cend()), made);
+        QCOMPARE(unsorted.size(), made.size());
+        std::stable_sort(unsorted.begin(), unsorted.end(), [](const QString &a, const QString &b) {
+            return compareByFileName(a, b, std::weak_ordering::less);
+        });
+        QStringList sorted;
+        QVERIFY(collectFolderContents(dir.path(), 1, true, sorted, 1).isComplete());
         QCOMPARE(sorted, unsorted);
     }
 
