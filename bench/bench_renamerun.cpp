@@ -30,6 +30,7 @@
 namespace {
 
 // bench_renamerun [files] [rounds]   (default: 10000 7)
+// With BENCH_STAGES set, each whole run also prints when each stage began.
 int kFiles = 10000;
 int kRounds = 7;
 
@@ -144,6 +145,14 @@ double managerRun(const QString &folder)
 
     QElapsedTimer timer;
     timer.start();
+    // Where the time goes: when each stage began, by the GUI thread's clock.
+    QStringList stages;
+    QObject stageWatch;
+    QObject::connect(manager, &RenameManager::renamePhaseChanged, &stageWatch, [&] {
+        stages.append(QStringLiteral("%1 at %2 ms")
+                          .arg(int(manager->renamePhase()))
+                          .arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1));
+    });
     QFuture<RenameRun::Result> run = manager->runRename();
     // The GUI thread sleeps in its event loop as it would in the app, rather
     // than spinning on the future and taking a core from the run.
@@ -154,6 +163,9 @@ double managerRun(const QString &folder)
     if (!run.isFinished())
         loop.exec();
     const double ms = timer.nsecsElapsed() / 1e6;
+    if (qEnvironmentVariableIsSet("BENCH_STAGES"))
+        std::printf("stages (phase at time): %s; done at %.1f ms\n",
+            qPrintable(stages.join(QStringLiteral(", "))), ms);
     if (run.result().error)
         std::printf("manager: run failed\n");
     if (!QFile::exists(folder + QLatin1Char('/') + newName(kFiles - 1)))

@@ -259,7 +259,6 @@ QHash<QUuid, ItemModel> RenameRun::Body::rebuilt()
 
 void RenameRun::Body::putBackRebuilt()
 {
-    QHash<QUuid, ItemModel> items = rebuilt();
     // Both lists as they are now, sharing their storage with the manager's.
     QList<ItemModel> master;
     QList<ItemModel> shown;
@@ -276,15 +275,16 @@ void RenameRun::Body::putBackRebuilt()
     for (qsizetype i = 0; i < shown.size(); ++i)
         shownPositions.insert(shown.at(i).id, i);
     ItemListManager::ReplacedLists lists { master, shown };
-    for (const ItemModel &target : std::as_const(m_targets)) {
-        const auto item = items.constFind(target.id);
-        const auto inMaster = masterPositions.constFind(target.id);
-        const auto inShown = shownPositions.constFind(target.id);
-        if (item == items.cend() || inMaster == masterPositions.cend()
-            || inShown == shownPositions.cend())
+    // The item built for a target sits at the target's own index.
+    for (qsizetype t = 0; t < m_targets.size(); ++t) {
+        const ItemModel &item = m_built[size_t(t)];
+        const QUuid &id = m_targets.at(t).id;
+        const auto inMaster = masterPositions.constFind(id);
+        const auto inShown = shownPositions.constFind(id);
+        if (item.id != id || inMaster == masterPositions.cend() || inShown == shownPositions.cend())
             continue;
-        lists.master[*inMaster] = *item;
-        lists.shown[*inShown] = *item;
+        lists.master[*inMaster] = item;
+        lists.shown[*inShown] = item;
         lists.masterChanged = true;
         lists.first = lists.first < 0 ? *inShown : std::min(lists.first, *inShown);
         lists.last = std::max(lists.last, *inShown);
@@ -295,8 +295,9 @@ void RenameRun::Body::putBackRebuilt()
         // The lists changed since they were taken (nothing should change them
         // during a run): the rebuilt items go in one by one.
         if (!m_list->replaceLists(master, shown, std::move(lists)))
-            putBack(items);
+            putBack(rebuilt());
     });
+    m_built.clear();
     // The old lists are let go of here, off the GUI thread.
 }
 
