@@ -161,7 +161,11 @@ int main(int argc, char *argv[])
     const double afterMs = ms(t);
     const double afterGap = gaps.stopMs();
 
+    // A stage's total goes out at once, however soon after the count
+    // before it; every other count keeps the interval.
+    const double total = rename->maximumRenameCount();
     double closestInStage = 1e9;
+    double closestTotal = 1e9;
     double closestAny = 1e9;
     int resets = 0;
     for (qsizetype i = 0; i < publications.size(); ++i) {
@@ -171,7 +175,9 @@ int main(int argc, char *argv[])
             continue;
         const double apart = (publications.at(i).at - publications.at(i - 1).at) / 1e6;
         closestAny = std::min(closestAny, apart);
-        if (publications.at(i).count != 0)
+        if (publications.at(i).count == total)
+            closestTotal = std::min(closestTotal, apart);
+        else if (publications.at(i).count != 0)
             closestInStage = std::min(closestInStage, apart);
     }
 
@@ -193,7 +199,9 @@ int main(int argc, char *argv[])
     out << "progress publications:            " << publications.size() << " (" << resets
         << " of them a stage's reset to 0)\n";
     out << "  closest two within a stage:     " << closestInStage
-        << " ms apart (a reset and the counts of its stage)\n";
+        << " ms apart (a reset and the counts of its stage before its total)\n";
+    out << "  a stage's total after the count before it: closest " << closestTotal
+        << " ms (the total goes out at once)\n";
     out << "  closest two of all:             " << closestAny
         << " ms apart (a stage's total, then the next stage's reset)\n";
     out.flush();
