@@ -993,6 +993,7 @@ void ItemListManager::grantDroppedFolders(const QStringList &paths)
     if (!m_folderAccess)
         return;
     QStringList accessTargets;
+    QStringList folders;
     QSet<QString> seen;
     for (const QString &path : paths) {
         const QString clean = pathtext::resolvedAbsolute(path);
@@ -1000,13 +1001,15 @@ void ItemListManager::grantDroppedFolders(const QStringList &paths)
             continue;
         const bool folder = isFolder(clean);
         if (folder)
-            m_folderAccess->saveBookmark(clean); // a folder without a grant is found by the checks
+            folders.append(clean);
         const QString target = folder ? clean : QFileInfo(clean).path();
         if (!seen.contains(target)) {
             seen.insert(target);
             accessTargets.append(target);
         }
     }
+    // A folder without a grant is found by the checks.
+    m_folderAccess->saveBookmarks(folders);
     for (const QString &target : std::as_const(accessTargets))
         m_folderAccess->startAccess(target);
 }

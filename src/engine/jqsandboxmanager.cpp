@@ -6,6 +6,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSet>
+#include <QStringTokenizer>
+
+#include <vector>
 
 namespace {
 
@@ -58,6 +62,23 @@ bool JQSandBoxManager::covers(const QString &folder, const QString &path)
 {
     if (folder.isEmpty() || path.isEmpty())
         return false;
+    const auto plain = [](const QString &p) {
+        return text::isAscii(p) && !p.startsWith(u'.') && !p.contains(u"/.");
+    };
+    if (plain(folder) && plain(path)) {
+        // Nothing to clean but repeated slashes, and canonical equivalence is
+        // plain equality: the components are compared in place (a list over
+        // many folders asks this for every pair).
+        QStringTokenizer outer(folder, u'/', Qt::SkipEmptyParts);
+        QStringTokenizer inner(path, u'/', Qt::SkipEmptyParts);
+        auto in = inner.begin();
+        for (const QStringView part : outer) {
+            if (in == inner.end() || *in != part)
+                return false;
+            ++in;
+        }
+        return true;
+    }
     const QStringList outer = pathComponents(folder);
     const QStringList inner = pathComponents(path);
     if (outer.size() > inner.size())
@@ -94,9 +115,60 @@ std::optional<JQSandBoxManager::WritableBookmarksError> JQSandBoxManager::saveBo
     return std::nullopt;
 }
 
-bool JQSandBoxManager::startAccess(const QString &rawPath)
+void JQSandBoxManager::saveBookmarks(const QStringList &folders)
 {
-    const QString path = QDir::cleanPath(rawPath);
+    QByteArrayList bookmarks = readBookmarks();
+    QSet<QByteArray> stored(bookmarks.cbegin(), bookmarks.cend());
+    QStringList granted;
+    for (const QString &folder : folders) {
+        const std::optional<QByteArray> data = m_backend->makeBookmark(QDir::cleanPath(folder));
+        if (!data)
+            continue;
+        if (!stored.contains(*data)) {
+            stored.insert(*data);
+            bookmarks.append(*data);
+        }
+        granted.append(folder);
+    }
+    if (granted.isEmpty())
+        return;
+    writeBookmarks(bookmarks);
+    // Access is started as one folder at a time would start it, with every
+    // stored grant resolved once rather than once per folder.
+    std::vector<std::optional<BookmarkBackend::Resolved>> resolved;
+    resolved.reserve(size_t(bookmarks.size()));
+    for (const QByteArray &bookmark : std::as_const(bookmarks))
+        resolved.push_back(m_backend->resolve(bookmark));
+    bool changed = false;
+    for (const QString &folder : std::as_const(granted)) {
+        const QString path = QDir::cleanPath(folder);
+        if (heldCovers(path))
+            continue;
+        for (const auto &grant : resolved) {
+            if (!grant)
+                continue;
+            const QString grantFolder = QDir::cleanPath(grant->path);
+            if (!covers(grantFolder, path))
+                continue;
+            if (grant->isStale) {
+                startAccess(path); // refreshes the stored grant
+                break;
+            }
+            if (m_accessedUrls.contains(grantFolder))
+                break;
+            if (!m_backend->startAccess(grantFolder))
+                continue;
+            m_accessedUrls.append(grantFolder);
+            changed = true;
+            break;
+        }
+    }
+    if (changed)
+        emit accessedUrlsChanged(m_accessedUrls);
+}
+
+bool JQSandBoxManager::heldCovers(const QString &path) const
+{
     // A folder held as it is needs no walk through every held folder (a list
     // over many folders asks for each of them after every change).
     if (m_accessedUrls.contains(path))
@@ -105,6 +177,14 @@ bool JQSandBoxManager::startAccess(const QString &rawPath)
         if (covers(held, path))
             return true;
     }
+    return false;
+}
+
+bool JQSandBoxManager::startAccess(const QString &rawPath)
+{
+    const QString path = QDir::cleanPath(rawPath);
+    if (heldCovers(path))
+        return true;
 
     const QByteArrayList bookmarks = readBookmarks();
     for (const QByteArray &bookmark : bookmarks) {

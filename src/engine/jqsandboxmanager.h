@@ -43,6 +43,10 @@ public:
     // stored), then starts access through the stored grants. No value on
     // success.
     std::optional<WritableBookmarksError> saveBookmark(const QString &folder);
+    // The same for many folders, with the stored list read and written once
+    // (a drop of a thousand folders would otherwise rewrite it a thousand
+    // times). Folders whose grant cannot be made are left out.
+    void saveBookmarks(const QStringList &folders);
 
     // True when access to `path` is held through a stored grant, starting it
     // on the first stored grant whose folder covers `path` when needed.
@@ -58,6 +62,8 @@ signals:
 
 private:
     QByteArrayList readBookmarks() const;
+    // True when a held folder covers `path` (cleaned).
+    bool heldCovers(const QString &path) const;
     void writeBookmarks(const QByteArrayList &bookmarks) const;
 
     std::unique_ptr<BookmarkBackend> m_backend;

@@ -96,6 +96,14 @@ private slots:
             << QStringLiteral("/cafe\u0301") << QStringLiteral("/caf\u00e9/x") << true;
         QTest::newRow("case") << "/A"
                               << "/a" << false;
+        QTest::newRow("dot-dot") << "/a/b"
+                                 << "/a/c/../b/x" << true;
+        QTest::newRow("dot-dot-away") << "/a/b"
+                                      << "/a/b/../c" << false;
+        QTest::newRow("repeated-slashes") << "/a//b"
+                                          << "/a/b/c" << true;
+        QTest::newRow("hidden") << "/h/.cfg"
+                                << "/h/.cfg/x" << true;
     }
     void covering()
     {
@@ -130,6 +138,22 @@ private slots:
         QCOMPARE(changed.count(), 1);
         QCOMPARE(
             m_store->value("writableBookmarks").metaType(), QMetaType::fromType<QByteArrayList>());
+    }
+
+    // Many folders at once: each grant stored once, in order, the list
+    // written once, access held for every folder that could be granted.
+    void saveManyAtOnce()
+    {
+        auto manager = makeManager();
+        QVERIFY(!manager->saveBookmark("/x"));
+        m_fake->unbookmarkable.insert("/a");
+        manager->saveBookmarks({ "/a/b", "/x", "/a", "/x/y", "/a/b" });
+        QCOMPARE(stored(), (QByteArrayList { "bm:/x#0", "bm:/a/b#0", "bm:/x/y#0" }));
+        QCOMPARE(manager->accessedUrls(), (QStringList { "/x", "/a/b" }));
+        // Nothing that can be granted: nothing is written.
+        m_store->setValue("writableBookmarks", QString("damaged"));
+        manager->saveBookmarks({ "/a" });
+        QCOMPARE(m_store->value("writableBookmarks").toString(), QString("damaged"));
     }
 
     void differentDataForOneFolderBothStay()
