@@ -500,9 +500,12 @@ void RenameManager::updateCanRunRename(ValidationTrigger reason)
             this, m_list, [this] { computeCanRunRename(); });
         return;
     }
-    if (m_isAlwaysCheckProblem && reason == ValidationTrigger::renameCompleted) {
-        // After a run every shown item may have moved: both checks on a
-        // worker, with the decision right after their marks.
+    if (m_isAlwaysCheckProblem
+        && (reason == ValidationTrigger::renameCompleted
+            || reason == ValidationTrigger::itemsChanged)) {
+        // After a run every shown item may have moved, and a changed list
+        // may hold any items: both checks on a worker, with the decision
+        // right after their marks.
         trace(QStringLiteral("setDuplicateAfterChangesBoolValue"));
         trace(QStringLiteral("setIncludedItemsArray"));
         ProblemCheckSteps::setDuplicatesAndIncludedItemsOffThread(

@@ -358,7 +358,7 @@ private slots:
     void selectingAPresetAndEditingItsRulesRegenerates()
     {
         showItems({ "a", "b", "c" });
-        QCoreApplication::processEvents();
+        settle();
         m_trace.clear();
         RenameManager *manager = &m_engine->rename;
         PhaseLog phases(manager);
@@ -366,7 +366,8 @@ private slots:
         selectFlow({ addRule(QStringLiteral("_x")) });
         WAIT_FOR_WRITES(1);
         QCOMPARE(newNames(), (QStringList { "a_x", "b_x", "c_x" }));
-        QCOMPARE(manager->readyPhase(), RenameManager::ReadyPhase::none);
+        // The duplicate check after the names runs on a worker.
+        QTRY_COMPARE_WITH_TIMEOUT(manager->readyPhase(), RenameManager::ReadyPhase::none, 5000);
         // Generating, then none; the checks of the validation follow.
         QCOMPARE(phases.log.mid(0, 2),
             (QList<RenameManager::ReadyPhase> {
