@@ -8,6 +8,8 @@
 //     bench_editors [item count]      (default: 100000)
 
 #include "benchmanagers.h"
+#include "benchticks.h"
+#include "benchticks.h"
 #include "editors/brzstringtextfield.h"
 #include "editors/metadataruleeditview.h"
 #include "editors/piecetextsections.h"
@@ -98,21 +100,8 @@ void typeInto(const char *label, QLineEdit *field, const QString &text,
     QElapsedTimer clock;
     clock.start();
 
-    qint64 lastTick = -1;
-    qint64 longestGap = 0;
-    qint64 longestGapEnd = 0;
     QList<std::pair<qint64, QString>> steps;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(5);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        if (lastTick >= 0 && now - lastTick > longestGap) {
-            longestGap = now - lastTick;
-            longestGapEnd = now;
-        }
-        lastTick = now;
-    });
+    TickGapMeter ticker(clock);
 
     QList<double> keystroke;
     QList<double> followed;
@@ -166,11 +155,11 @@ void typeInto(const char *label, QLineEdit *field, const QString &text,
     std::printf(
         "  keystroke -> names written:        median %6.1f ms, max %6.1f ms (%lld of %lld)\n",
         median(followed), maximum(followed), qlonglong(followed.size()), qlonglong(text.size()));
-    std::printf("  longest GUI-thread gap (5 ms ticks): %.1f ms\n", longestGap / 1e6);
+    std::printf("  longest GUI-thread gap (5 ms ticks): %.1f ms\n", ticker.longestMs());
     // What the engine reported while the GUI thread was busy the longest.
     QStringList during;
     for (const auto &[at, step] : std::as_const(steps)) {
-        if (at <= longestGapEnd && at >= longestGapEnd - longestGap)
+        if (at <= ticker.longestEndNs() && at >= ticker.longestEndNs() - ticker.longestNs())
             during << step;
     }
     std::printf("  engine steps within that gap: %s\n", qUtf8Printable(during.join(u", ")));

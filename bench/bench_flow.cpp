@@ -8,6 +8,7 @@
 
 #include "app/appservices.h"
 #include "benchmanagers.h"
+#include "benchticks.h"
 #include "editors/ruleeditview.h"
 #include "engine/itemlistmanager.h"
 #include "engine/renamemanager.h"
@@ -88,17 +89,7 @@ Figures editOnce(RuleEditView *editor, const QString &text)
     QEventLoop loop;
     QElapsedTimer clock;
     clock.start();
-    qint64 lastTick = -1;
-    qint64 longestGap = 0;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(5);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        if (lastTick >= 0)
-            longestGap = std::max(longestGap, now - lastTick);
-        lastTick = now;
-    });
+    TickGapMeter ticker(clock);
 
     bool written = false;
     qint64 changedAt = 0;
@@ -126,7 +117,7 @@ Figures editOnce(RuleEditView *editor, const QString &text)
     RenameManager::setTraceHookForTesting({});
     if (!written)
         std::printf("warning: no names written within 10 s\n");
-    return { writtenMs, longestGap / 1e6, editCallMs };
+    return { writtenMs, ticker.longestMs(), editCallMs };
 }
 
 double median(QList<double> v)

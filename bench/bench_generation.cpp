@@ -5,6 +5,7 @@
 //     bench_generation [item counts...]      (default: 1000 100000)
 
 #include "benchmanagers.h"
+#include "benchticks.h"
 #include "engine/itemlistmanager.h"
 #include "engine/renamemanager.h"
 #include "engine/sidebarmanager.h"
@@ -80,20 +81,7 @@ Figures measureOnce(const QString &text)
     QElapsedTimer clock;
     clock.start();
 
-    // Ticks every 5 ms while the event loop is free; the biggest interval
-    // between two ticks is the longest stretch the GUI thread was busy (plus
-    // up to one interval).
-    qint64 lastTick = -1;
-    qint64 longestGap = 0;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(5);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        if (lastTick >= 0)
-            longestGap = std::max(longestGap, now - lastTick);
-        lastTick = now;
-    });
+    TickGapMeter ticker(clock);
 
     bool written = false;
     qint64 changedAt = 0;
@@ -123,7 +111,7 @@ Figures measureOnce(const QString &text)
     RenameManager::setTraceHookForTesting({});
     if (!written)
         std::printf("warning: no names written within 10 s\n");
-    return { writtenMs, longestGap / 1e6 };
+    return { writtenMs, ticker.longestMs() };
 }
 
 void run(int count)

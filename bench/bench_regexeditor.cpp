@@ -9,6 +9,7 @@
 
 #include "app/appservices.h"
 #include "benchmanagers.h"
+#include "benchticks.h"
 #include "editors/brzstringtextfield.h"
 #include "editors/regexexpressionsruleeditview.h"
 #include "editors/rulesettingview.h"
@@ -74,17 +75,7 @@ Figures typeOnce(QLineEdit *field, QChar c)
     QEventLoop loop;
     QElapsedTimer clock;
     clock.start();
-    qint64 lastTick = -1;
-    qint64 longestGap = 0;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(5);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        if (lastTick >= 0)
-            longestGap = std::max(longestGap, now - lastTick);
-        lastTick = now;
-    });
+    TickGapMeter ticker(clock);
 
     bool written = false;
     qint64 typedAt = 0;
@@ -112,7 +103,7 @@ Figures typeOnce(QLineEdit *field, QChar c)
     RenameManager::setTraceHookForTesting({});
     if (!written)
         std::printf("warning: no names written within 10 s\n");
-    return { storedMs, writtenMs, longestGap / 1e6 };
+    return { storedMs, writtenMs, ticker.longestMs() };
 }
 
 void run(int count, QLineEdit *field, RegexExpressionsRuleLegacyEditView *editor)
