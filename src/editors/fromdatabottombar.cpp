@@ -308,6 +308,15 @@ QFont fromDataFont(double size, bool monospace)
     return font;
 }
 
+void makeFootnote(QLabel *label, const QString &objectName, const QColor &color)
+{
+    label->setObjectName(objectName);
+    label->setFont(roleFont(FontRole::Footnote));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
 QLabel *makeHintLabel(const QString &markup, const QFont &font, QWidget *parent)
 {
     auto *label = new QLabel(hintMarkupToHtml(markup), parent);

@@ -142,6 +142,9 @@ QString hintMarkupToHtml(const QString &text);
 // monospaced font, `size` points (device-independent pixels) high.
 QFont fromDataFont(double size, bool monospace);
 
+// A footnote under a data area: the footnote font in `color`.
+void makeFootnote(QLabel *label, const QString &objectName, const QColor &color);
+
 // The empty-state hint laid over a data area: centred lines at 80 % opacity,
 // taking no clicks.
 QLabel *makeHintLabel(const QString &markup, const QFont &font, QWidget *parent);

@@ -218,21 +218,13 @@ FromDataCsvTable::FromDataCsvTable(
         UiText::tr(
             "同一の検索アイテム名が複数ある場合は、最初の検索アイテム名のみ有効となります。"),
         this);
-    note->setObjectName(QStringLiteral("duplicateNote"));
+    makeFootnote(note, QStringLiteral("duplicateNote"), ThemeColors::secondaryText());
     note->setWordWrap(true);
-    note->setFont(roleFont(FontRole::Footnote));
-    QPalette np = note->palette();
-    np.setColor(QPalette::WindowText, ThemeColors::secondaryText());
-    note->setPalette(np);
     column->addWidget(note);
 
     m_message = new QLabel(this);
-    m_message->setObjectName(QStringLiteral("loadMessage"));
+    makeFootnote(m_message, QStringLiteral("loadMessage"), ThemeColors::statusError().darker(160));
     m_message->setWordWrap(true);
-    m_message->setFont(roleFont(FontRole::Footnote));
-    QPalette mp = m_message->palette();
-    mp.setColor(QPalette::WindowText, ThemeColors::statusError().darker(160));
-    m_message->setPalette(mp);
     m_message->hide();
     column->addWidget(m_message);
 

@@ -186,24 +186,16 @@ FromDataTextEditor::FromDataTextEditor(
     box->addWidget(m_bar);
     if (!inFlowRow) {
         auto *note = new QLabel(UiText::tr("1 行 1 アイテム名として新たに名付けられます"), this);
-        note->setObjectName(QStringLiteral("lineNote"));
-        note->setFont(roleFont(FontRole::Footnote));
+        makeFootnote(note, QStringLiteral("lineNote"), ThemeColors::secondaryText());
         note->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        QPalette p = note->palette();
-        p.setColor(QPalette::WindowText, ThemeColors::secondaryText());
-        note->setPalette(p);
         box->addSpacing(4);
         box->addWidget(note);
     }
     column->addLayout(box, 1);
 
     m_message = new QLabel(this);
-    m_message->setObjectName(QStringLiteral("loadMessage"));
+    makeFootnote(m_message, QStringLiteral("loadMessage"), ThemeColors::statusError().darker(160));
     m_message->setWordWrap(true);
-    m_message->setFont(roleFont(FontRole::Footnote));
-    QPalette mp = m_message->palette();
-    mp.setColor(QPalette::WindowText, ThemeColors::statusError().darker(160));
-    m_message->setPalette(mp);
     m_message->hide();
     column->addWidget(m_message);
 
@@ -213,12 +205,8 @@ FromDataTextEditor::FromDataTextEditor(
             QStringLiteral("This large text is shown read-only. To edit, clear it and load or type "
                            "a shorter text.")),
         this);
-    m_largeNote->setObjectName(QStringLiteral("largeTextNote"));
+    makeFootnote(m_largeNote, QStringLiteral("largeTextNote"), ThemeColors::secondaryText());
     m_largeNote->setWordWrap(true);
-    m_largeNote->setFont(roleFont(FontRole::Footnote));
-    QPalette lp = m_largeNote->palette();
-    lp.setColor(QPalette::WindowText, ThemeColors::secondaryText());
-    m_largeNote->setPalette(lp);
     m_largeNote->hide();
     column->addWidget(m_largeNote);
 
