@@ -1,8 +1,9 @@
 // The cost of a safe run over a plain one: 10,000 files in one folder, moved
 // through the pre-flight check and both passes of the executor, and through a
 // whole run of the rename manager (list, progress, rebuilding the items, the
-// checks after it; its three pauses set to zero), against a bare loop making
-// the same two no-replace renames per file.
+// checks after it; its three pauses set to zero; the final check before it,
+// untimed), against a bare loop making the same two no-replace renames per
+// file.
 
 #include "benchmanagers.h"
 #include "engine/itemlistmanager.h"
@@ -142,6 +143,20 @@ double managerRun(const QString &folder)
     }
     if (!list->setNewNames(ids, names))
         std::printf("manager: names not written\n");
+
+    // The run sheet's final check (not timed): it records what the run may
+    // move, which the run then compares before and after every move.
+    {
+        QFuture<bool> ready = manager->checkReadyToRun();
+        QEventLoop wait;
+        QFutureWatcher<bool> readyWatcher;
+        QObject::connect(&readyWatcher, &QFutureWatcherBase::finished, &wait, &QEventLoop::quit);
+        readyWatcher.setFuture(ready);
+        if (!ready.isFinished())
+            wait.exec();
+        if (!ready.result())
+            std::printf("manager: the final check refused the run\n");
+    }
 
     QElapsedTimer timer;
     timer.start();

@@ -115,9 +115,6 @@ BrisaloApp::BrisaloApp(QObject *parent)
             app->openWindow(QString::fromLatin1(columnReorderWindowId));
     });
 
-    connect(qApp, &QGuiApplication::applicationStateChanged, this,
-        &BrisaloApp::applicationStateChanged);
-
     setRunSheetFactory([](const AppServices &services, QWidget *parent) -> QDialog * {
         return new NowRenamingView(services, parent);
     });
@@ -278,12 +275,4 @@ void BrisaloApp::showRefusal(QWidget *over)
         box->setWindowModality(Qt::WindowModal);
     m_refusalMessage = box;
     box->open();
-}
-
-void BrisaloApp::applicationStateChanged(Qt::ApplicationState state)
-{
-    // Items may have been moved or deleted while another application was in
-    // front; the main window's list checks again.
-    if (state == Qt::ApplicationActive && window(QString::fromLatin1(mainWindowId)))
-        m_services.rename->validate(RenameManager::ValidationTrigger::appBecameActive);
 }

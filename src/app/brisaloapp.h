@@ -80,7 +80,6 @@ private:
     static void bindToolbarLabelStyle(QMainWindow *window, SettingsManager *settings);
     void installWindowShortcuts(QWidget *window);
     void showRefusal(QWidget *over);
-    void applicationStateChanged(Qt::ApplicationState state);
 
     AppServices m_services;
     QHash<QString, WindowFactory> m_factories;

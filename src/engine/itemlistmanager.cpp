@@ -857,13 +857,20 @@ void ItemListManager::updateShownItems(const std::function<bool(ItemModel &)> &c
 
 namespace {
 
+// What a refresh found of an item: the path it looked at and whether
+// something is there.
+struct ExistenceChange {
+    QString path;
+    bool exists = false;
+};
+
 // The shown items whose existence on disk differs from their stored flag, by
 // id (a failing test counts as missing). One file-system call per item; a
 // long list is tested in pieces side by side.
-QHash<QUuid, bool> existenceChanges(const QList<ItemModel> &items)
+QHash<QUuid, ExistenceChange> existenceChanges(const QList<ItemModel> &items)
 {
     constexpr qsizetype pieceSize = 2048;
-    using Change = std::pair<QUuid, bool>;
+    using Change = std::pair<QUuid, ExistenceChange>;
     QList<qsizetype> starts;
     for (qsizetype start = 0; start < items.size(); start += pieceSize)
         starts.append(start);
@@ -875,11 +882,11 @@ QHash<QUuid, bool> existenceChanges(const QList<ItemModel> &items)
                   const ItemModel &item = items.at(i);
                   const bool exists = FileFacts::stat(item.path).exists;
                   if (exists != item.isExists)
-                      changed.append({ item.id, exists });
+                      changed.append({ item.id, { item.path, exists } });
               }
               return changed;
           });
-    QHash<QUuid, bool> out;
+    QHash<QUuid, ExistenceChange> out;
     for (const QList<Change> &piece : pieces) {
         for (const Change &change : piece)
             out.insert(change.first, change.second);
@@ -895,22 +902,29 @@ QFuture<void> ItemListManager::refreshExistence()
     // GUI thread nothing. The worker lets go of it before the flags are
     // written; a copy still alive then would make the write copy every item.
     auto snapshot = std::make_shared<QList<ItemModel>>(m_items);
-    QFuture<QHash<QUuid, bool>> changes = QtConcurrent::task([snapshot] {
-        QHash<QUuid, bool> found = existenceChanges(*snapshot);
+    QFuture<QHash<QUuid, ExistenceChange>> changes = QtConcurrent::task([snapshot] {
+        QHash<QUuid, ExistenceChange> found = existenceChanges(*snapshot);
         *snapshot = QList<ItemModel>();
         return found;
     })
-                                              .withPriority(-1)
-                                              .spawn();
-    return changes.then(this, [this](const QHash<QUuid, bool> &found) {
-        if (found.isEmpty())
+                                                         .withPriority(-1)
+                                                         .spawn();
+    const quint64 runs = m_runsStarted;
+    const bool duringRun = m_isRenameRunning;
+    return changes.then(this, [this, runs, duringRun](const QHash<QUuid, ExistenceChange> &found) {
+        // A run was under way when the files were looked at, or began since:
+        // what was seen may be its temporary names, and a run ends with
+        // checks of its own.
+        if (found.isEmpty() || duringRun || m_isRenameRunning || runs != m_runsStarted)
             return;
-        // Applied by id to the items shown now; ids no longer shown are ignored.
+        // Applied by id to the items shown now, and only to those that still
+        // have the path that was looked at (an item rebuilt meanwhile is
+        // another entry); ids no longer shown are ignored.
         updateShownItems([&found](ItemModel &item) {
             const auto it = found.constFind(item.id);
-            if (it == found.cend() || item.isExists == *it)
+            if (it == found.cend() || item.isExists == it->exists || item.path != it->path)
                 return false;
-            item.isExists = *it;
+            item.isExists = it->exists;
             return true;
         });
     });
@@ -949,6 +963,8 @@ void ItemListManager::setIsRenameRunning(bool running)
     if (m_isRenameRunning == running)
         return;
     m_isRenameRunning = running;
+    if (running)
+        ++m_runsStarted;
     if (running && isAdding()) {
         // Its walk may meet the files at their temporary names: its result,
         // when it comes, belongs to another generation and is dropped.

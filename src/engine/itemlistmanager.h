@@ -253,7 +253,9 @@ public:
     bool replaceLists(const QList<ItemModel> &masterBefore, const QList<ItemModel> &shownBefore,
         ReplacedLists &&lists);
     // Brings `isExists` of the shown items up to date off the GUI thread;
-    // the future finishes once the flags are written.
+    // the future finishes once the flags are written. A flag is written only
+    // to an item that still has the path that was looked at, and nothing is
+    // written when a rename run was under way or began meanwhile.
     QFuture<void> refreshExistence();
 
     // While a rename run is under way nothing is added: the files sit at
@@ -345,6 +347,9 @@ private:
     QFuture<void> m_addWork;
     quint64 m_addGeneration = 0;
     bool m_isRenameRunning = false;
+    // Counts the runs begun, so a refresh that looked at the disk before a
+    // run began is not applied after it.
+    quint64 m_runsStarted = 0;
     QList<ItemModel> m_itemsMaster;
     qsizetype m_folderItemCount = 0;
     QList<ItemModel> m_items;

@@ -339,12 +339,19 @@ void RenameManager::validate(ValidationTrigger trigger)
         updateCanRunRename(ValidationTrigger::rulesChanged);
         break;
     case ValidationTrigger::appBecameActive:
+        // A run ends with checks of its own: coming back to the application
+        // while it moves files neither looks at the disk nor checks again.
+        if (m_runActive || isRenaming())
+            break;
         // Returns at once; the checks follow once the existence flags of the
         // shown items are up to date.
         // (Posted, so even a refresh that is already done cannot run the
         // checks inside this call.)
         m_list->refreshExistence().then(this, [this] {
-            postToMain(this, [this] { updateCanRunRename(ValidationTrigger::appBecameActive); });
+            postToMain(this, [this] {
+                if (!m_runActive && !isRenaming())
+                    updateCanRunRename(ValidationTrigger::appBecameActive);
+            });
         });
         break;
     }
@@ -579,12 +586,17 @@ QFuture<bool> RenameManager::checkReadyToRun()
         QList<ItemModel> items; // shares the shown list's storage
         QList<QUrl> needPermission;
         bool ready = false;
+        RunIdentities identities;
     };
     auto check = std::make_shared<Check>();
     check->items = m_list->items();
     check->needPermission = m_needPermissionUrls;
+    m_runIdentities = RunIdentities();
     const auto decide = [check] {
         check->ready = ProblemChecks::canRunRename(check->items, !check->needPermission.isEmpty());
+        // What the run may move is what is there now.
+        if (check->ready)
+            check->identities = RunIdentities::record(check->items);
     };
     const auto answerHere = [this, check] {
         // While the snapshot is alive, any write to the shown list gives the
@@ -594,7 +606,13 @@ QFuture<bool> RenameManager::checkReadyToRun()
             && shown.constData() == check->items.constData()
             && m_needPermissionUrls == check->needPermission;
         check->items = QList<ItemModel>();
-        return unchanged ? check->ready : isReadyToRun();
+        if (unchanged) {
+            m_runIdentities = std::move(check->identities);
+            return check->ready;
+        }
+        const bool ready = isReadyToRun();
+        m_runIdentities = ready ? RunIdentities::record(shown) : RunIdentities();
+        return ready;
     };
     // Both steps are chained before the work may start, so the answer is
     // always posted to this thread, never given inside this call: it comes
@@ -626,10 +644,14 @@ void RenameManager::reportNotReadyToRename()
 QFuture<RenameRun::Result> RenameManager::runRename()
 {
     if (m_runActive)
-        return QtFuture::makeReadyFuture(RenameRun::Result { BRZError::unknownError, {} });
+        return QtFuture::makeReadyFuture(RenameRun::Result { BRZError::unknownError, {}, {} });
     m_runActive = true;
     emit runActiveChanged();
     RenameRun::Options options = runOptions();
+    // What the final check saw holds for this run only.
+    RunIdentities identities = std::exchange(m_runIdentities, RunIdentities());
+    if (options.identities.isEmpty())
+        options.identities = std::move(identities);
     options.finished = [this](const RenameRun::Result &) {
         m_runActive = false;
         emit runActiveChanged();

@@ -115,7 +115,10 @@ public:
     // The same decision made on a worker over a snapshot of the shown list;
     // the future gives it on the GUI thread. When the list or the folder
     // permissions changed meanwhile, the decision is made again there, so it
-    // always holds for the list as it is when the future finishes.
+    // always holds for the list as it is when the future finishes. A ready
+    // list also has its items to move and their folders recorded as they
+    // are on disk now (device, inode, type): the next run moves them only
+    // while they still are.
     QFuture<bool> checkReadyToRun();
 
     // Renames on disk every shown item whose new name differs, in two passes
@@ -227,6 +230,9 @@ private:
     std::optional<BRZError> m_latestError;
     QStringList m_latestErrorDetails;
     bool m_runActive = false;
+    // What the last final check (checkReadyToRun) saw of the items to move,
+    // handed to the next run.
+    RunIdentities m_runIdentities;
     ReadyPhase m_readyPhase = ReadyPhase::none;
     std::optional<ExistingNameSets> m_existingNameSetsCache;
     // Counts the assignments of the cache (a worker's listings are kept only

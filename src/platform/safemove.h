@@ -9,6 +9,27 @@
 #include <QByteArray>
 #include <QString>
 
+struct stat;
+
+// What an entry of a folder is, as the file system tells it: its device, its
+// inode and its file type (the S_IFMT bits of its mode). An inode number can
+// be given to a new entry as soon as the old one is gone, so the type is part
+// of it.
+struct EntryIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    quint32 type = 0; // 0 while not known
+
+    bool isKnown() const { return type != 0; }
+    bool operator==(const EntryIdentity &) const = default;
+
+    static EntryIdentity of(const struct stat &st);
+    // "a file", "a folder", "a symbolic link", …
+    static QString typeName(quint32 type);
+    // How `now` differs from `before`, in a few words ("it is now a folder").
+    static QString change(const EntryIdentity &before, const EntryIdentity &now);
+};
+
 // The result of one move: 0 or the errno value, with a description fit for
 // the user and the standard output.
 struct SafeMoveResult {
@@ -17,6 +38,12 @@ struct SafeMoveResult {
     // A failed move by link that left the file with a second name it could
     // not take back: the path of that name (also in the message).
     QString leftover;
+    // The entry was not the one expected (moveIdentified): nothing of it was
+    // moved, or it was moved back at once.
+    bool changed = false;
+    // An entry that was moved in place of the expected one and could not be
+    // moved back: the path it was left at (also in the message).
+    QString displaced;
 
     bool ok() const { return error == 0; }
     bool operator==(const SafeMoveResult &) const = default;
@@ -50,6 +77,23 @@ public:
     // system supports the flag. Only regular files are moved this way.
     SafeMoveResult moveByLink(const QByteArray &oldName, const QByteArray &newName) const;
 
+    // The same move, made only while the entry under `oldName` is `expected`
+    // (not following a final link); an unknown `expected` is taken from the
+    // entry first. Once moved, the entry under `newName` must still be it:
+    // anything else found there was swapped in between, and is moved back
+    // to `oldName` at once. Either mismatch fails with `changed` set and a
+    // message that names the entry and what it became.
+    SafeMoveResult moveIdentified(
+        const QString &oldName, const QString &newName, EntryIdentity &expected) const;
+    SafeMoveResult moveIdentifiedBytes(
+        const QByteArray &oldName, const QByteArray &newName, EntryIdentity &expected) const;
+
+    // The identity of the entry `name` of the folder (a final link is not
+    // followed): 0, or the errno value.
+    int identityOf(const QByteArray &name, EntryIdentity *out) const;
+    // The identity of the open folder itself: 0, or the errno value.
+    int folderIdentity(EntryIdentity *out) const;
+
     // The method the last successful move of this object used.
     Method lastMethod() const { return m_lastMethod; }
 
@@ -69,6 +113,7 @@ public:
     static void setCallsForTesting(RenameCall rename, UnlinkCall unlink);
 
 private:
+    QString pathOf(const QByteArray &name) const;
     SafeMoveResult failure(int error, const QByteArray &oldName, const QByteArray &newName) const;
 
     QString m_folder;

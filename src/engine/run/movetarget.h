@@ -1,6 +1,9 @@
 #pragma once
 // One entry of a rename run, as the file system sees it: the folder and the
-// three names the entry carries on disk (display "/" already written as ":").
+// three names the entry carries on disk (display "/" already written as ":"),
+// and what the entry and the folder were when they were listed.
+
+#include "platform/safemove.h"
 
 #include <QString>
 
@@ -10,6 +13,11 @@ struct MoveTarget {
     QString tempName; // the name held between the two passes
     QString newName; // the final name
     qsizetype index = -1; // the caller's position of the item this stands for
+    // What the entry and its folder were when the list was last checked; a
+    // run moves the entry only while both still are (unknown: taken when
+    // the run opens the folder and first meets the entry).
+    EntryIdentity entry {};
+    EntryIdentity folderIdentity {};
 
     QString oldPath() const { return pathOf(oldName); }
     QString tempPath() const { return pathOf(tempName); }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QHash>
 
+#include <cerrno>
 #include <cstdio>
 
 #include <fcntl.h>
@@ -32,16 +33,25 @@ RenameExecutor::RenameExecutor(QList<MoveTarget> targets)
     : m_targets(std::move(targets))
     , m_places(m_targets.size(), Place::original)
 {
-    QHash<QString, qsizetype> folders;
     m_folderOf.reserve(m_targets.size());
+    m_ids.reserve(m_targets.size());
+    // Targets of one folder mostly come together: the previous target's
+    // folder answers without cleaning the path again.
+    const QString *previous = nullptr;
+    qsizetype previousFolder = -1;
     for (const MoveTarget &target : std::as_const(m_targets)) {
-        const QString folder = QDir::cleanPath(target.folder);
-        auto it = folders.constFind(folder);
-        if (it == folders.constEnd()) {
-            it = folders.insert(folder, qsizetype(m_movers.size()));
-            m_movers.push_back(nullptr);
+        if (!previous || target.folder != *previous) {
+            const QString folder = QDir::cleanPath(target.folder);
+            auto it = m_folderIndex.constFind(folder);
+            if (it == m_folderIndex.constEnd()) {
+                it = m_folderIndex.insert(folder, qsizetype(m_movers.size()));
+                m_movers.push_back(nullptr);
+            }
+            previous = &target.folder;
+            previousFolder = *it;
         }
-        m_folderOf.append(*it);
+        m_folderOf.append(previousFolder);
+        m_ids.append(target.entry);
     }
 }
 
@@ -62,6 +72,88 @@ void RenameExecutor::openFolders()
 {
     for (qsizetype t = 0; t < m_targets.size(); ++t)
         mover(t);
+}
+
+bool RenameExecutor::prepare()
+{
+    if (m_prepared)
+        return m_stage != Stage::failed;
+    if (m_stage != Stage::ready)
+        return false;
+    m_prepared = true;
+    openFolders();
+    m_folderIds.assign(m_movers.size(), EntryIdentity());
+    for (size_t f = 0; f < m_movers.size(); ++f) {
+        if (m_movers[f])
+            m_movers[f]->folderIdentity(&m_folderIds[f]);
+    }
+    for (qsizetype t = 0; t < m_targets.size(); ++t) {
+        const EntryIdentity &listed = m_targets[t].folderIdentity;
+        const EntryIdentity &now = m_folderIds[size_t(m_folderOf[t])];
+        // A folder that cannot be opened any more fails the run's checks
+        // or its first move on its own.
+        if (!listed.isKnown() || !now.isKnown() || listed == now)
+            continue;
+        const QString path = QDir::cleanPath(m_targets[t].folder);
+        const QString message = QStringLiteral("%1 is no longer the folder that was listed: %2; "
+                                               "nothing was moved")
+                                    .arg(quoted(path), EntryIdentity::change(listed, now));
+        printLine(message);
+        m_stage = Stage::failed;
+        m_error = BRZError::notReadyToRename;
+        m_failedTarget = t;
+        m_failureMessage = message;
+        m_changedEntry = path;
+        return false;
+    }
+    return true;
+}
+
+int RenameExecutor::duplicateFolder(const QString &cleanPath) const
+{
+    const auto it = m_folderIndex.constFind(cleanPath);
+    if (it == m_folderIndex.constEnd() || !m_movers[size_t(*it)])
+        return -ENOENT;
+    const SafeMove &m = *m_movers[size_t(*it)];
+    if (!m.isValid())
+        return -(m.openError() ? m.openError() : EBADF);
+    const int fd = ::fcntl(m.fd(), F_DUPFD_CLOEXEC, 0);
+    return fd >= 0 ? fd : -errno;
+}
+
+// The folders' paths must still lead to the folders the moves were made in:
+// otherwise the entries' new paths would name something else.
+bool RenameExecutor::foldersStillReached()
+{
+    for (size_t f = 0; f < m_movers.size(); ++f) {
+        if (!m_movers[f] || !m_folderIds[f].isKnown())
+            continue;
+        struct stat st;
+        const QString &path = m_movers[f]->folder();
+        EntryIdentity now;
+        if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+            now = EntryIdentity::of(st);
+        if (now == m_folderIds[f])
+            continue;
+        const qsizetype target = m_folderOf.indexOf(qsizetype(f));
+        m_changedEntry = path;
+        return fail(BRZError::runRename2, target,
+            QStringLiteral("%1 no longer leads to the folder the run moved its entries in: %2")
+                .arg(quoted(path), EntryIdentity::change(m_folderIds[f], now)));
+    }
+    return true;
+}
+
+bool RenameExecutor::failChanged(BRZError error, qsizetype target, const SafeMoveResult &result)
+{
+    m_changedEntry = m_targets[target].oldPath();
+    if (!result.displaced.isEmpty()) {
+        const QString line = QStringLiteral("%1 was moved in place of %2 and remains there")
+                                 .arg(quoted(result.displaced), quoted(m_changedEntry));
+        m_leftoverLines.append(line);
+        printLine(line);
+    }
+    return fail(error, target, result.message);
 }
 
 bool RenameExecutor::undoAll()
@@ -86,15 +178,19 @@ bool RenameExecutor::runFirstPass(const Progress &progress)
             m_error = BRZError::unknownError;
         return false;
     }
-    openFolders();
+    if (!prepare())
+        return false;
     const qsizetype total = m_targets.size();
     for (qsizetype t = 0; t < total; ++t) {
         if (m_beforeMove)
             m_beforeMove(Pass::first, t);
         const MoveTarget &target = m_targets[t];
-        const SafeMoveResult result = mover(t).move(target.oldName, target.tempName);
+        const SafeMoveResult result
+            = mover(t).moveIdentified(target.oldName, target.tempName, m_ids[t]);
         if (!result.ok()) {
             noteLeftover(t, result);
+            if (result.changed)
+                return failChanged(BRZError::runRename1, t, result);
             return fail(BRZError::runRename1, t, result.message);
         }
         m_places[t] = Place::temporary;
@@ -120,9 +216,12 @@ bool RenameExecutor::runSecondPass(const Progress &progress)
         // A new name equal to the temporary one is reached by the first pass;
         // moving onto itself would only fail.
         if (target.newName != target.tempName) {
-            const SafeMoveResult result = mover(t).move(target.tempName, target.newName);
+            const SafeMoveResult result
+                = mover(t).moveIdentified(target.tempName, target.newName, m_ids[t]);
             if (!result.ok()) {
                 noteLeftover(t, result);
+                if (result.changed)
+                    return failChanged(BRZError::runRename2, t, result);
                 return fail(BRZError::runRename2, t, result.message);
             }
         }
@@ -130,6 +229,8 @@ bool RenameExecutor::runSecondPass(const Progress &progress)
         if (progress)
             progress(t + 1, total);
     }
+    if (!foldersStillReached())
+        return false;
     m_stage = Stage::finished;
     return true;
 }
@@ -182,7 +283,10 @@ bool RenameExecutor::stepBack(qsizetype target)
     const MoveTarget &t = m_targets[target];
     if (m_places[target] == Place::renamed) {
         if (t.newName != t.tempName) {
-            const SafeMoveResult result = mover(target).move(t.newName, t.tempName);
+            // Only what the run moved goes back: an entry swapped in under
+            // the name stays where it is.
+            const SafeMoveResult result
+                = mover(target).moveIdentified(t.newName, t.tempName, m_ids[target]);
             if (!result.ok()) {
                 noteLeftover(target, result);
                 return false;
@@ -192,7 +296,8 @@ bool RenameExecutor::stepBack(qsizetype target)
         return true;
     }
     if (m_places[target] == Place::temporary) {
-        const SafeMoveResult result = mover(target).move(t.tempName, t.oldName);
+        const SafeMoveResult result
+            = mover(target).moveIdentified(t.tempName, t.oldName, m_ids[target]);
         if (!result.ok()) {
             noteLeftover(target, result);
             return false;
@@ -228,9 +333,10 @@ void RenameExecutor::confirmPlace(qsizetype target)
         : m_places[target] == Place::temporary                ? t.tempName
                                                               : t.newName;
     const SafeMove &m = mover(target);
-    struct stat st;
-    if (!m.isValid()
-        || ::fstatat(m.fd(), QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    EntryIdentity found;
+    // Under a name the run gave it, the entry must be the one it moved.
+    const bool moved = m_places[target] != Place::original && m_ids[target].isKnown();
+    if (m.identityOf(QFile::encodeName(name), &found) != 0 || (moved && found != m_ids[target])) {
         m_lastKnown.insert(target, t.pathOf(name));
         m_places[target] = Place::unknown;
     }
@@ -259,6 +365,7 @@ RenameExecutor::Outcome RenameExecutor::outcome() const
     out.failedTarget = m_failedTarget;
     out.failureMessage = m_failureMessage;
     out.notRestored = m_notRestored + m_leftoverLines;
+    out.changedEntry = m_changedEntry;
     out.items.reserve(m_targets.size());
     for (qsizetype t = 0; t < m_targets.size(); ++t)
         out.items.append({ t, m_targets[t].index, m_places[t], currentPath(t) });

@@ -4,6 +4,13 @@
 // entry. When a move fails, every move made so far is undone in reverse
 // order, so the targets end under their old names wherever the disk allows.
 //
+// Every folder is opened once, before the first move, and must be the folder
+// that was listed; every move is made relative to that descriptor and only
+// while the entry is the one that was listed (device, inode and type), which
+// is checked again under its new name once moved. A folder swapped for
+// another, or an entry replaced, stops the run as a failure, and the outcome
+// names it.
+//
 // Not tied to any thread: the caller runs it where it likes (a worker), one
 // call at a time, and does its pauses between the two passes.
 
@@ -50,6 +57,9 @@ public:
         // One line per target that could not be put back under its old name,
         // and one per second name a file was left with.
         QStringList notRestored;
+        // The path of the folder or entry that was no longer what was listed
+        // when the run stopped on it (empty when none was).
+        QString changedEntry;
 
         bool ok() const { return !error.has_value(); }
     };
@@ -72,6 +82,13 @@ public:
     // tells the error and where every target is.
     bool runFirstPass(const Progress &progress = {});
     bool runSecondPass(const Progress &progress = {});
+    // Opens every folder and compares it with the one listed; the first pass
+    // does this itself when it has not been done. False (notReadyToRename,
+    // nothing moved) when a folder is not the one listed.
+    bool prepare();
+    // A descriptor of its own (O_PATH) for the opened folder of that path
+    // (cleaned as the targets' folders are), or minus the errno value.
+    int duplicateFolder(const QString &cleanPath) const;
     // Both passes with no pause between.
     bool run(const Progress &progress = {});
     // Gives up a run between or after its passes (a cancelled run): every
@@ -92,6 +109,8 @@ private:
     SafeMove &mover(qsizetype target);
     void openFolders();
     bool fail(BRZError error, qsizetype target, const QString &message);
+    bool failChanged(BRZError error, qsizetype target, const SafeMoveResult &result);
+    bool foldersStillReached();
     void rollBack();
     bool stepBack(qsizetype target);
     void confirmPlace(qsizetype target);
@@ -100,6 +119,11 @@ private:
     QList<MoveTarget> m_targets;
     QList<qsizetype> m_folderOf; // target → position in m_movers
     std::vector<std::unique_ptr<SafeMove>> m_movers; // one per folder path, opened on first use
+    QHash<QString, qsizetype> m_folderIndex; // cleaned folder path → position in m_movers
+    std::vector<EntryIdentity> m_folderIds; // what each opened folder is
+    QList<EntryIdentity> m_ids; // what each target's entry is
+    bool m_prepared = false;
+    QString m_changedEntry;
     QList<Place> m_places;
     Stage m_stage = Stage::ready;
     std::optional<BRZError> m_error;

@@ -238,7 +238,8 @@ private:
                 continue;
             }
             if (g.writable < 0)
-                g.writable = ::access(QFile::encodeName(g.path).constData(), W_OK | X_OK) == 0;
+                // The opened folder itself, not whatever its path leads to now.
+                g.writable = ::faccessat(g.handle.get(), ".", W_OK | X_OK, 0) == 0;
             if (!g.writable) {
                 add(t, P::folderNotWritable,
                     QStringLiteral("its folder %1 is not writable").arg(quoted(g.path)));
@@ -276,10 +277,18 @@ private:
     {
         if (!QDir::isAbsolutePath(path))
             return -ENOENT;
-        UniqueFd handle(
-            ::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (!handle.isValid())
-            return -errno;
+        UniqueFd handle;
+        if (m_options.openFolder) {
+            const int fd = m_options.openFolder(path);
+            if (fd < 0)
+                return fd;
+            handle.reset(fd);
+        } else {
+            handle.reset(
+                ::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+            if (!handle.isValid())
+                return -errno;
+        }
         struct stat st;
         if (::fstat(handle.get(), &st) != 0)
             return -errno;

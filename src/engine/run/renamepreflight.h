@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class RenamePreflight {
@@ -63,6 +64,10 @@ public:
         bool assumeCaseInsensitive = false;
         // Write the lines of the findings to the standard output.
         bool print = true;
+        // Gives a descriptor of its own (O_PATH) for a folder, by its cleaned
+        // path, or minus the errno value: the run checks the very folders it
+        // has opened for its moves. Unset: the folders are opened by path.
+        std::function<int(const QString &path)> openFolder;
     };
 
     static Result check(const QList<MoveTarget> &targets, const Options &options);

@@ -87,6 +87,9 @@ private:
         m_lastPublication.restart();
     }
     RenameRun::Result fail(BRZError error, const QStringList &notRestored = {});
+    RenameRun::Result fail(BRZError error, const QStringList &notRestored,
+        const QString &changedEntry, const QStringList &details);
+    RenameRun::Result failWith(const RenameExecutor::Outcome &outcome, BRZError fallback);
     void trackUnrestored(const RenameExecutor::Outcome &outcome);
     // Builds the items of moves [m_submitted, done) on the builders.
     void buildMoved(qsizetype done);
@@ -136,24 +139,39 @@ RenameRun::Result RenameRun::Body::runSteps()
         m_manager->setCurrentRenameCount(0);
         m_manager->setRenamePhase(RenameManager::RenamePhase::preRename);
     });
-    for (qsizetype i = 0; i < m_targets.size(); ++i)
+    m_moves.reserve(m_targets.size());
+    const RunIdentities &identities = m_options.identities;
+    const bool recorded = !identities.isEmpty();
+    for (qsizetype i = 0; i < m_targets.size(); ++i) {
         m_moves.append(moveTargetOf(m_targets.at(i), i));
+        if (recorded)
+            identities.apply(m_targets.at(i), m_moves.last());
+    }
+    m_options.identities = RunIdentities();
     pause();
+    if (m_options.beforeStart)
+        m_options.beforeStart();
+
+    // Every folder is opened once, here, and must still be the one listed;
+    // the check and every move work through these descriptors.
+    RenameExecutor executor(m_moves);
+    executor.setBeforeMove(m_options.beforeMove);
+    if (!executor.prepare())
+        return failWith(executor.outcome(), BRZError::notReadyToRename);
 
     // Nothing moves unless both passes can succeed on the disk as it is now.
-    const RenamePreflight::Result preflight = RenamePreflight::check(m_moves);
+    RenamePreflight::Options check;
+    check.openFolder = [&executor](const QString &path) { return executor.duplicateFolder(path); };
+    const RenamePreflight::Result preflight = RenamePreflight::check(m_moves, check);
     if (!preflight.ok())
         return fail(preflight.error().value_or(BRZError::notReadyToRename));
 
-    RenameExecutor executor(m_moves);
-    executor.setBeforeMove(m_options.beforeMove);
     const auto progress = [this](qsizetype done, qsizetype all) { publish(done, all); };
 
     startStage();
     if (!executor.runFirstPass(progress)) {
         trackUnrestored(executor.outcome());
-        return fail(executor.outcome().error.value_or(BRZError::runRename1),
-            executor.outcome().notRestored);
+        return failWith(executor.outcome(), BRZError::runRename1);
     }
 
     onMain([this] {
@@ -173,8 +191,7 @@ RenameRun::Result RenameRun::Body::runSteps()
         finishBuilds();
         m_built.clear();
         trackUnrestored(executor.outcome());
-        return fail(executor.outcome().error.value_or(BRZError::runRename2),
-            executor.outcome().notRestored);
+        return failWith(executor.outcome(), BRZError::runRename2);
     }
 
     onMain([this] {
@@ -199,14 +216,32 @@ RenameRun::Result RenameRun::Body::runSteps()
     return {};
 }
 
-RenameRun::Result RenameRun::Body::fail(BRZError error, const QStringList &notRestored)
+RenameRun::Result RenameRun::Body::fail(BRZError error, const QStringList &notRestored,
+    const QString &changedEntry, const QStringList &details)
 {
-    onMain([this, error, &notRestored] {
-        m_manager->setLatestErrorDetails(notRestored);
+    onMain([this, error, &details] {
+        m_manager->setLatestErrorDetails(details);
         m_manager->setLatestError(error);
         m_manager->setRenamePhase(RenameManager::RenamePhase::errored);
     });
-    return { error, notRestored };
+    return { error, notRestored, changedEntry };
+}
+
+RenameRun::Result RenameRun::Body::fail(BRZError error, const QStringList &notRestored)
+{
+    return fail(error, notRestored, QString(), notRestored);
+}
+
+RenameRun::Result RenameRun::Body::failWith(
+    const RenameExecutor::Outcome &outcome, BRZError fallback)
+{
+    // A folder or entry that was no longer what was listed is named first,
+    // with what it became.
+    QStringList details = outcome.notRestored;
+    if (!outcome.changedEntry.isEmpty())
+        details.prepend(outcome.failureMessage);
+    return fail(
+        outcome.error.value_or(fallback), outcome.notRestored, outcome.changedEntry, details);
 }
 
 void RenameRun::Body::trackUnrestored(const RenameExecutor::Outcome &outcome)

@@ -9,6 +9,7 @@
 
 #include "engine/run/brzerror.h"
 #include "engine/run/renameexecutor.h"
+#include "engine/run/runidentities.h"
 
 #include <QFuture>
 #include <QStringList>
@@ -26,6 +27,9 @@ public:
         // One line per item that could not be put back under its old name
         // after a failure (empty when every move was undone).
         QStringList notRestored;
+        // The folder or entry that was no longer what was listed, when the
+        // run stopped on one (its path; empty otherwise).
+        QString changedEntry;
     };
 
     struct Options {
@@ -34,7 +38,13 @@ public:
         // Least time between two progress publications within a stage; the
         // stage's total is published at once.
         int progressIntervalMs = 100;
-        // Called on the worker before each move (tests change the disk here).
+        // What the final check saw of the items and their folders; the run
+        // moves an entry only while it and its folder are still that.
+        // Whatever is not recorded here is taken when the run first meets it.
+        RunIdentities identities;
+        // Called on the worker once the targets are taken, before any folder
+        // is opened, and before each move (tests change the disk here).
+        std::function<void()> beforeStart;
         RenameExecutor::BeforeMove beforeMove;
         // The run's last step, on the GUI thread, after everything else.
         std::function<void(const Result &)> finished;

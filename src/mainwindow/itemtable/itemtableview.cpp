@@ -126,7 +126,8 @@ ItemTableView::ItemTableView(
     rebuildViewSelection();
 
     // Coming back to the application re-checks the list (files may have
-    // changed meanwhile).
+    // changed meanwhile). This is the only subscription: one activation, one
+    // refresh and one check (none while a run is under way).
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
         if (s == Qt::ApplicationActive && m_rename && isVisible())
             m_rename->validate(RenameManager::ValidationTrigger::appBecameActive);

@@ -10,7 +10,9 @@
 #include <QSet>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using Renames = QList<QPair<QString, QString>>; // relative old path → new name
@@ -136,6 +138,8 @@ private slots:
     void readOnlyFolder();
     void missingFolderMovesNothing();
     void secondNameOfLinkFallbackIsReported();
+    void entrySwappedWhileMovedGoesBack();
+    void undoLeavesASwappedEntryAlone();
 };
 
 void TestRenameExecutor::errorTexts()
@@ -667,7 +671,7 @@ void TestRenameExecutor::readOnlyFolder()
     QVERIFY(!executor.run());
     const RenameExecutor::Outcome outcome = executor.outcome();
     QCOMPARE(outcome.error, BRZError::runRename1);
-    QCOMPARE(outcome.failedTarget, 1);
+    QCOMPARE(outcome.failedTarget, qsizetype(1));
     QVERIFY(allOriginal(outcome));
     QCOMPARE(snapshot(dir.path()), before);
 }
@@ -687,7 +691,7 @@ void TestRenameExecutor::missingFolderMovesNothing()
     QVERIFY(!executor.run());
     const RenameExecutor::Outcome outcome = executor.outcome();
     QCOMPARE(outcome.error, BRZError::runRename1);
-    QCOMPARE(outcome.failedTarget, 1);
+    QCOMPARE(outcome.failedTarget, qsizetype(1));
     QCOMPARE(outcome.items[0].place, RenameExecutor::Place::original);
     QCOMPARE(outcome.items[1].place, RenameExecutor::Place::unknown);
     QCOMPARE(snapshot(dir.path()), before);
@@ -728,6 +732,83 @@ void TestRenameExecutor::secondNameOfLinkFallbackIsReported()
     QCOMPARE(outcome.notRestored.size(), 1);
     QVERIFY2(
         outcome.notRestored[0].contains(targets[0].tempPath()), qPrintable(outcome.notRestored[0]));
+}
+
+namespace {
+
+// The name whose entry another program replaces by a folder just as it is
+// moved: after the run checked it, before the move itself.
+QByteArray swapAtMove;
+
+int renameSwappingFirst(int olddirfd, const char *oldName, int newdirfd, const char *newName,
+    unsigned int flags)
+{
+    if (!swapAtMove.isEmpty() && swapAtMove == oldName) {
+        swapAtMove.clear();
+        if (::unlinkat(olddirfd, oldName, 0) != 0 || ::mkdirat(olddirfd, oldName, 0755) != 0)
+            return -1;
+    }
+    return ::renameat2(olddirfd, oldName, newdirfd, newName, flags);
+}
+
+} // namespace
+
+// The entry is replaced between the check before its move and the move: the
+// folder swapped in is moved, found under the temporary name, and moved back
+// at once; the run stops with everything undone and names the entry.
+void TestRenameExecutor::entrySwappedWhileMovedGoesBack()
+{
+    testsupport::TempDir dir;
+    populate(dir, { "a.txt", "b.txt" });
+    const QList<MoveTarget> targets = targetsFor(dir, { { "a.txt", "x.txt" }, { "b.txt", "y.txt" } });
+    QVERIFY(RenamePreflight::check(targets).ok());
+    swapAtMove = "b.txt";
+    SafeMove::setCallsForTesting(renameSwappingFirst, nullptr);
+    const auto restore = qScopeGuard([] {
+        SafeMove::setCallsForTesting(nullptr, nullptr);
+        swapAtMove.clear();
+    });
+    RenameExecutor executor(targets);
+    QVERIFY(!executor.run());
+    const RenameExecutor::Outcome outcome = executor.outcome();
+    QCOMPARE(outcome.error, BRZError::runRename1);
+    QCOMPARE(outcome.failedTarget, qsizetype(1));
+    QCOMPARE(outcome.changedEntry, targets[1].oldPath());
+    QVERIFY2(outcome.failureMessage.contains("is now a folder"), qPrintable(outcome.failureMessage));
+    QVERIFY(outcome.notRestored.isEmpty());
+    const Snapshot expected { { "a.txt", "content of a.txt" }, { "b.txt", kFolder } };
+    QCOMPARE(snapshot(dir.path()), expected);
+}
+
+// Undoing the run moves back only what the run moved: an entry put in place
+// of a renamed one stays where it is, and the one it replaced is reported.
+void TestRenameExecutor::undoLeavesASwappedEntryAlone()
+{
+    testsupport::TempDir dir;
+    populate(dir, { "a.txt", "b.txt", "elsewhere/" });
+    const QList<MoveTarget> targets = targetsFor(dir, { { "a.txt", "x.txt" }, { "b.txt", "y.txt" } });
+    RenameExecutor executor(targets);
+    executor.setBeforeMove([&](RenameExecutor::Pass p, qsizetype t) {
+        if (p != RenameExecutor::Pass::second || t != 1)
+            return;
+        // a's file goes elsewhere and another takes its new name; b's new
+        // name is taken, so the run fails and is undone.
+        QVERIFY(QDir(dir.path()).rename("x.txt", "elsewhere/x.txt"));
+        dir.makeFile("x.txt", "intruder x");
+        dir.makeFile("y.txt", "intruder y");
+    });
+    QVERIFY(!executor.run());
+    const RenameExecutor::Outcome outcome = executor.outcome();
+    QCOMPARE(outcome.error, BRZError::runRename2);
+    QCOMPARE(outcome.items[0].place, RenameExecutor::Place::unknown);
+    QCOMPARE(outcome.items[1].place, RenameExecutor::Place::original);
+    QCOMPARE(outcome.notRestored.size(), 1);
+    QVERIFY(outcome.notRestored[0].contains(targets[0].oldPath()));
+    const Snapshot expected { { "b.txt", "content of b.txt" }, { "elsewhere", kFolder },
+        { "elsewhere/inner.txt", "inner of elsewhere/" },
+        { "elsewhere/x.txt", "content of a.txt" }, { "x.txt", "intruder x" },
+        { "y.txt", "intruder y" } };
+    QCOMPARE(snapshot(dir.path()), expected);
 }
 
 BRISALO_TEST_MAIN(TestRenameExecutor)

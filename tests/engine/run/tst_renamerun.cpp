@@ -10,6 +10,9 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QThread>
+#include <QThreadPool>
+
+#include <atomic>
 
 using Phase = RenameManager::RenamePhase;
 
@@ -104,7 +107,7 @@ class TestRenameRun : public QObject {
         QFuture<RenameRun::Result> future = manager->runRename();
         // The run waits for steps on this thread: keep its event loop turning.
         if (!QTest::qWaitFor([&] { return future.isFinished(); }, 20000))
-            return { BRZError::unknownError, { QStringLiteral("run did not end") } };
+            return { BRZError::unknownError, { QStringLiteral("run did not end") }, {} };
         return future.result();
     }
 
@@ -512,6 +515,176 @@ private slots:
         // The moves took long enough for counts between reset and total.
         QVERIFY(stages.at(0).size() > 2);
         QVERIFY(stages.at(1).size() > 2);
+    }
+
+    // Another program changes what the user listed after the final check:
+    // before the run begins, or between the first and the second move of
+    // the first pass. Nothing that was not listed is renamed, the run stops
+    // with every move undone and names what changed; an entry that only
+    // went away and came back is still the one listed, and the run goes on.
+    void listedEntryChanged_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("at"); // 0: before the run begins; 1: before move 2
+        QTest::addColumn<int>("error"); // -1: the run completes
+        QTest::addColumn<QString>("changed"); // what the error names
+        QTest::addColumn<QStringList>("after"); // "contents=path" of every file
+
+        const QStringList untouched { "S/a=S.moved/a", "S/b=S.moved/b", "T/a=T/a", "T/b=T/b" };
+        QTest::newRow("folder swapped for a link, before the run")
+            << "folderToLink" << 0 << int(BRZError::notReadyToRename) << "S" << untouched;
+        QTest::newRow("folder swapped for a link, during the first pass")
+            << "folderToLink" << 1 << int(BRZError::runRename2) << "S" << untouched;
+        const QStringList fileKept { "S/a=S/a", "hi=S/b/inner", "T/a=T/a", "T/b=T/b" };
+        QTest::newRow("file replaced by a folder, before the run")
+            << "fileToFolder" << 0 << int(BRZError::runRename1) << "S/b" << fileKept;
+        QTest::newRow("file replaced by a folder, during the first pass")
+            << "fileToFolder" << 1 << int(BRZError::runRename1) << "S/b" << fileKept;
+        const QStringList renamed { "S/a=S/x", "S/b=S/y", "T/a=T/a", "T/b=T/b" };
+        QTest::newRow("folder renamed away and back, before the run")
+            << "folderAwayAndBack" << 0 << -1 << "" << renamed;
+        QTest::newRow("folder renamed away and back, during the first pass")
+            << "folderAwayAndBack" << 1 << -1 << "" << renamed;
+    }
+
+    void listedEntryChanged()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, at);
+        QFETCH(int, error);
+        QFETCH(QString, changed);
+        QFETCH(QStringList, after);
+        testsupport::TempDir dir;
+        for (const char *path : { "S/a", "S/b", "T/a", "T/b" })
+            dir.makeFile(QString::fromLatin1(path), path);
+        QVERIFY(show(dir, { "S/a", "S/b" }, { { "a", "x" }, { "b", "y" } }));
+        const QList<ItemModel> before = list->items();
+
+        // The run sheet's final check, answered.
+        QFuture<bool> ready = manager->checkReadyToRun();
+        QVERIFY(QTest::qWaitFor([&] { return ready.isFinished(); }, 10000));
+        QVERIFY(ready.result());
+
+        // Called on the run's worker: the outcome is looked at here.
+        std::atomic<int> intruded = 0;
+        const auto intrude = [&dir, change, &intruded] {
+            bool done = false;
+            if (change == QLatin1String("folderToLink")) {
+                done = QFile::rename(dir.filePath("S"), dir.filePath("S.moved"))
+                    && QFile::link(dir.filePath("T"), dir.filePath("S"));
+            } else if (change == QLatin1String("fileToFolder")) {
+                done = QFile::remove(dir.filePath("S/b"))
+                    && !dir.makeFile("S/b/inner", "hi").isEmpty();
+            } else {
+                done = QFile::rename(dir.filePath("S"), dir.filePath("S2"))
+                    && QFile::rename(dir.filePath("S2"), dir.filePath("S"));
+            }
+            intruded = done ? 1 : -1;
+        };
+        RenameRun::Options options = quickOptions();
+        if (at == 0) {
+            options.beforeStart = intrude;
+        } else {
+            options.beforeMove = [&](RenameExecutor::Pass pass, qsizetype target) {
+                if (pass == RenameExecutor::Pass::first && target == 1)
+                    intrude();
+            };
+        }
+        const RenameRun::Result result = runRename(options);
+        QCOMPARE(intruded.load(), 1);
+
+        QStringList found;
+        const QMultiHash<QByteArray, QString> files = contentsBelow(dir.path());
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            found.append(QString::fromUtf8(it.key()) + u'=' + it.value());
+        found.sort();
+        after.sort();
+        QCOMPARE(found, after);
+        if (error < 0) {
+            QVERIFY2(!result.error, qPrintable(manager->latestErrorMessage()));
+            QCOMPARE(manager->renamePhase(), Phase::finished);
+            return;
+        }
+        QCOMPARE(result.error, std::optional<BRZError>(BRZError(error)));
+        QCOMPARE(manager->renamePhase(), Phase::errored);
+        QVERIFY(result.notRestored.isEmpty());
+        QCOMPARE(result.changedEntry, dir.filePath(changed));
+        QVERIFY2(manager->latestErrorMessage().contains(u'“' + dir.filePath(changed) + u'”'),
+            qPrintable(manager->latestErrorMessage()));
+        // Nothing was moved for good: the list still shows what was listed.
+        QCOMPARE(list->items(), before);
+    }
+
+    // Coming back to the application while a run moves the files: the
+    // existence refresh would look at the items' old paths while the files
+    // sit at their temporary names, and mark the renamed items missing when
+    // its answer came after the run. The run ends with its own checks.
+    void activationDuringRun()
+    {
+        testsupport::TempDir dir;
+        dir.makeFile("a", "a");
+        dir.makeFile("b", "b");
+        QVERIFY(show(dir, { "a", "b" }, { { "a", "x" }, { "b", "y" } }));
+        // Every worker of the shared pool is held until the run has ended, so
+        // a refresh asked for during it can only look at the disk afterwards.
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int workers = pool->maxThreadCount();
+        QSemaphore started;
+        QSemaphore held;
+        auto release = qScopeGuard([&] { held.release(workers); });
+        for (int i = 0; i < workers; ++i) {
+            pool->start([&] {
+                started.release();
+                held.acquire();
+            });
+        }
+        QVERIFY(started.tryAcquire(workers, 10000));
+
+        RenameRun::Options options = quickOptions();
+        options.beforeMove = [this](RenameExecutor::Pass pass, qsizetype target) {
+            if (pass != RenameExecutor::Pass::second || target != 0)
+                return;
+            QMetaObject::invokeMethod(
+                manager,
+                [this] { manager->validate(RenameManager::ValidationTrigger::appBecameActive); },
+                Qt::BlockingQueuedConnection);
+        };
+        const RenameRun::Result result = runRename(options);
+        QVERIFY(!result.error);
+        release.dismiss();
+        held.release(workers);
+        QVERIFY(QTest::qWaitFor([&] { return pool->activeThreadCount() == 0; }, 10000));
+        settle();
+
+        QCOMPARE(list->items().size(), 2);
+        for (const ItemModel &item : list->items()) {
+            QVERIFY2(item.previousName == u"x" || item.previousName == u"y",
+                qPrintable(item.previousName));
+            QVERIFY2(item.isExists, qPrintable(item.path));
+        }
+    }
+
+    // A refresh that looked at an item's old path lands after the item was
+    // rebuilt at a new one (same id): the answer is about another entry.
+    void refreshAppliesToTheSamePathOnly()
+    {
+        testsupport::TempDir dir;
+        dir.makeFile("a", "a");
+        QVERIFY(show(dir, { "a" }, {}));
+        const ItemModel old = list->items().at(0);
+        QVERIFY(QFile::rename(dir.filePath("a"), dir.filePath("x")));
+
+        QFuture<void> refresh = list->refreshExistence();
+        // Before its answer can be applied (that needs this thread), the item
+        // is rebuilt at its new path, as a run does.
+        ItemModel rebuilt = ItemModel::make(dir.filePath("x"), old.addedNum);
+        rebuilt.id = old.id;
+        list->replaceItems({ { 0, 0, rebuilt } });
+        QVERIFY(QTest::qWaitFor([&] { return refresh.isFinished(); }, 10000));
+        settle();
+
+        QCOMPARE(list->items().at(0).path, dir.filePath("x"));
+        QVERIFY(list->items().at(0).isExists);
     }
 
     void nothingToMove()
