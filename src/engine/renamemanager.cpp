@@ -6,6 +6,7 @@
 #include "engine/sidebarmanager.h"
 #include "platform/consoleline.h"
 #include "platform/mainqueue.h"
+#include "rules/parallelwork.h"
 #include "rules/settings/settingvalue.h"
 #include "rules/transforms/rulefold.h"
 
@@ -14,7 +15,6 @@
 #include <QPromise>
 #include <QThread>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -97,10 +97,14 @@ QStringList foldRule(const RenameManager::RuleFold &fold, const RuleConfig &rule
     for (qsizetype i = 0; i < pieces; ++i)
         starts.append(count * i / pieces);
     const bool withFacts = facts.size() == count;
-    const QList<QStringList> results = QtConcurrent::blockingMapped(starts, [&](qsizetype start) {
-        const qsizetype index = starts.indexOf(start);
+    // (This runs in a generation task of the pool: the loop never waits for
+    // work that has not started.)
+    QList<QStringList> results(starts.size());
+    QStringList *cells = results.data(); // each piece writes only its own slot
+    parallel::forEachIndex(starts.size(), [&](qsizetype index) {
+        const qsizetype start = starts.at(index);
         const qsizetype end = index + 1 < starts.size() ? starts.at(index + 1) : count;
-        return fold(rule, names.mid(start, end - start),
+        cells[index] = fold(rule, names.mid(start, end - start),
             withFacts ? facts.mid(start, end - start) : QList<TransformItemFacts>());
     });
     QStringList out;
