@@ -467,7 +467,10 @@ std::optional<qsizetype> firstProblem(const Snapshot &items, const VolumeTest &i
     return std::nullopt;
 }
 
-bool canRunRename(const Snapshot &items, bool permissionsMissing, const VolumeTest &isVolume)
+namespace {
+
+template <typename IsVolume>
+bool canRunRenameWith(const Snapshot &items, bool permissionsMissing, const IsVolume &isVolume)
 {
     if (items.isEmpty() || permissionsMissing)
         return false;
@@ -475,7 +478,7 @@ bool canRunRename(const Snapshot &items, bool permissionsMissing, const VolumeTe
     bool anyChange = false;
     for (qsizetype i = 0; i < items.size(); ++i) {
         const ItemModel &item = items.at(i);
-        if (isVolume(item.url) || !item.isExists)
+        if (isVolume(item) || !item.isExists)
             return false;
         if (!changed.at(i))
             continue;
@@ -486,11 +489,25 @@ bool canRunRename(const Snapshot &items, bool permissionsMissing, const VolumeTe
     return anyChange;
 }
 
+} // namespace
+
+bool canRunRename(const Snapshot &items, bool permissionsMissing, const VolumeTest &isVolume)
+{
+    return canRunRenameWith(items, permissionsMissing,
+        [&isVolume](const ItemModel &item) { return isVolume(item.url); });
+}
+
 bool canRunRename(const Snapshot &items, bool permissionsMissing)
 {
     MountPoints mounts = MountPoints::current();
     return canRunRename(items, permissionsMissing,
         [&mounts](const QString &path) { return mounts.isMountRoot(path); });
+}
+
+bool canRunRenameFromKnownFacts(const Snapshot &items, bool permissionsMissing)
+{
+    return canRunRenameWith(
+        items, permissionsMissing, [](const ItemModel &item) { return item.isVolumeRoot; });
 }
 
 } // namespace ProblemChecks

@@ -112,7 +112,7 @@ void ThumbnailLoader::finished(const QString &path, const QImage &image, qreal r
         pixmap.setDevicePixelRatio(ratio);
     } else {
         // A file without a preview (or a damaged one) shows its type icon.
-        pixmap = FileFacts::cachedIcon(path).pixmap(QSize(kThumbnailSide, kThumbnailSide), ratio);
+        pixmap = FileFacts::cachedIcon(path, false).pixmap(QSize(kThumbnailSide, kThumbnailSide), ratio);
     }
     if (!pixmap.isNull())
         store(path, pixmap);
