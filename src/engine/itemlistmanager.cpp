@@ -799,6 +799,17 @@ bool ItemListManager::replaceLists(const QList<ItemModel> &masterBefore,
     return true;
 }
 
+bool ItemListManager::replaceShownNames(const QList<ItemModel> &shownBefore,
+    QList<ItemModel> &&named, qsizetype first, qsizetype last)
+{
+    if (m_items.size() != shownBefore.size() || m_items.constData() != shownBefore.constData()
+        || named.size() != m_items.size())
+        return false;
+    m_items = std::move(named);
+    emitDataChanged(first, last);
+    return true;
+}
+
 bool ItemListManager::setNewNames(const QList<QUuid> &ids, const QStringList &names)
 {
     if (ids.size() != names.size() || ids.size() != m_items.size())
