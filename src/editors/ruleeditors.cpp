@@ -1,6 +1,6 @@
 #include "editors/ruleeditors.h"
 
-#include "app/appservices.h"
+#include "engine/appservices.h"
 #include "editors/kinds/addstringruleeditview.h"
 #include "editors/kinds/convertchartyperuleeditview.h"
 #include "editors/kinds/deletestringruleeditview.h"

@@ -1,4 +1,4 @@
-#include "app/appservices.h"
+#include "engine/appservices.h"
 #include "app/appwiring.h"
 #include "../editfixture.h"
 #include "editors/kinds/addstringruleeditview.h"

@@ -1,4 +1,4 @@
-#include "app/jqwebviewmodel.h"
+#include "webview/jqwebviewmodel.h"
 
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>

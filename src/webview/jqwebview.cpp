@@ -1,6 +1,6 @@
-#include "app/jqwebview.h"
+#include "webview/jqwebview.h"
 
-#include "app/jqwebviewmodel.h"
+#include "webview/jqwebviewmodel.h"
 #include "rules/pathtext.h"
 #include "rules/sharedhelpers.h"
 

@@ -1,5 +1,5 @@
-#include "app/jqwebview.h"
-#include "app/jqwebviewmodel.h"
+#include "webview/jqwebview.h"
+#include "webview/jqwebviewmodel.h"
 #include "testsupport.h"
 
 #include <QAbstractButton>

@@ -1,4 +1,4 @@
-#include "app/settingsmanager.h"
+#include "engine/settingsmanager.h"
 
 #include "rules/settings/settingvalue.h"
 

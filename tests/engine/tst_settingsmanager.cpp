@@ -1,4 +1,4 @@
-#include "app/settingsmanager.h"
+#include "engine/settingsmanager.h"
 #include "platform/settingsstore.h"
 #include "rules/settings/userdefaults.h"
 #include "testsupport.h"
