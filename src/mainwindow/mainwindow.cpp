@@ -62,11 +62,6 @@ MainWindow::MainWindow(const AppServices &services, QWidget *parent)
         FileReveal::reveal(urls);
     });
     connect(table, &ItemTableView::columnChooserRequested, this, &PaneSlots::openColumnChooser);
-    if (JQQuickLookManager *quickLook = services.quickLook)
-        connect(
-            table, &ItemTableView::quickLookRequested, quickLook, [quickLook](const QString &path) {
-                quickLook->setTargetURL(QUrl::fromLocalFile(path));
-            });
 
     if (RenameManager *rename = services.rename)
         connect(rename, &RenameManager::renamePhaseChanged, this, &MainWindow::applyEnableRule);
