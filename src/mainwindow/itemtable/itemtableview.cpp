@@ -259,6 +259,12 @@ void ItemTableView::applySortIndicator()
     const auto &descriptors = m_list->sortDescriptors();
     const bool ascending
         = descriptors.isEmpty() || descriptors.first().order == ItemListManager::SortOrder::forward;
+    {
+        // Kept for the header's own state (accessibility, tests); the style's
+        // arrow is not drawn, the header draws our chevron instead.
+        const QSignalBlocker blocker(header);
+        header->setSortIndicator(section, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    }
     if (auto *own = qobject_cast<ItemTableHeader *>(header))
         own->setSortState(section, ascending);
     header->viewport()->update();
