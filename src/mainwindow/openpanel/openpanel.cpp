@@ -139,8 +139,10 @@ OpenPanel::OpenPanel(QWidget *parent, const QString &startFolder)
     auto *buttons = new QDialogButtonBox(this);
     m_open = buttons->addButton(UiText::tr("開く"), QDialogButtonBox::AcceptRole);
     m_open->setObjectName(QStringLiteral("openPanelOpen"));
-    // Beside the cancel button's icon, the open button has its own.
-    m_open->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton, nullptr, m_open));
+    // Where the desktop shows icons on dialog buttons (the cancel button gets
+    // one from the style), the open button has its own beside it.
+    if (style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, this))
+        m_open->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton, nullptr, m_open));
     m_open->setDefault(true);
     QPushButton *cancel = buttons->addButton(QDialogButtonBox::Cancel);
     cancel->setObjectName(QStringLiteral("openPanelCancel"));
