@@ -5,7 +5,8 @@
 # those two; on an unselected row (the first one) it removes that row alone,
 # and the click leaves the selection as it is. A click on the
 # title of the names sorts ascending with the chevron pointing up, a second
-# one descending with it pointing down (read from the screen's pixels).
+# one descending with it pointing down (read from the screen's pixels). Ctrl+E
+# typed in the search field opens the CSV export sheet.
 # Usage: e2e_rowmenu.sh <path of the brisalo program> <path of e2e_atspi_dump>
 set -euo pipefail
 
@@ -97,6 +98,16 @@ click_at "$(column_at 変更前)"
 wait_until names_are "c.txt b.txt" || fail "the second click did not sort descending"
 sleep 0.3
 [ "$(chevron)" = down ] || fail "descending does not show a downward chevron: $(chevron)"
+
+# Ctrl+E with the focus in the search field opens the CSV export sheet: the
+# field leaves the window's command keys to the window.
+click_at "$(screen | sed -n 's/^ *text \[「変更前のアイテム名」でリスト内を検索\] @ \(.*\)$/\1/p' | head -n1)"
+sleep 0.3
+xdotool key --clearmodifiers ctrl+e
+wait_until other_window || fail "Ctrl+E in the search field opened no export sheet"
+sheet=$(other_window)
+xdotool key --clearmodifiers Escape
+wait_until is_gone "$sheet" || fail "the export sheet did not close"
 
 quit_app
 echo PASS
