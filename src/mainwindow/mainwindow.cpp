@@ -62,6 +62,9 @@ MainWindow::MainWindow(const AppServices &services, QWidget *parent)
         FileReveal::reveal(urls);
     });
     connect(table, &ItemTableView::columnChooserRequested, this, &PaneSlots::openColumnChooser);
+    if (JQQuickLookManager *quickLook = services.quickLook)
+        connect(table, &ItemTableView::quickLookSelectionRequested, quickLook,
+            &JQQuickLookManager::togglePreview);
 
     if (RenameManager *rename = services.rename)
         connect(rename, &RenameManager::renamePhaseChanged, this, &MainWindow::applyEnableRule);

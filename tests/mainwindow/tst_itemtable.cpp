@@ -20,6 +20,7 @@
 #include "testsupport.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -157,6 +158,7 @@ private slots:
     void dividerPointerShowsTheWaysLeft();
     void dividerDragStartsAfterTenPoints();
     void rowsAndSelectionFillThePane();
+    void accessibilityActionPreviewsTheSelection();
 
 private:
     ItemListManager *list() const { return m_services.itemList; }
@@ -1089,6 +1091,33 @@ void TestItemTable::rowsAndSelectionFillThePane()
     QCOMPARE(QColor(shot.pixel(x, firstRow)), table->palette().color(QPalette::Highlight));
     QCOMPARE(
         QColor(shot.pixel(x, secondRow)), table->palette().color(QPalette::AlternateBase));
+}
+
+void TestItemTable::accessibilityActionPreviewsTheSelection()
+{
+    for (int round = 0; round < 2; ++round) { // a second table after the first is gone
+        auto table = makeTable();
+        table->show();
+        QVERIFY(QTest::qWaitForWindowExposed(table.get()));
+        QVERIFY(addAndSettle(list(), makeFiles({ "a.txt", "b.txt" })));
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(table.get());
+        QVERIFY(iface);
+        QCOMPARE(iface->role(), QAccessible::Table);
+        // Still the table a screen reader knows: rows, cells, names.
+        QVERIFY(iface->tableInterface());
+        QCOMPARE(iface->tableInterface()->rowCount(), 2);
+        QCOMPARE(iface->text(QAccessible::Name), table->accessibleName());
+        QAccessibleActionInterface *actions = iface->actionInterface();
+        QVERIFY(actions);
+        const QString name = QStringLiteral("選択項目をクイックルック");
+        QVERIFY(actions->actionNames().contains(name));
+        QSignalSpy requested(table.get(), &ItemTableView::quickLookSelectionRequested);
+        actions->doAction(name);
+        QCOMPARE(requested.count(), 1);
+        list()->removeAllItems();
+        testsupport::settleEngine(*m_services.rename);
+        QCOMPARE(iface->tableInterface()->rowCount(), 0);
+    }
 }
 
 BRISALO_WIDGET_TEST_MAIN(TestItemTable)

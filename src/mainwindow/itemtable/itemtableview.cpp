@@ -7,6 +7,7 @@
 #include "kit/symbols.h"
 #include "kit/themecolors.h"
 #include "mainwindow/itemtable/itemcolumns.h"
+#include "mainwindow/itemtable/itemtableaccessible.h"
 #include "mainwindow/itemtable/itemtabledelegate.h"
 #include "mainwindow/itemtable/itemtableheader.h"
 #include "mainwindow/itemtable/itemtablemodel.h"
@@ -41,6 +42,7 @@ ItemTableView::ItemTableView(
     , m_model(new ItemTableModel(list, rename, this))
     , m_delegate(new ItemTableDelegate(this))
 {
+    ItemTableAccessible::install();
     setObjectName(QStringLiteral("itemTable"));
     setAccessibleName(UiText::tr("ファイルとフォルダのリスト"));
     setModel(m_model);

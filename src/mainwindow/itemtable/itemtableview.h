@@ -68,6 +68,8 @@ signals:
     void dropTargetedChanged(bool targeted);
     // The header menu's "customise columns" entry.
     void columnChooserRequested();
+    // The table's accessibility action: preview the selected items.
+    void quickLookSelectionRequested();
     // The path reveal of the menus and popovers.
     void revealRequested(const QStringList &paths);
 
