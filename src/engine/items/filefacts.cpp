@@ -314,21 +314,54 @@ void ensureIconTheme()
     }
 }
 
+// A theme icon, or a null icon when the theme has none of that name.
+QIcon themeIcon(const QString &name)
+{
+    const QIcon icon = QIcon::fromTheme(name);
+    return icon.isNull() ? QIcon() : icon;
+}
+
 QIcon iconForType(const QMimeType &type)
 {
     if (type.isValid()) {
-        QIcon icon = QIcon::fromTheme(type.iconName());
-        if (!icon.isNull())
-            return icon;
-        icon = QIcon::fromTheme(type.genericIconName());
+        if (type.name() == QLatin1String("inode/directory")) {
+            QIcon folder = themeIcon(QStringLiteral("folder"));
+            return folder.isNull() ? genericFolderIcon() : folder;
+        }
+        for (const QString &name : { type.iconName(), type.genericIconName() }) {
+            QIcon icon = themeIcon(name);
+            if (!icon.isNull())
+                return icon;
+        }
+    }
+    for (const QString &name :
+        { QStringLiteral("application-octet-stream"), QStringLiteral("text-x-generic") }) {
+        QIcon icon = themeIcon(name);
         if (!icon.isNull())
             return icon;
     }
-    return QIcon::fromTheme(QStringLiteral("application-octet-stream"),
-        QIcon::fromTheme(QStringLiteral("text-x-generic")));
+    // No desktop icon theme (minimal installs, CI): our own generic icon.
+    return genericFileIcon();
 }
 
 } // namespace
+
+QIcon genericFileIcon()
+{
+    return QIcon(QStringLiteral(":/fileicons/generic-file.svg"));
+}
+
+QIcon genericFolderIcon()
+{
+    return QIcon(QStringLiteral(":/fileicons/generic-folder.svg"));
+}
+
+QIcon iconForContentType(const QString &mimeName)
+{
+    ensureIconTheme();
+    thread_local QMimeDatabase db;
+    return iconForType(db.mimeTypeForName(mimeName));
+}
 
 QIcon cachedIcon(const QString &path)
 {
@@ -344,7 +377,7 @@ QIcon cachedIcon(const QString &path, bool isFolder)
         return *hit;
     QIcon icon;
     if (isFolder) {
-        icon = QIcon::fromTheme(QStringLiteral("folder"));
+        icon = iconForType(QMimeDatabase().mimeTypeForName(QStringLiteral("inode/directory")));
     } else {
         const QString name = pathtext::lastComponent(path);
         icon = iconForType(contentTypeForName(name, false));
@@ -360,10 +393,7 @@ QIcon cachedIconForType(const QString &mimeName)
         return *hit;
     thread_local QMimeDatabase db;
     QIcon icon;
-    if (mimeName == QLatin1String("inode/directory"))
-        icon = QIcon::fromTheme(QStringLiteral("folder"));
-    else
-        icon = iconForType(db.mimeTypeForName(mimeName));
+    icon = iconForType(db.mimeTypeForName(mimeName));
     typeCache().insert(mimeName, new QIcon(icon));
     return icon;
 }

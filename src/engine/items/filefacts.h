@@ -56,5 +56,12 @@ QIcon cachedIcon(const QString &path);
 QIcon cachedIcon(const QString &path, bool isFolder);
 // The icon of a content type (by MIME name), cached; GUI thread.
 QIcon cachedIconForType(const QString &mimeName);
+// The same without the cache, for callers that keep their own (any thread).
+// Every icon comes from the desktop's icon theme by the type's icon name,
+// then its generic icon name, and without a theme from our bundled generic
+// file or folder icon, so a file never goes without one.
+QIcon iconForContentType(const QString &mimeName);
+QIcon genericFileIcon();
+QIcon genericFolderIcon();
 
 } // namespace FileFacts
