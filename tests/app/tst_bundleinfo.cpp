@@ -35,7 +35,7 @@ private slots:
         QCOMPARE(QCoreApplication::applicationVersion(), BundleInfo::shortVersion());
         QCOMPARE(QGuiApplication::applicationDisplayName(), BundleInfo::displayName());
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("brisalo"));
-        QVERIFY(QFile::exists(":/icons/brisalo.svg"));
+        QVERIFY(QFile::exists(":/icons/com.hollisworks.brisalo.svg"));
         QVERIFY(!QGuiApplication::windowIcon().isNull());
     }
 
