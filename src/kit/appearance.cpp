@@ -13,9 +13,11 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QVariantAnimation>
 
 #include <array>
@@ -135,14 +137,73 @@ void AppearanceMode::updateScheme()
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// Fusion, with the marks of check boxes and radio buttons readable in both
+// schemes. Fusion outlines them with a darker shade of the window colour and
+// fills them with the base colour, which on a dark window gives a solid black
+// box and on a light one a faint frame; here they get an outline that stands
+// out from the window (and, when dark, a fill above the window's).
+class AppearanceStyle : public QProxyStyle {
+public:
+    AppearanceStyle()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    {
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+        const QWidget *widget) const override
+    {
+        if (element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton) {
+            // Fusion draws a check box only from a button's options (an item
+            // view's check box comes as one too).
+            if (const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option)) {
+                QStyleOptionButton copy(*button);
+                AppearanceModeEnabler::applyIndicatorColors(copy.palette);
+                QProxyStyle::drawPrimitive(element, &copy, painter, widget);
+                return;
+            }
+            QStyleOption copy(*option);
+            AppearanceModeEnabler::applyIndicatorColors(copy.palette);
+            QProxyStyle::drawPrimitive(element, &copy, painter, widget);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
+} // namespace
+
+void AppearanceModeEnabler::applyIndicatorColors(QPalette &palette)
+{
+    // Fusion draws the outline as the window colour darkened by 1.4 (1.5 for
+    // a radio button): these window colours give an outline that stands out
+    // 3:1 from the window behind the mark, light grey on dark, mid grey on
+    // light. The fill is the base colour; on a dark window it is lifted above
+    // the window's so the box does not read as a hole.
+    const bool dark = isDark(palette);
+    for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+        const bool disabled = group == QPalette::Disabled;
+        if (dark) {
+            palette.setColor(group, QPalette::Window,
+                disabled ? QColor(0x8A, 0x8A, 0x8E) : QColor(0xD5, 0xD5, 0xDA));
+            palette.setColor(group, QPalette::Base,
+                disabled ? QColor(0x33, 0x33, 0x36) : QColor(0x48, 0x48, 0x4C));
+        } else {
+            palette.setColor(group, QPalette::Window,
+                disabled ? QColor(0xE0, 0xE0, 0xE0) : QColor(0xA3, 0xA3, 0xA6));
+        }
+    }
+}
+
 AppearanceModeEnabler::AppearanceModeEnabler(AppearanceMode *mode, QObject *parent)
     : QObject(parent)
 {
     // Fusion draws every control from the palette, so both schemes look whole
     // on any desktop.
     if (qobject_cast<QApplication *>(QCoreApplication::instance())
-        && QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        && !dynamic_cast<AppearanceStyle *>(QApplication::style()))
+        QApplication::setStyle(new AppearanceStyle);
     connect(mode, &AppearanceMode::colorSchemeChanged, this, &AppearanceModeEnabler::apply);
     apply(mode->colorScheme());
 }

@@ -7,6 +7,8 @@
 #include "engine/renamemanager.h"
 #include "engine/run/renamerun.h"
 #include "engine/sidebarmanager.h"
+#include "kit/windowplacement.h"
+#include "mainwindow/commands/detailtoolbar.h"
 #include "platform/settingsstore.h"
 #include "rules/settings/userdefaults.h"
 #include "sidebar/flowbuilderviewmodel.h"
@@ -138,6 +140,48 @@ private slots:
         delete stack; // its builder is gone
         QVERIFY(expect(undoPlain, false, redoPlain, false));
         delete other;
+    }
+
+    // Secondary windows open centred over the main window (not at the
+    // screen's corner), then where they were last put.
+    void secondaryWindowsOpenOverTheMainWindow_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("settings") << settingsId;
+        QTest::newRow("about") << aboutId;
+        QTest::newRow("column-reorder") << QStringLiteral("column-reorder");
+        QTest::newRow("toolbar-customization") << QStringLiteral("toolbarCustomization");
+    }
+    void secondaryWindowsOpenOverTheMainWindow()
+    {
+        QFETCH(QString, id);
+        WindowPlacement::forgetPlaces();
+        BrisaloApp app;
+        QWidget *main = app.openMainWindow();
+        main->resize(700, 500);
+        main->move(40, 30);
+        const auto open = [&]() -> QWidget * {
+            if (id != QLatin1String("toolbarCustomization"))
+                return app.openWindow(id);
+            auto *toolbar = main->findChild<DetailToolbar *>();
+            toolbar->runCustomizationPalette();
+            return toolbar->customizationDialog();
+        };
+        QWidget *window = open();
+        QVERIFY(window && window->isVisible());
+        const QPoint centre = window->frameGeometry().center();
+        QVERIFY2((centre - main->frameGeometry().center()).manhattanLength() <= 1,
+            qPrintable(QStringLiteral("%1 at %2,%3").arg(id).arg(centre.x()).arg(centre.y())));
+
+        window->move(window->pos() + QPoint(25, 15));
+        const QPoint moved = window->frameGeometry().topLeft();
+        QPointer<QWidget> closed = window;
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!closed);
+        QWidget *again = open();
+        QVERIFY(again && again->isVisible());
+        QCOMPARE(again->frameGeometry().topLeft(), moved);
     }
 
     void modelsBeforeAnyWindow()

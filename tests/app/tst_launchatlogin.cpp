@@ -143,7 +143,10 @@ private slots:
         QVERIFY(lines.contains(QStringLiteral("Icon=com.hollisworks.brisalo")));
         QCOMPARE(LaunchAtLogin::appId(), QStringLiteral("com.hollisworks.brisalo"));
         // The desktop entry and icon the application ships carry the same name.
-        QVERIFY(QFile::exists(QStringLiteral(":/com.hollisworks.brisalo.desktop")));
+        const QString shipped = QFINDTESTDATA("../../resources/com.hollisworks.brisalo.desktop");
+        QVERIFY(!shipped.isEmpty());
+        QVERIFY(testsupport::TempDir::readAll(shipped).split('\n').contains(
+            "Icon=com.hollisworks.brisalo"));
         QVERIFY(QFile::exists(QStringLiteral(":/icons/com.hollisworks.brisalo.svg")));
     }
 

@@ -239,7 +239,7 @@ private slots:
         QTest::newRow("euc/halfwidth-katakana")
             << bytesOf("\x8e\xb1\x8e\xb2\x8e\xb3.txt,\x8e\xb4\x8e\xb5.txt\n") << is(japaneseEUC);
         QTest::newRow("euc/halfwidth-katakana-long")
-            << *encode(QString(u"ｱｲｳ.txt,ｴｵ.txt\nｶｷｸ.txt,ｹｺ.txt\n").repeated(20), japaneseEUC)
+            << *encode(QStringLiteral("ｱｲｳ.txt,ｴｵ.txt\nｶｷｸ.txt,ｹｺ.txt\n").repeated(20), japaneseEUC)
             << is(japaneseEUC);
         QTest::newRow("euc/halfwidth-and-kanji")
             << *encode(u"ｱｲｳ表.txt,ｴｵ.txt\n", japaneseEUC) << is(japaneseEUC);
