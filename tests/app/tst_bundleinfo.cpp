@@ -35,6 +35,8 @@ private slots:
         QCOMPARE(QCoreApplication::applicationVersion(), BundleInfo::shortVersion());
         QCOMPARE(QGuiApplication::applicationDisplayName(), BundleInfo::displayName());
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("brisalo"));
+        // The desktop entry the window belongs to: the reverse-DNS id.
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("com.hollisworks.brisalo"));
         QVERIFY(QFile::exists(":/icons/com.hollisworks.brisalo.svg"));
         QVERIFY(!QGuiApplication::windowIcon().isNull());
     }
