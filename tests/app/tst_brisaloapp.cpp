@@ -9,6 +9,7 @@
 #include "engine/sidebarmanager.h"
 #include "kit/windowplacement.h"
 #include "mainwindow/commands/detailtoolbar.h"
+#include "mainwindow/commands/toolbarcustomizationdialog.h"
 #include "platform/settingsstore.h"
 #include "rules/settings/userdefaults.h"
 #include "sidebar/flowbuilderviewmodel.h"

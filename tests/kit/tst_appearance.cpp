@@ -18,6 +18,7 @@
 #include <QStyleOptionButton>
 
 #include <cmath>
+#include <tuple>
 #include <memory>
 
 namespace {
@@ -124,6 +125,50 @@ private slots:
             QCOMPARE(UserDefaults::load<QString>(store(), key), stored.toString());
         else
             QCOMPARE(store().contains(key), stored.isValid());
+    }
+
+    // Every text role stands 4.5:1 from the background it is drawn on, in
+    // both schemes, in the active and the inactive window, selected or not.
+    void textsAreReadable_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("text");
+        QTest::addColumn<int>("background");
+        using P = QPalette;
+        const QList<std::tuple<const char *, P::ColorRole, P::ColorRole>> pairs {
+            { "window-text", P::WindowText, P::Window },
+            { "text", P::Text, P::Base },
+            { "text-alternate", P::Text, P::AlternateBase },
+            { "button-text", P::ButtonText, P::Button },
+            { "selection", P::HighlightedText, P::Highlight },
+            { "tooltip", P::ToolTipText, P::ToolTipBase },
+            { "placeholder", P::PlaceholderText, P::Base },
+            { "link-on-base", P::Link, P::Base },
+            { "link-on-window", P::Link, P::Window },
+        };
+        for (bool dark : { false, true }) {
+            for (P::ColorGroup group : { P::Active, P::Inactive }) {
+                for (const auto &[name, text, background] : pairs) {
+                    QTest::addRow("%s/%s/%s", dark ? "dark" : "light",
+                        group == P::Active ? "active" : "inactive", name)
+                        << dark << int(group) << int(text) << int(background);
+                }
+            }
+        }
+    }
+    void textsAreReadable()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, group);
+        QFETCH(int, text);
+        QFETCH(int, background);
+        const QPalette palette = dark ? AppearanceModeEnabler::darkPalette()
+                                      : AppearanceModeEnabler::lightPalette();
+        const auto g = QPalette::ColorGroup(group);
+        const double ratio = contrast(palette.color(g, QPalette::ColorRole(text)),
+            palette.color(g, QPalette::ColorRole(background)));
+        QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
     }
 
     // In either scheme the mark of a check box or radio button, on or off,
