@@ -54,8 +54,8 @@ static void addEditItem(QMenu *menu, const QString &title, const char *name,
 static void addUndoItem(QMainWindow *window, QMenu *menu, const char *name, bool undo)
 {
     QUndoGroup *group = windowUndoGroup(window);
-    QAction *action = addItem(menu, QString(), name,
-        QKeySequence(undo ? QKeySequence::Undo : QKeySequence::Redo));
+    QAction *action = addItem(
+        menu, QString(), name, QKeySequence(undo ? QKeySequence::Undo : QKeySequence::Redo));
     action->setShortcutContext(Qt::WindowShortcut);
     window->addAction(action);
     const auto showStep = [action, undo](const QString &step) {
@@ -67,7 +67,8 @@ static void addUndoItem(QMainWindow *window, QMenu *menu, const char *name, bool
         action, showStep);
     QObject::connect(group, undo ? &QUndoGroup::canUndoChanged : &QUndoGroup::canRedoChanged,
         action, &QAction::setEnabled);
-    QObject::connect(action, &QAction::triggered, group, undo ? &QUndoGroup::undo : &QUndoGroup::redo);
+    QObject::connect(
+        action, &QAction::triggered, group, undo ? &QUndoGroup::undo : &QUndoGroup::redo);
 }
 
 AppMenus buildAppMenus(QMainWindow *window, BrisaloApp *app)

@@ -62,8 +62,8 @@ NotificationRequestPreviewSheetView::NotificationRequestPreviewSheetView(
     // At most 300 wide: as wide as the wrapped text needs within that, and
     // as tall as all its lines (a wrapping label's own size hint guesses a
     // narrower column and too few lines).
-    const QRect wrapped = text->fontMetrics().boundingRect(
-        QRect(0, 0, 300, 100000), Qt::TextWordWrap, description);
+    const QRect wrapped
+        = text->fontMetrics().boundingRect(QRect(0, 0, 300, 100000), Qt::TextWordWrap, description);
     const int textWidth = std::min(300, wrapped.width() + 1);
     text->setFixedWidth(textWidth);
     text->setMinimumHeight(text->heightForWidth(textWidth));

@@ -49,11 +49,13 @@ inline QString minimizeItem()
 // ("リネームルールの追加を取り消す").
 inline QString undoItem(const QString &step = {})
 {
-    return step.isEmpty() ? UiText::tr("取り消す") : UiText::format(UiText::tr("%@を取り消す"), step);
+    return step.isEmpty() ? UiText::tr("取り消す")
+                          : UiText::format(UiText::tr("%@を取り消す"), step);
 }
 inline QString redoItem(const QString &step = {})
 {
-    return step.isEmpty() ? UiText::tr("やり直す") : UiText::format(UiText::tr("%@をやり直す"), step);
+    return step.isEmpty() ? UiText::tr("やり直す")
+                          : UiText::format(UiText::tr("%@をやり直す"), step);
 }
 inline QString cutItem()
 {

@@ -182,7 +182,8 @@ void AppearanceModeEnabler::applyIndicatorColors(QPalette &palette)
     // light. The fill is the base colour; on a dark window it is lifted above
     // the window's so the box does not read as a hole.
     const bool dark = isDark(palette);
-    for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+    for (QPalette::ColorGroup group :
+        { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
         const bool disabled = group == QPalette::Disabled;
         if (dark) {
             palette.setColor(group, QPalette::Window,

@@ -93,8 +93,7 @@ private slots:
         QCOMPARE(testsupport::TempDir::readAll(service.entryPath()),
             LaunchAtLogin::entryContents(QStringLiteral("/opt/my apps/brisalo")));
         // Registering over a switched-off entry turns it on again.
-        home.makeFile(
-            kEntry, "[Desktop Entry]\nHidden=true\n");
+        home.makeFile(kEntry, "[Desktop Entry]\nHidden=true\n");
         QCOMPARE(service.registerItem(), std::nullopt);
         QVERIFY(service.isEnabled());
         QCOMPARE(service.unregisterItem(), std::nullopt);
@@ -138,8 +137,9 @@ private slots:
 
     void entryNamesTheApplicationAndItsIcon()
     {
-        const QStringList lines = QString::fromUtf8(
-            LaunchAtLogin::entryContents(QStringLiteral("/usr/bin/brisalo"))).split(u'\n');
+        const QStringList lines
+            = QString::fromUtf8(LaunchAtLogin::entryContents(QStringLiteral("/usr/bin/brisalo")))
+                  .split(u'\n');
         QVERIFY(lines.contains(QStringLiteral("Icon=com.hollisworks.brisalo")));
         QCOMPARE(LaunchAtLogin::appId(), QStringLiteral("com.hollisworks.brisalo"));
         // The desktop entry and icon the application ships carry the same name.
@@ -161,8 +161,7 @@ private slots:
         QVERIFY(service.isEnabled());
         // Switching on again while registered writes the entry anew.
         QFile::remove(service.entryPath());
-        home.makeFile(kEntry,
-            LaunchAtLogin::entryContents(QStringLiteral("/old/path")));
+        home.makeFile(kEntry, LaunchAtLogin::entryContents(QStringLiteral("/old/path")));
         toggle.setChecked(false);
         toggle.click();
         QCOMPARE(testsupport::TempDir::readAll(service.entryPath()),
@@ -172,8 +171,7 @@ private slots:
         QCOMPARE(service.status(), Status::notRegistered);
 
         // Turned off in the desktop's own settings: seen when the status is read again.
-        home.makeFile(kEntry,
-            "[Desktop Entry]\nX-GNOME-Autostart-enabled=false\n");
+        home.makeFile(kEntry, "[Desktop Entry]\nX-GNOME-Autostart-enabled=false\n");
         toggle.setChecked(true);
         toggle.reloadStatus();
         QVERIFY(!toggle.isChecked());

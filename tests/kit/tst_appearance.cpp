@@ -18,18 +18,16 @@
 #include <QStyleOptionButton>
 
 #include <cmath>
-#include <tuple>
 #include <memory>
+#include <tuple>
 
 namespace {
 
 double luminance(const QColor &c)
 {
-    const auto channel = [](double v) {
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF())
-        + 0.0722 * channel(c.blueF());
+    const auto channel
+        = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
 double contrast(const QColor &a, const QColor &b)
@@ -163,8 +161,8 @@ private slots:
         QFETCH(int, group);
         QFETCH(int, text);
         QFETCH(int, background);
-        const QPalette palette = dark ? AppearanceModeEnabler::darkPalette()
-                                      : AppearanceModeEnabler::lightPalette();
+        const QPalette palette
+            = dark ? AppearanceModeEnabler::darkPalette() : AppearanceModeEnabler::lightPalette();
         const auto g = QPalette::ColorGroup(group);
         const double ratio = contrast(palette.color(g, QPalette::ColorRole(text)),
             palette.color(g, QPalette::ColorRole(background)));
@@ -196,8 +194,8 @@ private slots:
         QFETCH(bool, checked);
         AppearanceMode appearance(store(), nullptr);
         AppearanceModeEnabler enabler(&appearance);
-        const QPalette palette = dark ? AppearanceModeEnabler::darkPalette()
-                                      : AppearanceModeEnabler::lightPalette();
+        const QPalette palette
+            = dark ? AppearanceModeEnabler::darkPalette() : AppearanceModeEnabler::lightPalette();
         std::unique_ptr<QAbstractButton> button;
         if (radio)
             button = std::make_unique<QRadioButton>();

@@ -116,7 +116,8 @@ private slots:
         sheet.resize(second);
         QVERIFY(QTest::qWaitFor([&] { return sheet.size() == second; }));
         QVERIFY2((centreOf(&sheet) - centreOf(&main)).manhattanLength() <= 1,
-            qPrintable(QStringLiteral("sheet %1,%2").arg(centreOf(&sheet).x()).arg(centreOf(&sheet).y())));
+            qPrintable(
+                QStringLiteral("sheet %1,%2").arg(centreOf(&sheet).x()).arg(centreOf(&sheet).y())));
     }
 };
 
