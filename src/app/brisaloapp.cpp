@@ -20,6 +20,7 @@
 #include "engine/renamemanager.h"
 #include "kit/appearance.h"
 #include "kit/whatsnew.h"
+#include "kit/windowplacement.h"
 #include "mainwindow/columnchooser/columnreorderview.h"
 #include "mainwindow/commands/commandplacement.h"
 #include "mainwindow/commands/detailtoolbar.h"
@@ -173,6 +174,13 @@ QWidget *BrisaloApp::openWindow(const QString &id)
     m_windows.insert(id, made);
     installWindowShortcuts(made);
     emit windowCreated(id, made);
+    // Secondary windows open where they were last put, or else centred over
+    // the main window.
+    if (id != QLatin1String(mainWindowId)) {
+        if (!WindowPlacement::restorePlace(made, id))
+            WindowPlacement::centreOver(made, window(QString::fromLatin1(mainWindowId)));
+        WindowPlacement::rememberPlace(made, id);
+    }
     made->show();
     made->raise();
     made->activateWindow();
