@@ -20,7 +20,7 @@ constexpr qint64 highestIndex = 999;
 
 } // namespace
 
-BRZPickerPosition::BRZPickerPosition(const QString &title, bool isReagcy, QWidget *parent)
+BRZPickerPosition::BRZPickerPosition(const QString &title, EditorLayout editorLayout, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("pickerPosition"));
@@ -31,7 +31,7 @@ BRZPickerPosition::BRZPickerPosition(const QString &title, bool isReagcy, QWidge
     m_index->setObjectName(QStringLiteral("positionIndex"));
     connect(m_index, &BRZStepper::valueEdited, this, &BRZPickerPosition::insertIndexEdited);
 
-    if (!isReagcy) {
+    if (editorLayout == EditorLayout::compact) {
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         auto *label = new QLabel(title, this);

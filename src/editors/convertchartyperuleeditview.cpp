@@ -3,6 +3,7 @@
 #include "editors/brzformsection.h"
 #include "editors/brzsections.h"
 #include "editors/eachsymbolselector.h"
+#include "kit/divider.h"
 #include "rules/uitext.h"
 
 #include <QButtonGroup>

@@ -2,6 +2,7 @@
 
 #include "editors/fromdataviewsettings.h"
 #include "kit/buttonfileimporter.h"
+#include "kit/divider.h"
 #include "kit/fontroles.h"
 #include "kit/symbols.h"
 #include "kit/textencodingpicker.h"
@@ -63,13 +64,10 @@ void BottomControlBar::addItem(QWidget *item)
 
 void BottomControlBar::addDivider()
 {
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setFixedWidth(1);
+    QFrame *line = makeDivider(this, Qt::Vertical);
     line->setContentsMargins(0, 2, 0, 2);
     QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, strokeColor(this));
+    palette.setColor(QPalette::Mid, strokeColor(this));
     line->setPalette(palette);
     m_row->addWidget(line);
 }

@@ -4,6 +4,7 @@
 #include "editors/brzsections.h"
 #include "editors/fromdatacsvtable.h"
 #include "editors/fromdatatexteditor.h"
+#include "kit/divider.h"
 #include "rules/uitext.h"
 
 #include <QComboBox>

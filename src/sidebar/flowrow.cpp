@@ -5,6 +5,7 @@
 #include "editors/rulebinding.h"
 #include "editors/ruleeditors.h"
 #include "editors/ruleeditview.h"
+#include "kit/divider.h"
 #include "kit/fontroles.h"
 #include "kit/shadows.h"
 #include "kit/symbols.h"
@@ -67,12 +68,8 @@ FlowRow::FlowRow(FlowBuilderViewModel *model, const AppServices &services, const
     m_number->setPalette(secondary);
     headerRow->addWidget(m_number);
 
-    auto *divider = new QFrame(m_header);
-    divider->setFrameShape(QFrame::VLine);
-    divider->setFrameShadow(QFrame::Plain);
-    divider->setForegroundRole(QPalette::Mid);
     headerRow->addSpacing(8);
-    headerRow->addWidget(divider);
+    headerRow->addWidget(makeDivider(m_header, Qt::Vertical));
     headerRow->addSpacing(8);
 
     auto *icon = new QLabel(m_header);
