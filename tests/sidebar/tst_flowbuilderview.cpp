@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -531,6 +532,31 @@ private slots:
         QVERIFY(QTest::qWaitFor(endShowsTheLastCard));
         others->click();
         QVERIFY(QTest::qWaitFor(endShowsTheLastCard));
+    }
+
+    // A card is as wide as the pane at its narrowest: a long choice in a
+    // pop-up (a translation, say) is cut short instead of widening every
+    // card past the pane's right edge.
+    void cardsFitTheNarrowestPane()
+    {
+        QList<RuleConfig> rules { RuleConfig(RuleKind::sequences), RuleConfig(RuleKind::addString),
+            RuleConfig(RuleKind::convertCharType) };
+        FlowBuilderView builder(services(), resetFlow(rules));
+        auto *kindPicker
+            = builder.cards().last()->findChild<QComboBox *>(QStringLiteral("convertKind"));
+        QVERIFY(kindPicker);
+        kindPicker->setItemText(kindPicker->currentIndex(), QString(80, u'W'));
+        builder.resize(380, 700);
+        builder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&builder));
+        QScrollArea *scroll = builder.cardScroll();
+        QVERIFY(QTest::qWaitFor([&] {
+            QApplication::processEvents();
+            return builder.cardColumn()->width() <= scroll->viewport()->width();
+        }));
+        QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+        for (FlowRow *card : builder.cards())
+            QVERIFY(card->geometry().right() < scroll->viewport()->width());
     }
 
     void cardEditRenamesWithoutAStep()

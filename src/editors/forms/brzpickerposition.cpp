@@ -36,6 +36,8 @@ BRZPickerPosition::BRZPickerPosition(const QString &title, EditorLayout editorLa
         row->setContentsMargins(0, 0, 0, 0);
         auto *label = new QLabel(title, this);
         label->setObjectName(QStringLiteral("positionTitle"));
+        // A long title (in English) wraps rather than widen the card.
+        label->setWordWrap(true);
         m_popUp = new QComboBox(this);
         m_popUp->setObjectName(QStringLiteral("positionEdge"));
         m_popUp->setAccessibleName(title);
