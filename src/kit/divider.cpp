@@ -1,17 +1,54 @@
 #include "kit/divider.h"
 
-#include <QFrame>
+#include <QPainter>
 
-QFrame *makeDivider(QWidget *parent, Qt::Orientation orientation)
+namespace {
+
+constexpr qreal lineOpacity = 0.2;
+
+} // namespace
+
+Divider::Divider(Qt::Orientation orientation, QWidget *parent)
+    : QFrame(parent)
+    , m_orientation(orientation)
 {
-    auto *line = new QFrame(parent);
-    line->setObjectName(QStringLiteral("divider"));
-    line->setFrameShape(orientation == Qt::Horizontal ? QFrame::HLine : QFrame::VLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(QPalette::Mid);
+    setObjectName(QStringLiteral("divider"));
+    setFrameShape(orientation == Qt::Horizontal ? QFrame::HLine : QFrame::VLine);
+    setFrameShadow(QFrame::Plain);
     if (orientation == Qt::Horizontal)
-        line->setFixedHeight(1);
+        setFixedHeight(1);
     else
-        line->setFixedWidth(1);
+        setFixedWidth(1);
+}
+
+void Divider::setColor(const QColor &color)
+{
+    if (m_color == color)
+        return;
+    m_color = color;
+    update();
+}
+
+QColor Divider::color() const
+{
+    if (m_color)
+        return *m_color;
+    QColor line = palette().color(QPalette::WindowText);
+    line.setAlphaF(lineOpacity);
     return line;
+}
+
+void Divider::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    painter.fillRect(m_orientation == Qt::Horizontal
+            ? QRect(area.left(), area.center().y(), area.width(), 1)
+            : QRect(area.center().x(), area.top(), 1, area.height()),
+        color());
+}
+
+Divider *makeDivider(QWidget *parent, Qt::Orientation orientation)
+{
+    return new Divider(orientation, parent);
 }

@@ -20,7 +20,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -534,18 +533,19 @@ private slots:
         QVERIFY(QTest::qWaitFor(endShowsTheLastCard));
     }
 
-    // A card is as wide as the pane at its narrowest: a long choice in a
-    // pop-up (a translation, say) is cut short instead of widening every
-    // card past the pane's right edge.
+    // A card is as wide as the pane at its narrowest: a long title beside a
+    // position's pop-up and number (an English one, say) wraps instead of
+    // widening every card past the pane's right edge.
     void cardsFitTheNarrowestPane()
     {
         QList<RuleConfig> rules { RuleConfig(RuleKind::sequences), RuleConfig(RuleKind::addString),
-            RuleConfig(RuleKind::convertCharType) };
+            RuleConfig(RuleKind::deleteString), RuleConfig(RuleKind::convertCharType) };
         FlowBuilderView builder(services(), resetFlow(rules));
-        auto *kindPicker
-            = builder.cards().last()->findChild<QComboBox *>(QStringLiteral("convertKind"));
-        QVERIFY(kindPicker);
-        kindPicker->setItemText(kindPicker->currentIndex(), QString(80, u'W'));
+        const QList<QLabel *> titles
+            = builder.cardColumn()->findChildren<QLabel *>(QStringLiteral("positionTitle"));
+        QCOMPARE(titles.size(), 3);
+        for (QLabel *title : titles)
+            title->setText(QStringLiteral("Starting point and position of the change"));
         builder.resize(380, 700);
         builder.show();
         QVERIFY(QTest::qWaitForWindowExposed(&builder));

@@ -64,11 +64,9 @@ void BottomControlBar::addItem(QWidget *item)
 
 void BottomControlBar::addDivider()
 {
-    QFrame *line = makeDivider(this, Qt::Vertical);
+    Divider *line = makeDivider(this, Qt::Vertical);
     line->setContentsMargins(0, 2, 0, 2);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Mid, strokeColor(this));
-    line->setPalette(palette);
+    line->setColor(strokeColor(this));
     m_row->addWidget(line);
 }
 

@@ -196,11 +196,9 @@ QWidget *FromDataTextEditor::makeHint()
         Qt::AlignHCenter);
     if (inFlowRow())
         return hint;
-    QFrame *divider = makeDivider(hint);
+    Divider *divider = makeDivider(hint);
     divider->setMaximumWidth(200);
-    QPalette faint = divider->palette();
-    faint.setColor(QPalette::Mid, withAlpha(palette().color(QPalette::WindowText), 0.15f));
-    divider->setPalette(faint);
+    divider->setColor(withAlpha(palette().color(QPalette::WindowText), 0.15f));
     column->addWidget(divider, 0, Qt::AlignHCenter);
     struct Row {
         const char *mime;
