@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDrag>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -30,6 +31,18 @@
 namespace {
 
 constexpr int tailRoom = 12;
+// The least width of a pop-up inside a card: a long choice (in English) may
+// be cut short rather than widen every card past the pane, which would cut
+// off the cards' right edge.
+constexpr int popUpMinimumWidth = 72;
+
+void letPopUpsShrink(QWidget *editor)
+{
+    for (QComboBox *popUp : editor->findChildren<QComboBox *>()) {
+        if (popUp->minimumSizeHint().width() > popUpMinimumWidth)
+            popUp->setMinimumWidth(popUpMinimumWidth);
+    }
+}
 } // namespace
 
 FlowRow::FlowRow(FlowBuilderViewModel *model, const AppServices &services, const RuleConfig &rule,
@@ -122,8 +135,10 @@ FlowRow::FlowRow(FlowBuilderViewModel *model, const AppServices &services, const
                     owner->setFlowRuleConfigsForEdit(rules);
             });
         m_editor = createCompactEditView(rule.kind, binding, services, body);
-        if (m_editor)
+        if (m_editor) {
+            letPopUpsShrink(m_editor);
             bodyColumn->addWidget(m_editor);
+        }
     }
 
     auto *column = new QVBoxLayout(this);

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -533,9 +534,9 @@ private slots:
         QVERIFY(QTest::qWaitFor(endShowsTheLastCard));
     }
 
-    // A card is as wide as the pane at its narrowest: a long title beside a
-    // position's pop-up and number (an English one, say) wraps instead of
-    // widening every card past the pane's right edge.
+    // A card is as wide as the pane at its narrowest: long titles and
+    // choices (in English, say) wrap or are cut short instead of widening
+    // every card past the pane's right edge.
     void cardsFitTheNarrowestPane()
     {
         QList<RuleConfig> rules { RuleConfig(RuleKind::sequences), RuleConfig(RuleKind::addString),
@@ -546,6 +547,11 @@ private slots:
         QCOMPARE(titles.size(), 3);
         for (QLabel *title : titles)
             title->setText(QStringLiteral("Starting point and position of the change"));
+        // Long choices in every pop-up of the cards.
+        for (QComboBox *popUp : builder.cardColumn()->findChildren<QComboBox *>()) {
+            for (int i = 0; i < popUp->count(); ++i)
+                popUp->setItemText(i, QStringLiteral("A long choice ") + QString(24, u'W'));
+        }
         builder.resize(380, 700);
         builder.show();
         QVERIFY(QTest::qWaitForWindowExposed(&builder));
