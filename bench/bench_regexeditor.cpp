@@ -7,7 +7,7 @@
 //     bench_regexeditor [item counts...]      (default: 1000 100000)
 // Run with QT_QPA_PLATFORM=offscreen.
 
-#include "app/appservices.h"
+#include "engine/appservices.h"
 #include "benchmanagers.h"
 #include "benchticks.h"
 #include "editors/forms/brzstringtextfield.h"
