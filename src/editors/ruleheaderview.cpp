@@ -1,6 +1,7 @@
 #include "editors/ruleheaderview.h"
 
 #include "editors/forms/brzformsection.h"
+#include "kit/divider.h"
 #include "kit/symbols.h"
 
 #include <QEvent>
