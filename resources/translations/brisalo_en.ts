@@ -1408,7 +1408,7 @@ enter text</translation>
     </message>
     <message>
         <source>全角英数記号 &lt;-&gt; 半角英数記号</source>
-        <translation>Full-Width &lt;-&gt; Half-Width Alphanumerics</translation>
+        <translation>Full &lt;-&gt; Half Alphanumerics</translation>
     </message>
     <message>
         <source>アルファベットと数字、記号類の全角と半角を変換します</source>
@@ -1416,7 +1416,7 @@ enter text</translation>
     </message>
     <message>
         <source>全角カタカナ &lt;-&gt; 半角カタカナ</source>
-        <translation>Full-Width &lt;-&gt; Half-Width Katakana</translation>
+        <translation>Full &lt;-&gt; Half-Width Katakana</translation>
     </message>
     <message>
         <source>片仮名の全角と半角を変換します</source>
