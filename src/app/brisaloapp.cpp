@@ -12,7 +12,7 @@
 #include "sidebar/flowbuilderview.h"
 #include "sidebar/rulesview.h"
 #include "app/pushmessaging.h"
-#include "app/settingsmanager.h"
+#include "engine/settingsmanager.h"
 #include "app/settingsview.h"
 #include "app/standardtexts.h"
 #include "app/translations.h"

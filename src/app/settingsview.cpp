@@ -2,7 +2,7 @@
 
 #include "app/brisaloapp.h"
 #include "app/launchatlogin.h"
-#include "app/settingsmanager.h"
+#include "engine/settingsmanager.h"
 #include "kit/appearance.h"
 #include "kit/symbols.h"
 #include "mainwindow/commands/toolbarcustomizationdialog.h"

@@ -1,6 +1,6 @@
 #include "editors/ruleheaderview.h"
 
-#include "editors/brzformsection.h"
+#include "editors/forms/brzformsection.h"
 #include "kit/symbols.h"
 #include "rules/uitext.h"
 

@@ -1,7 +1,7 @@
 #include "sidebar/flowrow.h"
 
-#include "editors/brzfillstrokeshape.h"
-#include "editors/brzformsection.h"
+#include "editors/forms/brzfillstrokeshape.h"
+#include "editors/forms/brzformsection.h"
 #include "editors/rulebinding.h"
 #include "editors/ruleeditors.h"
 #include "editors/ruleeditview.h"

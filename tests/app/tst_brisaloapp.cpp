@@ -1,7 +1,7 @@
 #include "app/brisaloapp.h"
 #include "app/bundleinfo.h"
 #include "app/jqnotificationutility.h"
-#include "app/settingsmanager.h"
+#include "engine/settingsmanager.h"
 #include "engine/globaldatamodel.h"
 #include "engine/itemlistmanager.h"
 #include "engine/renamemanager.h"

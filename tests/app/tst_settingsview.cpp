@@ -1,5 +1,5 @@
 #include "app/launchatlogin.h"
-#include "app/settingsmanager.h"
+#include "engine/settingsmanager.h"
 #include "app/settingsview.h"
 #include "platform/settingsstore.h"
 #include "testsupport.h"

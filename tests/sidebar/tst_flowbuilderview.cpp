@@ -1,6 +1,6 @@
 #include "app/appwiring.h"
-#include "editors/brzstringtextfield.h"
-#include "editors/parentfoldernameruleeditview.h"
+#include "editors/forms/brzstringtextfield.h"
+#include "editors/kinds/parentfoldernameruleeditview.h"
 #include "editors/rulesettingview.h"
 #include "engine/itemlistmanager.h"
 #include "engine/renamemanager.h"

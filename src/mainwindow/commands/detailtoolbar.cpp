@@ -1,6 +1,6 @@
 #include "mainwindow/commands/detailtoolbar.h"
 
-#include "app/settingsmanager.h"
+#include "engine/settingsmanager.h"
 #include "mainwindow/commands/mainwindowcommands.h"
 #include "mainwindow/commands/toolbarcustomizationdialog.h"
 #include "platform/consoleline.h"
