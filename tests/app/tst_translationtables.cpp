@@ -5,8 +5,8 @@
 
 #include "app/brisaloapp.h"
 #include "app/translations.h"
-#include "editors/convertchartyperuleeditview.h"
-#include "editors/fileextensionruleeditview.h"
+#include "editors/kinds/convertchartyperuleeditview.h"
+#include "editors/kinds/fileextensionruleeditview.h"
 #include "editors/ruleheaderview.h"
 #include "platform/settingsstore.h"
 #include "rules/flowpreset.h"
