@@ -1,6 +1,6 @@
 #include "app/appwiring.h"
 
-#include "app/settingsmanager.h"
+#include "engine/settingsmanager.h"
 
 #include "export/exportcsvmanager.h"
 #include "mainwindow/quicklook/jqquicklookmanager.h"

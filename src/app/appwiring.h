@@ -2,7 +2,7 @@
 // The one place that makes the app-lifetime model objects and hands each the
 // others it works with.
 
-#include "app/appservices.h"
+#include "engine/appservices.h"
 
 // Makes the objects on first call, in the order they depend on each other
 // (the folder access, the sidebar and the settings, the item list, the

@@ -9,7 +9,7 @@
 // application quits when its last window closes and not before. Ctrl+0 brings
 // the main window back (or to the front) from any of them.
 
-#include "app/appservices.h"
+#include "engine/appservices.h"
 
 #include <QHash>
 #include <QMessageBox>

@@ -3,7 +3,7 @@
 // "controls" tab (the main window's toolbar). The tab last shown is kept
 // under "selectedSettingsTab" and opened again next time.
 
-#include "app/appservices.h"
+#include "engine/appservices.h"
 #include "rules/enumtext.h"
 
 #include <QWidget>
@@ -56,6 +56,8 @@ public:
     void setSelectedTab(SettingsTabKind kind);
 
 private:
+    void fitToTab(int index);
+
     QTabWidget *m_tabs = nullptr;
 };
 

@@ -1,16 +1,16 @@
 #include "editors/ruleeditors.h"
 
-#include "app/appservices.h"
-#include "editors/addstringruleeditview.h"
-#include "editors/convertchartyperuleeditview.h"
-#include "editors/deletestringruleeditview.h"
-#include "editors/fileextensionruleeditview.h"
-#include "editors/fromdataruleeditview.h"
-#include "editors/metadataruleeditview.h"
-#include "editors/parentfoldernameruleeditview.h"
-#include "editors/regexexpressionsruleeditview.h"
-#include "editors/replacestringruleeditview.h"
-#include "editors/sequencesruleeditview.h"
+#include "engine/appservices.h"
+#include "editors/kinds/addstringruleeditview.h"
+#include "editors/kinds/convertchartyperuleeditview.h"
+#include "editors/kinds/deletestringruleeditview.h"
+#include "editors/kinds/fileextensionruleeditview.h"
+#include "editors/fromdata/fromdataruleeditview.h"
+#include "editors/kinds/metadataruleeditview.h"
+#include "editors/kinds/parentfoldernameruleeditview.h"
+#include "editors/kinds/regexexpressionsruleeditview.h"
+#include "editors/kinds/replacestringruleeditview.h"
+#include "editors/kinds/sequencesruleeditview.h"
 
 RuleEditView *createLegacyEditView(
     LegacyEditorKind kind, RuleBindingPtr binding, const AppServices &services, QWidget *parent)

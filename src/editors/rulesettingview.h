@@ -8,7 +8,7 @@
 // The flow builder is made through a hook set by the application, so this
 // pane does not depend on the flow builder's code.
 
-#include "app/appservices.h"
+#include "engine/appservices.h"
 #include "editors/rulesettingoutcome.h"
 
 #include <QUuid>

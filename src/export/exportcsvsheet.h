@@ -7,7 +7,7 @@
 // flag going down closes it, and every way of closing lowers the flag.
 // While a generation runs nothing closes it.
 
-#include "app/appservices.h"
+#include "engine/appservices.h"
 #include "engine/items/columnsetting.h"
 #include "rules/textio/textencoding.h"
 

@@ -5,7 +5,7 @@
 // state). The sidebar column shows and hides through one checkable action,
 // which the View menu carries.
 
-#include "app/appservices.h"
+#include "engine/appservices.h"
 
 #include <QSplitter>
 

@@ -2,7 +2,7 @@
 // The detail column: the header strip over a split of the rule editor (left)
 // and the item list (right), whose divider position is kept between launches.
 
-#include "app/appservices.h"
+#include "engine/appservices.h"
 
 #include <QWidget>
 

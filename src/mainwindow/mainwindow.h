@@ -3,7 +3,7 @@
 // every sheet of the window tied to its flag in GlobalDataModel. It owns no
 // list, rule or rename state; the models come in through AppServices.
 
-#include "app/appservices.h"
+#include "engine/appservices.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -5,7 +5,7 @@
 // slot without a factory shows a plain placeholder, so the window works on
 // its own (tests, partial builds).
 
-#include "app/appservices.h"
+#include "engine/appservices.h"
 
 #include <functional>
 

@@ -11,7 +11,7 @@
 // kind there. Adding, moving and deleting are undo steps on the builder's
 // own undo stack, which joins the undo group of the window it is shown in.
 
-#include "app/appservices.h"
+#include "engine/appservices.h"
 #include "rules/ruleconfig.h"
 
 #include <QHash>

@@ -10,7 +10,7 @@
 // Every action looks the rule up by id at the moment it runs, so it acts on
 // the rule as it is then, never on a copy taken earlier.
 
-#include "app/appservices.h"
+#include "engine/appservices.h"
 #include "rules/ruleconfig.h"
 
 #include <QLabel>

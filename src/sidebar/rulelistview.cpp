@@ -1,6 +1,6 @@
 #include "sidebar/rulelistview.h"
 
-#include "editors/brzfillstrokeshape.h"
+#include "editors/forms/brzfillstrokeshape.h"
 #include "kit/cursorarea.h"
 #include "kit/fontroles.h"
 #include "kit/popover.h"

@@ -8,7 +8,7 @@
 // follows: a stored selected id that matches no row leaves every row
 // unselected and stays stored until the user selects a row.
 
-#include "app/appservices.h"
+#include "engine/appservices.h"
 
 #include <QWidget>
 

@@ -1,5 +1,5 @@
 #include "app/appwiring.h"
-#include "app/settingsmanager.h"
+#include "engine/settingsmanager.h"
 #include "engine/globaldatamodel.h"
 #include "engine/itemlistmanager.h"
 #include "engine/jqsandboxmanager.h"

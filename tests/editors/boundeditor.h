@@ -2,8 +2,8 @@
 // A rule held in a value for an editor under test. Every write is counted
 // and refreshes the editor, as the rule's owner does.
 
-#include "editors/brzformsection.h"
-#include "editors/brzintegerfield.h"
+#include "editors/forms/brzformsection.h"
+#include "editors/forms/brzintegerfield.h"
 #include "editors/rulebinding.h"
 #include "editors/ruleeditview.h"
 

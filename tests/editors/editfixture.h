@@ -3,8 +3,8 @@
 // refreshes the editor (as the rule's owner does), and the user's ways of
 // putting text and numbers into the controls.
 
-#include "editors/brzformsection.h"
-#include "editors/brzintegerfield.h"
+#include "editors/forms/brzformsection.h"
+#include "editors/forms/brzintegerfield.h"
 #include "editors/rulebinding.h"
 #include "editors/ruleeditview.h"
 

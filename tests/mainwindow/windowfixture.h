@@ -3,8 +3,8 @@
 // window to hang the commands on, and helpers that list real files and give
 // them new names without going through the presets.
 
-#include "app/appservices.h"
-#include "app/settingsmanager.h"
+#include "engine/appservices.h"
+#include "engine/settingsmanager.h"
 #include "engine/globaldatamodel.h"
 #include "enginesettle.h"
 #include "mainwindow/quicklook/jqquicklookmanager.h"

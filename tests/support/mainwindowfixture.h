@@ -2,7 +2,7 @@
 // The app-lifetime models for window tests, made by the application's own
 // wiring and handed to the windows as AppServices.
 
-#include "app/appservices.h"
+#include "engine/appservices.h"
 #include "app/appwiring.h"
 #include "engine/globaldatamodel.h"
 #include "engine/itemlistmanager.h"

@@ -1,6 +1,6 @@
 #include "mainwindow/commands/commandplacement.h"
 
-#include "app/settingsmanager.h"
+#include "engine/settingsmanager.h"
 #include "mainwindow/commands/detailtoolbar.h"
 #include "mainwindow/commands/mainwindowcommands.h"
 #include "mainwindow/contentview.h"

@@ -11,7 +11,7 @@
 //   "リネーム操作" ("renameMenu", before the Window menu): run, a divider,
 //          add, a divider, delete selected, delete all
 
-#include "app/appservices.h"
+#include "engine/appservices.h"
 
 class DetailToolbar;
 class MainWindowCommands;

@@ -7,7 +7,7 @@
 // Space, Delete and Backspace never fire a command while a text field, a
 // spin box or a table's editor has the focus: those keys belong to the field.
 
-#include "app/appservices.h"
+#include "engine/appservices.h"
 
 #include <QHash>
 #include <QObject>

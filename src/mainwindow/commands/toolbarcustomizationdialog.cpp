@@ -1,6 +1,6 @@
 #include "mainwindow/commands/toolbarcustomizationdialog.h"
 
-#include "app/settingsmanager.h"
+#include "engine/settingsmanager.h"
 #include "kit/symbols.h"
 #include "mainwindow/commands/detailtoolbar.h"
 #include "rules/sharedhelpers.h"

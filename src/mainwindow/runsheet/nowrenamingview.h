@@ -7,7 +7,7 @@
 // The sheet cannot be dismissed while the phase is not confirm: Esc and the
 // close box do nothing then. In confirm, Esc cancels and Return runs.
 
-#include "app/appservices.h"
+#include "engine/appservices.h"
 
 #include <QDialog>
 #include <QFuture>
