@@ -950,6 +950,7 @@ void TestItemTable::statusColoursAreReadable()
         AppearanceModeEnabler::palette(dark ? ColorScheme::dark : ColorScheme::light));
     auto table = makeTable();
     const QPalette p = table->palette();
+    QCOMPARE(p.color(QPalette::Highlight), ThemeColors::selectionBackground());
     const auto colourOf = [&](bool selected) {
         return status < 0 ? ItemTableDelegate::uncheckedColor(p, selected)
                           : ItemTableDelegate::statusColor(ItemStatus(status), p, selected);

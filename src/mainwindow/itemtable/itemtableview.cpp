@@ -647,6 +647,10 @@ void ItemTableView::setDropTargeted(bool on)
 
 void ItemTableView::paintEvent(QPaintEvent *event)
 {
+    // After a switch between light and dark the selection takes the new
+    // scheme's colour (a window's own palette does not always hear of it).
+    if (palette().color(QPalette::Highlight) != ThemeColors::selectionBackground())
+        applySelectionColours();
     QTableView::paintEvent(event);
     QPainter painter(viewport());
     paintBeyondColumns(painter);
@@ -678,11 +682,14 @@ void ItemTableView::applySelectionColours()
     // Selected rows draw their texts and marks in the highlighted-text
     // colour; the selection colour under them is one that keeps it readable.
     const QScopedValueRollback guard(m_applyingPalette, true);
-    QPalette p = palette();
+    // Only the selection colour is the table's own: every other role keeps
+    // following the application's palette.
+    QPalette own;
+    own.setResolveMask(0);
     const QColor background = ThemeColors::selectionBackground();
     for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive })
-        p.setColor(group, QPalette::Highlight, background);
-    setPalette(p);
+        own.setColor(group, QPalette::Highlight, background);
+    setPalette(own);
 }
 
 void ItemTableView::changeEvent(QEvent *event)
