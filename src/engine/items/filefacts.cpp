@@ -49,6 +49,12 @@ Stat stat(const QByteArray &nativePath)
         result.creationDate = fromTimestamp(sx.stx_btime);
     if (sx.stx_mask & STATX_MTIME)
         result.modifiedDate = fromTimestamp(sx.stx_mtime);
+    // The same read tells whether it is a mount root; only a folder on a
+    // kernel that does not say costs another look.
+    if (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
+        result.isMountRoot = (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    else if (result.isDirectory)
+        result.isMountRoot = isVolume(QFile::decodeName(nativePath));
     return result;
 }
 
@@ -359,12 +365,18 @@ QIcon iconForContentType(const QString &mimeName)
 
 QIcon cachedIcon(const QString &path)
 {
+    if (QIcon *hit = pathCache().object(path))
+        return *hit;
+    return cachedIcon(path, stat(path).isDirectory);
+}
+
+QIcon cachedIcon(const QString &path, bool isFolder)
+{
     ensureIconTheme();
     if (QIcon *hit = pathCache().object(path))
         return *hit;
-    const Stat s = stat(path);
     QIcon icon;
-    if (s.isDirectory) {
+    if (isFolder) {
         icon = iconForType(QMimeDatabase().mimeTypeForName(QStringLiteral("inode/directory")));
     } else {
         const QString name = pathtext::lastComponent(path);

@@ -3,6 +3,8 @@
 #include "engine/globaldatamodel.h"
 #include "engine/itemlistmanager.h"
 #include "engine/renamemanager.h"
+#include "kit/busyspinner.h"
+#include "kit/divider.h"
 #include "kit/fontroles.h"
 #include "kit/themecolors.h"
 #include "kit/windowstatusbar.h"
@@ -105,10 +107,7 @@ ItemListView::ItemListView(ItemListManager *list, RenameManager *rename,
     m_permission = new PermissionCaution(rename, sandbox, m_permissionGroup);
     m_permission->setMaximumHeight(280);
     permissionLayout->addWidget(m_permission);
-    auto *divider = new QFrame(m_permissionGroup);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    permissionLayout->addWidget(divider);
+    permissionLayout->addWidget(makeDivider(m_permissionGroup));
     layout->addWidget(m_permissionGroup);
 
     m_table = new ItemTableView(list, rename, globalData, this);
@@ -128,11 +127,7 @@ ItemListView::ItemListView(ItemListManager *list, RenameManager *rename,
     m_addingCounting = new QWidget(m_addingPanel);
     auto *counting = new QHBoxLayout(m_addingCounting);
     counting->setContentsMargins(0, 0, 0, 0);
-    auto *spinner = new QProgressBar(m_addingCounting);
-    spinner->setRange(0, 0);
-    spinner->setMaximumWidth(60);
-    spinner->setTextVisible(false);
-    counting->addWidget(spinner);
+    counting->addWidget(makeBusySpinner(m_addingCounting));
     auto *countingText = new QLabel(UiText::tr("アイテム追加の準備中…"), m_addingCounting);
     counting->addWidget(countingText);
     adding->addWidget(m_addingCounting);
@@ -148,11 +143,7 @@ ItemListView::ItemListView(ItemListManager *list, RenameManager *rename,
     auto *ready = new QHBoxLayout(m_readyPanel);
     ready->setContentsMargins(10, 10, 10, 10);
     ready->setSpacing(8);
-    auto *readySpinner = new QProgressBar(m_readyPanel);
-    readySpinner->setRange(0, 0);
-    readySpinner->setMaximumWidth(40);
-    readySpinner->setTextVisible(false);
-    ready->addWidget(readySpinner);
+    ready->addWidget(makeBusySpinner(m_readyPanel));
     m_readyText = new QLabel(m_readyPanel);
     m_readyText->setObjectName(QStringLiteral("readyText"));
     ready->addWidget(m_readyText);

@@ -1,6 +1,7 @@
 #include "mainwindow/permission/permissioncaution.h"
 
 #include "engine/renamemanager.h"
+#include "kit/divider.h"
 #include "kit/fontroles.h"
 #include "kit/kitbuttons.h"
 #include "kit/listtext.h"
@@ -45,9 +46,7 @@ QWidget *helpContent()
     lead->setFont(roleFont(FontRole::Subheadline));
     lead->setWordWrap(true);
     layout->addWidget(lead);
-    auto *line = new QFrame(box);
-    line->setFrameShape(QFrame::HLine);
-    layout->addWidget(line);
+    layout->addWidget(makeDivider(box));
     layout->addWidget(new ListText(
         UiText::tr(
             "リネーム対象としてフォルダをドロップ操作で登録した場合は、そのフォルダ自身と内包してい"
@@ -180,9 +179,7 @@ PermissionCaution::PermissionCaution(
     title->setWordWrap(true);
     header->addWidget(title, 1);
     layout->addLayout(header);
-    auto *line = new QFrame(card);
-    line->setFrameShape(QFrame::HLine);
-    layout->addWidget(line);
+    layout->addWidget(makeDivider(card));
 
     auto *steps = new QHBoxLayout;
     steps->setContentsMargins(4, 4, 4, 4);

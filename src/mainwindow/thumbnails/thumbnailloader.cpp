@@ -113,7 +113,7 @@ void ThumbnailLoader::finished(const QString &path, const QImage &image, qreal r
     } else {
         // A file without a preview (or a damaged one) shows its type icon.
         const QSize side(kThumbnailSide, kThumbnailSide);
-        pixmap = FileFacts::cachedIcon(path).pixmap(side, ratio);
+        pixmap = FileFacts::cachedIcon(path, false).pixmap(side, ratio);
         // Settled either way: a cell never waits for a preview that no
         // decoder can make.
         if (pixmap.isNull())
