@@ -13,6 +13,7 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +132,9 @@ ItemListView::ItemListView(ItemListManager *list, RenameManager *rename,
     m_searchField->setClearButtonEnabled(true);
     m_searchField->setText(list->keywordFilterText());
     m_searchField->hide();
+    // The window's own command keys (Ctrl+E, …) work while the field has the
+    // focus: a one-line field has no use for them.
+    m_searchField->installEventFilter(this);
     // Every keystroke is the model's text at once; filtering waits for a pause.
     connect(m_searchField, &QLineEdit::textChanged, this,
         [this](const QString &text) { m_list->setKeywordFilterText(text); });
@@ -282,8 +286,30 @@ void ItemListView::resizeEvent(QResizeEvent *event)
     placeOverlays();
 }
 
+bool ItemListView::isWindowCommandKey(const QKeyEvent *key)
+{
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (!(modifiers & Qt::ControlModifier) || (modifiers & (Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    // The field's own editing keys stay with the field.
+    for (QKeySequence::StandardKey edit :
+        { QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo,
+            QKeySequence::Redo, QKeySequence::SelectAll, QKeySequence::Deselect })
+        if (key->matches(edit))
+            return false;
+    const int k = key->key();
+    return (k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)
+        || k == Qt::Key_Comma;
+}
+
 bool ItemListView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_searchField && event->type() == QEvent::ShortcutOverride
+        && isWindowCommandKey(static_cast<QKeyEvent *>(event))) {
+        // Not taken by the field: the window's shortcut fires.
+        event->ignore();
+        return true;
+    }
     if (watched == m_table && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         placeOverlays();
     return QWidget::eventFilter(watched, event);

@@ -79,8 +79,11 @@ PermissionRow::PermissionRow(
     const QColor primary = palette().color(QPalette::WindowText);
     row->addWidget(symbolLabel(
         QStringLiteral("folder"), restricted ? ThemeColors::secondaryText() : primary, 16, this));
-    auto *path = new QLabel(displayPath(url), this);
+    auto *path = new QLabel(this);
     path->setObjectName(QStringLiteral("permissionPath"));
+    // A folder's path is shown as it is, never read as markup.
+    path->setTextFormat(Qt::PlainText);
+    path->setText(displayPath(url));
     path->setFont(roleFont(FontRole::Subheadline));
     if (restricted) {
         QPalette p = path->palette();
@@ -97,7 +100,7 @@ PermissionRow::PermissionRow(
     row->addStretch(1);
     if (restricted) {
         row->addWidget(
-            symbolLabel(QStringLiteral("minus.circle.fill"), ThemeColors::statusError(), 12, this));
+            symbolLabel(QStringLiteral("minus.circle.fill"), ThemeColors::problemText(), 12, this));
         auto *note
             = new QLabel(UiText::tr("安全のためこのフォルダのアクセス許可は制限しています"), this);
         note->setObjectName(QStringLiteral("permissionRestricted"));

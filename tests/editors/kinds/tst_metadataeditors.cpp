@@ -255,6 +255,10 @@ private slots:
         QCOMPARE(url, OpenDateFormatReferenceButton::referenceURL());
         QVERIFY(url.isValid());
         QVERIFY2(url.host().endsWith(QLatin1String(".example")), qPrintable(url.toString()));
+        // A secure page of the support site, beside the regular-expression reference.
+        QCOMPARE(url.scheme(), QStringLiteral("https"));
+        QVERIFY2(url.host().startsWith(QLatin1String("support.")), qPrintable(url.toString()));
+        QCOMPARE(url.path(), QStringLiteral("/brisalo/date-and-time-format-quick-reference/"));
         QCOMPARE(e.bound.writes, 0);
     }
 };

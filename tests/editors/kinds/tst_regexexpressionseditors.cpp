@@ -14,8 +14,10 @@
 #include "enginesettle.h"
 #include "testsupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLayout>
@@ -343,7 +345,12 @@ private slots:
         auto *edit = editor->findChild<BRZStringTextField *>(field);
         QVERIFY(edit);
         QCOMPARE(edit->placeholderText(), QStringLiteral("ここに正規表現を入力"));
-        QVERIFY(QFontInfo(edit->font()).fixedPitch());
+        // The system's fixed font, whatever fonts the machine has (the font
+        // database's pitch flag differs from one font package to another).
+        const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        QCOMPARE(edit->font().family(), fixed.family());
+        QCOMPARE(edit->font().styleHint(), fixed.styleHint());
+        QVERIFY(edit->font().family() != QApplication::font().family());
         enter(edit, input, pasted);
         QCOMPARE(bound.stored(key).toString(), input);
         // Nothing else moved.
