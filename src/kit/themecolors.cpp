@@ -86,4 +86,33 @@ double contrastRatio(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+QColor blended(const QColor &colour, const QColor &background)
+{
+    const QColor c = colour.toRgb();
+    const QColor b = background.toRgb();
+    const double a = c.alphaF();
+    return QColor::fromRgbF(float(c.redF() * a + b.redF() * (1 - a)),
+        float(c.greenF() * a + b.greenF() * (1 - a)), float(c.blueF() * a + b.blueF() * (1 - a)));
+}
+
+QColor readableOn(const QColor &colour, const QColor &background)
+{
+    QColor c = colour.toRgb();
+    c.setAlphaF(1.0f);
+    if (contrastRatio(c, background) >= kMinimumTextContrast)
+        return c;
+    const QColor target = contrastRatio(Qt::black, background) > contrastRatio(Qt::white, background)
+        ? QColor(Qt::black)
+        : QColor(Qt::white);
+    // The smallest step towards the target that is readable.
+    for (int step = 1; step <= 20; ++step) {
+        QColor towards = target;
+        towards.setAlphaF(float(step) / 20);
+        const QColor mixed = blended(towards, c);
+        if (contrastRatio(mixed, background) >= kMinimumTextContrast)
+            return mixed;
+    }
+    return target;
+}
+
 } // namespace ThemeColors

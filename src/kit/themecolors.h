@@ -31,6 +31,11 @@ QColor selectionBackground();
 
 // The WCAG contrast ratio of two opaque colours, from 1 to 21.
 double contrastRatio(const QColor &a, const QColor &b);
+// `colour` (with its alpha) painted over an opaque `background`.
+QColor blended(const QColor &colour, const QColor &background);
+// `colour`, moved towards black or white (whichever stands out more from
+// `background`) just far enough to meet the least text contrast.
+QColor readableOn(const QColor &colour, const QColor &background);
 // The least contrast a text must have against its background.
 constexpr double kMinimumTextContrast = 4.5;
 

@@ -48,6 +48,9 @@ WindowStatusBar::WindowStatusBar(Qt::Alignment baseAlignment, Qt::Alignment over
         box->setContentsMargins(0, 0, 0, 0);
         box->addWidget(m_overlay);
         m_overlay->installEventFilter(this);
+        // A new text of the overlay asks its box for a new layout: the box
+        // then takes the size the text needs (it is not in a layout).
+        m_overlayBox->installEventFilter(this);
         m_overlayBox->raise();
     }
 
@@ -67,7 +70,7 @@ void WindowStatusBar::resizeEvent(QResizeEvent *event)
 
 bool WindowStatusBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_overlay
+    if ((watched == m_overlay || watched == m_overlayBox)
         && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show
             || event->type() == QEvent::Hide))
         placeOverlay();

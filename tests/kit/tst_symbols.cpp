@@ -129,6 +129,24 @@ private slots:
         QVERIFY(roleFont(FontRole::Caption).pointSizeF() < base.pointSizeF());
     }
 
+    void contrastAndReadableColours()
+    {
+        QCOMPARE(qRound(ThemeColors::contrastRatio(Qt::white, Qt::black)), 21);
+        QCOMPARE(ThemeColors::contrastRatio(QColor(0x80, 0x80, 0x80), QColor(0x80, 0x80, 0x80)),
+            1.0);
+        // A pale grey on white is darkened just enough; a dark one is kept.
+        const QColor pale(0xd0, 0xd0, 0xd0);
+        const QColor readable = ThemeColors::readableOn(pale, Qt::white);
+        QVERIFY(ThemeColors::contrastRatio(readable, Qt::white) >= 4.5);
+        QVERIFY(ThemeColors::contrastRatio(readable, Qt::white) < 6.0);
+        QCOMPARE(ThemeColors::readableOn(QColor(0x20, 0x20, 0x20), Qt::white),
+            QColor(0x20, 0x20, 0x20));
+        // On a dark ground it is lightened.
+        const QColor dim = ThemeColors::readableOn(QColor(0x40, 0x40, 0x40), QColor(0x1e, 0x1e, 0x20));
+        QVERIFY(dim.lightness() > 0x40);
+        QVERIFY(ThemeColors::contrastRatio(dim, QColor(0x1e, 0x1e, 0x20)) >= 4.5);
+    }
+
     void themeColorsFollowPalette()
     {
         const QPalette saved = QApplication::palette();

@@ -4,7 +4,9 @@
 
 #include "engine/itemlistmanager.h"
 #include "enginesettle.h"
+#include "kit/appearance.h"
 #include "kit/splitview.h"
+#include "kit/themecolors.h"
 #include "mainwindow/contentview.h"
 #include "mainwindow/detailview.h"
 #include "mainwindow/headerview.h"
@@ -66,6 +68,7 @@ private slots:
     void runDisablesTheContentNotTheWindow();
     void searchFieldLeavesWindowKeysToTheWindow_data();
     void searchFieldLeavesWindowKeysToTheWindow();
+    void hintsAreReadableInLightAndDark();
 
 private:
     ItemListManager *list() const { return m_services.itemList; }
@@ -127,6 +130,9 @@ void TestItemListView::hintsAndStatusFollowTheList()
     QCOMPARE(view.summaryText(), QStringLiteral("5項目"));
     list()->setSelection({ list()->items().at(0).id, list()->items().at(3).id });
     QCOMPARE(view.summaryText(), QStringLiteral("5項目中の2項目を選択"));
+    // The longer text is shown whole, not cut to the width of the shorter one.
+    auto *summary = view.findChild<QLabel *>(QStringLiteral("statusSummary"));
+    QTRY_VERIFY(summary->width() >= summary->fontMetrics().horizontalAdvance(summary->text()));
     list()->setSelection({});
     QCOMPARE(view.summaryText(), QStringLiteral("5項目"));
 
@@ -469,6 +475,29 @@ void TestItemListView::searchFieldLeavesWindowKeysToTheWindow()
         QVERIFY(!override.isAccepted());
     else if (key == Qt::Key_E || key == Qt::Key_Backspace)
         QVERIFY(override.isAccepted()); // typing stays with the field
+}
+
+void TestItemListView::hintsAreReadableInLightAndDark()
+{
+    const QPalette saved = QApplication::palette();
+    // Inside a window, as in the program.
+    QWidget window;
+    auto &view = *new ItemListView(
+        list(), m_services.rename, m_services.globalData, m_services.sandbox, &window);
+    for (const ColorScheme scheme : { ColorScheme::light, ColorScheme::dark }) {
+        // Switched while the view is up: the hints follow.
+        QApplication::setPalette(AppearanceModeEnabler::palette(scheme));
+        const QColor base = QApplication::palette().color(QPalette::Base);
+        for (QLabel *hint : { view.dropHint(), view.noTargetsHint() }) {
+            hint->grab(); // painted in the new scheme
+            const QColor text = hint->palette().color(QPalette::WindowText);
+            QVERIFY2(ThemeColors::contrastRatio(text, base) >= ThemeColors::kMinimumTextContrast,
+                qPrintable(hint->objectName()));
+            // Still faded: not the full text colour.
+            QVERIFY(text != QApplication::palette().color(QPalette::Text));
+        }
+    }
+    QApplication::setPalette(saved);
 }
 
 BRISALO_WIDGET_TEST_MAIN(TestItemListView)

@@ -950,10 +950,11 @@ void TestItemTable::statusColoursAreReadable()
         AppearanceModeEnabler::palette(dark ? ColorScheme::dark : ColorScheme::light));
     auto table = makeTable();
     const QPalette p = table->palette();
-    const auto colourOf = [&](bool selected) {
-        return status < 0 ? ItemTableDelegate::uncheckedColor(p, selected)
-                          : ItemTableDelegate::statusColor(ItemStatus(status), p, selected);
+    const auto colourIn = [&](const QPalette &palette, bool selected) {
+        return status < 0 ? ItemTableDelegate::uncheckedColor(palette, selected)
+                          : ItemTableDelegate::statusColor(ItemStatus(status), palette, selected);
     };
+    const auto colourOf = [&](bool selected) { return colourIn(p, selected); };
     // Names and marks on the rows (plain and striped) and in the popover.
     for (const QPalette::ColorRole background :
         { QPalette::Base, QPalette::AlternateBase, QPalette::Window }) {
@@ -963,8 +964,10 @@ void TestItemTable::statusColoursAreReadable()
     }
     // On a selected row, in an active and in an inactive window.
     for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive }) {
-        const double ratio
-            = ThemeColors::contrastRatio(colourOf(true), p.color(group, QPalette::Highlight));
+        QPalette painted = p; // as the delegate gets it in such a window
+        painted.setCurrentColorGroup(group);
+        const double ratio = ThemeColors::contrastRatio(
+            colourIn(painted, true), p.color(group, QPalette::Highlight));
         QVERIFY2(ratio >= ThemeColors::kMinimumTextContrast,
             qPrintable(QStringLiteral("%1 on the selection").arg(ratio)));
     }

@@ -17,15 +17,46 @@
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
+#include <cmath>
+
 namespace {
 
 constexpr int kRowHeight = 24;
 
+// The WCAG relative luminance of an opaque colour.
+qreal luminance(const QColor &color)
+{
+    const auto channel = [](qreal c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF())
+        + 0.0722 * channel(color.blueF());
+}
+
+qreal contrast(const QColor &a, const QColor &b)
+{
+    const qreal la = luminance(a);
+    const qreal lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// The faintest tone of the text, towards the table's background, that still
+// reads at 4.5:1 on it: the rows the lookup ignores are fainter than the
+// others but never unreadable, in light and dark appearance.
 QColor tertiaryText()
 {
-    QColor c = QApplication::palette().color(QPalette::WindowText);
-    c.setAlphaF(0.3f);
-    return c;
+    const QPalette palette = QApplication::palette();
+    const QColor text = palette.color(QPalette::Text);
+    const QColor base = palette.color(QPalette::Base);
+    for (qreal toBase = 0.7; toBase > 0; toBase -= 0.01) {
+        const QColor tone = QColor::fromRgbF(
+            float(text.redF() + (base.redF() - text.redF()) * toBase),
+            float(text.greenF() + (base.greenF() - text.greenF()) * toBase),
+            float(text.blueF() + (base.blueF() - text.blueF()) * toBase));
+        if (contrast(tone, base) >= 4.5)
+            return tone;
+    }
+    return text;
 }
 
 } // namespace
@@ -82,6 +113,12 @@ QVariant FromDataCsvRowsModel::data(const QModelIndex &index, int role) const
     case Qt::ForegroundRole:
         return row.isDuplicatedFirstColumn ? tertiaryText() : ThemeColors::secondaryText();
     case Qt::FontRole:
+        if (row.isDuplicatedFirstColumn) {
+            // Set apart by slant as well, since the tone may differ little.
+            QFont italic = m_font;
+            italic.setItalic(true);
+            return italic;
+        }
         return m_font;
     case IsDuplicatedRole:
         return row.isDuplicatedFirstColumn;

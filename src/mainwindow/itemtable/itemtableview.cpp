@@ -647,6 +647,10 @@ void ItemTableView::setDropTargeted(bool on)
 
 void ItemTableView::paintEvent(QPaintEvent *event)
 {
+    // After a switch between light and dark the selection takes the new
+    // scheme's colour (a window's own palette does not always hear of it).
+    if (QGuiApplication::palette().cacheKey() != m_paletteKey)
+        applySelectionColours();
     QTableView::paintEvent(event);
     QPainter painter(viewport());
     paintBeyondColumns(painter);
@@ -676,13 +680,23 @@ void ItemTableView::paintEvent(QPaintEvent *event)
 void ItemTableView::applySelectionColours()
 {
     // Selected rows draw their texts and marks in the highlighted-text
-    // colour; the selection colour under them is one that keeps it readable.
+    // colour. Where the application's palette pairs it with a selection
+    // colour that leaves it hard to read, the table uses one that keeps it
+    // readable; every other colour keeps following the application.
     const QScopedValueRollback guard(m_applyingPalette, true);
-    QPalette p = palette();
-    const QColor background = ThemeColors::selectionBackground();
-    for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive })
-        p.setColor(group, QPalette::Highlight, background);
-    setPalette(p);
+    const QPalette app = QGuiApplication::palette();
+    m_paletteKey = app.cacheKey();
+    QPalette own;
+    own.setResolveMask(0);
+    for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive }) {
+        if (ThemeColors::contrastRatio(app.color(group, QPalette::HighlightedText),
+                app.color(group, QPalette::Highlight))
+            >= ThemeColors::kMinimumTextContrast)
+            continue;
+        own.setColor(group, QPalette::Highlight, ThemeColors::selectionBackground());
+        own.setColor(group, QPalette::HighlightedText, QColor(Qt::white));
+    }
+    setPalette(own);
 }
 
 void ItemTableView::changeEvent(QEvent *event)

@@ -115,4 +115,5 @@ private:
     // The unselected row a secondary click's menu is open for, or -1.
     int m_contextRow = -1;
     bool m_applyingPalette = false;
+    qint64 m_paletteKey = 0;
 };

@@ -6,6 +6,7 @@
 #include "kit/busyspinner.h"
 #include "kit/divider.h"
 #include "kit/fontroles.h"
+#include "kit/themecolors.h"
 #include "kit/windowstatusbar.h"
 #include "mainwindow/itemtable/itemtableview.h"
 #include "mainwindow/permission/permissioncaution.h"
@@ -15,6 +16,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -34,20 +36,52 @@ QFrame *makePanel(const QString &name, QWidget *parent)
     return panel;
 }
 
+// The hints stand over the table's base colour, faded as the design has
+// them, but never below the contrast every text keeps. The colour is taken
+// when the hint paints, so it follows a switch between light and dark.
+class HintLabel : public QLabel {
+public:
+    HintLabel(const QString &text, bool secondary, QWidget *parent)
+        : QLabel(text, parent)
+        , m_secondary(secondary)
+    {
+        applyColour();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        applyColour();
+        QLabel::paintEvent(event);
+    }
+
+private:
+    void applyColour()
+    {
+        const QPalette app = QGuiApplication::palette();
+        QColor c = m_secondary ? ThemeColors::secondaryText() : app.color(QPalette::Text);
+        c.setAlphaF(0.5);
+        const QColor base = app.color(QPalette::Base);
+        const QColor shown = ThemeColors::readableOn(ThemeColors::blended(c, base), base);
+        if (palette().color(QPalette::WindowText) == shown)
+            return;
+        QPalette p = palette();
+        p.setColor(QPalette::WindowText, shown);
+        setPalette(p);
+    }
+
+    bool m_secondary;
+};
+
 QLabel *makeHint(const QString &name, const QString &text, bool secondary, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new HintLabel(text, secondary, parent);
     label->setObjectName(name);
     label->setFont(roleFont(FontRole::LargeTitle));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setMargin(16);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QPalette p = label->palette();
-    QColor c = p.color(secondary ? QPalette::PlaceholderText : QPalette::WindowText);
-    c.setAlphaF(0.5);
-    p.setColor(QPalette::WindowText, c);
-    label->setPalette(p);
     return label;
 }
 

@@ -32,6 +32,9 @@ public:
     // Owned by this view until the window moves it into its toolbar.
     QLineEdit *searchField() const { return m_searchField; }
     PermissionCaution *permissionPanel() const { return m_permission; }
+    // The hints over the empty table ("ここにファイルまたはフォルダをドロップ", …).
+    QLabel *dropHint() const { return m_dropHint; }
+    QLabel *noTargetsHint() const { return m_noTargets; }
     // The text of the status bar.
     QString summaryText() const;
     bool isSearchPending() const;

@@ -13,6 +13,7 @@
 #include "engine/renamemanager.h"
 #include "engine/sidebarmanager.h"
 #include "enginesettle.h"
+#include "kit/appearance.h"
 #include "kit/buttonfileimporter.h"
 #include "kit/textencodingpicker.h"
 #include "platform/settingsstore.h"
@@ -36,6 +37,8 @@
 #include <QSlider>
 #include <QTableView>
 #include <QToolButton>
+
+#include <cmath>
 
 Q_DECLARE_METATYPE(StringEncoding)
 
@@ -418,10 +421,66 @@ private slots:
             if (r > 0)
                 QVERIFY(stored[r].id != stored[r - 1].id);
         }
-        // The duplicates are drawn fainter than the others.
+        // The duplicates are drawn apart from the others.
         if (rows.size() >= 2 && stored[1].isDuplicatedFirstColumn)
-            QVERIFY(table.model()->index(1, 0).data(Qt::ForegroundRole).value<QColor>().alphaF()
-                < table.model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>().alphaF());
+            QVERIFY(table.model()->index(1, 0).data(Qt::ForegroundRole)
+                != table.model()->index(0, 0).data(Qt::ForegroundRole));
+    }
+
+    // A row the lookup ignores is fainter (and slanted) but still reads at
+    // 4.5:1 on the table, in light and dark appearance; so do the others.
+    void csvDuplicatesFainterButReadable_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void csvDuplicatesFainterButReadable()
+    {
+        QFETCH(bool, dark);
+        const QPalette saved = QApplication::palette();
+        QApplication::setPalette(
+            dark ? AppearanceModeEnabler::darkPalette() : AppearanceModeEnabler::lightPalette());
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(saved); });
+        const auto luminance = [](const QColor &c) {
+            const auto ch = [](qreal v) {
+                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
+        };
+        const QColor base = QApplication::palette().color(QPalette::Base);
+        const auto contrast = [&](const QColor &c) {
+            QColor over = c;
+            if (c.alphaF() < 1) { // composed over the background
+                const qreal a = c.alphaF();
+                over = QColor::fromRgbF(float(c.redF() * a + base.redF() * (1 - a)),
+                    float(c.greenF() * a + base.greenF() * (1 - a)),
+                    float(c.blueF() * a + base.blueF() * (1 - a)));
+            }
+            const qreal l1 = luminance(over);
+            const qreal l2 = luminance(base);
+            return (qMax(l1, l2) + 0.05) / (qMin(l1, l2) + 0.05);
+        };
+
+        RuleConfig rule = csvRule();
+        CSVRow first;
+        first.columns = QStringList { "a", "1" };
+        CSVRow again;
+        again.columns = QStringList { "a", "2" };
+        again.isDuplicatedFirstColumn = true;
+        rule.fromDataCsvDataContents = { first, again };
+        Bound bound(rule);
+        FromDataCsvTable table(bound.binding, false);
+        const QModelIndex normal = table.model()->index(0, 0);
+        const QModelIndex duplicate = table.model()->index(1, 0);
+        const qreal normalContrast = contrast(normal.data(Qt::ForegroundRole).value<QColor>());
+        const qreal duplicateContrast
+            = contrast(duplicate.data(Qt::ForegroundRole).value<QColor>());
+        QVERIFY2(duplicateContrast >= 4.5, qPrintable(QString::number(duplicateContrast)));
+        QVERIFY2(normalContrast >= 4.5, qPrintable(QString::number(normalContrast)));
+        QVERIFY(duplicateContrast < normalContrast);
+        QVERIFY(duplicate.data(Qt::FontRole).value<QFont>().italic());
+        QVERIFY(!normal.data(Qt::FontRole).value<QFont>().italic());
     }
 
     void csvLoadFailuresKeepTheTable()
