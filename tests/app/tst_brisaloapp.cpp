@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QUndoGroup>
@@ -170,9 +171,41 @@ private slots:
         };
         QWidget *window = open();
         QVERIFY(window && window->isVisible());
-        const QPoint centre = window->frameGeometry().center();
-        QVERIFY2((centre - main->frameGeometry().center()).manhattanLength() <= 1,
-            qPrintable(QStringLiteral("%1 at %2,%3").arg(id).arg(centre.x()).arg(centre.y())));
+        // Centred over the main window's frame, as far as the screen allows
+        // (the offscreen screen is narrower than the main window). The
+        // window's own frame, a few pixels, is known only once it is shown.
+        const int slack = 4;
+        const QRect frame = window->frameGeometry();
+        const QRect mainFrame = main->frameGeometry();
+        const QRect area = main->screen()->availableGeometry();
+        const QString where = QStringLiteral("%1 at %2,%3 %4x%5, main %6,%7 %8x%9")
+                                  .arg(id)
+                                  .arg(frame.x())
+                                  .arg(frame.y())
+                                  .arg(frame.width())
+                                  .arg(frame.height())
+                                  .arg(mainFrame.x())
+                                  .arg(mainFrame.y())
+                                  .arg(mainFrame.width())
+                                  .arg(mainFrame.height());
+        QVERIFY2(mainFrame.contains(frame.center()), qPrintable(where));
+        QVERIFY2(area.adjusted(-slack, -slack, slack, slack).contains(frame), qPrintable(where));
+        const auto near = [slack](int a, int b) { return qAbs(a - b) <= slack; };
+        // Where centring puts it; pushed back from an edge it would cross.
+        QRect ideal(QPoint(), frame.size());
+        ideal.moveCenter(mainFrame.center());
+        if (ideal.right() > area.right())
+            QVERIFY2(near(frame.right(), area.right()), qPrintable(where));
+        else if (ideal.left() < area.left())
+            QVERIFY2(near(frame.left(), area.left()), qPrintable(where));
+        else
+            QVERIFY2(near(frame.center().x(), mainFrame.center().x()), qPrintable(where));
+        if (ideal.bottom() > area.bottom())
+            QVERIFY2(near(frame.bottom(), area.bottom()), qPrintable(where));
+        else if (ideal.top() < area.top())
+            QVERIFY2(near(frame.top(), area.top()), qPrintable(where));
+        else
+            QVERIFY2(near(frame.center().y(), mainFrame.center().y()), qPrintable(where));
 
         window->move(window->pos() + QPoint(25, 15));
         const QPoint moved = window->frameGeometry().topLeft();
