@@ -1610,5 +1610,21 @@ enter text</translation>
         <source>新たに列のカスタマイズ用のウインドウを追加し、列の並び順や表示/非表示を直感的に切り替えられるようになりました。また新しい「追加順」の列で、アイテムを追加した順番でも並べ替えられます。（列のカスタマイズは、リストのヘッダーで右クリックで表示できます）</source>
         <translation>A new window for customizing the columns lets you reorder them and show or hide them intuitively. The new “Order Added” column also sorts items in the order you added them. (To customize the columns, right-click the list’s header.)</translation>
     </message>
+    <message>
+        <source>%@を取り消す</source>
+        <translation>Undo %@</translation>
+    </message>
+    <message>
+        <source>%@をやり直す</source>
+        <translation>Redo %@</translation>
+    </message>
+    <message>
+        <source>選択項目をクイックルック</source>
+        <translation>Quick Look the Selected Items</translation>
+    </message>
+    <message>
+        <source>%@の記号一覧</source>
+        <translation>List of %@</translation>
+    </message>
 </context>
 </TS>

@@ -1594,5 +1594,21 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
         <source>新たに列のカスタマイズ用のウインドウを追加し、列の並び順や表示/非表示を直感的に切り替えられるようになりました。また新しい「追加順」の列で、アイテムを追加した順番でも並べ替えられます。（列のカスタマイズは、リストのヘッダーで右クリックで表示できます）</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%@を取り消す</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@をやり直す</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>選択項目をクイックルック</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@の記号一覧</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -1603,5 +1603,21 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
         <source>新たに列のカスタマイズ用のウインドウを追加し、列の並び順や表示/非表示を直感的に切り替えられるようになりました。また新しい「追加順」の列で、アイテムを追加した順番でも並べ替えられます。（列のカスタマイズは、リストのヘッダーで右クリックで表示できます）</source>
         <translation>新增了用于自定义列的窗口，可以直观地调整列的顺序以及显示或隐藏列。此外，借助新的“添加顺序”列，还可以按添加项目的顺序排序。（在列表的标题栏上单击右键即可自定义列）</translation>
     </message>
+    <message>
+        <source>%@を取り消す</source>
+        <translation>撤销%@</translation>
+    </message>
+    <message>
+        <source>%@をやり直す</source>
+        <translation>重做%@</translation>
+    </message>
+    <message>
+        <source>選択項目をクイックルック</source>
+        <translation>快速查看所选项目</translation>
+    </message>
+    <message>
+        <source>%@の記号一覧</source>
+        <translation>%@列表</translation>
+    </message>
 </context>
 </TS>
