@@ -6,7 +6,7 @@
 //
 //     QT_QPA_PLATFORM=offscreen bench_flow [item count]   (default: 100000)
 
-#include "app/appservices.h"
+#include "engine/appservices.h"
 #include "benchmanagers.h"
 #include "benchticks.h"
 #include "editors/ruleeditview.h"

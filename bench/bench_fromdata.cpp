@@ -4,8 +4,8 @@
 // call until the data is shown; meanwhile a 5 ms timer on the GUI thread
 // measures the longest gap between its ticks.
 
-#include "editors/fromdatacsvtable.h"
-#include "editors/fromdatatexteditor.h"
+#include "editors/fromdata/fromdatacsvtable.h"
+#include "editors/fromdata/fromdatatexteditor.h"
 #include "editors/rulebinding.h"
 
 #include <QListView>

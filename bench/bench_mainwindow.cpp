@@ -7,7 +7,7 @@
 //
 //     bench_mainwindow [files-per-folder] [folders]
 
-#include "app/appservices.h"
+#include "engine/appservices.h"
 #include "app/appwiring.h"
 #include "engine/globaldatamodel.h"
 #include "engine/itemlistmanager.h"

@@ -7,11 +7,11 @@
 //     bench_regexeditor [item counts...]      (default: 1000 100000)
 // Run with QT_QPA_PLATFORM=offscreen.
 
-#include "app/appservices.h"
+#include "engine/appservices.h"
 #include "benchmanagers.h"
 #include "benchticks.h"
-#include "editors/brzstringtextfield.h"
-#include "editors/regexexpressionsruleeditview.h"
+#include "editors/forms/brzstringtextfield.h"
+#include "editors/kinds/regexexpressionsruleeditview.h"
 #include "editors/rulesettingview.h"
 #include "engine/itemlistmanager.h"
 #include "engine/renamemanager.h"

@@ -6,7 +6,7 @@
 //
 //     bench_runsheet [files-per-folder] [folders]
 
-#include "app/appservices.h"
+#include "engine/appservices.h"
 #include "app/appwiring.h"
 #include "engine/globaldatamodel.h"
 #include "engine/itemlistmanager.h"

@@ -6,7 +6,7 @@
 //
 //     bench_thumbnails [files] [page-interval-ms]
 
-#include "app/appservices.h"
+#include "engine/appservices.h"
 #include "app/appwiring.h"
 #include "engine/itemlistmanager.h"
 #include "mainwindow/itemtable/itemcolumns.h"
