@@ -115,5 +115,5 @@ private slots:
     }
 };
 
-BRISALO_WIDGET_TEST_MAIN(TestSettingsManager)
+BRISALO_TEST_MAIN(TestSettingsManager)
 #include "tst_settingsmanager.moc"

@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QList>
 #include <QPointer>
+#include <QSlider>
 #include <QToolButton>
 #include <QUrl>
 
@@ -17,7 +18,6 @@
 class FromDataViewSettings;
 class QHBoxLayout;
 class QLabel;
-class QSlider;
 
 // A 20-point strip framed like the data area above it, so both read as one
 // box. Items are laid out from the leading edge, 2 points apart.
