@@ -16,8 +16,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 #include <fcntl.h>
@@ -158,14 +160,27 @@ int main(int argc, char **argv)
     list->appendItems(shown);
     shown.clear();
     items.clear();
+    // Each validation ends in one decision (computeCanRunRename), posted
+    // once the worker's marks are written: the time runs until it is made.
+    static std::atomic<int> decisions { 0 };
+    RenameManager::setTraceHookForTesting([](const QString &step) {
+        if (step == QLatin1String("computeCanRunRename"))
+            decisions.fetch_add(1);
+    });
+    // The add's own validation and name generation go first.
+    for (int quiet = 0; quiet < 4;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const bool idle = QThreadPool::globalInstance()->activeThreadCount() == 0
+            && manager->readyPhase() == RenameManager::ReadyPhase::none;
+        quiet = idle ? quiet + 1 : 0;
+    }
     const auto validate = [manager](RenameManager::ValidationTrigger trigger) {
+        const int before = decisions.load();
         QElapsedTimer t;
         t.start();
         manager->validate(trigger);
-        bool done = false;
-        postToMain(manager, [&done] { done = true; });
-        while (!done)
-            QCoreApplication::processEvents();
+        while (decisions.load() == before)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         return t.nsecsElapsed() / 1e6;
     };
     validate(RenameManager::ValidationTrigger::itemsChanged);
@@ -174,7 +189,7 @@ int main(int argc, char **argv)
         managerItems.append(validate(RenameManager::ValidationTrigger::itemsChanged));
         managerRules.append(validate(RenameManager::ValidationTrigger::rulesChanged));
     }
-    std::printf("through the manager: itemsChanged median %.1f ms, rulesChanged median %.1f ms "
+    std::printf("through the manager, until the decision: itemsChanged median %.1f ms, rulesChanged median %.1f ms "
                 "(decision %s)\n",
         median(managerItems), median(managerRules), manager->canRunRename() ? "true" : "false");
     return 0;

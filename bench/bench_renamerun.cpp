@@ -1,16 +1,20 @@
 // The cost of a safe run over a plain one: 10,000 files in one folder, moved
 // through the pre-flight check and both passes of the executor, and through a
 // whole run of the rename manager (list, progress, rebuilding the items, the
-// checks after it; its three pauses set to zero), against a bare loop making
-// the same two no-replace renames per file.
+// checks after it; its three pauses set to zero), and the whole path from a
+// drop of the folder to renamed files, against a bare loop making the same
+// two no-replace renames per file. (BENCH_NO_DROP leaves the drop out.)
 
 #include "benchmanagers.h"
+#include "benchticks.h"
 #include "engine/itemlistmanager.h"
 #include "engine/jqsandboxmanager.h"
 #include "engine/renamemanager.h"
 #include "engine/run/renameexecutor.h"
 #include "engine/run/renamepreflight.h"
 #include "engine/run/renamerun.h"
+#include "engine/sidebarmanager.h"
+#include "rules/ruleconfig.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,12 +23,16 @@
 #include <QFile>
 #include <QFutureWatcher>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <vector>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -173,6 +181,181 @@ double managerRun(const QString &folder)
     return ms;
 }
 
+// The application, timing each event the GUI thread handles (outermost
+// only) while a drop is measured: by the thread's own CPU clock, which a
+// loaded machine's scheduling does not stretch, and by the wall clock.
+class TimedApplication : public QCoreApplication {
+public:
+    using QCoreApplication::QCoreApplication;
+
+    struct Step {
+        qint64 cpuNs = 0;
+        qint64 wallNs = 0;
+        qint64 startNs = 0; // on the drop's clock
+        int eventType = 0;
+    };
+    bool measuring = false;
+    const QElapsedTimer *clock = nullptr;
+    Step longestCpu;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (!measuring || m_depth > 0 || QThread::currentThread() != thread())
+            return QCoreApplication::notify(receiver, event);
+        ++m_depth;
+        const int type = int(event->type()); // the event is gone afterwards
+        const qint64 wall = clock->nsecsElapsed();
+        const qint64 cpu = threadCpuNs();
+        const bool result = QCoreApplication::notify(receiver, event);
+        const Step step { threadCpuNs() - cpu, clock->nsecsElapsed() - wall, wall, type };
+        --m_depth;
+        if (step.cpuNs > longestCpu.cpuNs)
+            longestCpu = step;
+        return result;
+    }
+
+private:
+    static qint64 threadCpuNs()
+    {
+        timespec ts;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    }
+    int m_depth = 0;
+};
+
+// The whole path as a user takes it: the folder dropped on an empty list
+// (its files added), new names from a sequence rule and the checks after
+// them, the run sheet's steps (existence refresh, checks with fresh
+// listings, the last decision) and the run through the manager, until the
+// run has ended. The GUI thread's longest busy stretch is measured all the
+// while.
+struct DropTimes {
+    double total = 0;
+    double added = 0; // the add has ended (items in the list)
+    double hold = 0; // of the add: the overlay's hold, waited on purpose
+    double ready = 0; // names written and the decision made: Rename possible
+    double runStart = 0; // the sheet's steps done, the run starts
+    double longestGap = 0;
+    double longestGapAt = 0;
+    TimedApplication::Step longestStep; // by CPU time
+};
+
+struct AddMarks {
+    std::atomic<qint64> delivery { -1 };
+    std::atomic<qint64> hold { -1 };
+};
+QElapsedTimer dropClock;
+AddMarks addMarks;
+
+void markAdd(const char *stage)
+{
+    if (qstrcmp(stage, "delivery") == 0)
+        addMarks.delivery = dropClock.nsecsElapsed();
+    else if (qstrcmp(stage, "hold") == 0)
+        addMarks.hold = dropClock.nsecsElapsed();
+}
+
+void selectSequenceFlow()
+{
+    SidebarManager *sidebar = &benchManagers().sidebar;
+    QList<SidebarSection> sections = sidebar->sidebarSection();
+    FlowPreset flow;
+    flow.title = QStringLiteral("Bench sequence");
+    flow.isFlow = true;
+    flow.ruleConfigs = { RuleConfig::builtInSequencesTrailing() };
+    sections.last().presets.append(flow);
+    sidebar->setSidebarSection(sections);
+    sidebar->setSelectedSideMenuUUID(flow.id);
+}
+
+void settleAll(RenameManager *manager)
+{
+    for (int quiet = 0; quiet < 4;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const bool idle = QThreadPool::globalInstance()->activeThreadCount() == 0
+            && manager->readyPhase() == RenameManager::ReadyPhase::none;
+        quiet = idle ? quiet + 1 : 0;
+    }
+}
+
+DropTimes dropRun(const QString &folder)
+{
+    ItemListManager *list = &benchManagers().list;
+    RenameManager *manager = &benchManagers().rename;
+    list->removeAllItems();
+    settleAll(manager);
+    list->setDepthOfFolder(1);
+    list->setIsAddAddingFolder(false);
+
+    DropTimes times;
+    addMarks.delivery = -1;
+    addMarks.hold = -1;
+    bool namesWritten = false;
+    bool decided = false;
+    RenameManager::setTraceHookForTesting([&](const QString &step) {
+        if (step == QLatin1String("writeNewNames"))
+            namesWritten = true;
+        else if (step == QLatin1String("computeCanRunRename") && namesWritten)
+            decided = true;
+    });
+    ItemListManager::setAddStageHook(markAdd);
+    TickGapMeter gaps(dropClock);
+    const auto waitFor = [](const std::function<bool()> &done) {
+        QElapsedTimer limit;
+        limit.start();
+        while (!done() && limit.elapsed() < 120000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
+
+    auto *app = static_cast<TimedApplication *>(QCoreApplication::instance());
+    app->clock = &dropClock;
+    app->longestCpu = {};
+    dropClock.start();
+    gaps.start();
+    app->measuring = true;
+    list->addItems({ folder });
+    waitFor([&] { return !list->isAdding(); });
+    times.added = dropClock.nsecsElapsed() / 1e6;
+    if (addMarks.hold >= 0 && addMarks.delivery >= 0)
+        times.hold = (addMarks.hold - addMarks.delivery) / 1e6;
+    waitFor([&] { return decided && manager->canRunRename(); });
+    times.ready = dropClock.nsecsElapsed() / 1e6;
+
+    // The run sheet's steps before the run.
+    bool sheetDone = false;
+    bool ready = false;
+    list->refreshExistence().then(manager, [&] {
+        manager->revalidateBeforeRename().then(manager, [&] {
+            manager->checkReadyToRun().then(manager, [&](bool r) {
+                ready = r;
+                sheetDone = true;
+            });
+        });
+    });
+    waitFor([&] { return sheetDone; });
+    times.runStart = dropClock.nsecsElapsed() / 1e6;
+    if (!ready)
+        std::printf("drop: the sheet's last check refused the run\n");
+    QFuture<RenameRun::Result> run = manager->runRename();
+    waitFor([&] { return run.isFinished(); });
+    times.total = dropClock.nsecsElapsed() / 1e6;
+    app->measuring = false;
+    times.longestStep = app->longestCpu;
+    gaps.stop();
+    times.longestGap = gaps.longestMs();
+    times.longestGapAt = gaps.longestEndNs() / 1e6;
+    ItemListManager::setAddStageHook(nullptr);
+    RenameManager::setTraceHookForTesting({});
+    if (run.result().error)
+        std::printf("drop: run failed\n");
+    if (QFile::exists(folder + QLatin1Char('/') + oldName(0))
+        || QDir(folder).entryList(QDir::Files).size() != kFiles)
+        std::printf("drop: files not renamed\n");
+    settleAll(manager);
+    return times;
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -186,7 +369,7 @@ int main(int argc, char **argv)
     // Settings of its own, never the user's.
     QTemporaryDir config(QDir::tempPath() + QStringLiteral("/brisalo-bench-config-XXXXXX"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    QCoreApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     if (argc > 1)
         kFiles = std::max(1, QByteArray(argv[1]).toInt());
     if (argc > 2)
@@ -232,6 +415,37 @@ int main(int argc, char **argv)
         whole.push_back(pair[1]);
         wholeRatio.push_back(pair[1] / pair[0]);
     }
+    // The whole drop-to-renamed path, each beside a plain loop of its own.
+    std::vector<double> dropTotal, dropRatio, dropRatioNoHold, dropPlain, dropGap;
+    std::vector<DropTimes> drops;
+    const bool withDrop = !qEnvironmentVariableIsSet("BENCH_NO_DROP");
+    if (withDrop)
+        selectSequenceFlow();
+    for (int round = 0; withDrop && round < kRounds; ++round) {
+        double pair[2] = { 0, 0 };
+        DropTimes drop;
+        for (int which = 0; which < 2; ++which) {
+            const bool runDrop = (round + which) % 2 == 0;
+            QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/brisalo-bench-XXXXXX"));
+            if (!dir.isValid() || !populate(dir.path())) {
+                std::printf("cannot make the files\n");
+                return 1;
+            }
+            if (runDrop) {
+                drop = dropRun(dir.path());
+                pair[1] = drop.total;
+            } else {
+                pair[0] = plainRun(dir.path());
+            }
+        }
+        drops.push_back(drop);
+        dropPlain.push_back(pair[0]);
+        dropTotal.push_back(pair[1]);
+        dropRatio.push_back(pair[1] / pair[0]);
+        dropRatioNoHold.push_back((pair[1] - drop.hold) / pair[0]);
+        dropGap.push_back(drop.longestGap);
+    }
+
     const double p = median(plain);
     const double s = median(safe);
     const double w = median(whole);
@@ -243,5 +457,36 @@ int main(int argc, char **argv)
     std::printf("whole run through the manager (pauses excluded): %8.1f ms (plain loops beside "
                 "it %.1f ms), ratio %.2f\n",
         w, median(plainNear), median(wholeRatio));
+    if (withDrop) {
+        std::vector<double> added, hold, ready, runStart;
+        for (const DropTimes &d : drops) {
+            added.push_back(d.added);
+            hold.push_back(d.hold);
+            ready.push_back(d.ready);
+            runStart.push_back(d.runStart);
+        }
+        std::printf("whole drop-to-renamed path (add, sequence names, checks, the sheet's steps, "
+                    "run without pauses): %8.1f ms (plain loops beside it %.1f ms), ratio %.2f\n",
+            median(dropTotal), median(dropPlain), median(dropRatio));
+        std::printf("  add ended at %.1f ms, of which the overlay's hold %.1f ms (the add's "
+                    "last stage: the items are ready and wait on purpose while the overlay "
+                    "stays up); without the hold, ratio %.2f\n",
+            median(added), median(hold), median(dropRatioNoHold));
+        std::printf("  names and checks done (Rename possible) at %.1f ms; the sheet's steps "
+                    "done, run started at %.1f ms\n",
+            median(ready), median(runStart));
+        const auto worst = std::max_element(drops.begin(), drops.end(),
+            [](const DropTimes &a, const DropTimes &b) { return a.longestGap < b.longestGap; });
+        std::printf("  longest GUI-thread gap: median %.1f ms, worst %.1f ms (ending at %.1f ms)\n",
+            median(dropGap), worst->longestGap, worst->longestGapAt);
+        const auto busiest = std::max_element(drops.begin(), drops.end(),
+            [](const DropTimes &a, const DropTimes &b) {
+                return a.longestStep.cpuNs < b.longestStep.cpuNs;
+            });
+        std::printf("  longest GUI-thread step by its own CPU time: %.1f ms CPU, %.1f ms wall "
+                    "(event type %d, starting at %.1f ms)\n",
+            busiest->longestStep.cpuNs / 1e6, busiest->longestStep.wallNs / 1e6,
+            busiest->longestStep.eventType, busiest->longestStep.startNs / 1e6);
+    }
     return 0;
 }

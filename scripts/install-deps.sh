@@ -11,7 +11,7 @@ packages=(
   libicu-dev libexiv2-dev
   fonts-noto-cjk
   qt6-webengine-dev qt6-translations-l10n
-  dbus dbus-x11 xvfb xauth xdotool x11-apps
+  dbus dbus-x11 xvfb xauth xdotool x11-apps imagemagick
 )
 
 missing=()

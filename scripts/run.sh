@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs, builds and starts Brisalo.
+# Installs, builds the program (not the tests and benchmarks) and starts Brisalo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+bash scripts/build.sh brisalo
 exec ./build/src/brisalo "$@"

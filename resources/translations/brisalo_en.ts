@@ -1314,5 +1314,301 @@ enter text</translation>
         <source>サイドバーを表示</source>
         <translation>Show Sidebar</translation>
     </message>
+    <message>
+        <source>名称未設定リネームフロー</source>
+        <translation>Untitled Rename Flow</translation>
+    </message>
+    <message>
+        <source>全角英数記号 </source>
+        <translation>Full-Width Alphanumerics </translation>
+    </message>
+    <message>
+        <source> 半角英数記号</source>
+        <translation> Half-Width Alphanumerics</translation>
+    </message>
+    <message>
+        <source>全角カタカナ </source>
+        <translation>Full-Width Katakana </translation>
+    </message>
+    <message>
+        <source> 半角カタカナ</source>
+        <translation> Half-Width Katakana</translation>
+    </message>
+    <message>
+        <source>大文字 </source>
+        <translation>Uppercase </translation>
+    </message>
+    <message>
+        <source> 小文字</source>
+        <translation> Lowercase</translation>
+    </message>
+    <message>
+        <source>タイトルケース</source>
+        <translation>Title Case</translation>
+    </message>
+    <message>
+        <source>ひらがな </source>
+        <translation>Hiragana </translation>
+    </message>
+    <message>
+        <source> カタカナ</source>
+        <translation> Katakana</translation>
+    </message>
+    <message>
+        <source>拡張子の変更と追加</source>
+        <translation>Change or Add Extension</translation>
+    </message>
+    <message>
+        <source>拡張子を削除</source>
+        <translation>Remove Extension</translation>
+    </message>
+    <message>
+        <source>連番を含むアイテム名へ変更</source>
+        <translation>Rename with a Number</translation>
+    </message>
+    <message>
+        <source>連番を含んだアイテム名を新たに付与します</source>
+        <translation>Give items new names that include a sequential number</translation>
+    </message>
+    <message>
+        <source>先頭に連番を追加</source>
+        <translation>Add Number at Start</translation>
+    </message>
+    <message>
+        <source>アイテム名の先頭に連番を追加します</source>
+        <translation>Add a sequential number at the start of item names</translation>
+    </message>
+    <message>
+        <source>末尾に連番を追加</source>
+        <translation>Add Number at End</translation>
+    </message>
+    <message>
+        <source>アイテム名の末尾に連番を追加します</source>
+        <translation>Add a sequential number at the end of item names</translation>
+    </message>
+    <message>
+        <source>指定箇所に連番を挿入</source>
+        <translation>Insert Number at Position</translation>
+    </message>
+    <message>
+        <source>アイテム名の指定箇所に連番を挿入します</source>
+        <translation>Insert a sequential number at a given position in item names</translation>
+    </message>
+    <message>
+        <source>文字列を置換</source>
+        <translation>Replace Text</translation>
+    </message>
+    <message>
+        <source>指定の文字列を置換します</source>
+        <translation>Replace a given text</translation>
+    </message>
+    <message>
+        <source>Windows から受け取ったアイテム名の文字化けを修正します</source>
+        <translation>Fix garbled characters in the names of items received from Windows</translation>
+    </message>
+    <message>
+        <source>全角英数記号 &lt;-&gt; 半角英数記号</source>
+        <translation>Full &lt;-&gt; Half Alphanumerics</translation>
+    </message>
+    <message>
+        <source>アルファベットと数字、記号類の全角と半角を変換します</source>
+        <translation>Convert letters, digits and symbols between full width and half width</translation>
+    </message>
+    <message>
+        <source>全角カタカナ &lt;-&gt; 半角カタカナ</source>
+        <translation>Full &lt;-&gt; Half-Width Katakana</translation>
+    </message>
+    <message>
+        <source>片仮名の全角と半角を変換します</source>
+        <translation>Convert katakana between full width and half width</translation>
+    </message>
+    <message>
+        <source>大文字 &lt;-&gt; 小文字</source>
+        <translation>Uppercase &lt;-&gt; Lowercase</translation>
+    </message>
+    <message>
+        <source>アルファベットの大文字と小文字を変換します</source>
+        <translation>Convert letters between uppercase and lowercase</translation>
+    </message>
+    <message>
+        <source>タイトルケースに変換</source>
+        <translation>Convert to Title Case</translation>
+    </message>
+    <message>
+        <source>各単語の最初の文字を大文字に、残りを小文字に変換します</source>
+        <translation>Capitalize the first letter of each word and make the rest lowercase</translation>
+    </message>
+    <message>
+        <source>ひらがな &lt;-&gt; カタカナ</source>
+        <translation>Hiragana &lt;-&gt; Katakana</translation>
+    </message>
+    <message>
+        <source>ひらがなとカタカナを変換します</source>
+        <translation>Convert between hiragana and katakana</translation>
+    </message>
+    <message>
+        <source>テキストデータでリネーム</source>
+        <translation>Rename from Text Data</translation>
+    </message>
+    <message>
+        <source>テキストデータをもとにアイテム名を新たに付与します</source>
+        <translation>Give items new names taken from text data</translation>
+    </message>
+    <message>
+        <source>CSVでリネーム</source>
+        <translation>Rename from CSV</translation>
+    </message>
+    <message>
+        <source>CSVの1列目と同名のアイテムに対して、その2列目をアイテム名として新たに付与します</source>
+        <translation>Give each item named in the first column of a CSV the name in its second column</translation>
+    </message>
+    <message>
+        <source>拡張子の大文字と小文字を変換します</source>
+        <translation>Convert extensions between uppercase and lowercase</translation>
+    </message>
+    <message>
+        <source>拡張子を変更または追加します</source>
+        <translation>Change the extension or add one</translation>
+    </message>
+    <message>
+        <source>拡張子を削除します</source>
+        <translation>Remove the extension</translation>
+    </message>
+    <message>
+        <source>日時を含むアイテム名へ変更</source>
+        <translation>Rename with a Date</translation>
+    </message>
+    <message>
+        <source>日時を含んだアイテム名を新たに付与します</source>
+        <translation>Give items new names that include a date and time</translation>
+    </message>
+    <message>
+        <source>先頭に日時を追加</source>
+        <translation>Add Date at Start</translation>
+    </message>
+    <message>
+        <source>アイテム名の先頭に日時を追加します</source>
+        <translation>Add a date and time at the start of item names</translation>
+    </message>
+    <message>
+        <source>末尾に日時を追加</source>
+        <translation>Add Date at End</translation>
+    </message>
+    <message>
+        <source>アイテム名の末尾に日時を追加します</source>
+        <translation>Add a date and time at the end of item names</translation>
+    </message>
+    <message>
+        <source>指定箇所に日時を挿入</source>
+        <translation>Insert Date at Position</translation>
+    </message>
+    <message>
+        <source>アイテム名の指定箇所に日時を挿入します</source>
+        <translation>Insert a date and time at a given position in item names</translation>
+    </message>
+    <message>
+        <source>先頭から指定文字数を削除</source>
+        <translation>Delete Characters from Start</translation>
+    </message>
+    <message>
+        <source>アイテム名の先頭から指定の文字数を削除します</source>
+        <translation>Delete a given number of characters from the start of item names</translation>
+    </message>
+    <message>
+        <source>末尾から指定文字数を削除</source>
+        <translation>Delete Characters from End</translation>
+    </message>
+    <message>
+        <source>アイテム名の末尾から指定の文字数を削除します</source>
+        <translation>Delete a given number of characters from the end of item names</translation>
+    </message>
+    <message>
+        <source>指定箇所の文字を削除</source>
+        <translation>Delete Characters at Position</translation>
+    </message>
+    <message>
+        <source>アイテム名の指定箇所から指定の文字数を削除します</source>
+        <translation>Delete a given number of characters at a given position in item names</translation>
+    </message>
+    <message>
+        <source>先頭に文字列を追加</source>
+        <translation>Add Text at Start</translation>
+    </message>
+    <message>
+        <source>アイテム名の先頭に文字列を追加します</source>
+        <translation>Add text at the start of item names</translation>
+    </message>
+    <message>
+        <source>末尾に文字列を追加</source>
+        <translation>Add Text at End</translation>
+    </message>
+    <message>
+        <source>アイテム名の末尾に文字列を追加します</source>
+        <translation>Add text at the end of item names</translation>
+    </message>
+    <message>
+        <source>指定箇所に文字列を挿入</source>
+        <translation>Insert Text at Position</translation>
+    </message>
+    <message>
+        <source>アイテム名の指定箇所に文字列を挿入します</source>
+        <translation>Insert text at a given position in item names</translation>
+    </message>
+    <message>
+        <source>先頭に親フォルダ名を追加</source>
+        <translation>Add Folder Name at Start</translation>
+    </message>
+    <message>
+        <source>アイテム名の先頭に親のフォルダ名を追加します</source>
+        <translation>Add the parent folder&apos;s name at the start of item names</translation>
+    </message>
+    <message>
+        <source>末尾に親フォルダ名を追加</source>
+        <translation>Add Folder Name at End</translation>
+    </message>
+    <message>
+        <source>アイテム名の末尾に親のフォルダ名を追加します</source>
+        <translation>Add the parent folder&apos;s name at the end of item names</translation>
+    </message>
+    <message>
+        <source>指定箇所に親フォルダ名を挿入</source>
+        <translation>Insert Folder Name at Position</translation>
+    </message>
+    <message>
+        <source>アイテム名の指定箇所に親のフォルダ名を挿入します</source>
+        <translation>Insert the parent folder&apos;s name at a given position in item names</translation>
+    </message>
+    <message>
+        <source>安心して、すばやくリネームする</source>
+        <translation>Rename Quickly and Safely</translation>
+    </message>
+    <message>
+        <source>ファイルの追加処理と「潜在的な問題の検査」の処理速度を向上させ、数多くのアイテムも常に検査しながらこれまで以上に快適に操作できます。さらにリネームの実行直前にも最新の状態で再検査することで、思わぬ失敗を未然に防ぎます。</source>
+        <translation>Adding files and “checking for potential problems” are faster, so even a long list stays checked all the time and is more comfortable to work with than ever. The list is also checked again in its latest state just before a rename runs, heading off unexpected failures.</translation>
+    </message>
+    <message>
+        <source>新しいデザインを楽しむ</source>
+        <translation>Enjoy the New Design</translation>
+    </message>
+    <message>
+        <source>新しい UI スタイルを含めた macOS 26 への初期対応をおこないました。</source>
+        <translation>Initial support for macOS 26, including its new UI style.</translation>
+    </message>
+    <message>
+        <source>アクセス権に悩まない</source>
+        <translation>No More Worries About Access Rights</translation>
+    </message>
+    <message>
+        <source>リネーム対象としてフォルダを追加した場合は必要なアクセス権を自動的に取得するので、スムーズにリネームが実行できます。</source>
+        <translation>When you add a folder to rename, the access it needs is obtained automatically, so renames run smoothly.</translation>
+    </message>
+    <message>
+        <source>リストを自分好みにする</source>
+        <translation>Make the List Your Own</translation>
+    </message>
+    <message>
+        <source>新たに列のカスタマイズ用のウインドウを追加し、列の並び順や表示/非表示を直感的に切り替えられるようになりました。また新しい「追加順」の列で、アイテムを追加した順番でも並べ替えられます。（列のカスタマイズは、リストのヘッダーで右クリックで表示できます）</source>
+        <translation>A new window for customizing the columns lets you reorder them and show or hide them intuitively. The new “Order Added” column also sorts items in the order you added them. (To customize the columns, right-click the list’s header.)</translation>
+    </message>
 </context>
 </TS>

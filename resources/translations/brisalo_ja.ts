@@ -658,7 +658,7 @@ UTF-8など別のテキストエンコーディングを選択してください
     </message>
     <message>
         <source>ファイルまたはフォルダを選択して追加（⌘O）</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイルまたはフォルダを選択して追加（Ctrl+O）</translation>
     </message>
     <message>
         <source>上のフォルダへ</source>
@@ -1142,7 +1142,7 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
     </message>
     <message>
         <source>すべてリネーム（⌘R）</source>
-        <translation type="unfinished"></translation>
+        <translation>すべてリネーム（Ctrl+R）</translation>
     </message>
     <message>
         <source>選択除去</source>
@@ -1150,7 +1150,7 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
     </message>
     <message>
         <source>選択中のアイテムをリストから除去（⌫）</source>
-        <translation type="unfinished"></translation>
+        <translation>選択中のアイテムをリストから除去（Delete）</translation>
     </message>
     <message>
         <source>すべて除去</source>
@@ -1174,7 +1174,7 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
     </message>
     <message>
         <source>リネーム内容を CSV で書き出す（⌘E）</source>
-        <translation type="unfinished"></translation>
+        <translation>リネーム内容を CSV で書き出す（Ctrl+E）</translation>
     </message>
     <message>
         <source>潜在的な問題を常に検査</source>
@@ -1296,6 +1296,302 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
     </message>
     <message>
         <source>サイドバーを表示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称未設定リネームフロー</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全角英数記号 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 半角英数記号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全角カタカナ </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 半角カタカナ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>大文字 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 小文字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>タイトルケース</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ひらがな </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> カタカナ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>拡張子の変更と追加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>拡張子を削除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>連番を含むアイテム名へ変更</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>連番を含んだアイテム名を新たに付与します</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>先頭に連番を追加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>アイテム名の先頭に連番を追加します</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>末尾に連番を追加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>アイテム名の末尾に連番を追加します</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>指定箇所に連番を挿入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>アイテム名の指定箇所に連番を挿入します</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文字列を置換</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>指定の文字列を置換します</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Windows から受け取ったアイテム名の文字化けを修正します</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全角英数記号 &lt;-&gt; 半角英数記号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>アルファベットと数字、記号類の全角と半角を変換します</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全角カタカナ &lt;-&gt; 半角カタカナ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>片仮名の全角と半角を変換します</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>大文字 &lt;-&gt; 小文字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>アルファベットの大文字と小文字を変換します</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>タイトルケースに変換</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>各単語の最初の文字を大文字に、残りを小文字に変換します</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ひらがな &lt;-&gt; カタカナ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ひらがなとカタカナを変換します</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>テキストデータでリネーム</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>テキストデータをもとにアイテム名を新たに付与します</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSVでリネーム</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSVの1列目と同名のアイテムに対して、その2列目をアイテム名として新たに付与します</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>拡張子の大文字と小文字を変換します</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>拡張子を変更または追加します</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>拡張子を削除します</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日時を含むアイテム名へ変更</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日時を含んだアイテム名を新たに付与します</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>先頭に日時を追加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>アイテム名の先頭に日時を追加します</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>末尾に日時を追加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>アイテム名の末尾に日時を追加します</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>指定箇所に日時を挿入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>アイテム名の指定箇所に日時を挿入します</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>先頭から指定文字数を削除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>アイテム名の先頭から指定の文字数を削除します</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>末尾から指定文字数を削除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>アイテム名の末尾から指定の文字数を削除します</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>指定箇所の文字を削除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>アイテム名の指定箇所から指定の文字数を削除します</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>先頭に文字列を追加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>アイテム名の先頭に文字列を追加します</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>末尾に文字列を追加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>アイテム名の末尾に文字列を追加します</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>指定箇所に文字列を挿入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>アイテム名の指定箇所に文字列を挿入します</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>先頭に親フォルダ名を追加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>アイテム名の先頭に親のフォルダ名を追加します</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>末尾に親フォルダ名を追加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>アイテム名の末尾に親のフォルダ名を追加します</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>指定箇所に親フォルダ名を挿入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>アイテム名の指定箇所に親のフォルダ名を挿入します</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>安心して、すばやくリネームする</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ファイルの追加処理と「潜在的な問題の検査」の処理速度を向上させ、数多くのアイテムも常に検査しながらこれまで以上に快適に操作できます。さらにリネームの実行直前にも最新の状態で再検査することで、思わぬ失敗を未然に防ぎます。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新しいデザインを楽しむ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新しい UI スタイルを含めた macOS 26 への初期対応をおこないました。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>アクセス権に悩まない</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リネーム対象としてフォルダを追加した場合は必要なアクセス権を自動的に取得するので、スムーズにリネームが実行できます。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リストを自分好みにする</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新たに列のカスタマイズ用のウインドウを追加し、列の並び順や表示/非表示を直感的に切り替えられるようになりました。また新しい「追加順」の列で、アイテムを追加した順番でも並べ替えられます。（列のカスタマイズは、リストのヘッダーで右クリックで表示できます）</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

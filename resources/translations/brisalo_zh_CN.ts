@@ -1307,5 +1307,301 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
         <source>サイドバーを表示</source>
         <translation>显示侧边栏</translation>
     </message>
+    <message>
+        <source>名称未設定リネームフロー</source>
+        <translation>未命名重命名流程</translation>
+    </message>
+    <message>
+        <source>全角英数記号 </source>
+        <translation>全角英数字符号 </translation>
+    </message>
+    <message>
+        <source> 半角英数記号</source>
+        <translation> 半角英数字符号</translation>
+    </message>
+    <message>
+        <source>全角カタカナ </source>
+        <translation>全角片假名 </translation>
+    </message>
+    <message>
+        <source> 半角カタカナ</source>
+        <translation> 半角片假名</translation>
+    </message>
+    <message>
+        <source>大文字 </source>
+        <translation>大写 </translation>
+    </message>
+    <message>
+        <source> 小文字</source>
+        <translation> 小写</translation>
+    </message>
+    <message>
+        <source>タイトルケース</source>
+        <translation>标题大小写</translation>
+    </message>
+    <message>
+        <source>ひらがな </source>
+        <translation>平假名 </translation>
+    </message>
+    <message>
+        <source> カタカナ</source>
+        <translation> 片假名</translation>
+    </message>
+    <message>
+        <source>拡張子の変更と追加</source>
+        <translation>更改或添加扩展名</translation>
+    </message>
+    <message>
+        <source>拡張子を削除</source>
+        <translation>删除扩展名</translation>
+    </message>
+    <message>
+        <source>連番を含むアイテム名へ変更</source>
+        <translation>改为含序号的名称</translation>
+    </message>
+    <message>
+        <source>連番を含んだアイテム名を新たに付与します</source>
+        <translation>为项目赋予包含序号的新名称</translation>
+    </message>
+    <message>
+        <source>先頭に連番を追加</source>
+        <translation>在开头添加序号</translation>
+    </message>
+    <message>
+        <source>アイテム名の先頭に連番を追加します</source>
+        <translation>在项目名称开头添加序号</translation>
+    </message>
+    <message>
+        <source>末尾に連番を追加</source>
+        <translation>在末尾添加序号</translation>
+    </message>
+    <message>
+        <source>アイテム名の末尾に連番を追加します</source>
+        <translation>在项目名称末尾添加序号</translation>
+    </message>
+    <message>
+        <source>指定箇所に連番を挿入</source>
+        <translation>在指定位置插入序号</translation>
+    </message>
+    <message>
+        <source>アイテム名の指定箇所に連番を挿入します</source>
+        <translation>在项目名称的指定位置插入序号</translation>
+    </message>
+    <message>
+        <source>文字列を置換</source>
+        <translation>替换文本</translation>
+    </message>
+    <message>
+        <source>指定の文字列を置換します</source>
+        <translation>替换指定的文本</translation>
+    </message>
+    <message>
+        <source>Windows から受け取ったアイテム名の文字化けを修正します</source>
+        <translation>修复从 Windows 收到的项目名称中的乱码</translation>
+    </message>
+    <message>
+        <source>全角英数記号 &lt;-&gt; 半角英数記号</source>
+        <translation>全角英数符号 &lt;-&gt; 半角英数符号</translation>
+    </message>
+    <message>
+        <source>アルファベットと数字、記号類の全角と半角を変換します</source>
+        <translation>在全角和半角之间转换字母、数字和符号</translation>
+    </message>
+    <message>
+        <source>全角カタカナ &lt;-&gt; 半角カタカナ</source>
+        <translation>全角片假名 &lt;-&gt; 半角片假名</translation>
+    </message>
+    <message>
+        <source>片仮名の全角と半角を変換します</source>
+        <translation>在全角和半角之间转换片假名</translation>
+    </message>
+    <message>
+        <source>大文字 &lt;-&gt; 小文字</source>
+        <translation>大写 &lt;-&gt; 小写</translation>
+    </message>
+    <message>
+        <source>アルファベットの大文字と小文字を変換します</source>
+        <translation>在大写和小写之间转换字母</translation>
+    </message>
+    <message>
+        <source>タイトルケースに変換</source>
+        <translation>转换为标题大小写</translation>
+    </message>
+    <message>
+        <source>各単語の最初の文字を大文字に、残りを小文字に変換します</source>
+        <translation>将每个单词的首字母转换为大写，其余字母转换为小写</translation>
+    </message>
+    <message>
+        <source>ひらがな &lt;-&gt; カタカナ</source>
+        <translation>平假名 &lt;-&gt; 片假名</translation>
+    </message>
+    <message>
+        <source>ひらがなとカタカナを変換します</source>
+        <translation>在平假名和片假名之间转换</translation>
+    </message>
+    <message>
+        <source>テキストデータでリネーム</source>
+        <translation>用文本数据重命名</translation>
+    </message>
+    <message>
+        <source>テキストデータをもとにアイテム名を新たに付与します</source>
+        <translation>根据文本数据为项目赋予新名称</translation>
+    </message>
+    <message>
+        <source>CSVでリネーム</source>
+        <translation>用 CSV 重命名</translation>
+    </message>
+    <message>
+        <source>CSVの1列目と同名のアイテムに対して、その2列目をアイテム名として新たに付与します</source>
+        <translation>对与 CSV 第 1 列同名的项目，以其第 2 列作为新的项目名称</translation>
+    </message>
+    <message>
+        <source>拡張子の大文字と小文字を変換します</source>
+        <translation>在大写和小写之间转换扩展名</translation>
+    </message>
+    <message>
+        <source>拡張子を変更または追加します</source>
+        <translation>更改或添加扩展名</translation>
+    </message>
+    <message>
+        <source>拡張子を削除します</source>
+        <translation>删除扩展名</translation>
+    </message>
+    <message>
+        <source>日時を含むアイテム名へ変更</source>
+        <translation>改为含日期的名称</translation>
+    </message>
+    <message>
+        <source>日時を含んだアイテム名を新たに付与します</source>
+        <translation>为项目赋予包含日期和时间的新名称</translation>
+    </message>
+    <message>
+        <source>先頭に日時を追加</source>
+        <translation>在开头添加日期</translation>
+    </message>
+    <message>
+        <source>アイテム名の先頭に日時を追加します</source>
+        <translation>在项目名称开头添加日期和时间</translation>
+    </message>
+    <message>
+        <source>末尾に日時を追加</source>
+        <translation>在末尾添加日期</translation>
+    </message>
+    <message>
+        <source>アイテム名の末尾に日時を追加します</source>
+        <translation>在项目名称末尾添加日期和时间</translation>
+    </message>
+    <message>
+        <source>指定箇所に日時を挿入</source>
+        <translation>在指定位置插入日期</translation>
+    </message>
+    <message>
+        <source>アイテム名の指定箇所に日時を挿入します</source>
+        <translation>在项目名称的指定位置插入日期和时间</translation>
+    </message>
+    <message>
+        <source>先頭から指定文字数を削除</source>
+        <translation>从开头删除指定字数</translation>
+    </message>
+    <message>
+        <source>アイテム名の先頭から指定の文字数を削除します</source>
+        <translation>从项目名称开头删除指定数量的字符</translation>
+    </message>
+    <message>
+        <source>末尾から指定文字数を削除</source>
+        <translation>从末尾删除指定字数</translation>
+    </message>
+    <message>
+        <source>アイテム名の末尾から指定の文字数を削除します</source>
+        <translation>从项目名称末尾删除指定数量的字符</translation>
+    </message>
+    <message>
+        <source>指定箇所の文字を削除</source>
+        <translation>删除指定位置的字符</translation>
+    </message>
+    <message>
+        <source>アイテム名の指定箇所から指定の文字数を削除します</source>
+        <translation>从项目名称的指定位置删除指定数量的字符</translation>
+    </message>
+    <message>
+        <source>先頭に文字列を追加</source>
+        <translation>在开头添加文本</translation>
+    </message>
+    <message>
+        <source>アイテム名の先頭に文字列を追加します</source>
+        <translation>在项目名称开头添加文本</translation>
+    </message>
+    <message>
+        <source>末尾に文字列を追加</source>
+        <translation>在末尾添加文本</translation>
+    </message>
+    <message>
+        <source>アイテム名の末尾に文字列を追加します</source>
+        <translation>在项目名称末尾添加文本</translation>
+    </message>
+    <message>
+        <source>指定箇所に文字列を挿入</source>
+        <translation>在指定位置插入文本</translation>
+    </message>
+    <message>
+        <source>アイテム名の指定箇所に文字列を挿入します</source>
+        <translation>在项目名称的指定位置插入文本</translation>
+    </message>
+    <message>
+        <source>先頭に親フォルダ名を追加</source>
+        <translation>在开头添加父文件夹名称</translation>
+    </message>
+    <message>
+        <source>アイテム名の先頭に親のフォルダ名を追加します</source>
+        <translation>在项目名称开头添加父文件夹的名称</translation>
+    </message>
+    <message>
+        <source>末尾に親フォルダ名を追加</source>
+        <translation>在末尾添加父文件夹名称</translation>
+    </message>
+    <message>
+        <source>アイテム名の末尾に親のフォルダ名を追加します</source>
+        <translation>在项目名称末尾添加父文件夹的名称</translation>
+    </message>
+    <message>
+        <source>指定箇所に親フォルダ名を挿入</source>
+        <translation>在指定位置插入父文件夹名称</translation>
+    </message>
+    <message>
+        <source>アイテム名の指定箇所に親のフォルダ名を挿入します</source>
+        <translation>在项目名称的指定位置插入父文件夹的名称</translation>
+    </message>
+    <message>
+        <source>安心して、すばやくリネームする</source>
+        <translation>安心、快速地重命名</translation>
+    </message>
+    <message>
+        <source>ファイルの追加処理と「潜在的な問題の検査」の処理速度を向上させ、数多くのアイテムも常に検査しながらこれまで以上に快適に操作できます。さらにリネームの実行直前にも最新の状態で再検査することで、思わぬ失敗を未然に防ぎます。</source>
+        <translation>添加文件和“检查潜在问题”的速度得到提升，即使项目众多也能始终保持检查，操作比以往更加流畅。此外，在执行重命名之前还会按最新状态再次检查，防止意外失败。</translation>
+    </message>
+    <message>
+        <source>新しいデザインを楽しむ</source>
+        <translation>享受全新设计</translation>
+    </message>
+    <message>
+        <source>新しい UI スタイルを含めた macOS 26 への初期対応をおこないました。</source>
+        <translation>初步支持 macOS 26，包括其新的 UI 风格。</translation>
+    </message>
+    <message>
+        <source>アクセス権に悩まない</source>
+        <translation>不再为访问权限烦恼</translation>
+    </message>
+    <message>
+        <source>リネーム対象としてフォルダを追加した場合は必要なアクセス権を自動的に取得するので、スムーズにリネームが実行できます。</source>
+        <translation>添加文件夹作为重命名对象时，会自动获取所需的访问权限，重命名可以顺利执行。</translation>
+    </message>
+    <message>
+        <source>リストを自分好みにする</source>
+        <translation>按自己的喜好定制列表</translation>
+    </message>
+    <message>
+        <source>新たに列のカスタマイズ用のウインドウを追加し、列の並び順や表示/非表示を直感的に切り替えられるようになりました。また新しい「追加順」の列で、アイテムを追加した順番でも並べ替えられます。（列のカスタマイズは、リストのヘッダーで右クリックで表示できます）</source>
+        <translation>新增了用于自定义列的窗口，可以直观地调整列的顺序以及显示或隐藏列。此外，借助新的“添加顺序”列，还可以按添加项目的顺序排序。（在列表的标题栏上单击右键即可自定义列）</translation>
+    </message>
 </context>
 </TS>

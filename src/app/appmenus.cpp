@@ -47,25 +47,28 @@ static void addEditItem(QMenu *menu, const QString &title, const char *name,
     });
 }
 
-// Undo and redo: a focused text field takes its own (it claims the keys
-// before the window sees them); anywhere else they act on the window's undo
-// group, which holds the steps of the flow builder on screen.
-static void addUndoItem(QMainWindow *window, QMenu *menu, const QString &title, const char *name,
-    QKeySequence::StandardKey key, bool undo)
+// Undo and redo follow the window's undo group, which holds the steps of the
+// flow builder on screen: the items name the step ("リネームルールの追加を
+// 取り消す") and are disabled when there is nothing to undo or redo. A focused
+// text field takes the keys itself before the window sees them.
+static void addUndoItem(QMainWindow *window, QMenu *menu, const char *name, bool undo)
 {
-    QAction *action = addItem(menu, title, name, QKeySequence(key));
+    QUndoGroup *group = windowUndoGroup(window);
+    QAction *action = addItem(
+        menu, QString(), name, QKeySequence(undo ? QKeySequence::Undo : QKeySequence::Redo));
     action->setShortcutContext(Qt::WindowShortcut);
     window->addAction(action);
-    const char *slot = undo ? "undo" : "redo";
-    QObject::connect(action, &QAction::triggered, window, [window, slot, undo] {
-        QWidget *focus = QApplication::focusWidget();
-        if (focus && focus->metaObject()->indexOfSlot(undo ? "undo()" : "redo()") >= 0) {
-            QMetaObject::invokeMethod(focus, slot);
-            return;
-        }
-        QUndoGroup *group = windowUndoGroup(window);
-        undo ? group->undo() : group->redo();
-    });
+    const auto showStep = [action, undo](const QString &step) {
+        action->setText(undo ? StandardTexts::undoItem(step) : StandardTexts::redoItem(step));
+    };
+    showStep(undo ? group->undoText() : group->redoText());
+    action->setEnabled(undo ? group->canUndo() : group->canRedo());
+    QObject::connect(group, undo ? &QUndoGroup::undoTextChanged : &QUndoGroup::redoTextChanged,
+        action, showStep);
+    QObject::connect(group, undo ? &QUndoGroup::canUndoChanged : &QUndoGroup::canRedoChanged,
+        action, &QAction::setEnabled);
+    QObject::connect(
+        action, &QAction::triggered, group, undo ? &QUndoGroup::undo : &QUndoGroup::redo);
 }
 
 AppMenus buildAppMenus(QMainWindow *window, BrisaloApp *app)
@@ -96,10 +99,8 @@ AppMenus buildAppMenus(QMainWindow *window, BrisaloApp *app)
     QObject::connect(close, &QAction::triggered, window, [window] { window->close(); });
 
     menus.edit = addMenu(window, StandardTexts::editMenu(), "editMenu");
-    addUndoItem(
-        window, menus.edit, StandardTexts::undoItem(), "undoItem", QKeySequence::Undo, true);
-    addUndoItem(
-        window, menus.edit, StandardTexts::redoItem(), "redoItem", QKeySequence::Redo, false);
+    addUndoItem(window, menus.edit, "undoItem", true);
+    addUndoItem(window, menus.edit, "redoItem", false);
     menus.edit->addSeparator();
     addEditItem(menus.edit, StandardTexts::cutItem(), "cutItem", QKeySequence::Cut, "cut");
     addEditItem(menus.edit, StandardTexts::copyItem(), "copyItem", QKeySequence::Copy, "copy");

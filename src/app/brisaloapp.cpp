@@ -15,6 +15,7 @@
 #include "engine/renamemanager.h"
 #include "kit/appearance.h"
 #include "kit/whatsnew.h"
+#include "kit/windowplacement.h"
 #include "mainwindow/columnchooser/columnreorderview.h"
 #include "mainwindow/commands/commandplacement.h"
 #include "mainwindow/commands/mainwindowcommands.h"
@@ -27,7 +28,8 @@
 #include <QMessageBox>
 #include <QShortcut>
 
-// What the what's-new sheet of this version presents.
+// What the what's-new sheet of this version presents; the titles and
+// descriptions are keys the sheet translates.
 static QList<NewFunctionsSheetPresenter::NewFunctionModel> newFunctionModels()
 {
     using Model = NewFunctionsSheetPresenter::NewFunctionModel;
@@ -37,24 +39,27 @@ static QList<NewFunctionsSheetPresenter::NewFunctionModel> newFunctionModels()
         };
     };
     return {
-        Model::make(QStringLiteral("安心して、すばやくリネームする"),
-            QStringLiteral(
+        Model::make(QT_TRANSLATE_NOOP("UiText", "安心して、すばやくリネームする"),
+            QT_TRANSLATE_NOOP("UiText",
                 "ファイルの追加処理と「潜在的な問題の検査」の処理速度を向上させ、数多くのアイテムも"
                 "常に検査しながらこれまで以上に快適に操作できます。さらにリネームの実行直前にも最新"
                 "の状態で再検査することで、思わぬ失敗を未然に防ぎます。"),
             icon("bolt.shield")),
-        Model::make(QStringLiteral("新しいデザインを楽しむ"),
-            QStringLiteral("新しい UI スタイルを含めた macOS 26 への初期対応をおこないました。"),
+        Model::make(QT_TRANSLATE_NOOP("UiText", "新しいデザインを楽しむ"),
+            QT_TRANSLATE_NOOP(
+                "UiText", "新しい UI スタイルを含めた macOS 26 への初期対応をおこないました。"),
             icon("sparkles")),
-        Model::make(QStringLiteral("アクセス権に悩まない"),
-            QStringLiteral("リネーム対象としてフォルダを追加した場合は必要なアクセス権を自動的に取"
-                           "得するので、スムーズにリネームが実行できます。"),
+        Model::make(QT_TRANSLATE_NOOP("UiText", "アクセス権に悩まない"),
+            QT_TRANSLATE_NOOP("UiText",
+                "リネーム対象としてフォルダを追加した場合は必要なアクセス権を自動的に取"
+                "得するので、スムーズにリネームが実行できます。"),
             icon("folder.badge.person.crop")),
-        Model::make(QStringLiteral("リストを自分好みにする"),
-            QStringLiteral("新たに列のカスタマイズ用のウインドウを追加し、列の並び順や表示/"
-                           "非表示を直感的に切り替えられるようになりました。また新しい「追加順」の"
-                           "列で、アイテムを追加した順番でも並べ替えられます。（列のカスタマイズは"
-                           "、リストのヘッダーで右クリックで表示できます）"),
+        Model::make(QT_TRANSLATE_NOOP("UiText", "リストを自分好みにする"),
+            QT_TRANSLATE_NOOP("UiText",
+                "新たに列のカスタマイズ用のウインドウを追加し、列の並び順や表示/"
+                "非表示を直感的に切り替えられるようになりました。また新しい「追加順」の"
+                "列で、アイテムを追加した順番でも並べ替えられます。（列のカスタマイズは"
+                "、リストのヘッダーで右クリックで表示できます）"),
             icon("slider.horizontal.3")),
     };
 }
@@ -130,6 +135,13 @@ QWidget *BrisaloApp::openWindow(const QString &id)
     m_windows.insert(id, made);
     installWindowShortcuts(made);
     emit windowCreated(id, made);
+    // Secondary windows open where they were last put, or else centred over
+    // the main window.
+    if (id != QLatin1String(mainWindowId)) {
+        if (!WindowPlacement::restorePlace(made, id))
+            WindowPlacement::centreOver(made, window(QString::fromLatin1(mainWindowId)));
+        WindowPlacement::rememberPlace(made, id);
+    }
     made->show();
     made->raise();
     made->activateWindow();

@@ -158,7 +158,8 @@ void BundleInfo::applyToApplication()
     QCoreApplication::setApplicationVersion(shortVersion());
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         QGuiApplication::setApplicationDisplayName(displayName());
-        QGuiApplication::setDesktopFileName(QString::fromLatin1(appidentity::application));
-        QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/brisalo.svg")));
+        QGuiApplication::setDesktopFileName(QString::fromLatin1(appidentity::desktopEntryId));
+        QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/")
+            + QString::fromLatin1(appidentity::desktopEntryId) + QStringLiteral(".svg")));
     }
 }

@@ -21,20 +21,32 @@ LaunchAtLogin::LaunchAtLogin(QString executable, QString configHome)
 QString LaunchAtLogin::appId()
 {
     // The name of our desktop entry, so the autostart entry is the same program's.
-    return QString::fromLatin1(appidentity::application);
+    return QString::fromLatin1(appidentity::desktopEntryId);
+}
+
+static QString autostartPath(const QString &configHome, const QString &name)
+{
+    const QString home = configHome.isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        : configHome;
+    return home + QStringLiteral("/autostart/") + name + QStringLiteral(".desktop");
 }
 
 QString LaunchAtLogin::entryPath() const
 {
-    const QString home = m_configHome.isEmpty()
-        ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        : m_configHome;
-    return home + QStringLiteral("/autostart/") + appId() + QStringLiteral(".desktop");
+    return autostartPath(m_configHome, appId());
 }
 
-LaunchAtLogin::Status LaunchAtLogin::status() const
+QString LaunchAtLogin::legacyEntryPath() const
 {
-    QFile file(entryPath());
+    return autostartPath(m_configHome, QString::fromLatin1(appidentity::application));
+}
+
+// The status one entry file gives.
+static LaunchAtLogin::Status entryStatus(const QString &path)
+{
+    using Status = LaunchAtLogin::Status;
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Status::notRegistered;
     // Only the main group counts; the desktop reads the same two keys there.
@@ -57,6 +69,12 @@ LaunchAtLogin::Status LaunchAtLogin::status() const
             return Status::disabled;
     }
     return Status::enabled;
+}
+
+LaunchAtLogin::Status LaunchAtLogin::status() const
+{
+    const Status ours = entryStatus(entryPath());
+    return ours != Status::notRegistered ? ours : entryStatus(legacyEntryPath());
 }
 
 QString LaunchAtLogin::quotedExecArgument(const QString &argument)
@@ -106,6 +124,7 @@ QByteArray LaunchAtLogin::entryContents(const QString &executable)
     text += QStringLiteral("Type=Application\n");
     text += QStringLiteral("Name=") + BundleInfo::displayName() + u'\n';
     text += QStringLiteral("Exec=") + escapedStringValue(quotedExecArgument(executable)) + u'\n';
+    text += QStringLiteral("Icon=") + appId() + u'\n';
     text += QStringLiteral("Terminal=false\n");
     text += QStringLiteral("X-GNOME-Autostart-enabled=true\n");
     return text.toUtf8();
@@ -131,11 +150,17 @@ std::optional<QString> LaunchAtLogin::registerItem() const
 
 std::optional<QString> LaunchAtLogin::unregisterItem() const
 {
-    QFile file(entryPath());
-    if (!file.exists())
+    bool found = false;
+    for (const QString &path : { entryPath(), legacyEntryPath() }) {
+        QFile file(path);
+        if (!file.exists())
+            continue;
+        found = true;
+        if (!file.remove())
+            return file.errorString();
+    }
+    if (!found)
         return QStringLiteral("The application is not registered to launch at login.");
-    if (!file.remove())
-        return file.errorString();
     return std::nullopt;
 }
 

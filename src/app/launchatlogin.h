@@ -21,8 +21,13 @@ public:
     // folders when empty).
     explicit LaunchAtLogin(QString executable = {}, QString configHome = {});
 
+    // The application id in reverse-DNS form, the entry's file name.
     static QString appId();
     QString entryPath() const;
+    // Where builds before the reverse-DNS id put the entry. An entry found
+    // there still starts the application, so it counts for the status and
+    // is removed with ours.
+    QString legacyEntryPath() const;
     Status status() const;
     bool isEnabled() const { return status() == Status::enabled; }
 

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 NotificationRequestPreviewSheetView::NotificationRequestPreviewSheetView(
     const QString &appName, const QString &description, QWidget *parent)
     : QDialog(parent)
@@ -27,6 +29,8 @@ NotificationRequestPreviewSheetView::NotificationRequestPreviewSheetView(
     setWindowTitle(title);
 
     auto *stack = new QVBoxLayout(this);
+    // The sheet takes the size of its content.
+    stack->setSizeConstraint(QLayout::SetFixedSize);
     stack->setSpacing(32);
     stack->setContentsMargins(32 + 20, 32 + 20, 32 + 20, 20);
 
@@ -55,7 +59,14 @@ NotificationRequestPreviewSheetView::NotificationRequestPreviewSheetView(
     text->setObjectName(QStringLiteral("notificationDescription"));
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
-    text->setMaximumWidth(300);
+    // At most 300 wide: as wide as the wrapped text needs within that, and
+    // as tall as all its lines (a wrapping label's own size hint guesses a
+    // narrower column and too few lines).
+    const QRect wrapped
+        = text->fontMetrics().boundingRect(QRect(0, 0, 300, 100000), Qt::TextWordWrap, description);
+    const int textWidth = std::min(300, wrapped.width() + 1);
+    text->setFixedWidth(textWidth);
+    text->setMinimumHeight(text->heightForWidth(textWidth));
     stack->addWidget(text, 0, Qt::AlignHCenter);
 
     stack->addStretch();

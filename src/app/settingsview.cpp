@@ -123,12 +123,26 @@ SettingsView::SettingsView(const AppServices &services, QWidget *parent)
 
     m_tabs->setCurrentIndex(int(storedTab()));
     setWindowTitle(m_tabs->tabText(m_tabs->currentIndex()));
+    fitToTab(m_tabs->currentIndex());
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
         SettingsStore::standard().setValue(
             QString::fromLatin1(selectedTabKey), enumtext::rawValue(SettingsTabKind(index)));
         setWindowTitle(m_tabs->tabText(index));
-        adjustSize();
+        fitToTab(index);
     });
+}
+
+void SettingsView::fitToTab(int index)
+{
+    // The window's height follows the tab on show: the hidden tabs count for
+    // nothing (the tab widget's own size hint takes its tallest page), so a
+    // short tab leaves no empty space under its rows.
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        const auto policy = i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        m_tabs->widget(i)->setSizePolicy(policy, policy);
+    }
+    m_tabs->setFixedHeight(m_tabs->minimumSizeHint().height());
+    adjustSize();
 }
 
 SettingsView::SettingsTabKind SettingsView::selectedTab() const

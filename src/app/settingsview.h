@@ -56,6 +56,8 @@ public:
     void setSelectedTab(SettingsTabKind kind);
 
 private:
+    void fitToTab(int index);
+
     QTabWidget *m_tabs = nullptr;
 };
 

@@ -45,13 +45,17 @@ inline QString minimizeItem()
 {
     return UiText::tr("しまう");
 }
-inline QString undoItem()
+// The Edit menu's undo and redo items, naming the step when there is one
+// ("リネームルールの追加を取り消す").
+inline QString undoItem(const QString &step = {})
 {
-    return UiText::tr("取り消す");
+    return step.isEmpty() ? UiText::tr("取り消す")
+                          : UiText::format(UiText::tr("%@を取り消す"), step);
 }
-inline QString redoItem()
+inline QString redoItem(const QString &step = {})
 {
-    return UiText::tr("やり直す");
+    return step.isEmpty() ? UiText::tr("やり直す")
+                          : UiText::format(UiText::tr("%@をやり直す"), step);
 }
 inline QString cutItem()
 {

@@ -1,7 +1,8 @@
 #pragma once
 // The interface's translation tables. The Japanese texts are the keys, so a
-// Japanese user gets the (empty) Japanese table, a Chinese user of any script
-// the Simplified Chinese one and everybody else, the C locale included, the
+// Japanese user gets the Japanese table (entries only for the keys that name a
+// Mac key; every other key shows itself), a Chinese user of any script the
+// Simplified Chinese one and everybody else, the C locale included, the
 // English one. Qt's own table is loaded beside ours for its stock dialogs.
 
 #include <QLocale>

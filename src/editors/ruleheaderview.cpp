@@ -1,7 +1,9 @@
 #include "editors/ruleheaderview.h"
 
 #include "editors/forms/brzformsection.h"
+#include "kit/divider.h"
 #include "kit/symbols.h"
+#include "rules/uitext.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -33,9 +35,10 @@ RuleHeaderView::RuleHeaderView(QWidget *parent)
 
 QString RuleHeaderView::descriptionFor(const RuleConfig &rule)
 {
-    // The user's description is shown as written, never looked up.
+    // A built-in template's description is a translation key; a description
+    // of the user's own has no entry and shows as written.
     if (!rule.usersDecription.isEmpty())
-        return rule.usersDecription;
+        return UiText::tr(rule.usersDecription.toUtf8().constData());
     return rulekind::descriptionText(rule.kind);
 }
 

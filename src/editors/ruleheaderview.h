@@ -1,7 +1,7 @@
 #pragma once
 // The header above a sectioned editor: the rule's image in its kind's colour
-// and its description (the user's text verbatim, else the kind's), with a
-// divider below.
+// and its description (the rule's own, translated when it is a built-in
+// template's, else the kind's), with a divider below.
 
 #include "rules/ruleconfig.h"
 

@@ -5,6 +5,7 @@
 #include "engine/jqsandboxmanager.h"
 #include "platform/consoleline.h"
 #include "platform/mainqueue.h"
+#include "rules/parallelwork.h"
 #include "rules/pathtext.h"
 #include "rules/settings/settingvalue.h"
 #include "rules/sharedhelpers.h"
@@ -798,6 +799,17 @@ bool ItemListManager::replaceLists(const QList<ItemModel> &masterBefore,
     return true;
 }
 
+bool ItemListManager::replaceShownNames(const QList<ItemModel> &shownBefore,
+    QList<ItemModel> &&named, qsizetype first, qsizetype last)
+{
+    if (m_items.size() != shownBefore.size() || m_items.constData() != shownBefore.constData()
+        || named.size() != m_items.size())
+        return false;
+    m_items = std::move(named);
+    emitDataChanged(first, last);
+    return true;
+}
+
 bool ItemListManager::setNewNames(const QList<QUuid> &ids, const QStringList &names)
 {
     if (ids.size() != names.size() || ids.size() != m_items.size())
@@ -867,18 +879,21 @@ QHash<QUuid, bool> existenceChanges(const QList<ItemModel> &items)
     QList<qsizetype> starts;
     for (qsizetype start = 0; start < items.size(); start += pieceSize)
         starts.append(start);
-    const QList<QList<Change>> pieces
-        = QtConcurrent::blockingMapped(starts, [&items](qsizetype start) {
-              QList<Change> changed;
-              const qsizetype end = std::min(start + pieceSize, items.size());
-              for (qsizetype i = start; i < end; ++i) {
-                  const ItemModel &item = items.at(i);
-                  const bool exists = FileFacts::stat(item.path).exists;
-                  if (exists != item.isExists)
-                      changed.append({ item.id, exists });
-              }
-              return changed;
-          });
+    QList<QList<Change>> pieces(starts.size());
+    QList<Change> *cells = pieces.data(); // each piece writes only its own slot
+    // (This runs in a pool task: the loop never waits for work that has not
+    // started.)
+    parallel::forEachIndex(starts.size(), [&](qsizetype p) {
+        QList<Change> &changed = cells[p];
+        const qsizetype start = starts.at(p);
+        const qsizetype end = std::min(start + pieceSize, items.size());
+        for (qsizetype i = start; i < end; ++i) {
+            const ItemModel &item = items.at(i);
+            const bool exists = FileFacts::stat(item.path).exists;
+            if (exists != item.isExists)
+                changed.append({ item.id, exists });
+        }
+    });
     QHash<QUuid, bool> out;
     for (const QList<Change> &piece : pieces) {
         for (const Change &change : piece)

@@ -252,6 +252,13 @@ public:
     // otherwise.
     bool replaceLists(const QList<ItemModel> &masterBefore, const QList<ItemModel> &shownBefore,
         ReplacedLists &&lists);
+    // Puts `named` in place of the shown list: the list as it was taken
+    // (`shownBefore`) with new names written into rows [first, last], made
+    // away from the GUI thread. Only when the shown list is still the one
+    // taken (any write since gave it new storage); false and nothing done
+    // otherwise.
+    bool replaceShownNames(const QList<ItemModel> &shownBefore, QList<ItemModel> &&named,
+        qsizetype first, qsizetype last);
     // Brings `isExists` of the shown items up to date off the GUI thread;
     // the future finishes once the flags are written.
     QFuture<void> refreshExistence();

@@ -6,6 +6,7 @@
 #include "engine/sidebarmanager.h"
 #include "platform/consoleline.h"
 #include "platform/mainqueue.h"
+#include "rules/parallelwork.h"
 #include "rules/settings/settingvalue.h"
 #include "rules/transforms/rulefold.h"
 
@@ -14,7 +15,6 @@
 #include <QPromise>
 #include <QThread>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -97,10 +97,14 @@ QStringList foldRule(const RenameManager::RuleFold &fold, const RuleConfig &rule
     for (qsizetype i = 0; i < pieces; ++i)
         starts.append(count * i / pieces);
     const bool withFacts = facts.size() == count;
-    const QList<QStringList> results = QtConcurrent::blockingMapped(starts, [&](qsizetype start) {
-        const qsizetype index = starts.indexOf(start);
+    // (This runs in a generation task of the pool: the loop never waits for
+    // work that has not started.)
+    QList<QStringList> results(starts.size());
+    QStringList *cells = results.data(); // each piece writes only its own slot
+    parallel::forEachIndex(starts.size(), [&](qsizetype index) {
+        const qsizetype start = starts.at(index);
         const qsizetype end = index + 1 < starts.size() ? starts.at(index + 1) : count;
-        return fold(rule, names.mid(start, end - start),
+        cells[index] = fold(rule, names.mid(start, end - start),
             withFacts ? facts.mid(start, end - start) : QList<TransformItemFacts>());
     });
     QStringList out;
@@ -386,6 +390,11 @@ struct RenameManager::Generation {
     QList<RuleConfig> rules;
     QList<QUuid> ids;
     QStringList names;
+    // The shown list with the new names written in, made on the worker; the
+    // changed rows are [first, last] (none when first < 0).
+    QList<ItemModel> named;
+    qsizetype first = -1;
+    qsizetype last = -1;
     bool cancelled = false;
 };
 
@@ -440,9 +449,27 @@ void RenameManager::generateAndSetNewNames(quint64 task)
         }
         if (!g.cancelled && cancelled())
             g.cancelled = true;
-        // Let go of the shared list before the names are written, or writing
-        // would copy all items.
-        g.items = QList<ItemModel>();
+        if (!g.cancelled && g.names.size() == g.items.size()) {
+            // The shown list with its new names, made here: the GUI thread
+            // then only swaps it in, even while a check still holds the list
+            // (writing into a shared list would copy every item there). The
+            // snapshot is kept until then: it tells whether the list changed.
+            g.named.reserve(g.items.size());
+            for (qsizetype i = 0; i < g.items.size(); ++i) {
+                g.named.append(g.items.at(i));
+                // Exact comparison, as setNewNames makes it.
+                QString &name = g.named.last().newName;
+                if (name == g.names.at(i) && name.isNull() == g.names.at(i).isNull())
+                    continue;
+                name = g.names.at(i);
+                g.first = g.first < 0 ? i : g.first;
+                g.last = i;
+            }
+        } else {
+            // Let go of the shared list before the names are written, or
+            // writing would copy all items.
+            g.items = QList<ItemModel>();
+        }
         post([this, task, generation] { finishGeneration(task, generation); });
     }));
 }
@@ -454,6 +481,26 @@ void RenameManager::finishGeneration(
     // on its way: the newer generation writes and validates.
     if (generation->cancelled || task != m_latestTask->load())
         return;
+
+    // The names as the worker wrote them into the list, when the list is
+    // still the one it took: swapped in at once, even while a check holds the
+    // list, and the replaced list is let go of off the GUI thread.
+    if (!generation->named.isEmpty()) {
+        QList<ItemModel> before = std::move(generation->items);
+        QList<ItemModel> named = std::move(generation->named);
+        const bool swapped = m_list->replaceShownNames(
+            before, std::move(named), generation->first, generation->last);
+        QtConcurrent::run([before = std::move(before), named = std::move(named)] { });
+        if (swapped) {
+            printConsoleLine(QStringLiteral("🟥 新しい名前をセット generateAndSetNewNames()"));
+            trace(QStringLiteral("writeNewNames"));
+            generation->names = QStringList();
+            setReadyPhase(ReadyPhase::none);
+            validate(ValidationTrigger::rulesChanged);
+            return;
+        }
+        // The list changed since: the names go in by id, as below.
+    }
 
     // A check still running on a worker holds a snapshot that shares the
     // shown list's storage, and writing the names now would copy every item
@@ -510,6 +557,7 @@ void RenameManager::updateCanRunRename(ValidationTrigger reason)
     }
     trace(QStringLiteral("updateCanRunRename"));
     ++m_duplicateCheckSerial;
+    ++m_decisionSerial;
     if (reason != ValidationTrigger::rulesChanged && m_existingNameSetsCache)
         setExistingNameSetsCache(std::nullopt);
     if (m_isAlwaysCheckProblem && reason == ValidationTrigger::rulesChanged) {
@@ -517,7 +565,7 @@ void RenameManager::updateCanRunRename(ValidationTrigger reason)
         // with the decision right after their marks.
         trace(QStringLiteral("setDuplicateAfterChangesBoolValue"));
         ProblemCheckSteps::setDuplicateAfterChangesBoolValueOffThread(
-            this, m_list, [this] { computeCanRunRename(); });
+            this, m_list, decideUnlessSuperseded());
         return;
     }
     if (m_isAlwaysCheckProblem
@@ -529,7 +577,7 @@ void RenameManager::updateCanRunRename(ValidationTrigger reason)
         trace(QStringLiteral("setDuplicateAfterChangesBoolValue"));
         trace(QStringLiteral("setIncludedItemsArray"));
         ProblemCheckSteps::setDuplicatesAndIncludedItemsOffThread(
-            this, m_list, [this] { computeCanRunRename(); });
+            this, m_list, decideUnlessSuperseded());
         return;
     }
     if (m_isAlwaysCheckProblem) {
@@ -537,6 +585,19 @@ void RenameManager::updateCanRunRename(ValidationTrigger reason)
         setIncludedItemsArray();
     }
     post([this] { computeCanRunRename(); });
+}
+
+std::function<void()> RenameManager::decideUnlessSuperseded()
+{
+    // A check on a worker decides once its marks are written, unless a newer
+    // check started meanwhile: its marks were dropped, and the newer one
+    // decides after its own (a decision now could allow a run for names
+    // whose duplicates are not marked yet).
+    const quint64 check = m_decisionSerial;
+    return [this, check] {
+        if (check == m_decisionSerial)
+            computeCanRunRename();
+    };
 }
 
 void RenameManager::setDuplicateAfterChangesBoolValue()

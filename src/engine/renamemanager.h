@@ -204,6 +204,8 @@ private:
     struct Generation;
 
     void generateAndSetNewNames(quint64 task);
+    // The decision that ends a check on a worker (see the definition).
+    std::function<void()> decideUnlessSuperseded();
     void finishGeneration(
         quint64 task, const std::shared_ptr<Generation> &generation, bool waited = false);
     void trace(const QString &step) const;
@@ -269,6 +271,7 @@ private:
     // Counts the checks that write duplicate marks: a worker's marks are
     // written only when no newer check started meanwhile.
     quint64 m_duplicateCheckSerial = 0;
+    quint64 m_decisionSerial = 0; // validations that end in a decision
     bool m_isClearListAfterRenamed = false;
     bool m_isAlwaysCheckProblem = true;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/items/itemmodel.h"
 #include "rules/gregoriandates.h"
+#include "rules/parallelwork.h"
 #include "rules/text.h"
 #include "rules/uitext.h"
 
@@ -9,7 +10,6 @@
 #include <QLocale>
 #include <QSet>
 #include <QThread>
-#include <QtConcurrent>
 
 #include <unicode/datefmt.h>
 #include <unicode/smpdtfmt.h>
@@ -217,10 +217,12 @@ std::optional<QByteArray> buildCSVData(const QList<CSVExportColumn> &columns, bo
         = textencoding::encode(QStringView(), encoding).value_or(QByteArray());
 
     const QList<RowRange> chunks = rowChunks(rows.size());
-    const QList<std::optional<QByteArray>> parts = QtConcurrent::blockingMapped(chunks,
-        std::function<std::optional<QByteArray>(const RowRange &)>([&](const RowRange &range) {
-            return textencoding::encode(recordLines(columns, rows, range), encoding);
-        }));
+    // (The export runs in a pool task: the loop never waits for work that
+    // has not started.)
+    const QList<std::optional<QByteArray>> parts
+        = parallel::mappedIndices<std::optional<QByteArray>>(chunks.size(), [&](qsizetype c) {
+              return textencoding::encode(recordLines(columns, rows, chunks.at(c)), encoding);
+          });
 
     std::optional<QByteArray> out;
     if (!header.isEmpty()) {
@@ -388,8 +390,9 @@ QList<CSVEncodingIssue> scanEncodingIssues(const QList<CSVExportColumn> &columns
     // each stops at the limit, and their findings are taken in row order up
     // to the limit, as one pass from the top would have found them.
     const QList<RowRange> chunks = rowChunks(rows.size());
-    const QList<QList<CSVEncodingIssue>> found = QtConcurrent::blockingMapped(chunks,
-        std::function<QList<CSVEncodingIssue>(const RowRange &)>([&](const RowRange &range) {
+    const QList<QList<CSVEncodingIssue>> found
+        = parallel::mappedIndices<QList<CSVEncodingIssue>>(chunks.size(), [&](qsizetype chunk) {
+            const RowRange &range = chunks.at(chunk);
             Scan scan(encoding, cancelled);
             if (!scan.isValid())
                 return QList<CSVEncodingIssue>();
@@ -408,7 +411,7 @@ QList<CSVEncodingIssue> scanEncodingIssues(const QList<CSVExportColumn> &columns
                 }
             }
             return scan.take();
-        }));
+        });
     for (const QList<CSVEncodingIssue> &part : found) {
         for (const CSVEncodingIssue &issue : part) {
             if (issues.size() >= kIssueLimit)

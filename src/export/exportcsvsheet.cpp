@@ -4,6 +4,8 @@
 #include "export/csvdocument.h"
 #include "export/exportcolumnlist.h"
 #include "export/exportcsvmanager.h"
+#include "kit/busyspinner.h"
+#include "kit/divider.h"
 #include "kit/fontroles.h"
 #include "kit/textencodingpicker.h"
 #include "platform/consoleline.h"
@@ -20,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
@@ -112,10 +113,7 @@ ExportCSVSheet::ExportCSVSheet(const AppServices &services, QWidget *parent)
     content->addWidget(options);
     layout->addWidget(m_content);
 
-    auto *divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(divider);
+    layout->addWidget(makeDivider(this));
 
     auto *buttons = new QHBoxLayout;
     m_cancel = new QPushButton(UiText::tr("キャンセル"), this);
@@ -139,11 +137,7 @@ ExportCSVSheet::ExportCSVSheet(const AppServices &services, QWidget *parent)
     auto *overlayLayout = new QHBoxLayout(m_overlay);
     overlayLayout->setContentsMargins(10, 10, 10, 10);
     overlayLayout->setSpacing(8);
-    auto *spinner = new QProgressBar(m_overlay);
-    spinner->setRange(0, 0);
-    spinner->setTextVisible(false);
-    spinner->setFixedSize(48, 12);
-    overlayLayout->addWidget(spinner);
+    overlayLayout->addWidget(makeBusySpinner(m_overlay));
     auto *busyText = new QLabel(UiText::tr("CSVを生成中…"), m_overlay);
     QPalette busyPalette = busyText->palette();
     QColor busyColor = busyPalette.color(QPalette::WindowText);

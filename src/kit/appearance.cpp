@@ -13,9 +13,11 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QVariantAnimation>
 
 #include <array>
@@ -135,14 +137,74 @@ void AppearanceMode::updateScheme()
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// Fusion, with the marks of check boxes and radio buttons readable in both
+// schemes. Fusion outlines them with a darker shade of the window colour and
+// fills them with the base colour, which on a dark window gives a solid black
+// box and on a light one a faint frame; here they get an outline that stands
+// out from the window (and, when dark, a fill above the window's).
+class AppearanceStyle : public QProxyStyle {
+public:
+    AppearanceStyle()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    {
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+        const QWidget *widget) const override
+    {
+        if (element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton) {
+            // Fusion draws a check box only from a button's options (an item
+            // view's check box comes as one too).
+            if (const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option)) {
+                QStyleOptionButton copy(*button);
+                AppearanceModeEnabler::applyIndicatorColors(copy.palette);
+                QProxyStyle::drawPrimitive(element, &copy, painter, widget);
+                return;
+            }
+            QStyleOption copy(*option);
+            AppearanceModeEnabler::applyIndicatorColors(copy.palette);
+            QProxyStyle::drawPrimitive(element, &copy, painter, widget);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
+} // namespace
+
+void AppearanceModeEnabler::applyIndicatorColors(QPalette &palette)
+{
+    // Fusion draws the outline as the window colour darkened by 1.4 (1.5 for
+    // a radio button): these window colours give an outline that stands out
+    // 3:1 from the window behind the mark, light grey on dark, mid grey on
+    // light. The fill is the base colour; on a dark window it is lifted above
+    // the window's so the box does not read as a hole.
+    const bool dark = isDark(palette);
+    for (QPalette::ColorGroup group :
+        { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+        const bool disabled = group == QPalette::Disabled;
+        if (dark) {
+            palette.setColor(group, QPalette::Window,
+                disabled ? QColor(0x8A, 0x8A, 0x8E) : QColor(0xD5, 0xD5, 0xDA));
+            palette.setColor(group, QPalette::Base,
+                disabled ? QColor(0x33, 0x33, 0x36) : QColor(0x48, 0x48, 0x4C));
+        } else {
+            palette.setColor(group, QPalette::Window,
+                disabled ? QColor(0xE0, 0xE0, 0xE0) : QColor(0xA3, 0xA3, 0xA6));
+        }
+    }
+}
+
 AppearanceModeEnabler::AppearanceModeEnabler(AppearanceMode *mode, QObject *parent)
     : QObject(parent)
 {
     // Fusion draws every control from the palette, so both schemes look whole
     // on any desktop.
     if (qobject_cast<QApplication *>(QCoreApplication::instance())
-        && QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        && !dynamic_cast<AppearanceStyle *>(QApplication::style()))
+        QApplication::setStyle(new AppearanceStyle);
     connect(mode, &AppearanceMode::colorSchemeChanged, this, &AppearanceModeEnabler::apply);
     apply(mode->colorScheme());
 }
@@ -193,8 +255,12 @@ QPalette makePalette(const PaletteColors &c)
         { QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::HighlightedText })
         p.setColor(QPalette::Disabled, role, c.disabledText);
     p.setColor(QPalette::Disabled, QPalette::Highlight, c.mid);
+    // A selection in a window that is not the active one is grey with the
+    // ordinary text colour, as the desktop shows an unemphasised selection.
+    const bool dark = c.window.lightness() < 128;
     p.setColor(QPalette::Inactive, QPalette::Highlight,
-        c.highlight.lighter(c.window.lightness() < 128 ? 80 : 120));
+        dark ? QColor(0x46, 0x46, 0x49) : QColor(0xDC, 0xDC, 0xDC));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText, c.text);
     return p;
 }
 
@@ -207,7 +273,7 @@ QPalette AppearanceModeEnabler::lightPalette()
             QColor(0xF4, 0xF5, 0xF5), QColor(0x1D, 0x1D, 0x1F), QColor(0xF6, 0xF6, 0xF6),
             QColor(0x1D, 0x1D, 0x1F), QColor(0xFF, 0xFF, 0xFF), QColor(0xFF, 0xFF, 0xFF),
             QColor(0xF0, 0xF0, 0xF0), QColor(0xB8, 0xB8, 0xB8), QColor(0x9A, 0x9A, 0x9A),
-            QColor(0x6E, 0x6E, 0x6E), QColor(0x00, 0x7A, 0xFF), QColor(0xFF, 0xFF, 0xFF),
+            QColor(0x6E, 0x6E, 0x6E), QColor(0x0A, 0x6C, 0xDC), QColor(0xFF, 0xFF, 0xFF),
             QColor(0x00, 0x66, 0xD6), QColor(0x7A, 0x3E, 0xC8), QColor(0xFF, 0xFF, 0xE8),
             QColor(0x1D, 0x1D, 0x1F), QColor(0x8E, 0x8E, 0x93), QColor(0xA0, 0xA0, 0xA5) });
 }
@@ -219,7 +285,7 @@ QPalette AppearanceModeEnabler::darkPalette()
             QColor(0x26, 0x26, 0x29), QColor(0xE8, 0xE8, 0xED), QColor(0x3A, 0x3A, 0x3D),
             QColor(0xE8, 0xE8, 0xED), QColor(0xFF, 0xFF, 0xFF), QColor(0x4A, 0x4A, 0x4E),
             QColor(0x40, 0x40, 0x44), QColor(0x30, 0x30, 0x33), QColor(0x1A, 0x1A, 0x1C),
-            QColor(0x0A, 0x0A, 0x0B), QColor(0x0A, 0x84, 0xFF), QColor(0xFF, 0xFF, 0xFF),
+            QColor(0x0A, 0x0A, 0x0B), QColor(0x0A, 0x6C, 0xDC), QColor(0xFF, 0xFF, 0xFF),
             QColor(0x4D, 0xA3, 0xFF), QColor(0xB1, 0x8C, 0xF0), QColor(0x3A, 0x3A, 0x3D),
             QColor(0xE8, 0xE8, 0xED), QColor(0x8E, 0x8E, 0x93), QColor(0x6E, 0x6E, 0x73) });
 }

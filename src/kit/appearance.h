@@ -91,6 +91,9 @@ public:
     static QPalette palette(ColorScheme scheme);
     // Whether a palette looks dark (its window colour is).
     static bool isDark(const QPalette &palette);
+    // The colours the application's style draws the marks of check boxes and
+    // radio buttons with, put into `palette` (by the scheme it is in).
+    static void applyIndicatorColors(QPalette &palette);
 
 private:
     void apply(ColorScheme scheme);

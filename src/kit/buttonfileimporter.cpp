@@ -2,10 +2,56 @@
 
 #include "rules/uitext.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QListView>
 #include <QPushButton>
+#include <QSplitter>
+#include <QStyle>
+
+namespace {
+
+// The folder of the last file chosen in any panel of this kind, while the
+// program runs.
+QString &lastFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// The places pane of Qt's own dialog is made narrow; it gets the width of
+// its longest name, so no place is cut off.
+void fitPlacesPane(QFileDialog *dialog)
+{
+    auto *places = dialog->findChild<QListView *>(QStringLiteral("sidebar"));
+    auto *split = dialog->findChild<QSplitter *>(QStringLiteral("splitter"));
+    if (!places || !split || split->count() < 2)
+        return;
+    places->ensurePolished();
+    const int wanted = places->sizeHintForColumn(0) + 2 * places->frameWidth()
+        + places->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    const QList<int> sizes = split->sizes();
+    int total = 0;
+    for (int size : sizes)
+        total += size;
+    if (sizes.first() >= wanted)
+        return;
+    places->setMinimumWidth(wanted);
+    const int rest = qMax(total - wanted, 0);
+    split->setSizes({ wanted, rest });
+}
+
+} // namespace
+
+QString ButtonFileImporter::startFolder()
+{
+    const QString &last = lastFolder();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    return QDir::homePath();
+}
 
 ButtonFileImporter::ButtonFileImporter(const std::optional<QString> &titleKey, QWidget *label,
     const QStringList &allowedMimeTypes, bool allowsMultipleSelection,
@@ -60,6 +106,10 @@ bool ButtonFileImporter::present()
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     if (!m_mimeTypes.isEmpty())
         dialog->setMimeTypeFilters(m_mimeTypes);
+    // Where the user last picked a file, else home; never the program's
+    // working folder.
+    dialog->setDirectory(startFolder());
+    fitPlacesPane(dialog);
     connect(dialog, &QDialog::finished, this, &ButtonFileImporter::finish);
     m_dialog = dialog;
     emit presentedChanged(true);
@@ -84,6 +134,8 @@ void ButtonFileImporter::finish(int result)
             break;
         }
     }
+    if (!urls.isEmpty())
+        lastFolder() = QFileInfo(urls.first().toLocalFile()).absolutePath();
     if (m_onCompletion)
         m_onCompletion(urls);
 }

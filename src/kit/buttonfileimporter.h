@@ -5,7 +5,8 @@
 // QFileDialog (opened with open()); while it is up the button does not open a
 // second one. Chosen files reach onCompletion; a panel that ends without a
 // usable file (none chosen, or a chosen file that vanished) gives an empty
-// list; a cancelled panel runs onCancellation when there is one.
+// list; a cancelled panel runs onCancellation when there is one. A panel
+// opens in the folder of the last file chosen, else in the home folder.
 //
 //     auto *load = new ButtonFileImporter(QStringLiteral("読み込み"), nullptr,
 //         { QStringLiteral("text/plain") }, false,
@@ -41,6 +42,9 @@ public:
     // Opens the panel (as a click does); false when there is no button or a
     // panel is already up.
     bool present();
+
+    // The folder the next panel opens in.
+    static QString startFolder();
 
 signals:
     void presentedChanged(bool presented);

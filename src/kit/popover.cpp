@@ -26,8 +26,12 @@ void JQPopover::setContent(QWidget *content)
         return;
     delete m_content;
     m_content = content;
-    if (content)
+    if (content) {
         layout()->addWidget(content);
+        // A screen reader names the popover after what it shows.
+        setAccessibleName(content->accessibleName());
+        setAccessibleDescription(content->accessibleDescription());
+    }
 }
 
 void JQPopover::showAt(QWidget *anchor, const QRect &anchorRect, Qt::Edge edge)
@@ -40,7 +44,11 @@ void JQPopover::showAt(QWidget *anchor, const QRect &anchorRect, Qt::Edge edge)
     m_anchorGlobalRect = target;
 
     adjustSize();
-    const QSize size = sizeHint().expandedTo(minimumSizeHint()).expandedTo(minimumSize());
+    QSize size = sizeHint().expandedTo(minimumSizeHint()).expandedTo(minimumSize());
+    // Wrapped texts need the height they take at the width given, or their
+    // lines run into the next row.
+    if (hasHeightForWidth())
+        size.setHeight(qMax(size.height(), heightForWidth(size.width())));
     resize(size);
 
     QScreen *screen = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();

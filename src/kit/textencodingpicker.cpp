@@ -3,9 +3,15 @@
 #include "rules/settings/userdefaults.h"
 #include "rules/uitext.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
+#include <QListView>
+#include <QPointer>
 #include <QStandardItemModel>
 
 #include <array>
@@ -84,6 +90,160 @@ const QList<TextEncodingPicker::EncodingGroup> &TextEncodingPicker::encodingGrou
     return groups;
 }
 
+// ---------------------------------------------------------------------------
+// What a screen reader hears of the picker's list: the section headers are
+// headings (not rows that cannot be chosen), the encodings list items. Qt's
+// own list interface knows only list items, so the picker's list gets this one.
+
+namespace {
+
+const char *const kListName = "textEncodingList";
+
+class EncodingRowAccessible : public QAccessibleInterface {
+public:
+    EncodingRowAccessible(QAbstractItemView *view, int row)
+        : m_view(view)
+        , m_row(row)
+    {
+    }
+
+    bool isValid() const override
+    {
+        return m_view && m_view->model() && m_row < m_view->model()->rowCount();
+    }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *focusChild() const override { return nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *parent() const override
+    {
+        return m_view ? QAccessible::queryAccessibleInterface(m_view) : nullptr;
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid() || t != QAccessible::Name)
+            return {};
+        return index().data(Qt::DisplayRole).toString();
+    }
+    void setText(QAccessible::Text, const QString &) override { }
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect r = m_view->visualRect(index());
+        return QRect(m_view->viewport()->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override
+    {
+        return isHeading() ? QAccessible::Heading : QAccessible::ListItem;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State st;
+        if (!isValid())
+            return st;
+        if (!m_view->isVisible())
+            st.invisible = true;
+        if (isHeading()) {
+            st.readOnly = true;
+            return st;
+        }
+        st.selectable = true;
+        st.focusable = true;
+        const QModelIndex i = index();
+        if (m_view->selectionModel() && m_view->selectionModel()->isSelected(i))
+            st.selected = true;
+        if (m_view->currentIndex() == i && m_view->hasFocus())
+            st.focused = true;
+        return st;
+    }
+
+private:
+    QModelIndex index() const
+    {
+        const auto *list = qobject_cast<const QListView *>(m_view.data());
+        return m_view->model()->index(m_row, list ? list->modelColumn() : 0);
+    }
+    bool isHeading() const
+    {
+        return isValid() && index().data(TextEncodingPicker::SectionTitleRole).isValid();
+    }
+
+    QPointer<QAbstractItemView> m_view;
+    int m_row;
+};
+
+class EncodingListAccessible : public QAccessibleWidget {
+public:
+    explicit EncodingListAccessible(QAbstractItemView *view)
+        : QAccessibleWidget(view, QAccessible::List)
+    {
+    }
+    ~EncodingListAccessible() override { forgetRows(); }
+
+    int childCount() const override
+    {
+        const QAbstractItemModel *model = view()->model();
+        return model ? model->rowCount() : 0;
+    }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        if (const auto found = m_rows.constFind(index); found != m_rows.constEnd()) {
+            if (QAccessibleInterface *iface = QAccessible::accessibleInterface(*found))
+                return iface;
+        }
+        auto *row = new EncodingRowAccessible(view(), index);
+        m_rows.insert(index, QAccessible::registerAccessibleInterface(row));
+        return row;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        for (auto it = m_rows.constBegin(); it != m_rows.constEnd(); ++it) {
+            if (QAccessible::accessibleInterface(it.value()) == child)
+                return it.key();
+        }
+        return -1;
+    }
+    QAccessibleInterface *focusChild() const override
+    {
+        const QModelIndex current = view()->currentIndex();
+        return current.isValid() ? child(current.row()) : nullptr;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        const QPoint local = view()->viewport()->mapFromGlobal(QPoint(x, y));
+        const QModelIndex at = view()->indexAt(local);
+        return at.isValid() ? child(at.row()) : nullptr;
+    }
+
+private:
+    QAbstractItemView *view() const { return static_cast<QAbstractItemView *>(widget()); }
+    void forgetRows()
+    {
+        for (QAccessible::Id id : std::as_const(m_rows))
+            QAccessible::deleteAccessibleInterface(id);
+        m_rows.clear();
+    }
+
+    mutable QHash<int, QAccessible::Id> m_rows;
+};
+
+QAccessibleInterface *encodingListFactory(const QString &, QObject *object)
+{
+    auto *view = qobject_cast<QAbstractItemView *>(object);
+    if (view && view->objectName() == QLatin1String(kListName))
+        return new EncodingListAccessible(view);
+    return nullptr;
+}
+
+} // namespace
+
 TextEncodingPicker::TextEncodingPicker(TextEncodingPurpose purpose, const QString &title,
     const QString &automaticLabel, QWidget *parent)
     : QWidget(parent)
@@ -98,6 +258,12 @@ TextEncodingPicker::TextEncodingPicker(TextEncodingPurpose purpose, const QStrin
     m_combo->setObjectName(QStringLiteral("textEncodingCombo"));
     m_combo->setAccessibleName(title);
     m_title->setBuddy(m_combo);
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(encodingListFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    m_combo->view()->setObjectName(QString::fromLatin1(kListName));
     m_model = new QStandardItemModel(this);
     buildRows(automaticLabel);
     m_combo->setModel(m_model);

@@ -20,6 +20,20 @@ QColor statusWarning(); // rows that need attention
 QColor statusOk();
 QColor unchanged(); // rows whose name stays as it is
 
+// Colours of texts and marks. Each meets a contrast ratio of at least 4.5:1
+// against the base, alternate-base and window colours of our light and dark
+// palettes.
+QColor problemText(); // names and marks of items that cannot be renamed (pink)
+QColor uncheckedMark(); // the mark of items whose problems were not checked (amber)
+// The background of selected rows, against which the palette's highlighted
+// text (white) meets 4.5:1.
+QColor selectionBackground();
+
+// The WCAG contrast ratio of two opaque colours, from 1 to 21.
+double contrastRatio(const QColor &a, const QColor &b);
+// The least contrast a text must have against its background.
+constexpr double kMinimumTextContrast = 4.5;
+
 // True while the application palette is a dark one.
 bool isDark();
 

@@ -1,5 +1,6 @@
 #include "kit/windowstatusbar.h"
 
+#include "kit/divider.h"
 #include "kit/draggablewindow.h"
 
 #include <QEvent>
@@ -24,12 +25,8 @@ WindowStatusBar::WindowStatusBar(Qt::Alignment baseAlignment, Qt::Alignment over
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *divider = new QFrame(this);
+    QFrame *divider = makeDivider(this);
     divider->setObjectName(QStringLiteral("windowStatusBarDivider"));
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    divider->setFixedHeight(1);
-    divider->setForegroundRole(QPalette::Mid);
     column->addWidget(divider);
 
     auto *row = new QHBoxLayout;

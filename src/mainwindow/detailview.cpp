@@ -1,6 +1,7 @@
 #include "mainwindow/detailview.h"
 
 #include "editors/rulesettingview.h"
+#include "kit/divider.h"
 #include "kit/splitview.h"
 #include "mainwindow/headerview.h"
 #include "mainwindow/listview/itemlistview.h"
@@ -27,10 +28,7 @@ DetailView::DetailView(const AppServices &services, QWidget *parent)
     m_header->setPicker(
         HeaderView::Slot::typeFilter, new TypeFilterPicker(services.itemList, m_header));
     layout->addWidget(m_header);
-    auto *divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    layout->addWidget(divider);
+    layout->addWidget(makeDivider(this));
 
     // The split itself has no limits; the panes carry them.
     m_editorPane = new QWidget;

@@ -67,10 +67,8 @@ MainWindow::MainWindow(const AppServices &services, QWidget *parent)
     connect(table, &ItemTableView::columnChooserRequested, commands(),
         &MainWindowCommands::columnChooserRequested);
     if (JQQuickLookManager *quickLook = services.quickLook)
-        connect(
-            table, &ItemTableView::quickLookRequested, quickLook, [quickLook](const QString &path) {
-                quickLook->setTargetURL(QUrl::fromLocalFile(path));
-            });
+        connect(table, &ItemTableView::quickLookSelectionRequested, quickLook,
+            &JQQuickLookManager::togglePreview);
 
     if (RenameManager *rename = services.rename)
         connect(rename, &RenameManager::renamePhaseChanged, this, &MainWindow::applyEnableRule);

@@ -3,6 +3,7 @@
 #include "rules/settings/lenientjson.h"
 #include "rules/sharedhelpers.h"
 #include "rules/text.h"
+#include "rules/uitext.h"
 
 #include <QJsonArray>
 
@@ -97,7 +98,7 @@ FlowPreset::TitleKey FlowPreset::titleKey() const
     }();
     if (!pattern)
         return result;
-    const QStringList parts = matchedStrings(title, *pattern);
+    const QStringList parts = matchedStrings(UiText::tr(title.toUtf8().constData()), *pattern);
     if (parts.size() != 3)
         return result;
     result.isSplit = true;

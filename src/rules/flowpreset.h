@@ -34,7 +34,11 @@ struct FlowPreset {
     std::optional<QJsonObject> rawJsonIfIncomplete;
     bool isIncomplete() const { return rawJsonIfIncomplete.has_value(); }
 
-    static QString defaultTitle() { return QStringLiteral("名称未設定リネームフロー"); }
+    // Stored as written; the sidebar shows it translated.
+    static QString defaultTitle()
+    {
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("UiText", "名称未設定リネームフロー"));
+    }
 
     FlowPreset() = default;
     // Wraps one rule: its id, its user title, its image or the kind's symbol.
@@ -43,9 +47,13 @@ struct FlowPreset {
     QJsonObject toJson() const;
     static std::optional<FlowPreset> fromJson(const QJsonValue &value, QString *error = nullptr);
 
-    // The display form of the title. A title "A<->B" (A and B not empty, the
-    // split at the last "<->" that has text after it) shows as A, the
-    // arrows symbol, B; any other title is shown as a localization key.
+    // The display form of the title. The title is a localization key: a
+    // built-in one shows its translation, any other one as written. A shown
+    // text "A<->B" (A and B not empty, the split at the last "<->" that has
+    // text after it) is split into A, the arrows symbol, B, the two parts
+    // taken as they are; any other title is shown as its translated key. The
+    // split is made after translating, so the parts of a built-in title
+    // ("大文字 <-> 小文字") speak the user's language too.
     struct TitleKey {
         QString key; // the whole title, when not split
         bool isSplit = false;

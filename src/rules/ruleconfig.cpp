@@ -120,6 +120,12 @@ template <typename E> struct FieldCodec<QList<E>> {
     }
 };
 
+// A picker title's literal: the Japanese key the editors translate it by.
+QString titleLiteral(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
 } // namespace
 
 RuleConfig::RuleConfig(RuleKind kind)
@@ -225,15 +231,20 @@ RuleConfig::ImageTitle RuleConfig::title(CharConvertKind kind)
     const QString arrows = QStringLiteral("arrow.left.arrow.right");
     switch (kind) {
     case CharConvertKind::widthOfEisu:
-        return { QStringLiteral("全角英数記号 "), arrows, QStringLiteral(" 半角英数記号") };
+        return { titleLiteral(QT_TRANSLATE_NOOP("UiText", "全角英数記号 ")), arrows,
+            titleLiteral(QT_TRANSLATE_NOOP("UiText", " 半角英数記号")) };
     case CharConvertKind::widthOfKatakana:
-        return { QStringLiteral("全角カタカナ "), arrows, QStringLiteral(" 半角カタカナ") };
+        return { titleLiteral(QT_TRANSLATE_NOOP("UiText", "全角カタカナ ")), arrows,
+            titleLiteral(QT_TRANSLATE_NOOP("UiText", " 半角カタカナ")) };
     case CharConvertKind::caseSize:
-        return { QStringLiteral("大文字 "), arrows, QStringLiteral(" 小文字") };
+        return { titleLiteral(QT_TRANSLATE_NOOP("UiText", "大文字 ")), arrows,
+            titleLiteral(QT_TRANSLATE_NOOP("UiText", " 小文字")) };
     case CharConvertKind::titleCase:
-        return { QStringLiteral("タイトルケース"), QString(), QString() };
+        return { titleLiteral(QT_TRANSLATE_NOOP("UiText", "タイトルケース")), QString(),
+            QString() };
     case CharConvertKind::hiraganaToKatakana:
-        return { QStringLiteral("ひらがな "), arrows, QStringLiteral(" カタカナ") };
+        return { titleLiteral(QT_TRANSLATE_NOOP("UiText", "ひらがな ")), arrows,
+            titleLiteral(QT_TRANSLATE_NOOP("UiText", " カタカナ")) };
     }
     return {};
 }
@@ -242,12 +253,14 @@ RuleConfig::ImageTitle RuleConfig::title(FileExtensionRenameKind kind)
 {
     switch (kind) {
     case FileExtensionRenameKind::convertCase:
-        return { QStringLiteral("大文字 "), QStringLiteral("arrow.left.arrow.right"),
-            QStringLiteral(" 小文字") };
+        return { titleLiteral(QT_TRANSLATE_NOOP("UiText", "大文字 ")),
+            QStringLiteral("arrow.left.arrow.right"),
+            titleLiteral(QT_TRANSLATE_NOOP("UiText", " 小文字")) };
     case FileExtensionRenameKind::addAndChange:
-        return { QStringLiteral("拡張子の変更と追加"), QString(), QString() };
+        return { titleLiteral(QT_TRANSLATE_NOOP("UiText", "拡張子の変更と追加")), QString(),
+            QString() };
     case FileExtensionRenameKind::removeExtension:
-        return { QStringLiteral("拡張子を削除"), QString(), QString() };
+        return { titleLiteral(QT_TRANSLATE_NOOP("UiText", "拡張子を削除")), QString(), QString() };
     }
     return {};
 }

@@ -248,7 +248,9 @@ FlowBuilderView::FlowBuilderView(
     m_scroll->setObjectName(QStringLiteral("flowCardScroll"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Cards take the pane's width; only a card that cannot be that narrow
+    // scrolls sideways rather than lose its right edge.
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setWidget(m_cardColumn);
     m_flowList->addWidget(m_noFlow);
     m_flowList->addWidget(m_scroll);

@@ -5,6 +5,7 @@
 #include "editors/rulebinding.h"
 #include "editors/ruleeditors.h"
 #include "editors/ruleeditview.h"
+#include "kit/divider.h"
 #include "kit/fontroles.h"
 #include "kit/shadows.h"
 #include "kit/symbols.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDrag>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -29,7 +31,18 @@
 namespace {
 
 constexpr int tailRoom = 12;
+// The least width of a pop-up inside a card: a long choice (in English) may
+// be cut short rather than widen every card past the pane, which would cut
+// off the cards' right edge.
+constexpr int popUpMinimumWidth = 72;
 
+void letPopUpsShrink(QWidget *editor)
+{
+    for (QComboBox *popUp : editor->findChildren<QComboBox *>()) {
+        if (popUp->minimumSizeHint().width() > popUpMinimumWidth)
+            popUp->setMinimumWidth(popUpMinimumWidth);
+    }
+}
 } // namespace
 
 FlowRow::FlowRow(FlowBuilderViewModel *model, const AppServices &services, const RuleConfig &rule,
@@ -67,12 +80,8 @@ FlowRow::FlowRow(FlowBuilderViewModel *model, const AppServices &services, const
     m_number->setPalette(secondary);
     headerRow->addWidget(m_number);
 
-    auto *divider = new QFrame(m_header);
-    divider->setFrameShape(QFrame::VLine);
-    divider->setFrameShadow(QFrame::Plain);
-    divider->setForegroundRole(QPalette::Mid);
     headerRow->addSpacing(8);
-    headerRow->addWidget(divider);
+    headerRow->addWidget(makeDivider(m_header, Qt::Vertical));
     headerRow->addSpacing(8);
 
     auto *icon = new QLabel(m_header);
@@ -126,8 +135,10 @@ FlowRow::FlowRow(FlowBuilderViewModel *model, const AppServices &services, const
                     owner->setFlowRuleConfigsForEdit(rules);
             });
         m_editor = createCompactEditView(rule.kind, binding, services, body);
-        if (m_editor)
+        if (m_editor) {
+            letPopUpsShrink(m_editor);
             bodyColumn->addWidget(m_editor);
+        }
     }
 
     auto *column = new QVBoxLayout(this);

@@ -7,8 +7,12 @@
 #include "engine/renamemanager.h"
 #include "engine/run/renamerun.h"
 #include "engine/sidebarmanager.h"
+#include "kit/windowplacement.h"
+#include "mainwindow/commands/detailtoolbar.h"
+#include "mainwindow/commands/toolbarcustomizationdialog.h"
 #include "platform/settingsstore.h"
 #include "rules/settings/userdefaults.h"
+#include "sidebar/flowbuilderviewmodel.h"
 #include "sidebar/windowundogroup.h"
 #include "testsupport.h"
 
@@ -78,6 +82,107 @@ private slots:
         main->findChild<QAction *>(QStringLiteral("redoItem"))->trigger();
         QCOMPARE(value, 1);
         delete stack;
+    }
+
+    // The Edit menu names the step it would take back or do again, and is
+    // disabled with nothing to take; it follows whichever builder's stack is
+    // the active one of the window's group.
+    void editMenuNamesTheStepAndFollowsTheActiveStack()
+    {
+        BrisaloApp app;
+        auto *main = qobject_cast<QMainWindow *>(app.openMainWindow());
+        QVERIFY(main);
+        QAction *undo = main->findChild<QAction *>(QStringLiteral("undoItem"));
+        QAction *redo = main->findChild<QAction *>(QStringLiteral("redoItem"));
+        QVERIFY(undo && redo);
+        const auto expect = [&](const QString &undoText, bool canUndo, const QString &redoText,
+                                bool canRedo) {
+            return undo->text() == undoText && undo->isEnabled() == canUndo
+                && redo->text() == redoText && redo->isEnabled() == canRedo;
+        };
+        const QString undoPlain = QStringLiteral("取り消す");
+        const QString redoPlain = QStringLiteral("やり直す");
+        QVERIFY(expect(undoPlain, false, redoPlain, false));
+
+        QUndoGroup *group = windowUndoGroup(main);
+        auto *stack = new QUndoStack(group);
+        group->setActiveStack(stack);
+        FlowBuilderViewModel model;
+        model.setUndoManager(stack);
+        QVERIFY(expect(undoPlain, false, redoPlain, false));
+
+        const RuleConfig a = model.addRule(RuleKind::sequences, -1);
+        QVERIFY(expect(QStringLiteral("リネームルールの追加を取り消す"), true, redoPlain, false));
+        const RuleConfig b = model.addRule(RuleKind::addString, -1);
+        model.moveRuleDown(a);
+        QVERIFY(expect(QStringLiteral("リネームルールの並べ替えを取り消す"), true, redoPlain, false));
+        model.deleteRule(*model.ruleWithId(b.id));
+        QVERIFY(expect(QStringLiteral("リネームルールの削除を取り消す"), true, redoPlain, false));
+
+        main->setFocus();
+        undo->trigger();
+        QCOMPARE(model.flowRuleConfigsForEdit().size(), 2);
+        QVERIFY(expect(QStringLiteral("リネームルールの並べ替えを取り消す"), true,
+            QStringLiteral("リネームルールの削除をやり直す"), true));
+        redo->trigger();
+        QCOMPARE(model.flowRuleConfigsForEdit().size(), 1);
+        QVERIFY(expect(QStringLiteral("リネームルールの削除を取り消す"), true, redoPlain, false));
+        for (int i = 0; i < 4; ++i)
+            undo->trigger();
+        QVERIFY(model.flowRuleConfigsForEdit().isEmpty());
+        QVERIFY(expect(undoPlain, false, QStringLiteral("リネームルールの追加をやり直す"), true));
+
+        // Another builder's stack becomes the active one, then none is.
+        auto *other = new QUndoStack(group);
+        group->setActiveStack(other);
+        QVERIFY(expect(undoPlain, false, redoPlain, false));
+        group->setActiveStack(stack);
+        QVERIFY(expect(undoPlain, false, QStringLiteral("リネームルールの追加をやり直す"), true));
+        delete stack; // its builder is gone
+        QVERIFY(expect(undoPlain, false, redoPlain, false));
+        delete other;
+    }
+
+    // Secondary windows open centred over the main window (not at the
+    // screen's corner), then where they were last put.
+    void secondaryWindowsOpenOverTheMainWindow_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("settings") << settingsId;
+        QTest::newRow("about") << aboutId;
+        QTest::newRow("column-reorder") << QStringLiteral("column-reorder");
+        QTest::newRow("toolbar-customization") << QStringLiteral("toolbarCustomization");
+    }
+    void secondaryWindowsOpenOverTheMainWindow()
+    {
+        QFETCH(QString, id);
+        WindowPlacement::forgetPlaces();
+        BrisaloApp app;
+        QWidget *main = app.openMainWindow();
+        main->resize(700, 500);
+        main->move(40, 30);
+        const auto open = [&]() -> QWidget * {
+            if (id != QLatin1String("toolbarCustomization"))
+                return app.openWindow(id);
+            auto *toolbar = main->findChild<DetailToolbar *>();
+            toolbar->runCustomizationPalette();
+            return toolbar->customizationDialog();
+        };
+        QWidget *window = open();
+        QVERIFY(window && window->isVisible());
+        const QPoint centre = window->frameGeometry().center();
+        QVERIFY2((centre - main->frameGeometry().center()).manhattanLength() <= 1,
+            qPrintable(QStringLiteral("%1 at %2,%3").arg(id).arg(centre.x()).arg(centre.y())));
+
+        window->move(window->pos() + QPoint(25, 15));
+        const QPoint moved = window->frameGeometry().topLeft();
+        QPointer<QWidget> closed = window;
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!closed);
+        QWidget *again = open();
+        QVERIFY(again && again->isVisible());
+        QCOMPARE(again->frameGeometry().topLeft(), moved);
     }
 
     void modelsBeforeAnyWindow()

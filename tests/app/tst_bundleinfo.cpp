@@ -35,7 +35,9 @@ private slots:
         QCOMPARE(QCoreApplication::applicationVersion(), BundleInfo::shortVersion());
         QCOMPARE(QGuiApplication::applicationDisplayName(), BundleInfo::displayName());
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("brisalo"));
-        QVERIFY(QFile::exists(":/icons/brisalo.svg"));
+        // The desktop entry the window belongs to: the reverse-DNS id.
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("com.hollisworks.brisalo"));
+        QVERIFY(QFile::exists(":/icons/com.hollisworks.brisalo.svg"));
         QVERIFY(!QGuiApplication::windowIcon().isNull());
     }
 

@@ -4,6 +4,11 @@
 #include <QLocale>
 
 using Status = LaunchAtLogin::Status;
+
+// The entry's name is the application id in reverse-DNS form; earlier builds
+// wrote it under the plain name.
+static const QString kEntry = QStringLiteral("autostart/com.hollisworks.brisalo.desktop");
+static const QString kLegacyEntry = QStringLiteral("autostart/brisalo.desktop");
 Q_DECLARE_METATYPE(LaunchAtLogin::Status)
 
 class TestLaunchAtLogin : public QObject {
@@ -73,7 +78,7 @@ private slots:
         testsupport::TempDir home;
         const LaunchAtLogin service(QStringLiteral("/usr/bin/brisalo"), home.path());
         QCOMPARE(service.status(), Status::notRegistered);
-        home.makeFile(QStringLiteral("autostart/brisalo.desktop"), contents);
+        home.makeFile(kEntry, contents);
         QCOMPARE(service.status(), expected);
     }
 
@@ -81,20 +86,68 @@ private slots:
     {
         testsupport::TempDir home;
         const LaunchAtLogin service(QStringLiteral("/opt/my apps/brisalo"), home.path());
-        QCOMPARE(service.entryPath(), home.filePath(QStringLiteral("autostart/brisalo.desktop")));
+        QCOMPARE(service.entryPath(), home.filePath(kEntry));
         QVERIFY(service.unregisterItem().has_value()); // nothing to remove
         QCOMPARE(service.registerItem(), std::nullopt);
         QVERIFY(service.isEnabled());
         QCOMPARE(testsupport::TempDir::readAll(service.entryPath()),
             LaunchAtLogin::entryContents(QStringLiteral("/opt/my apps/brisalo")));
         // Registering over a switched-off entry turns it on again.
-        home.makeFile(
-            QStringLiteral("autostart/brisalo.desktop"), "[Desktop Entry]\nHidden=true\n");
+        home.makeFile(kEntry, "[Desktop Entry]\nHidden=true\n");
         QCOMPARE(service.registerItem(), std::nullopt);
         QVERIFY(service.isEnabled());
         QCOMPARE(service.unregisterItem(), std::nullopt);
         QCOMPARE(service.status(), Status::notRegistered);
         QVERIFY(QDir(home.filePath(QStringLiteral("autostart"))).isEmpty());
+    }
+
+    // An entry left under the old name still starts the application: the
+    // switch shows it, and switching off removes it with ours.
+    void legacyEntry_data()
+    {
+        QTest::addColumn<bool>("withOurs");
+        QTest::newRow("legacy-only") << false;
+        QTest::newRow("legacy-and-ours") << true;
+    }
+    void legacyEntry()
+    {
+        QFETCH(bool, withOurs);
+        testsupport::TempDir home;
+        const LaunchAtLogin service(QStringLiteral("/usr/bin/brisalo"), home.path());
+        QCOMPARE(service.legacyEntryPath(), home.filePath(kLegacyEntry));
+        home.makeFile(kLegacyEntry, LaunchAtLogin::entryContents(QStringLiteral("/old/brisalo")));
+        if (withOurs)
+            QCOMPARE(service.registerItem(), std::nullopt);
+        ToggleLaunchAtLogin toggle(service);
+        QVERIFY(toggle.isChecked());
+        toggle.click();
+        QVERIFY(!toggle.isChecked());
+        QVERIFY(!QFile::exists(home.filePath(kLegacyEntry)));
+        QVERIFY(!QFile::exists(home.filePath(kEntry)));
+        QCOMPARE(service.status(), Status::notRegistered);
+
+        // Switched on again: only the new name is written.
+        home.makeFile(kLegacyEntry, LaunchAtLogin::entryContents(QStringLiteral("/old/brisalo")));
+        toggle.reloadStatus();
+        toggle.setChecked(false);
+        toggle.click();
+        QVERIFY(QFile::exists(home.filePath(kEntry)));
+        QVERIFY(!QFile::exists(home.filePath(kLegacyEntry)));
+    }
+
+    void entryNamesTheApplicationAndItsIcon()
+    {
+        const QStringList lines
+            = QString::fromUtf8(LaunchAtLogin::entryContents(QStringLiteral("/usr/bin/brisalo")))
+                  .split(u'\n');
+        QVERIFY(lines.contains(QStringLiteral("Icon=com.hollisworks.brisalo")));
+        QCOMPARE(LaunchAtLogin::appId(), QStringLiteral("com.hollisworks.brisalo"));
+        // The desktop entry and icon the application ships carry the same name.
+        const QString shipped = QFINDTESTDATA("../../resources/com.hollisworks.brisalo.desktop");
+        QVERIFY(!shipped.isEmpty());
+        QVERIFY(testsupport::TempDir::readAll(shipped).split('\n').contains(
+            "Icon=com.hollisworks.brisalo"));
+        QVERIFY(QFile::exists(QStringLiteral(":/icons/com.hollisworks.brisalo.svg")));
     }
 
     void toggle()
@@ -108,8 +161,7 @@ private slots:
         QVERIFY(service.isEnabled());
         // Switching on again while registered writes the entry anew.
         QFile::remove(service.entryPath());
-        home.makeFile(QStringLiteral("autostart/brisalo.desktop"),
-            LaunchAtLogin::entryContents(QStringLiteral("/old/path")));
+        home.makeFile(kEntry, LaunchAtLogin::entryContents(QStringLiteral("/old/path")));
         toggle.setChecked(false);
         toggle.click();
         QCOMPARE(testsupport::TempDir::readAll(service.entryPath()),
@@ -119,8 +171,7 @@ private slots:
         QCOMPARE(service.status(), Status::notRegistered);
 
         // Turned off in the desktop's own settings: seen when the status is read again.
-        home.makeFile(QStringLiteral("autostart/brisalo.desktop"),
-            "[Desktop Entry]\nX-GNOME-Autostart-enabled=false\n");
+        home.makeFile(kEntry, "[Desktop Entry]\nX-GNOME-Autostart-enabled=false\n");
         toggle.setChecked(true);
         toggle.reloadStatus();
         QVERIFY(!toggle.isChecked());

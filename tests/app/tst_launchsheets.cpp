@@ -155,6 +155,42 @@ private slots:
                            "に関するニュースやアップデートの通知を受け取ることができます。"));
     }
 
+    // The explanation is shown whole, at most 300 wide: every line of the
+    // wrapped text fits in the label, whatever the language's line breaks.
+    void explanationShownWhole_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::newRow("ja") << NotificationRequestPreviewSheet::description(
+            QStringLiteral("Brisalo"));
+        QTest::newRow("en") << QStringLiteral(
+            "You will be asked to allow notifications from Brisalo. If you allow them, you "
+            "will receive news and update notifications about Brisalo.");
+        QTest::newRow("short") << QStringLiteral("OK");
+    }
+    void explanationShownWhole()
+    {
+        QFETCH(QString, description);
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        NotificationRequestPreviewSheetView sheet(QStringLiteral("Brisalo"), description, &window);
+        sheet.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        auto *label = sheet.findChild<QLabel *>(QStringLiteral("notificationDescription"));
+        QVERIFY(label->width() <= 300);
+        const QRect needed = label->fontMetrics().boundingRect(
+            QRect(0, 0, label->width(), 100000), Qt::TextWordWrap, description);
+        QVERIFY2(needed.width() <= label->width() && needed.height() <= label->height(),
+            qPrintable(QStringLiteral("label %1x%2, text %3x%4")
+                           .arg(label->width())
+                           .arg(label->height())
+                           .arg(needed.width())
+                           .arg(needed.height())));
+        // Within the sheet, not cut by its edges.
+        QVERIFY(sheet.rect().contains(QRect(label->mapTo(&sheet, QPoint()), label->size())));
+        sheet.accept();
+    }
+
     void longNameShrinksTheTitle()
     {
         QWidget window;

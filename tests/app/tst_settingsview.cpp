@@ -73,6 +73,28 @@ private slots:
         QCOMPARE(SettingsStore::standard().value(tabKey()), QVariant(QStringLiteral("general")));
     }
 
+    // The window's height follows the tab on show: the two rows of "全般"
+    // leave no empty space under them, the taller "コントロール" gets its room.
+    void heightFollowsTheTab()
+    {
+        SettingsStore::standard().remove(tabKey());
+        SettingsView view(services());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto *tabs = view.findChild<QTabWidget *>(QStringLiteral("settingsTabs"));
+        auto *general = view.findChild<QWidget *>(QStringLiteral("generalSettings"));
+        auto *controls = view.findChild<QWidget *>(QStringLiteral("appearanceSettings"));
+        const auto slack = [](QWidget *page) { return page->height() - page->sizeHint().height(); };
+        QVERIFY2(slack(general) <= 2, qPrintable(QString::number(slack(general))));
+        const int generalHeight = view.height();
+        tabs->setCurrentIndex(1);
+        QVERIFY(QTest::qWaitFor([&] { return view.height() > generalHeight; }));
+        QVERIFY(controls->height() >= controls->sizeHint().height());
+        QCOMPARE(view.width(), 600);
+        tabs->setCurrentIndex(0);
+        QVERIFY(QTest::qWaitFor([&] { return view.height() == generalHeight; }));
+    }
+
     void toolbarSection_data()
     {
         QTest::addColumn<qint64>("stored");

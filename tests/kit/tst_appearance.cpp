@@ -5,15 +5,36 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusVariant>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include <cmath>
+#include <memory>
+#include <tuple>
 
 namespace {
+
+double luminance(const QColor &c)
+{
+    const auto channel
+        = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 // Stands in for the desktop's settings portal on the test's private session bus.
 class FakePortal : public QObject {
@@ -104,11 +125,109 @@ private slots:
             QCOMPARE(store().contains(key), stored.isValid());
     }
 
+    // Every text role stands 4.5:1 from the background it is drawn on, in
+    // both schemes, in the active and the inactive window, selected or not.
+    void textsAreReadable_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("text");
+        QTest::addColumn<int>("background");
+        using P = QPalette;
+        const QList<std::tuple<const char *, P::ColorRole, P::ColorRole>> pairs {
+            { "window-text", P::WindowText, P::Window },
+            { "text", P::Text, P::Base },
+            { "text-alternate", P::Text, P::AlternateBase },
+            { "button-text", P::ButtonText, P::Button },
+            { "selection", P::HighlightedText, P::Highlight },
+            { "tooltip", P::ToolTipText, P::ToolTipBase },
+            { "placeholder", P::PlaceholderText, P::Base },
+            { "link-on-base", P::Link, P::Base },
+            { "link-on-window", P::Link, P::Window },
+        };
+        for (bool dark : { false, true }) {
+            for (P::ColorGroup group : { P::Active, P::Inactive }) {
+                for (const auto &[name, text, background] : pairs) {
+                    QTest::addRow("%s/%s/%s", dark ? "dark" : "light",
+                        group == P::Active ? "active" : "inactive", name)
+                        << dark << int(group) << int(text) << int(background);
+                }
+            }
+        }
+    }
+    void textsAreReadable()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, group);
+        QFETCH(int, text);
+        QFETCH(int, background);
+        const QPalette palette
+            = dark ? AppearanceModeEnabler::darkPalette() : AppearanceModeEnabler::lightPalette();
+        const auto g = QPalette::ColorGroup(group);
+        const double ratio = contrast(palette.color(g, QPalette::ColorRole(text)),
+            palette.color(g, QPalette::ColorRole(background)));
+        QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
+    }
+
+    // In either scheme the mark of a check box or radio button, on or off,
+    // stands out from the window behind it (Fusion's own dark marks are a
+    // black box on dark grey).
+    void marksStandOutFromTheWindow_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("radio");
+        QTest::addColumn<bool>("checked");
+        for (bool dark : { false, true }) {
+            for (bool radio : { false, true }) {
+                for (bool checked : { false, true }) {
+                    QTest::addRow("%s/%s/%s", dark ? "dark" : "light", radio ? "radio" : "check",
+                        checked ? "on" : "off")
+                        << dark << radio << checked;
+                }
+            }
+        }
+    }
+    void marksStandOutFromTheWindow()
+    {
+        QFETCH(bool, dark);
+        QFETCH(bool, radio);
+        QFETCH(bool, checked);
+        AppearanceMode appearance(store(), nullptr);
+        AppearanceModeEnabler enabler(&appearance);
+        const QPalette palette
+            = dark ? AppearanceModeEnabler::darkPalette() : AppearanceModeEnabler::lightPalette();
+        std::unique_ptr<QAbstractButton> button;
+        if (radio)
+            button = std::make_unique<QRadioButton>();
+        else
+            button = std::make_unique<QCheckBox>();
+        button->setPalette(palette);
+        button->setAutoExclusive(false);
+        button->setChecked(checked);
+        button->resize(40, 30);
+        const QImage image = button->grab().toImage();
+        QStyleOptionButton option;
+        option.initFrom(button.get());
+        const QRect mark = button->style()->subElementRect(
+            radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option,
+            button.get());
+        QVERIFY(!mark.isEmpty());
+        const QColor window = palette.color(QPalette::Window);
+        double best = 1;
+        for (int y = mark.top(); y <= mark.bottom(); ++y) {
+            for (int x = mark.left(); x <= mark.right(); ++x)
+                best = std::max(best, contrast(image.pixelColor(x, y), window));
+        }
+        QVERIFY2(best >= 3.0, qPrintable(QStringLiteral("best contrast %1").arg(best)));
+    }
+
     void choosingSwitchesEveryOpenWindow()
     {
         AppearanceMode appearance(store(), nullptr);
         AppearanceModeEnabler enabler(&appearance);
-        QCOMPARE(QApplication::style()->name().toLower(), "fusion");
+        auto *style = qobject_cast<QProxyStyle *>(QApplication::style());
+        QVERIFY(style && style->baseStyle());
+        QCOMPARE(style->baseStyle()->name().toLower(), "fusion");
         QWidget first, second;
         first.show();
         second.show();

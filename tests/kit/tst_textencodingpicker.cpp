@@ -3,6 +3,8 @@
 #include "rules/settings/userdefaults.h"
 #include "testsupport.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalSpy>
@@ -71,6 +73,33 @@ private slots:
         QVERIFY(!(model->item(rowOf(importing, "# Unicode"))->flags() & Qt::ItemIsSelectable));
         QCOMPARE(
             importing.findChild<QLabel *>("textEncodingPickerTitle")->text(), "Text Encoding:");
+    }
+
+    // A screen reader hears the section titles as headings, the encodings
+    // (and the automatic row) as the list's items.
+    void accessibleRolesOfTheList()
+    {
+        TextEncodingPicker picker(
+            TextEncodingPicker::TextEncodingPurpose::importing, "Text Encoding:", "Automatic");
+        QAccessibleInterface *list
+            = QAccessible::queryAccessibleInterface(picker.comboBox()->view());
+        QVERIFY(list);
+        QCOMPARE(list->role(), QAccessible::List);
+        QStringList heard;
+        for (int i = 0; i < list->childCount(); ++i) {
+            QAccessibleInterface *row = list->child(i);
+            QVERIFY(row && row->isValid());
+            QCOMPARE(list->indexOfChild(row), i);
+            QCOMPARE(row->parent(), list);
+            QVERIFY(row->role() == QAccessible::Heading || row->role() == QAccessible::ListItem);
+            const bool heading = row->role() == QAccessible::Heading;
+            QCOMPARE(row->state().selectable, !heading);
+            heard << (heading ? "# " : "") + row->text(QAccessible::Name);
+        }
+        QCOMPARE(heard,
+            (QStringList { "Automatic", "# 日本語", "Shift_JIS", "EUC-JP", "ISO-2022-JP",
+                "# Unicode", "UTF-8", "UTF-16", "# 欧米", "ASCII", "Latin1", "Windows-1252" }));
+        QCOMPARE(list->child(list->childCount()), nullptr);
     }
 
     void grouping()

@@ -60,6 +60,7 @@ private slots:
     void tableChangesShowInTheChooser();
     void heightButtonShowsRoundedHeight_data();
     void heightButtonShowsRoundedHeight();
+    void windowHasNoMinimiseControl();
 
 private:
     ItemListManager *list() const { return m_services.itemList; }
@@ -223,6 +224,16 @@ void TestColumnChooser::heightButtonShowsRoundedHeight()
     QFETCH(double, height);
     QFETCH(QString, text);
     QCOMPARE(ThumbnailHeightControlButton::heightText(height), text);
+}
+
+void TestColumnChooser::windowHasNoMinimiseControl()
+{
+    ColumnReorderView view(list());
+    const Qt::WindowFlags flags = view.windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(flags & Qt::CustomizeWindowHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
 }
 
 BRISALO_WIDGET_TEST_MAIN(TestColumnChooser)

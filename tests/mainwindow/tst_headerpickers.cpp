@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMimeDatabase>
 #include <QSet>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -38,6 +39,8 @@ private slots:
     void headingsCannotBeChosen();
     void typeFilterRunsThroughTheEngine();
     void headerWidthFollowsDepth();
+    void pickersShowTheirWholeTitles();
+    void identifierTypesMapToSharedMimeTypes();
 
 private:
     ItemListManager *list() const { return m_services.itemList; }
@@ -308,6 +311,74 @@ void TestHeaderPickers::headerWidthFollowsDepth()
     QVERIFY(header.maximumWidth(HeaderView::Slot::addedFolderBehavior) > narrow);
     QCOMPARE(header.slotWidget(HeaderView::Slot::addedFolderBehavior)->maximumWidth(),
         header.maximumWidth(HeaderView::Slot::addedFolderBehavior));
+}
+
+void TestHeaderPickers::pickersShowTheirWholeTitles()
+{
+    list()->setDepthOfFolder(-1);
+    HeaderView header(list());
+    auto *kind = new TargetKindPicker(list());
+    auto *depth = new AddedFolderBehaviorPicker(list());
+    auto *type = new TypeFilterPicker(list());
+    header.setPicker(HeaderView::Slot::targetKind, kind);
+    header.setPicker(HeaderView::Slot::addedFolderBehavior, depth);
+    header.setPicker(HeaderView::Slot::typeFilter, type);
+    // Room for everything: each combo shows its whole chosen title.
+    header.resize(1500, header.sizeHint().height());
+    header.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&header));
+    for (QComboBox *combo : { kind->comboBox(), depth->comboBox(), type->comboBox() }) {
+        const int needed = combo->fontMetrics().horizontalAdvance(combo->currentText());
+        QVERIFY2(combo->width() > needed,
+            qPrintable(QStringLiteral("%1: %2 <= %3")
+                           .arg(combo->currentText())
+                           .arg(combo->width())
+                           .arg(needed)));
+    }
+    // The longest depth title fits too, and every slot keeps its maximum.
+    depth->comboBox()->setCurrentIndex(depth->comboBox()->count() - 1);
+    QTRY_VERIFY(depth->comboBox()->width()
+        > depth->comboBox()->fontMetrics().horizontalAdvance(depth->comboBox()->currentText()));
+    for (HeaderView::Slot slot : { HeaderView::Slot::targetKind,
+             HeaderView::Slot::addedFolderBehavior, HeaderView::Slot::typeFilter })
+        QVERIFY(header.slotWidget(slot)->width() <= header.maximumWidth(slot));
+}
+
+void TestHeaderPickers::identifierTypesMapToSharedMimeTypes()
+{
+    // The choices known by an identifier take the shared MIME database's
+    // name where the system has one (HEIC images and MPEG-2 video in every
+    // database; property lists, Swift and assembly sources and USD in newer
+    // ones), and then filter by its extensions.
+    const QList<TypeFilterPicker::TypeEntry> &catalog = TypeFilterPicker::typeCatalog();
+    QSet<QString> types;
+    for (const TypeFilterPicker::TypeEntry &entry : catalog)
+        types.insert(entry.utType);
+    QVERIFY(types.contains(QStringLiteral("image/heic")));
+    QVERIFY(types.contains(QStringLiteral("video/x-mpeg2")));
+    QVERIFY(!types.contains(QStringLiteral("public.heic")));
+    QVERIFY(TypeFilterPicker::extensionsText(QStringLiteral("image/heic")).contains(u".heic"));
+    QVERIFY(TypeFilterPicker::extensionsText(QStringLiteral("video/x-mpeg2")).contains(u".mpg"));
+    // Every choice named by MIME is one the system knows; the rest keep
+    // their identifier and show "none".
+    QStringList unmapped;
+    for (int i = 12; i < catalog.size(); ++i) {
+        const QString &type = catalog.at(i).utType;
+        if (type.contains(u'/'))
+            QVERIFY2(QMimeDatabase().mimeTypeForName(type).isValid(), qPrintable(type));
+        else
+            unmapped.append(type);
+    }
+    qInfo() << "choices without a shared MIME type here:" << unmapped;
+
+    QVERIFY(add({ m_dir->makeFile(QStringLiteral("photo.heic"), "x"),
+        m_dir->makeFile(QStringLiteral("photo.jpg"), "x") }));
+    TypeFilterPicker picker(list());
+    QComboBox *combo = picker.comboBox();
+    choose(combo, combo->findData(QStringLiteral("image/heic"), TypeFilterPicker::TypeRole));
+    QCOMPARE(list()->items().size(), 1);
+    QCOMPARE(list()->items().first().previousName, QStringLiteral("photo.heic"));
+    choose(combo, 0);
 }
 
 BRISALO_WIDGET_TEST_MAIN(TestHeaderPickers)

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,6 +68,8 @@ private slots:
     void sheetsFollowTheirFlags();
     void panesAndTheirWidths();
     void runDisablesTheContentNotTheWindow();
+    void searchFieldLeavesWindowKeysToTheWindow_data();
+    void searchFieldLeavesWindowKeysToTheWindow();
 
 private:
     ItemListManager *list() const { return m_services.itemList; }
@@ -423,6 +426,49 @@ void TestItemListView::runDisablesTheContentNotTheWindow()
     QVERIFY(window->centralWidget()->isEnabled());
     QVERIFY(window->detailToolbar()->isEnabled());
     QVERIFY(window->itemListView()->table()->isDropEnabled());
+}
+
+void TestItemListView::searchFieldLeavesWindowKeysToTheWindow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("window");
+    QTest::newRow("Ctrl+E export") << int(Qt::Key_E) << int(Qt::ControlModifier) << true;
+    QTest::newRow("Ctrl+R run") << int(Qt::Key_R) << int(Qt::ControlModifier) << true;
+    QTest::newRow("Ctrl+0 new window") << int(Qt::Key_0) << int(Qt::ControlModifier) << true;
+    QTest::newRow("Ctrl+, settings") << int(Qt::Key_Comma) << int(Qt::ControlModifier) << true;
+    QTest::newRow("Ctrl+C copy") << int(Qt::Key_C) << int(Qt::ControlModifier) << false;
+    QTest::newRow("Ctrl+V paste") << int(Qt::Key_V) << int(Qt::ControlModifier) << false;
+    QTest::newRow("Ctrl+Z undo") << int(Qt::Key_Z) << int(Qt::ControlModifier) << false;
+    QTest::newRow("Ctrl+A select all") << int(Qt::Key_A) << int(Qt::ControlModifier) << false;
+    QTest::newRow("plain E") << int(Qt::Key_E) << 0 << false;
+    QTest::newRow("Space") << int(Qt::Key_Space) << 0 << false;
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << false;
+    QTest::newRow("Ctrl+Left word") << int(Qt::Key_Left) << int(Qt::ControlModifier) << false;
+}
+
+void TestItemListView::searchFieldLeavesWindowKeysToTheWindow()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, window);
+    const auto mods = Qt::KeyboardModifiers(modifiers);
+    QKeyEvent probe(QEvent::KeyPress, key, mods);
+    QCOMPARE(ItemListView::isWindowCommandKey(&probe), window);
+    // The field answers the shortcut check: a window key is not taken, so
+    // the window's shortcut fires.
+    ItemListView view(list(), m_services.rename, m_services.globalData, m_services.sandbox);
+    QLineEdit *field = view.searchField();
+    field->show();
+    field->setText(QStringLiteral("abc"));
+    QKeyEvent override(QEvent::ShortcutOverride, key, mods,
+        key == Qt::Key_E && !mods ? QStringLiteral("e") : QString());
+    override.ignore();
+    QApplication::sendEvent(field, &override);
+    if (window)
+        QVERIFY(!override.isAccepted());
+    else if (key == Qt::Key_E || key == Qt::Key_Backspace)
+        QVERIFY(override.isAccepted()); // typing stays with the field
 }
 
 BRISALO_WIDGET_TEST_MAIN(TestItemListView)

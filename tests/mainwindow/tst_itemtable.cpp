@@ -4,20 +4,25 @@
 
 #include "engine/itemlistmanager.h"
 #include "enginesettle.h"
+#include "kit/appearance.h"
 #include "kit/popover.h"
 #include "kit/themecolors.h"
 #include "mainwindow/itemtable/datetexts.h"
 #include "mainwindow/itemtable/itemcolumns.h"
 #include "mainwindow/itemtable/itemtabledelegate.h"
+#include "mainwindow/itemtable/itemtableheader.h"
 #include "mainwindow/itemtable/itemtablemodel.h"
 #include "mainwindow/itemtable/itemtableview.h"
 #include "mainwindow/itemtable/markpopover.h"
+#include "mainwindow/permission/permissioncaution.h"
 #include "windowfixture.h"
 #include "rules/settings/userdefaults.h"
 #include "testsupport.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -146,6 +151,15 @@ private slots:
     void markPopoverExplainsAndReveals();
     void datesTakeTheWidestFormThatFits();
     void inPlaceChangesAreOneDataChanged();
+    void secondaryClickMenuIsForTheRowUnderThePointer();
+    void statusColoursAreReadable_data();
+    void statusColoursAreReadable();
+    void namesAndPathsAreShownAsPlainText();
+    void dividerPointerShowsTheWaysLeft_data();
+    void dividerPointerShowsTheWaysLeft();
+    void dividerDragStartsAfterTenPoints();
+    void rowsAndSelectionFillThePane();
+    void accessibilityActionPreviewsTheSelection();
 
 private:
     ItemListManager *list() const { return m_services.itemList; }
@@ -296,6 +310,13 @@ void TestItemTable::headerClicksSortThroughTheEngine()
     }
     QCOMPARE(header->sortIndicatorSection(), activeSection);
     QCOMPARE(header->sortIndicatorOrder(), ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    // The chevron drawn beside the title points up for ascending.
+    auto *own = qobject_cast<ItemTableHeader *>(header);
+    QVERIFY(own);
+    QCOMPARE(own->sortSection(), activeSection);
+    QCOMPARE(own->sortSymbol(),
+        ascending ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"));
+    QVERIFY(!own->isSortIndicatorShown()); // the style's own arrow is not drawn
     QVERIFY(table->model()
                 ->headerData(activeSection, Qt::Horizontal, Qt::FontRole)
                 .value<QFont>()
@@ -746,7 +767,10 @@ void TestItemTable::marksShowTheirSymbols()
     else if (ItemStatus(status) == ItemStatus::noChange)
         QCOMPARE(colour, ThemeColors::secondaryText());
     else
-        QCOMPARE(colour, ThemeColors::statusError());
+        QCOMPARE(colour, ThemeColors::problemText());
+    // A selected row draws everything in the highlighted-text colour.
+    QCOMPARE(ItemTableDelegate::statusColor(ItemStatus(status), table->palette(), true),
+        table->palette().color(QPalette::HighlightedText));
     m_services.rename->setIsAlwaysCheckProblem(true);
 }
 
@@ -843,6 +867,263 @@ void TestItemTable::inPlaceChangesAreOneDataChanged()
     QCOMPARE(
         table->model()->index(1, ItemTableModel::columnOf(ColumnType::newName)).data().toString(),
         QStringLiteral("nb.txt"));
+}
+
+void TestItemTable::secondaryClickMenuIsForTheRowUnderThePointer()
+{
+    auto table = makeTable();
+    table->resize(700, 300);
+    table->show();
+    QVERIFY(QTest::qWaitForWindowExposed(table.get()));
+    QVERIFY(addAndSettle(list(), makeFiles({ "a.txt", "b.txt", "c.txt" })));
+    const QList<ItemModel> items = list()->items();
+    const int nameColumn = ItemTableModel::columnOf(ColumnType::previousName);
+    auto rowPos = [&](int row) {
+        return table->visualRect(table->model()->index(row, nameColumn)).center();
+    };
+    list()->setSelection({ items.at(0).id, items.at(2).id });
+    // The menu as the platform asks for it: through the viewport, in its
+    // coordinates; the one that opens is returned.
+    auto openMenuAt = [&](const QPoint &pos) -> QMenu * {
+        QTest::mousePress(table->viewport(), Qt::RightButton, {}, pos);
+        QContextMenuEvent event(
+            QContextMenuEvent::Mouse, pos, table->viewport()->mapToGlobal(pos));
+        QApplication::sendEvent(table->viewport(), &event);
+        QTest::mouseRelease(table->viewport(), Qt::RightButton, {}, pos);
+        for (QMenu *menu : table->findChildren<QMenu *>(QStringLiteral("itemTableRowMenu"))) {
+            if (menu->isVisible())
+                return menu;
+        }
+        return nullptr;
+    };
+    auto closeMenu = [](QMenu *menu) {
+        menu->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    // The first row, selected: the menu is for the selection.
+    QMenu *menu = openMenuAt(rowPos(0));
+    QVERIFY(menu);
+    QCOMPARE(menu->actions().first()->text(), QStringLiteral("2項目"));
+    closeMenu(menu);
+
+    // An unselected row: that row alone, the selection as it was, the row
+    // framed while its menu is open.
+    menu = openMenuAt(rowPos(1));
+    QVERIFY(menu);
+    QCOMPARE(menu->actions().first()->text(), QStringLiteral("1項目"));
+    QCOMPARE(list()->selection(), QSet<QUuid>({ items.at(0).id, items.at(2).id }));
+    QCOMPARE(table->contextRow(), 1);
+    menu->findChild<QAction *>(QStringLiteral("remove"))->trigger();
+    closeMenu(menu);
+    testsupport::settleEngine(*m_services.rename);
+    QCOMPARE(shownNames(list()), QStringList({ "a.txt", "c.txt" }));
+    QCOMPARE(list()->selection(), QSet<QUuid>({ items.at(0).id, items.at(2).id }));
+    QCOMPARE(table->contextRow(), -1);
+
+    // Just below the last row: only the add command.
+    const QRect last = table->visualRect(table->model()->index(1, nameColumn));
+    menu = openMenuAt(QPoint(last.center().x(), last.bottom() + 4));
+    QVERIFY(menu);
+    QCOMPARE(menu->actions().size(), 1);
+    QCOMPARE(menu->actions().first()->objectName(), QStringLiteral("add"));
+    closeMenu(menu);
+}
+
+void TestItemTable::statusColoursAreReadable_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<int>("status"); // -1: the mark of an unchecked item
+    for (const bool dark : { false, true }) {
+        const QString mode = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        QTest::newRow(qPrintable(mode + QStringLiteral(" ok"))) << dark << int(ItemStatus::ok);
+        QTest::newRow(qPrintable(mode + QStringLiteral(" unchanged")))
+            << dark << int(ItemStatus::noChange);
+        QTest::newRow(qPrintable(mode + QStringLiteral(" problem")))
+            << dark << int(ItemStatus::containsColon);
+        QTest::newRow(qPrintable(mode + QStringLiteral(" missing")))
+            << dark << int(ItemStatus::notExists);
+        QTest::newRow(qPrintable(mode + QStringLiteral(" unchecked"))) << dark << -1;
+    }
+}
+
+void TestItemTable::statusColoursAreReadable()
+{
+    QFETCH(bool, dark);
+    QFETCH(int, status);
+    const QPalette saved = QApplication::palette();
+    QApplication::setPalette(
+        AppearanceModeEnabler::palette(dark ? ColorScheme::dark : ColorScheme::light));
+    auto table = makeTable();
+    const QPalette p = table->palette();
+    const auto colourOf = [&](bool selected) {
+        return status < 0 ? ItemTableDelegate::uncheckedColor(p, selected)
+                          : ItemTableDelegate::statusColor(ItemStatus(status), p, selected);
+    };
+    // Names and marks on the rows (plain and striped) and in the popover.
+    for (const QPalette::ColorRole background :
+        { QPalette::Base, QPalette::AlternateBase, QPalette::Window }) {
+        const double ratio = ThemeColors::contrastRatio(colourOf(false), p.color(background));
+        QVERIFY2(ratio >= ThemeColors::kMinimumTextContrast,
+            qPrintable(QStringLiteral("%1 against role %2").arg(ratio).arg(int(background))));
+    }
+    // On a selected row, in an active and in an inactive window.
+    for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive }) {
+        const double ratio
+            = ThemeColors::contrastRatio(colourOf(true), p.color(group, QPalette::Highlight));
+        QVERIFY2(ratio >= ThemeColors::kMinimumTextContrast,
+            qPrintable(QStringLiteral("%1 on the selection").arg(ratio)));
+    }
+    // The secondary texts of the other cells (dates, order, path).
+    QVERIFY(ThemeColors::contrastRatio(ThemeColors::secondaryText(), p.color(QPalette::Base))
+        >= ThemeColors::kMinimumTextContrast);
+    table.reset();
+    QApplication::setPalette(saved);
+}
+
+void TestItemTable::namesAndPathsAreShownAsPlainText()
+{
+    auto table = makeTable();
+    table->show();
+    QVERIFY(QTest::qWaitForWindowExposed(table.get()));
+    QVERIFY(addAndSettle(list(), makeFiles({ "<b>bold&lt;.txt" })));
+    list()->updateShownItems([](ItemModel &item) {
+        item.newName = QStringLiteral("<i>x:y</i>.txt");
+        return true;
+    });
+    const QString path = list()->items().first().path;
+    table->showMarkPopover(0);
+    auto *content = qobject_cast<MarkPopoverContent *>(table->markPopover()->content());
+    QVERIFY(content);
+    auto *shownPath = content->findChild<QLabel *>(QStringLiteral("markPath"));
+    QCOMPARE(shownPath->textFormat(), Qt::PlainText);
+    QCOMPARE(shownPath->text(), path);
+    QCOMPARE(content->findChild<QLabel *>(QStringLiteral("markMessage"))->textFormat(),
+        Qt::PlainText);
+    // Laid out at its own width, not squeezed into a narrow column: a short
+    // path stays on one line.
+    QTRY_VERIFY(shownPath->isVisible());
+    QCOMPARE(shownPath->height() < 2 * shownPath->fontMetrics().lineSpacing(), true);
+    // The reveal button can take the focus (keyboard and screen readers).
+    QVERIFY(content->findChild<QPushButton *>(QStringLiteral("showInFinder"))->focusPolicy()
+        & Qt::TabFocus);
+    table->markPopover()->close();
+
+    // A folder-access row shows its path as it is.
+    PermissionRow row(QUrl::fromLocalFile(path), nullptr, nullptr);
+    auto *folder = row.findChild<QLabel *>(QStringLiteral("permissionPath"));
+    QVERIFY(folder);
+    QCOMPARE(folder->textFormat(), Qt::PlainText);
+    QVERIFY(folder->text().contains(QStringLiteral("<b>bold&lt;.txt")));
+}
+
+void TestItemTable::dividerPointerShowsTheWaysLeft_data()
+{
+    using Ways = ItemTableHeader::ResizeDirections;
+    QTest::addColumn<int>("type");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<int>("ways");
+    QTest::newRow("names at their minimum grow only")
+        << int(ColumnType::previousName) << 200.0 << int(Ways::rightOnly);
+    QTest::newRow("names between")
+        << int(ColumnType::previousName) << 201.0 << int(Ways::both);
+    QTest::newRow("order at its maximum shrinks only")
+        << int(ColumnType::addedAt) << 120.0 << int(Ways::leftOnly);
+    QTest::newRow("stored thumbnail beyond its maximum")
+        << int(ColumnType::thumbnail) << 140.0 << int(Ways::leftOnly);
+    QTest::newRow("path widened to 700") << int(ColumnType::itemPath) << 700.0 << int(Ways::both);
+}
+
+void TestItemTable::dividerPointerShowsTheWaysLeft()
+{
+    QFETCH(int, type);
+    QFETCH(double, width);
+    QFETCH(int, ways);
+    const auto directions = ItemTableHeader::resizeDirections(ColumnType(type), width);
+    QCOMPARE(int(directions), ways);
+    // One pointer per set of ways; the two one-way pointers are not the
+    // two-way one.
+    const QCursor cursor = ItemTableHeader::resizeCursor(directions);
+    if (directions == ItemTableHeader::ResizeDirections::both)
+        QCOMPARE(cursor.shape(), Qt::SplitHCursor);
+    else
+        QCOMPARE(cursor.shape(), Qt::BitmapCursor);
+}
+
+void TestItemTable::dividerDragStartsAfterTenPoints()
+{
+    auto table = makeTable();
+    table->resize(900, 300);
+    table->show();
+    QVERIFY(QTest::qWaitForWindowExposed(table.get()));
+    auto *header = qobject_cast<ItemTableHeader *>(table->horizontalHeader());
+    QVERIFY(header);
+    const int section = ItemTableModel::columnOf(ColumnType::previousName);
+    const int edge = header->sectionViewportPosition(section) + header->sectionSize(section) - 1;
+    const int y = header->height() / 2;
+    QCOMPARE(header->dividerAt(edge), section);
+    QCOMPARE(int(header->directionsOf(section)), int(ItemTableHeader::ResizeDirections::rightOnly));
+    QWidget *port = header->viewport();
+    // Six points and back: a click, no resize.
+    QTest::mousePress(port, Qt::LeftButton, {}, QPoint(edge, y));
+    QTest::mouseMove(port, QPoint(edge + 6, y));
+    QTest::mouseRelease(port, Qt::LeftButton, {}, QPoint(edge + 6, y));
+    QCOMPARE(header->sectionSize(section), 200);
+    // Forty points: the width follows the whole movement from the press.
+    QTest::mousePress(port, Qt::LeftButton, {}, QPoint(edge, y));
+    QTest::mouseMove(port, QPoint(edge + 5, y));
+    QTest::mouseMove(port, QPoint(edge + 20, y));
+    QTest::mouseMove(port, QPoint(edge + 40, y));
+    QTest::mouseRelease(port, Qt::LeftButton, {}, QPoint(edge + 40, y));
+    QCOMPARE(header->sectionSize(section), 240);
+    QCOMPARE(int(header->directionsOf(section)), int(ItemTableHeader::ResizeDirections::both));
+}
+
+void TestItemTable::rowsAndSelectionFillThePane()
+{
+    auto table = makeTable();
+    table->resize(900, 200);
+    table->show();
+    QVERIFY(QTest::qWaitForWindowExposed(table.get()));
+    QVERIFY(addAndSettle(list(), makeFiles({ "a.txt", "b.txt" })));
+    list()->setSelection({ list()->items().at(0).id });
+    auto *header = qobject_cast<ItemTableHeader *>(table->horizontalHeader());
+    QVERIFY(header->sectionsEnd() < table->viewport()->width() - 50);
+    const QImage shot = table->viewport()->grab().toImage();
+    const int x = table->viewport()->width() - 10; // past the last column
+    const int name = ItemTableModel::columnOf(ColumnType::previousName);
+    const int firstRow = table->visualRect(table->model()->index(0, name)).center().y();
+    const int secondRow = table->visualRect(table->model()->index(1, name)).center().y();
+    QCOMPARE(QColor(shot.pixel(x, firstRow)), table->palette().color(QPalette::Highlight));
+    QCOMPARE(
+        QColor(shot.pixel(x, secondRow)), table->palette().color(QPalette::AlternateBase));
+}
+
+void TestItemTable::accessibilityActionPreviewsTheSelection()
+{
+    for (int round = 0; round < 2; ++round) { // a second table after the first is gone
+        auto table = makeTable();
+        table->show();
+        QVERIFY(QTest::qWaitForWindowExposed(table.get()));
+        QVERIFY(addAndSettle(list(), makeFiles({ "a.txt", "b.txt" })));
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(table.get());
+        QVERIFY(iface);
+        QCOMPARE(iface->role(), QAccessible::Table);
+        // Still the table a screen reader knows: rows, cells, names.
+        QVERIFY(iface->tableInterface());
+        QCOMPARE(iface->tableInterface()->rowCount(), 2);
+        QCOMPARE(iface->text(QAccessible::Name), table->accessibleName());
+        QAccessibleActionInterface *actions = iface->actionInterface();
+        QVERIFY(actions);
+        const QString name = QStringLiteral("選択項目をクイックルック");
+        QVERIFY(actions->actionNames().contains(name));
+        QSignalSpy requested(table.get(), &ItemTableView::quickLookSelectionRequested);
+        actions->doAction(name);
+        QCOMPARE(requested.count(), 1);
+        list()->removeAllItems();
+        testsupport::settleEngine(*m_services.rename);
+        QCOMPARE(iface->tableInterface()->rowCount(), 0);
+    }
 }
 
 BRISALO_WIDGET_TEST_MAIN(TestItemTable)

@@ -8,12 +8,15 @@
 #include "mainwindow/itemtable/itemcolumns.h"
 #include "mainwindow/itemtable/itemtablemodel.h"
 #include "mainwindow/itemtable/itemtableview.h"
+#include "mainwindow/quicklook/jqquicklookmanager.h"
+#include "mainwindow/quicklook/quicklookpreview.h"
 #include "mainwindow/thumbnails/thumbnailcolumn.h"
 #include "mainwindow/thumbnails/thumbnailheightcontrolbutton.h"
 #include "mainwindow/thumbnails/thumbnailloader.h"
 #include "windowfixture.h"
 #include "testsupport.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QImage>
@@ -329,6 +332,21 @@ void TestThumbnails::eyeButtonAsksForThePreview()
         table->viewport(), Qt::LeftButton, {}, ThumbnailColumn::eyeRect(image).center());
     QCOMPARE(preview.count(), 1);
     QCOMPARE(preview.first().first().toString(), jpg);
+    // That one file is previewed, apart from the list's preview of the
+    // selection.
+    JQQuickLookManager *own = table->thumbnailQuickLook();
+    QVERIFY(own);
+    QCOMPARE(own->targetURL(), QUrl::fromLocalFile(jpg));
+    QCOMPARE(own->targets(), QList<QUrl>({ QUrl::fromLocalFile(jpg) }));
+    QuickLookPreviewWindow *window = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *candidate = qobject_cast<QuickLookPreviewWindow *>(w))
+            window = candidate;
+    }
+    QVERIFY(window);
+    QTRY_VERIFY(window->isVisible());
+    QTRY_COMPARE(window->shownUrl(), QUrl::fromLocalFile(jpg));
+    window->close();
     // Off the image the eye goes.
     QTest::mouseMove(table->viewport(), QPoint(cell.right() + 40, cell.center().y()));
     QCOMPARE(column->hoveredRow(), -1);

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,6 +28,8 @@
 #include <QLayout>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTemporaryFile>
 #include <QToolButton>
@@ -487,6 +490,93 @@ private slots:
         // The builder's own writes do not make the pane build another one.
         builder->viewModel()->addRule(RuleKind::sequences, -1);
         QCOMPARE(pane.content(), builder);
+    }
+
+    // Four cards, the last a width conversion with its symbol lists open,
+    // are far taller than the pane: scrolled to the end, the list shows the
+    // last card's bottom, whatever the pane's height (the divider moved).
+    void scrollRangeFollowsTallCards_data()
+    {
+        QTest::addColumn<int>("paneHeight");
+        QTest::newRow("short pane") << 420;
+        QTest::newRow("divider moved down") << 760;
+    }
+    void scrollRangeFollowsTallCards()
+    {
+        QFETCH(int, paneHeight);
+        RuleConfig convert(RuleKind::convertCharType);
+        convert.convertCharTypeIsIncludesSymbols = true;
+        QList<RuleConfig> rules { RuleConfig(RuleKind::sequences), RuleConfig(RuleKind::addString),
+            RuleConfig(RuleKind::deleteString), convert };
+        FlowBuilderView builder(services(), resetFlow(rules));
+        builder.resize(460, paneHeight + 200);
+        builder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&builder));
+        builder.split()->setSizes({ paneHeight, 160 });
+        QList<FlowRow *> cards = builder.cards();
+        QCOMPARE(cards.size(), 4);
+        FlowRow *last = cards.last();
+        auto *includesExt = last->findChild<QCheckBox *>(QStringLiteral("isIncludesExt"));
+        auto *brackets = last->findChild<QWidget *>(QStringLiteral("groupContent_brakets"));
+        QVERIFY(includesExt && brackets);
+        QScrollArea *scroll = builder.cardScroll();
+
+        const auto bottomIn = [scroll](QWidget *w) {
+            return w->mapTo(scroll->viewport(), QPoint(0, w->height())).y();
+        };
+        const auto endShowsTheLastCard = [&] {
+            QApplication::processEvents();
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            const int viewport = scroll->viewport()->height();
+            return bottomIn(includesExt) <= viewport && bottomIn(brackets) <= viewport
+                && bottomIn(last) <= viewport + 1 && includesExt->isVisible();
+        };
+        QVERIFY(QTest::qWaitFor(endShowsTheLastCard));
+        // Every card is as tall as its content needs: nothing is cut off.
+        for (FlowRow *card : std::as_const(cards))
+            QVERIFY2(card->height() >= card->sizeHint().height(),
+                qPrintable(QStringLiteral("%1 < %2").arg(card->height()).arg(
+                    card->sizeHint().height())));
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+
+        // Opening a collapsed group later grows the range with it.
+        auto *others = last->findChild<QToolButton *>(QStringLiteral("disclosure_others"));
+        QVERIFY(others);
+        others->click();
+        QVERIFY(QTest::qWaitFor(endShowsTheLastCard));
+        others->click();
+        QVERIFY(QTest::qWaitFor(endShowsTheLastCard));
+    }
+
+    // A card is as wide as the pane at its narrowest: long titles and
+    // choices (in English, say) wrap or are cut short instead of widening
+    // every card past the pane's right edge.
+    void cardsFitTheNarrowestPane()
+    {
+        QList<RuleConfig> rules { RuleConfig(RuleKind::sequences), RuleConfig(RuleKind::addString),
+            RuleConfig(RuleKind::deleteString), RuleConfig(RuleKind::convertCharType) };
+        FlowBuilderView builder(services(), resetFlow(rules));
+        const QList<QLabel *> titles
+            = builder.cardColumn()->findChildren<QLabel *>(QStringLiteral("positionTitle"));
+        QCOMPARE(titles.size(), 3);
+        for (QLabel *title : titles)
+            title->setText(QStringLiteral("Starting point and position of the change"));
+        // Long choices in every pop-up of the cards.
+        for (QComboBox *popUp : builder.cardColumn()->findChildren<QComboBox *>()) {
+            for (int i = 0; i < popUp->count(); ++i)
+                popUp->setItemText(i, QStringLiteral("A long choice ") + QString(24, u'W'));
+        }
+        builder.resize(380, 700);
+        builder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&builder));
+        QScrollArea *scroll = builder.cardScroll();
+        QVERIFY(QTest::qWaitFor([&] {
+            QApplication::processEvents();
+            return builder.cardColumn()->width() <= scroll->viewport()->width();
+        }));
+        QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+        for (FlowRow *card : builder.cards())
+            QVERIFY(card->geometry().right() < scroll->viewport()->width());
     }
 
     void cardEditRenamesWithoutAStep()

@@ -250,7 +250,8 @@ private slots:
             << QUrl("file:///tmp/page.html") << false << true << D::allow;
         QTest::newRow("data/clicked") << QUrl("data:text/html,x") << true << true << D::cancel;
         QTest::newRow("data/owner load") << QUrl("data:text/html,x") << false << true << D::allow;
-        QTest::newRow("qrc/clicked") << QUrl("qrc:/icons/brisalo.svg") << true << true << D::cancel;
+        QTest::newRow("qrc/clicked")
+            << QUrl("qrc:/icons/com.hollisworks.brisalo.svg") << true << true << D::cancel;
         QTest::newRow("trash/not clicked") << QUrl("trash:///") << false << true << D::cancel;
         QTest::newRow("smb/clicked") << QUrl("smb://host/share") << true << true << D::cancel;
     }

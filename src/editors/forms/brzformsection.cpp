@@ -97,12 +97,3 @@ void BRZForm::addSection(QWidget *section)
     m_column->insertWidget(m_column->count() - 1, section);
     m_sections.append(section);
 }
-
-QFrame *makeDivider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setObjectName(QStringLiteral("divider"));
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}

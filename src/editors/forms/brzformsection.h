@@ -52,6 +52,3 @@ private:
     QVBoxLayout *m_column;
     QList<QWidget *> m_sections;
 };
-
-// A thin line between the top controls and the form of a compact editor.
-QFrame *makeDivider(QWidget *parent);

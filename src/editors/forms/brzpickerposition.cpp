@@ -20,7 +20,7 @@ constexpr qint64 highestIndex = 999;
 
 } // namespace
 
-BRZPickerPosition::BRZPickerPosition(const QString &title, bool isReagcy, QWidget *parent)
+BRZPickerPosition::BRZPickerPosition(const QString &title, EditorLayout editorLayout, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("pickerPosition"));
@@ -31,11 +31,13 @@ BRZPickerPosition::BRZPickerPosition(const QString &title, bool isReagcy, QWidge
     m_index->setObjectName(QStringLiteral("positionIndex"));
     connect(m_index, &BRZStepper::valueEdited, this, &BRZPickerPosition::insertIndexEdited);
 
-    if (!isReagcy) {
+    if (editorLayout == EditorLayout::compact) {
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         auto *label = new QLabel(title, this);
         label->setObjectName(QStringLiteral("positionTitle"));
+        // A long title (in English) wraps rather than widen the card.
+        label->setWordWrap(true);
         m_popUp = new QComboBox(this);
         m_popUp->setObjectName(QStringLiteral("positionEdge"));
         m_popUp->setAccessibleName(title);

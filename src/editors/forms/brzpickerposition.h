@@ -6,6 +6,7 @@
 // "位置". Both write the same two values; neither touches the other value
 // when one changes.
 
+#include "editors/editorlayout.h"
 #include "rules/horizontaledge.h"
 
 #include <QWidget>
@@ -21,12 +22,16 @@ class BRZPickerPosition : public QWidget {
 
 public:
     // `title` is given translated.
-    BRZPickerPosition(const QString &title, bool isReagcy, QWidget *parent = nullptr);
+    BRZPickerPosition(
+        const QString &title, EditorLayout editorLayout, QWidget *parent = nullptr);
 
     void setPosition(HorizontalEdge position);
     void setInsertIndex(qint64 index);
     HorizontalEdge position() const { return m_position; }
-    bool isReagcy() const { return m_section != nullptr; }
+    EditorLayout editorLayout() const
+    {
+        return m_section ? EditorLayout::sectioned : EditorLayout::compact;
+    }
 
     // Compact layout only.
     QComboBox *positionPopUp() const { return m_popUp; }

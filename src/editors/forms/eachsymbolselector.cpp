@@ -3,6 +3,8 @@
 #include "kit/themecolors.h"
 #include "rules/uitext.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QGraphicsOpacityEffect>
@@ -47,7 +49,95 @@ Qt::CheckState groupState(const QList<RuleConfig::IsOnModel> &entries)
     return anyOff ? Qt::Unchecked : Qt::Checked;
 }
 
+// A button that also reports whether its group is expanded; pressing it
+// (as an assistive technology does) clicks it.
+class DisclosureAccessible : public QAccessibleWidget {
+public:
+    explicit DisclosureAccessible(SymbolGroupDisclosure *button)
+        : QAccessibleWidget(button, QAccessible::Button)
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        const bool expanded = disclosure()->isExpanded();
+        s.expandable = true;
+        s.expanded = expanded;
+        s.collapsed = !expanded;
+        return s;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && !widget()->accessibleName().isEmpty())
+            return widget()->accessibleName();
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (widget()->isEnabled())
+            names.prepend(pressAction());
+        return names;
+    }
+
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction() && widget()->isEnabled()) {
+            disclosure()->click();
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+
+private:
+    SymbolGroupDisclosure *disclosure() const
+    {
+        return static_cast<SymbolGroupDisclosure *>(widget());
+    }
+};
+
+QAccessibleInterface *disclosureFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(SymbolGroupDisclosure::staticMetaObject.className())
+        && object && object->isWidgetType())
+        return new DisclosureAccessible(static_cast<SymbolGroupDisclosure *>(object));
+    return nullptr;
+}
+
 } // namespace
+
+SymbolGroupDisclosure::SymbolGroupDisclosure(QWidget *parent)
+    : QToolButton(parent)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(disclosureFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    setAutoRaise(true);
+    setArrowType(Qt::RightArrow);
+}
+
+QString SymbolGroupDisclosure::accessibleNameFor(const QString &groupTitle)
+{
+    return UiText::format(UiText::tr("%@の記号一覧"), groupTitle);
+}
+
+void SymbolGroupDisclosure::setExpanded(bool expanded)
+{
+    setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
+    if (m_expanded == expanded)
+        return;
+    m_expanded = expanded;
+    QAccessible::State changed;
+    changed.expanded = true;
+    changed.collapsed = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+}
 
 EachSymbolSubToggle::EachSymbolSubToggle(const RuleConfig::IsOnModel &isOnModel,
     const RuleConfig::SymbolModel &sModel, bool isFullToHalf, QWidget *parent)
@@ -162,10 +252,9 @@ void EachSymbolSelector::buildGroup(Group &group, const QString &title)
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
     headerRow->setSpacing(groupIndent);
-    group.disclosure = new QToolButton(header);
+    group.disclosure = new SymbolGroupDisclosure(header);
     group.disclosure->setObjectName(QStringLiteral("disclosure_") + name);
-    group.disclosure->setAccessibleName(title);
-    group.disclosure->setAutoRaise(true);
+    group.disclosure->setAccessibleName(SymbolGroupDisclosure::accessibleNameFor(title));
     group.toggle = new GroupCheckBox(title, header);
     group.toggle->setObjectName(QStringLiteral("group_") + name);
     group.toggle->setTristate(true);
@@ -213,7 +302,7 @@ void EachSymbolSelector::refreshGroup(Group &group, const RuleConfig &rule)
         group.toggle->setCheckState(groupState(entries));
     }
     const bool expanded = rule.*group.isExpanded;
-    group.disclosure->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
+    group.disclosure->setExpanded(expanded);
     group.content->setVisible(expanded);
 
     // The rows stand for the entries by id; the same entries in the same
@@ -270,7 +359,7 @@ QCheckBox *EachSymbolSelector::groupToggle(Category category) const
     return group(category).toggle;
 }
 
-QToolButton *EachSymbolSelector::disclosure(Category category) const
+SymbolGroupDisclosure *EachSymbolSelector::disclosure(Category category) const
 {
     return group(category).disclosure;
 }

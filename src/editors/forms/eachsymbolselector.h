@@ -8,12 +8,32 @@
 
 #include "editors/rulebinding.h"
 
+#include <QToolButton>
 #include <QWidget>
 
 class QCheckBox;
 class QLabel;
-class QToolButton;
 class QVBoxLayout;
+
+// The arrow that opens and closes a group. It has a name of its own (the
+// group's checkbox already bears the title) and tells assistive
+// technologies whether its group is expanded or collapsed.
+class SymbolGroupDisclosure : public QToolButton {
+    Q_OBJECT
+
+public:
+    explicit SymbolGroupDisclosure(QWidget *parent = nullptr);
+
+    bool isExpanded() const { return m_expanded; }
+    // Shows the state; reports a change to assistive technologies.
+    void setExpanded(bool expanded);
+
+    // The accessible name of the arrow of the group titled `groupTitle`.
+    static QString accessibleNameFor(const QString &groupTitle);
+
+private:
+    bool m_expanded = false;
+};
 
 // One symbol's row: its switch, then the symbol as the conversion finds it
 // (the full-width form while converting to half width) and its name; the
@@ -62,7 +82,7 @@ public:
     void refresh(const RuleConfig &rule);
 
     QCheckBox *groupToggle(Category category) const;
-    QToolButton *disclosure(Category category) const;
+    SymbolGroupDisclosure *disclosure(Category category) const;
     QWidget *groupContent(Category category) const;
     QList<SubToggle *> rows(Category category) const;
 
@@ -72,7 +92,7 @@ private:
         QList<RuleConfig::IsOnModel> RuleConfig::*list;
         bool RuleConfig::*isExpanded;
         QCheckBox *toggle = nullptr;
-        QToolButton *disclosure = nullptr;
+        SymbolGroupDisclosure *disclosure = nullptr;
         QWidget *content = nullptr;
         QVBoxLayout *rowsLayout = nullptr;
         QList<SubToggle *> rows;

@@ -2,6 +2,7 @@
 
 #include "editors/fromdata/fromdataviewsettings.h"
 #include "kit/buttonfileimporter.h"
+#include "kit/divider.h"
 #include "kit/fontroles.h"
 #include "kit/symbols.h"
 #include "kit/textencodingpicker.h"
@@ -63,14 +64,9 @@ void BottomControlBar::addItem(QWidget *item)
 
 void BottomControlBar::addDivider()
 {
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setFixedWidth(1);
+    Divider *line = makeDivider(this, Qt::Vertical);
     line->setContentsMargins(0, 2, 0, 2);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, strokeColor(this));
-    line->setPalette(palette);
+    line->setColor(strokeColor(this));
     m_row->addWidget(line);
 }
 

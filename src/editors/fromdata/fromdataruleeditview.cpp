@@ -4,6 +4,7 @@
 #include "editors/forms/brzsections.h"
 #include "editors/fromdata/fromdatacsvtable.h"
 #include "editors/fromdata/fromdatatexteditor.h"
+#include "kit/divider.h"
 #include "rules/uitext.h"
 
 #include <QComboBox>

@@ -4,6 +4,7 @@
 #include "editors/fromdata/fromdataviewsettings.h"
 #include "engine/items/filefacts.h"
 #include "kit/buttonfileimporter.h"
+#include "kit/divider.h"
 #include "kit/fontroles.h"
 #include "kit/symbols.h"
 #include "kit/textencodingpicker.h"
@@ -109,37 +110,24 @@ QVariant FromDataLinesModel::data(const QModelIndex &index, int role) const
 
 FromDataTextEditor::FromDataTextEditor(
     RuleBindingPtr binding, bool inFlowRow, SettingsStore *store, QWidget *parent)
-    : QWidget(parent)
-    , m_binding(std::move(binding))
-    , m_inFlowRow(inFlowRow)
-    , m_settings(new FromDataViewSettings(
-          FromDataViewSettings::Kind::textEditor, store ? *store : SettingsStore::standard(), this))
+    : FromDataFrame(
+        std::move(binding), inFlowRow, FromDataViewSettings::Kind::textEditor, store, parent)
 {
     setObjectName(QStringLiteral("fromDataTextEditor"));
-    auto *column = new QVBoxLayout(this);
-    const int padding = inFlowRow ? 0 : 24;
-    column->setContentsMargins(padding, padding, padding, padding);
+    addHeader(UiText::tr("テキストデータ"), UiText::tr("エディタの高さをテキストデータに合わせる"));
+    if (fitHeightToggle())
+        connect(fitHeightToggle(), &QCheckBox::toggled, this, [this] { updateHeight(); });
 
-    column->addLayout(makeDataHeader(UiText::tr("テキストデータ"),
-        UiText::tr("エディタの高さをテキストデータに合わせる"), inFlowRow, this, &m_fitToggle));
-    if (m_fitToggle)
-        connect(m_fitToggle, &QCheckBox::toggled, this, [this] { updateHeight(); });
-
-    // The editing area with its hint and frame laid over it.
-    m_area = new QWidget(this);
-    auto *grid = new QGridLayout(m_area);
-    grid->setContentsMargins(0, 0, 0, 0);
-    m_edit = new FromDataPlainTextEdit(m_area);
+    m_edit = new FromDataPlainTextEdit(dataArea());
     m_edit->setObjectName(QStringLiteral("fromDataTextEdit"));
     m_edit->setAccessibleName(UiText::tr("テキストデータ"));
     m_edit->setFrameShape(QFrame::NoFrame);
     m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_edit->setMinimumHeight(120);
-    grid->addWidget(m_edit, 0, 0);
     // A text of many lines is shown by a list of its lines, which shows any
     // length at once; laying it out as editable blocks would take seconds.
     m_lines = new FromDataLinesModel(this);
-    m_linesView = new QListView(m_area);
+    m_linesView = new QListView(dataArea());
     m_linesView->setObjectName(QStringLiteral("largeTextView"));
     m_linesView->setAccessibleName(UiText::tr("テキストデータ"));
     m_linesView->setModel(m_lines);
@@ -149,19 +137,8 @@ FromDataTextEditor::FromDataTextEditor(
     m_linesView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_linesView->setMinimumHeight(120);
     m_linesView->hide();
-    grid->addWidget(m_linesView, 0, 0);
-    buildHint();
-    grid->addWidget(m_hint, 0, 0, Qt::AlignCenter);
-    m_dropFrame = new FromDataDropFrame(m_edit->viewport(), m_area);
-    m_dropFrame->setAcceptsDrops([this] { return m_isEmpty && !m_loading; });
-    grid->addWidget(m_dropFrame, 0, 0);
-    m_dropFrame->raise();
-    connect(m_dropFrame, &FromDataDropFrame::dropped, this, [this](const QList<QUrl> &urls) {
-        loadFirstURL(urls, [this](const QString &path) { loadTextFile(path); });
-    });
     m_edit->installEventFilter(this);
 
-    // The bottom bar.
     DataBarSetup setup;
     setup.mimeTypes = { QStringLiteral("text/plain"), QStringLiteral("text/csv"),
         QStringLiteral("application/rtf") };
@@ -169,21 +146,9 @@ FromDataTextEditor::FromDataTextEditor(
     setup.clearTitle = UiText::tr("テキストデータを消去");
     setup.loadFile = [this](const QString &path) { loadTextFile(path); };
     setup.clear = [this] {
-        m_message->hide();
-        m_binding->update([](RuleConfig &r) { r.fromDataTextDataContents.clear(); });
+        this->binding()->update([](RuleConfig &r) { r.fromDataTextDataContents.clear(); });
     };
-    const DataBar bar = makeDataBar(m_settings, setup, this);
-    m_bar = bar.bar;
-    m_load = bar.load;
-    m_clear = bar.clear;
-    m_monospace = bar.monospace;
-    m_fontSize = bar.fontSize;
-    m_picker = bar.picker;
-
-    auto *box = new QVBoxLayout;
-    box->setSpacing(0);
-    box->addWidget(m_area, 1);
-    box->addWidget(m_bar);
+    QVBoxLayout *box = addDataViews({ m_edit, m_linesView }, makeHint(), m_edit->viewport(), setup);
     if (!inFlowRow) {
         auto *note = new QLabel(UiText::tr("1 行 1 アイテム名として新たに名付けられます"), this);
         makeFootnote(note, QStringLiteral("lineNote"), ThemeColors::secondaryText());
@@ -191,13 +156,7 @@ FromDataTextEditor::FromDataTextEditor(
         box->addSpacing(4);
         box->addWidget(note);
     }
-    column->addLayout(box, 1);
-
-    m_message = new QLabel(this);
-    makeFootnote(m_message, QStringLiteral("loadMessage"), ThemeColors::statusError().darker(160));
-    m_message->setWordWrap(true);
-    m_message->hide();
-    column->addWidget(m_message);
+    addMessage();
 
     m_largeNote = new QLabel(
         localizedText(QStringLiteral("大きなテキストのため、読み取り専用で表示しています。編集する"
@@ -208,50 +167,38 @@ FromDataTextEditor::FromDataTextEditor(
     makeFootnote(m_largeNote, QStringLiteral("largeTextNote"), ThemeColors::secondaryText());
     m_largeNote->setWordWrap(true);
     m_largeNote->hide();
-    column->addWidget(m_largeNote);
+    column()->addWidget(m_largeNote);
 
     connect(m_edit, &QPlainTextEdit::textChanged, this, &FromDataTextEditor::onEdited);
     connect(&m_watcher, &QFutureWatcher<fromdata::TextLoad>::finished, this,
         &FromDataTextEditor::onLoaded);
-    connect(m_settings, &FromDataViewSettings::useMonospaceChanged, this, [this] { applyFont(); });
-    connect(m_settings, &FromDataViewSettings::fontSizeChanged, this, [this] { applyFont(); });
+    connect(settings(), &FromDataViewSettings::useMonospaceChanged, this, [this] { applyFont(); });
+    connect(settings(), &FromDataViewSettings::fontSizeChanged, this, [this] { applyFont(); });
     applyFont();
 
-    if (const std::optional<RuleConfig> rule = m_binding->get())
+    if (const std::optional<RuleConfig> rule = this->binding()->get())
         refresh(*rule);
     else
         updateStates();
 }
 
-QWidget *FromDataTextEditor::dropTarget() const
+QWidget *FromDataTextEditor::makeHint()
 {
-    return m_edit->viewport();
-}
-
-QAbstractButton *FromDataTextEditor::loadButton() const
-{
-    return m_load->button();
-}
-
-void FromDataTextEditor::buildHint()
-{
-    m_hint = new QWidget(m_area);
-    m_hint->setObjectName(QStringLiteral("textHint"));
-    m_hint->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *column = new QVBoxLayout(m_hint);
+    auto *hint = new QWidget(dataArea());
+    hint->setObjectName(QStringLiteral("textHint"));
+    hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *column = new QVBoxLayout(hint);
     column->setAlignment(Qt::AlignCenter);
     const QString key = UiText::tr(
         "ここにテキストファイルをドロップ\n（ .txt `/` .csv `/` .rtf ）\nまたは\nテキストを入力");
     column->addWidget(
-        makeHintLabel(key, roleFont(m_inFlowRow ? FontRole::Callout : FontRole::Title3), m_hint), 0,
+        makeHintLabel(key, roleFont(inFlowRow() ? FontRole::Callout : FontRole::Title3), hint), 0,
         Qt::AlignHCenter);
-    if (m_inFlowRow)
-        return;
-    auto *divider = new QFrame(m_hint);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
+    if (inFlowRow())
+        return hint;
+    Divider *divider = makeDivider(hint);
     divider->setMaximumWidth(200);
-    divider->setPalette(QPalette(withAlpha(palette().color(QPalette::WindowText), 0.15f)));
+    divider->setColor(withAlpha(palette().color(QPalette::WindowText), 0.15f));
     column->addWidget(divider, 0, Qt::AlignHCenter);
     struct Row {
         const char *mime;
@@ -268,12 +215,12 @@ void FromDataTextEditor::buildHint()
     list->setContentsMargins(8, 8, 8, 8);
     for (const Row &row : rows) {
         auto *line = new QHBoxLayout;
-        auto *icon = new QLabel(m_hint);
+        auto *icon = new QLabel(hint);
         QIcon typeIcon = FileFacts::cachedIconForType(QString::fromLatin1(row.mime));
         if (typeIcon.isNull())
             typeIcon = Symbols::icon(QStringLiteral("doc.text"));
         icon->setPixmap(typeIcon.pixmap(QSize(20, 20)));
-        auto *label = new QLabel(hintMarkupToHtml(UiText::tr(row.key)), m_hint);
+        auto *label = new QLabel(hintMarkupToHtml(UiText::tr(row.key)), hint);
         label->setTextFormat(Qt::RichText);
         label->setFont(roleFont(FontRole::Subheadline));
         QPalette p = label->palette();
@@ -284,6 +231,7 @@ void FromDataTextEditor::buildHint()
         list->addLayout(line);
     }
     column->addLayout(list);
+    return hint;
 }
 
 void FromDataTextEditor::refresh(const RuleConfig &rule)
@@ -295,8 +243,7 @@ void FromDataTextEditor::refresh(const RuleConfig &rule)
         || text == m_shownText;
     if (!same)
         showText(text);
-    m_isEmpty = text.isEmpty();
-    updateStates();
+    setEmpty(text.isEmpty());
 }
 
 void FromDataTextEditor::showText(const QString &text)
@@ -324,37 +271,33 @@ bool FromDataTextEditor::isLargeText(const QString &text)
 void FromDataTextEditor::onEdited()
 {
     m_shownText = m_edit->storedText();
-    m_isEmpty = m_shownText.isEmpty();
-    updateStates();
+    setEmpty(m_shownText.isEmpty());
     updateHeight();
     const QString text = m_shownText;
-    m_binding->update([text](RuleConfig &r) { r.fromDataTextDataContents = text; });
+    binding()->update([text](RuleConfig &r) { r.fromDataTextDataContents = text; });
 }
 
 void FromDataTextEditor::updateStates()
 {
-    m_hint->setVisible(m_isEmpty);
-    m_load->button()->setEnabled(m_isEmpty && !m_loading);
-    m_clear->setEnabled(!m_isEmpty);
-    m_picker->setEnabled(m_isEmpty);
-    m_dropFrame->update();
+    FromDataFrame::updateStates();
+    encodingPicker()->setEnabled(isEmpty());
 }
 
 void FromDataTextEditor::applyFont()
 {
-    m_edit->setFont(fromDataFont(m_settings->fontSize(), m_settings->useMonospace()));
+    m_edit->setFont(fromDataFont(settings()->fontSize(), settings()->useMonospace()));
     m_linesView->setFont(m_edit->font());
     updateHeight();
 }
 
 void FromDataTextEditor::updateHeight()
 {
-    if (!m_inFlowRow) {
+    if (!inFlowRow()) {
         m_edit->setMinimumHeight(120);
         m_edit->setMaximumHeight(QWIDGETSIZE_MAX);
         return;
     }
-    const bool fit = m_fitToggle && m_fitToggle->isChecked();
+    const bool fit = fitHeightToggle() && fitHeightToggle()->isChecked();
     const Qt::ScrollBarPolicy policy = fit ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
     m_edit->setVerticalScrollBarPolicy(policy);
     m_edit->setHorizontalScrollBarPolicy(policy);
@@ -374,19 +317,15 @@ void FromDataTextEditor::updateHeight()
 
 void FromDataTextEditor::loadTextFile(const QString &path)
 {
-    if (m_loading)
+    if (!beginLoad())
         return;
-    m_loading = true;
-    m_message->hide();
-    updateStates();
-    const TextEncodingPreference encoding = m_settings->encoding();
+    const TextEncodingPreference encoding = settings()->encoding();
     m_watcher.setFuture(
         QtConcurrent::run([path, encoding] { return fromdata::loadTextFile(path, encoding); }));
 }
 
 void FromDataTextEditor::onLoaded()
 {
-    m_loading = false;
     fromdata::TextLoad load = m_watcher.result();
     bool stored = false;
     if (load.error) {
@@ -394,30 +333,23 @@ void FromDataTextEditor::onLoaded()
         showMessage(*load.error);
     } else {
         if (load.fellBackToAutomatic)
-            m_settings->setEncoding(TextEncodingPreference::automatic());
+            settings()->setEncoding(TextEncodingPreference::automatic());
         if (load.text && !load.text->isEmpty()) {
-            const std::optional<RuleConfig> rule = m_binding->get();
+            const std::optional<RuleConfig> rule = binding()->get();
             // The user may have typed while the file was read: keep their text.
             if (rule && rule->fromDataTextDataContents.isEmpty()) {
                 const QString text = *load.text;
-                m_binding->update([text](RuleConfig &r) { r.fromDataTextDataContents = text; });
+                binding()->update([text](RuleConfig &r) { r.fromDataTextDataContents = text; });
                 stored = true;
             }
         }
     }
-    updateStates();
-    emit loadFinished(stored);
-}
-
-void FromDataTextEditor::showMessage(const QString &message)
-{
-    m_message->setText(message);
-    m_message->show();
+    endLoad(stored);
 }
 
 bool FromDataTextEditor::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_edit && event->type() == QEvent::FontChange)
         updateHeight();
-    return QWidget::eventFilter(watched, event);
+    return FromDataFrame::eventFilter(watched, event);
 }

@@ -7,6 +7,7 @@
 // freezes the window; the result is stored only when the read succeeded and
 // the text is still empty.
 
+#include "editors/fromdata/fromdataframe.h"
 #include "editors/fromdata/fromdataloading.h"
 #include "editors/rulebinding.h"
 
@@ -15,19 +16,9 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 
-class BottomControlBar;
-class QAbstractButton;
-class ButtonFileImporter;
-class FontSizeButton;
-class FromDataDropFrame;
-class FromDataViewSettings;
-class MonospaceButton;
-class QCheckBox;
 class QLabel;
 class QListView;
-class QToolButton;
 class SettingsStore;
-class TextEncodingPicker;
 
 // The editing area: file URLs dropped or pasted never become text.
 class FromDataPlainTextEdit : public QPlainTextEdit {
@@ -60,7 +51,7 @@ private:
     QList<qsizetype> m_starts;
 };
 
-class FromDataTextEditor : public QWidget {
+class FromDataTextEditor : public FromDataFrame {
     Q_OBJECT
 
 public:
@@ -75,19 +66,8 @@ public:
     // Loads a file into the rule's text (on a worker thread; loadFinished
     // tells the outcome). Does nothing while a load is under way.
     void loadTextFile(const QString &path);
-    bool isLoading() const { return m_loading; }
 
-    bool inFlowRow() const { return m_inFlowRow; }
-    FromDataViewSettings *settings() const { return m_settings; }
     FromDataPlainTextEdit *textEdit() const { return m_edit; }
-    QWidget *dropTarget() const;
-    FromDataDropFrame *dropFrame() const { return m_dropFrame; }
-    QAbstractButton *loadButton() const;
-    QToolButton *clearButton() const { return m_clear; }
-    TextEncodingPicker *encodingPicker() const { return m_picker; }
-    QCheckBox *fitHeightToggle() const { return m_fitToggle; }
-    QWidget *hint() const { return m_hint; }
-    QLabel *messageLabel() const { return m_message; }
     // Shows a large text (read-only) in place of the editing area.
     QListView *largeTextView() const { return m_linesView; }
     FromDataLinesModel *largeTextModel() const { return m_lines; }
@@ -97,45 +77,25 @@ public:
     static constexpr qsizetype kLargeTextChars = 1024 * 1024;
     static constexpr qsizetype kLargeTextLines = 20000;
 
-signals:
-    // A load ended: `stored` when the rule's text was replaced.
-    void loadFinished(bool stored);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The encoding picker too: it is closed while there is text.
+    void updateStates() override;
 
 private:
-    void buildHint();
+    QWidget *makeHint();
     void onEdited();
     void onLoaded();
     void showText(const QString &text);
-    void updateStates();
     void applyFont();
     void updateHeight();
-    void showMessage(const QString &message);
 
-    RuleBindingPtr m_binding;
-    bool m_inFlowRow;
-    FromDataViewSettings *m_settings;
     FromDataPlainTextEdit *m_edit;
-    QWidget *m_area;
-    QWidget *m_hint = nullptr;
-    FromDataDropFrame *m_dropFrame;
-    BottomControlBar *m_bar;
-    ButtonFileImporter *m_load;
-    QToolButton *m_clear;
-    MonospaceButton *m_monospace;
-    FontSizeButton *m_fontSize;
-    TextEncodingPicker *m_picker;
-    QCheckBox *m_fitToggle = nullptr;
-    QLabel *m_message;
     QLabel *m_largeNote;
     FromDataLinesModel *m_lines;
     QListView *m_linesView;
     // The text the editor shows, as last stored or shown: a refresh that
     // brings the same text leaves the editor (cursor, undo steps) alone.
     QString m_shownText;
-    bool m_isEmpty = true;
-    bool m_loading = false;
     QFutureWatcher<fromdata::TextLoad> m_watcher;
 };

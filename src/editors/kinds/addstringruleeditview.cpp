@@ -4,6 +4,7 @@
 #include "editors/forms/brzpickerposition.h"
 #include "editors/forms/brzsections.h"
 #include "editors/forms/brzstringtextfield.h"
+#include "kit/divider.h"
 #include "rules/uitext.h"
 
 #include <QCheckBox>
@@ -35,10 +36,10 @@ void showText(BRZStringTextField *field, const QString &text)
 
 } // namespace
 
-AddStringControls::AddStringControls(RuleEditView *editor, bool isReagcy,
+AddStringControls::AddStringControls(RuleEditView *editor, EditorLayout layout,
     const std::function<void(const RuleBinding::Change &)> &update)
     : QObject(editor)
-    , position(new BRZPickerPosition(UiText::tr("挿入する場所"), isReagcy, editor))
+    , position(new BRZPickerPosition(UiText::tr("挿入する場所"), layout, editor))
     , textSection(new BRZFormSection(editor))
     , addingText(new BRZStringTextField(
           addingTextTitle(), UiText::tr("ここに文字列を入力"), false, textSection))
@@ -104,7 +105,7 @@ AddStringRuleEditView::AddStringRuleEditView(RuleBindingPtr binding, QWidget *pa
 {
     setObjectName(QStringLiteral("addStringRuleEditView"));
     m_controls = new AddStringControls(
-        this, false, [this](const RuleBinding::Change &change) { update(change); });
+        this, EditorLayout::compact, [this](const RuleBinding::Change &change) { update(change); });
     m_controls->textSection->setGrouped(false);
     m_controls->separatorSection->setGrouped(false);
     m_controls->keepExtension->setGrouped(false);
@@ -129,7 +130,7 @@ AddStringRuleLegacyEditView::AddStringRuleLegacyEditView(RuleBindingPtr binding,
 {
     setObjectName(QStringLiteral("addStringRuleLegacyEditView"));
     m_controls = new AddStringControls(
-        this, true, [this](const RuleBinding::Change &change) { update(change); });
+        this, EditorLayout::sectioned, [this](const RuleBinding::Change &change) { update(change); });
     auto *form = new BRZForm(this);
     form->addSection(m_controls->position);
     form->addSection(m_controls->textSection);

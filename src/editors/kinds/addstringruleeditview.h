@@ -5,6 +5,7 @@
 // without showing its section). The text fields store what is typed, tabs
 // and colons included: the name check reports those before a run.
 
+#include "editors/editorlayout.h"
 #include "editors/ruleeditview.h"
 
 class BRZFormSection;
@@ -18,7 +19,7 @@ class AddStringControls : public QObject {
     Q_OBJECT
 
 public:
-    AddStringControls(RuleEditView *editor, bool isReagcy,
+    AddStringControls(RuleEditView *editor, EditorLayout layout,
         const std::function<void(const RuleBinding::Change &)> &update);
     void refresh(const RuleConfig &rule);
 

@@ -5,6 +5,7 @@
 #include "editors/forms/brzsections.h"
 #include "editors/forms/brzstepper.h"
 #include "editors/forms/brzsteppertextfield.h"
+#include "kit/divider.h"
 #include "rules/uitext.h"
 
 #include <QButtonGroup>
@@ -37,7 +38,7 @@ QString allAfterText()
 
 DeleteStringRuleEditView::DeleteStringRuleEditView(RuleBindingPtr binding, QWidget *parent)
     : RuleEditView(std::move(binding), parent)
-    , m_position(new BRZPickerPosition(UiText::tr("起点と位置"), false, this))
+    , m_position(new BRZPickerPosition(UiText::tr("起点と位置"), EditorLayout::compact, this))
     , m_form(new BRZFormSection(this))
     , m_range(new QComboBox(m_form))
     , m_count(new BRZStepperTextField(
@@ -96,7 +97,7 @@ void DeleteStringRuleEditView::refresh(const RuleConfig &rule)
 DeleteStringRuleLegacyEditView::DeleteStringRuleLegacyEditView(
     RuleBindingPtr binding, QWidget *parent)
     : RuleEditView(std::move(binding), parent)
-    , m_position(new BRZPickerPosition(UiText::tr("削除の場所"), true, this))
+    , m_position(new BRZPickerPosition(UiText::tr("削除の場所"), EditorLayout::sectioned, this))
     , m_rangeSection(new BRZFormSection(this))
     , m_rangeRadios(new QWidget(m_rangeSection))
     , m_range(new QButtonGroup(this))

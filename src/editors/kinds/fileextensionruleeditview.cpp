@@ -3,6 +3,7 @@
 #include "editors/forms/brzformsection.h"
 #include "editors/forms/brzsections.h"
 #include "editors/forms/brzstringtextfield.h"
+#include "kit/divider.h"
 #include "rules/uitext.h"
 
 #include <QButtonGroup>

@@ -6,6 +6,7 @@
 #include "editors/forms/brzstringtextfield.h"
 #include "editors/forms/opendateformatreferencebutton.h"
 #include "editors/forms/piecetextsections.h"
+#include "kit/divider.h"
 #include "rules/uitext.h"
 
 #include <QButtonGroup>
@@ -71,10 +72,10 @@ QString dateAfter()
 
 } // namespace
 
-MetaDataControls::MetaDataControls(RuleEditView *editor, bool isReagcy,
+MetaDataControls::MetaDataControls(RuleEditView *editor, EditorLayout layout,
     const std::function<void(const RuleBinding::Change &)> &update)
     : QObject(editor)
-    , position(new BRZPickerPosition(UiText::tr("挿入する場所"), isReagcy, editor))
+    , position(new BRZPickerPosition(UiText::tr("挿入する場所"), layout, editor))
     , format(new BRZStringTextField(formatTitle(), std::nullopt, true, editor))
     , pieceTexts(new PieceTextSections(editor, pieceFields, dateBefore(), dateAfter(), update))
     , keepExtension(new BRZSectionKeepExtension(editor))
@@ -118,7 +119,7 @@ MetaDataRuleEditView::MetaDataRuleEditView(RuleBindingPtr binding, QWidget *pare
     for (DateType type : dateTypes)
         m_dateType->addItem(dateTypeLabel(type), int(type));
     m_controls = new MetaDataControls(
-        this, false, [this](const RuleBinding::Change &change) { update(change); });
+        this, EditorLayout::compact, [this](const RuleBinding::Change &change) { update(change); });
 
     auto *form = new BRZFormSection(this);
     form->setObjectName(QStringLiteral("dateForm"));
@@ -165,7 +166,7 @@ MetaDataRuleLegacyEditView::MetaDataRuleLegacyEditView(RuleBindingPtr binding, Q
 {
     setObjectName(QStringLiteral("metaDataRuleLegacyEditView"));
     m_controls = new MetaDataControls(
-        this, true, [this](const RuleBinding::Change &change) { update(change); });
+        this, EditorLayout::sectioned, [this](const RuleBinding::Change &change) { update(change); });
 
     auto *dateTypeSection = new BRZFormSection(this);
     dateTypeSection->setObjectName(QStringLiteral("dateTypeSection"));

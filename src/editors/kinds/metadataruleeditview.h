@@ -4,6 +4,7 @@
 // presets (templates 17 to 20; only 20 offers the position). The date
 // format is stored as typed; the sectioned editor links to its reference.
 
+#include "editors/editorlayout.h"
 #include "editors/ruleeditview.h"
 
 class BRZPickerPosition;
@@ -21,7 +22,7 @@ class MetaDataControls : public QObject {
     Q_OBJECT
 
 public:
-    MetaDataControls(RuleEditView *editor, bool isReagcy,
+    MetaDataControls(RuleEditView *editor, EditorLayout layout,
         const std::function<void(const RuleBinding::Change &)> &update);
     void refresh(const RuleConfig &rule);
 

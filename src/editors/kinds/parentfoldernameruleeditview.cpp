@@ -4,16 +4,17 @@
 #include "editors/forms/brzpickerposition.h"
 #include "editors/forms/brzsections.h"
 #include "editors/forms/brzstringtextfield.h"
+#include "kit/divider.h"
 #include "rules/uitext.h"
 
 #include <QCheckBox>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-ParentFolderNameControls::ParentFolderNameControls(RuleEditView *editor, bool isReagcy,
+ParentFolderNameControls::ParentFolderNameControls(RuleEditView *editor, EditorLayout layout,
     const std::function<void(const RuleBinding::Change &)> &update)
     : QObject(editor)
-    , position(new BRZPickerPosition(UiText::tr("挿入する場所"), isReagcy, editor))
+    , position(new BRZPickerPosition(UiText::tr("挿入する場所"), layout, editor))
     , separatorSection(new BRZFormSection(editor))
     , useSeparator(new QCheckBox(UiText::tr("区切り文字を追加"), separatorSection))
     , prefix(new BRZItemNameTextField(
@@ -78,7 +79,7 @@ ParentFolderNameRuleEditView::ParentFolderNameRuleEditView(RuleBindingPtr bindin
 {
     setObjectName(QStringLiteral("parentFolderNameRuleEditView"));
     m_controls = new ParentFolderNameControls(
-        this, false, [this](const RuleBinding::Change &change) { update(change); });
+        this, EditorLayout::compact, [this](const RuleBinding::Change &change) { update(change); });
     m_controls->separatorSection->setGrouped(false);
     m_controls->keepExtension->setGrouped(false);
 
@@ -102,7 +103,7 @@ ParentFolderNameRuleLegacyEditView::ParentFolderNameRuleLegacyEditView(
 {
     setObjectName(QStringLiteral("parentFolderNameRuleLegacyEditView"));
     m_controls = new ParentFolderNameControls(
-        this, true, [this](const RuleBinding::Change &change) { update(change); });
+        this, EditorLayout::sectioned, [this](const RuleBinding::Change &change) { update(change); });
     auto *form = new BRZForm(this);
     form->addSection(m_controls->position);
     form->addSection(m_controls->separatorSection);

@@ -3,6 +3,7 @@
 // the sectioned one of the built-in presets (templates 27, 28, 29: only 29
 // offers the position, 27 has no extension section).
 
+#include "editors/editorlayout.h"
 #include "editors/ruleeditview.h"
 
 class BRZFormSection;
@@ -16,7 +17,7 @@ class ParentFolderNameControls : public QObject {
     Q_OBJECT
 
 public:
-    ParentFolderNameControls(RuleEditView *editor, bool isReagcy,
+    ParentFolderNameControls(RuleEditView *editor, EditorLayout layout,
         const std::function<void(const RuleBinding::Change &)> &update);
     void refresh(const RuleConfig &rule);
 

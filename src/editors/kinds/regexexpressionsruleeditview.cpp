@@ -127,6 +127,7 @@ RegexExpressionsRuleLegacyEditView::RegexExpressionsRuleLegacyEditView(
     // Capture block.
     m_captureBlock = new QWidget(this);
     m_captureBlock->setObjectName(QStringLiteral("captureBlock"));
+    m_captureBlock->installEventFilter(this);
     auto *captureColumn = new QVBoxLayout(m_captureBlock);
     auto *title = new QLabel(UiText::tr("キャプチャグループ"), m_captureBlock);
     title->setObjectName(QStringLiteral("captureTitle"));
@@ -271,5 +272,30 @@ void RegexExpressionsRuleLegacyEditView::showPreview(
     const bool empty = captures.isEmpty();
     m_captureRows->setVisible(!empty);
     m_help->setVisible(empty);
-    m_captureBlock->setMaximumHeight(empty ? emptyCaptureBlockMaxHeight : QWIDGETSIZE_MAX);
+    limitCaptureBlock();
+}
+
+void RegexExpressionsRuleLegacyEditView::limitCaptureBlock()
+{
+    if (!m_captures.isEmpty()) {
+        m_captureBlock->setMaximumHeight(QWIDGETSIZE_MAX);
+        return;
+    }
+    // Without rows the block takes no more than 100, but never less than its
+    // title, target line and wrapped help need at its width: a cut help text
+    // would lose its last lines under the options below.
+    QLayout *column = m_captureBlock->layout();
+    if (!column)
+        return;
+    const int needed = column->hasHeightForWidth()
+        ? column->totalHeightForWidth(m_captureBlock->width())
+        : column->totalSizeHint().height();
+    m_captureBlock->setMaximumHeight(qMax(emptyCaptureBlockMaxHeight, needed));
+}
+
+bool RegexExpressionsRuleLegacyEditView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_captureBlock && event->type() == QEvent::Resize)
+        limitCaptureBlock();
+    return RuleEditView::eventFilter(watched, event);
 }

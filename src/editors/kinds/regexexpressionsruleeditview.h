@@ -77,7 +77,11 @@ public:
     QLabel *helpLabel() const { return m_help; }
     QWidget *captureBlock() const { return m_captureBlock; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void limitCaptureBlock();
     void updatePreview(const RuleConfig &rule);
     void updatePreviewFromBinding();
     void showPreview(const std::optional<QString> &target, const QStringList &captures);

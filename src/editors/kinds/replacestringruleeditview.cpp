@@ -3,6 +3,7 @@
 #include "editors/forms/brzformsection.h"
 #include "editors/forms/brzsections.h"
 #include "editors/forms/brzstringtextfield.h"
+#include "kit/divider.h"
 #include "rules/uitext.h"
 
 #include <QButtonGroup>
@@ -40,7 +41,7 @@ void showText(BRZStringTextField *field, const QString &text)
 
 } // namespace
 
-ReplaceStringControls::ReplaceStringControls(RuleEditView *editor, bool sectioned,
+ReplaceStringControls::ReplaceStringControls(RuleEditView *editor, EditorLayout layout,
     const std::function<void(const RuleBinding::Change &)> &update)
     : QObject(editor)
     , textSection(new BRZFormSection(editor))
@@ -61,7 +62,7 @@ ReplaceStringControls::ReplaceStringControls(RuleEditView *editor, bool sectione
     widthSection->setObjectName(QStringLiteral("ignoresWidthSection"));
     ignoresWidth->setObjectName(QStringLiteral("ignoresWidth"));
     fixedGarbledSection->setObjectName(QStringLiteral("fixedGarbledSection"));
-    if (sectioned)
+    if (layout == EditorLayout::sectioned)
         textSection->setHeader(UiText::tr("置換の内容"));
     textSection->addRow(UiText::tr("検索"), searchText);
     textSection->addRow(UiText::tr("置換"), convertText);
@@ -133,7 +134,7 @@ ReplaceStringRuleEditView::ReplaceStringRuleEditView(RuleBindingPtr binding, QWi
 {
     setObjectName(QStringLiteral("replaceStringRuleEditView"));
     m_controls = new ReplaceStringControls(
-        this, false, [this](const RuleBinding::Change &change) { update(change); });
+        this, EditorLayout::compact, [this](const RuleBinding::Change &change) { update(change); });
 
     const QString modeTitle = UiText::tr("処理の種類");
     auto *modeSection = new BRZFormSection(this);
@@ -180,7 +181,7 @@ ReplaceStringRuleLegacyEditView::ReplaceStringRuleLegacyEditView(
 {
     setObjectName(QStringLiteral("replaceStringRuleLegacyEditView"));
     m_controls = new ReplaceStringControls(
-        this, true, [this](const RuleBinding::Change &change) { update(change); });
+        this, EditorLayout::sectioned, [this](const RuleBinding::Change &change) { update(change); });
     auto *form = new BRZForm(this);
     for (QWidget *section : m_controls->normalSections())
         form->addSection(section);

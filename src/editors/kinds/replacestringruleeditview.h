@@ -5,6 +5,7 @@
 // 16), which shows the mode its rule holds. The controls of the mode not
 // shown keep their values.
 
+#include "editors/editorlayout.h"
 #include "editors/ruleeditview.h"
 
 class BRZFormSection;
@@ -21,7 +22,7 @@ class ReplaceStringControls : public QObject {
     Q_OBJECT
 
 public:
-    ReplaceStringControls(RuleEditView *editor, bool sectioned,
+    ReplaceStringControls(RuleEditView *editor, EditorLayout layout,
         const std::function<void(const RuleBinding::Change &)> &update);
     void refresh(const RuleConfig &rule);
     QRadioButton *convertTypeButton(RuleConfig::FixedGarbledConvertType type) const;

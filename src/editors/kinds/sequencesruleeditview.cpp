@@ -5,6 +5,7 @@
 #include "editors/forms/brzsections.h"
 #include "editors/forms/brzsteppertextfield.h"
 #include "editors/forms/piecetextsections.h"
+#include "kit/divider.h"
 #include "rules/uitext.h"
 
 #include <QCheckBox>
@@ -29,10 +30,10 @@ constexpr KeepExtensionFields extensionFields {
 
 } // namespace
 
-SequencesControls::SequencesControls(RuleEditView *editor, bool isReagcy,
+SequencesControls::SequencesControls(RuleEditView *editor, EditorLayout layout,
     const std::function<void(const RuleBinding::Change &)> &update)
     : QObject(editor)
-    , position(new BRZPickerPosition(UiText::tr("挿入する場所"), isReagcy, editor))
+    , position(new BRZPickerPosition(UiText::tr("挿入する場所"), layout, editor))
     , numbersSection(new BRZFormSection(editor))
     , startNumber(new BRZStepperTextField(UiText::tr("開始番号"), 1, 0, 999999999, numbersSection))
     , increment(new BRZStepperTextField(UiText::tr("増分"), 1, 1, 999, numbersSection))
@@ -90,7 +91,7 @@ SequencesRuleEditView::SequencesRuleEditView(RuleBindingPtr binding, QWidget *pa
     setObjectName(QStringLiteral("sequencesRuleEditView"));
     m_renew->setObjectName(QStringLiteral("isIncludesReNewNaming"));
     m_controls = new SequencesControls(
-        this, false, [this](const RuleBinding::Change &change) { update(change); });
+        this, EditorLayout::compact, [this](const RuleBinding::Change &change) { update(change); });
     m_controls->numbersSection->setGrouped(false);
     m_controls->perFolderSection->setGrouped(false);
     m_controls->pieceTexts->setGrouped(false);
@@ -126,7 +127,7 @@ SequencesRuleLegacyEditView::SequencesRuleLegacyEditView(RuleBindingPtr binding,
 {
     setObjectName(QStringLiteral("sequencesRuleLegacyEditView"));
     m_controls = new SequencesControls(
-        this, true, [this](const RuleBinding::Change &change) { update(change); });
+        this, EditorLayout::sectioned, [this](const RuleBinding::Change &change) { update(change); });
     m_controls->numbersSection->setHeader(UiText::tr("連番"));
     auto *form = new BRZForm(this);
     form->addSection(m_controls->position);

@@ -3,6 +3,7 @@
 // sectioned one of the built-in presets (templates 2 to 5; only 5 offers the
 // position, the others keep the place their template set).
 
+#include "editors/editorlayout.h"
 #include "editors/ruleeditview.h"
 
 class BRZFormSection;
@@ -17,7 +18,7 @@ class SequencesControls : public QObject {
     Q_OBJECT
 
 public:
-    SequencesControls(RuleEditView *editor, bool isReagcy,
+    SequencesControls(RuleEditView *editor, EditorLayout layout,
         const std::function<void(const RuleBinding::Change &)> &update);
     void refresh(const RuleConfig &rule);
 

@@ -1,12 +1,12 @@
 #include "engine/checks/problemchecks.h"
 
 #include "platform/mountpoints.h"
+#include "rules/parallelwork.h"
 #include "rules/pathtext.h"
 #include "rules/text.h"
 #include "rules/textio/folderlisting.h"
 
 #include <QFile>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,25 +23,15 @@ bool isRoot(QStringView path)
     return path.size() == 1 && path.front() == QLatin1Char('/');
 }
 
-// The sort key of a path: "/" becomes U+0000, which sorts before every
-// character a path can hold, so the paths below a folder follow the folder
-// directly and form one contiguous range ("/a/b", "/a/b/c", "/a/b-c").
 // Runs `work(from, to)` over [0, count) in chunks. Case mapping and
 // normalization cost far more than the rest of a check, and the text
 // functions are thread-safe, so long lists are shared out among the cores;
 // the caller still has every answer before it goes on.
 template <typename Work> void inChunks(qsizetype count, const Work &work)
 {
-    constexpr qsizetype chunk = 4096;
-    if (count <= chunk) {
-        work(0, count);
-        return;
-    }
-    QList<qsizetype> starts;
-    for (qsizetype from = 0; from < count; from += chunk)
-        starts.append(from);
-    QtConcurrent::blockingMap(
-        starts, [&work, count](qsizetype from) { work(from, std::min(from + chunk, count)); });
+    // (The calling thread may itself be a pool task: the loop never waits
+    // for work that has not started.)
+    parallel::forEachChunk(count, 4096, work);
 }
 
 // The keys of all new names.
@@ -66,6 +56,9 @@ QList<bool> changedNames(const Snapshot &items)
     return changed;
 }
 
+// The sort key of a path: "/" becomes U+0000, which sorts before every
+// character a path can hold, so the paths below a folder follow the folder
+// directly and form one contiguous range ("/a/b", "/a/b/c", "/a/b-c").
 QString componentSortKey(const QString &path)
 {
     QString key = path;
@@ -259,7 +252,7 @@ QList<bool> duplicateFlags(
     if (work.size() < 2 || items.size() <= 4096)
         std::for_each(work.cbegin(), work.cend(), checkFolder);
     else
-        QtConcurrent::blockingMap(work, checkFolder);
+        parallel::forEachIndex(work.size(), [&](qsizetype i) { checkFolder(work.at(i)); });
     return flags;
 }
 
@@ -474,7 +467,10 @@ std::optional<qsizetype> firstProblem(const Snapshot &items, const VolumeTest &i
     return std::nullopt;
 }
 
-bool canRunRename(const Snapshot &items, bool permissionsMissing, const VolumeTest &isVolume)
+namespace {
+
+template <typename IsVolume>
+bool canRunRenameWith(const Snapshot &items, bool permissionsMissing, const IsVolume &isVolume)
 {
     if (items.isEmpty() || permissionsMissing)
         return false;
@@ -482,7 +478,7 @@ bool canRunRename(const Snapshot &items, bool permissionsMissing, const VolumeTe
     bool anyChange = false;
     for (qsizetype i = 0; i < items.size(); ++i) {
         const ItemModel &item = items.at(i);
-        if (isVolume(item.url) || !item.isExists)
+        if (isVolume(item) || !item.isExists)
             return false;
         if (!changed.at(i))
             continue;
@@ -493,11 +489,25 @@ bool canRunRename(const Snapshot &items, bool permissionsMissing, const VolumeTe
     return anyChange;
 }
 
+} // namespace
+
+bool canRunRename(const Snapshot &items, bool permissionsMissing, const VolumeTest &isVolume)
+{
+    return canRunRenameWith(items, permissionsMissing,
+        [&isVolume](const ItemModel &item) { return isVolume(item.url); });
+}
+
 bool canRunRename(const Snapshot &items, bool permissionsMissing)
 {
     MountPoints mounts = MountPoints::current();
     return canRunRename(items, permissionsMissing,
         [&mounts](const QString &path) { return mounts.isMountRoot(path); });
+}
+
+bool canRunRenameFromKnownFacts(const Snapshot &items, bool permissionsMissing)
+{
+    return canRunRenameWith(
+        items, permissionsMissing, [](const ItemModel &item) { return item.isVolumeRoot; });
 }
 
 } // namespace ProblemChecks

@@ -154,5 +154,8 @@ bool canRunRename(const Snapshot &items, bool permissionsMissing, const VolumeTe
 
 // The volume test over the current mount table (one read per call).
 bool canRunRename(const Snapshot &items, bool permissionsMissing);
+// The same from what the items know (their volume-root fact read when they
+// were built): no file-system read, for the decision on the GUI thread.
+bool canRunRenameFromKnownFacts(const Snapshot &items, bool permissionsMissing);
 
 } // namespace ProblemChecks

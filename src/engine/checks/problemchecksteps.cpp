@@ -308,8 +308,10 @@ void ProblemCheckSteps::setDuplicatesAndIncludedItemsOffThread(
 
 void ProblemCheckSteps::computeCanRunRename(RenameManager *manager, ItemListManager *list)
 {
-    manager->setCanRunRename(
-        ProblemChecks::canRunRename(list->items(), !manager->needPermissionUrls().isEmpty()));
+    // (On the GUI thread: from memory only. The run's final check reads the
+    // disk again.)
+    manager->setCanRunRename(ProblemChecks::canRunRenameFromKnownFacts(
+        list->items(), !manager->needPermissionUrls().isEmpty()));
 }
 
 void ProblemCheckSteps::resetDuplicateAfterChangeFlags(ItemListManager *list)

@@ -49,6 +49,12 @@ Stat stat(const QByteArray &nativePath)
         result.creationDate = fromTimestamp(sx.stx_btime);
     if (sx.stx_mask & STATX_MTIME)
         result.modifiedDate = fromTimestamp(sx.stx_mtime);
+    // The same read tells whether it is a mount root; only a folder on a
+    // kernel that does not say costs another look.
+    if (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
+        result.isMountRoot = (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    else if (result.isDirectory)
+        result.isMountRoot = isVolume(QFile::decodeName(nativePath));
     return result;
 }
 
@@ -308,31 +314,70 @@ void ensureIconTheme()
     }
 }
 
+// A theme icon, or a null icon when the theme has none of that name.
+QIcon themeIcon(const QString &name)
+{
+    const QIcon icon = QIcon::fromTheme(name);
+    return icon.isNull() ? QIcon() : icon;
+}
+
 QIcon iconForType(const QMimeType &type)
 {
     if (type.isValid()) {
-        QIcon icon = QIcon::fromTheme(type.iconName());
-        if (!icon.isNull())
-            return icon;
-        icon = QIcon::fromTheme(type.genericIconName());
+        if (type.name() == QLatin1String("inode/directory")) {
+            QIcon folder = themeIcon(QStringLiteral("folder"));
+            return folder.isNull() ? genericFolderIcon() : folder;
+        }
+        for (const QString &name : { type.iconName(), type.genericIconName() }) {
+            QIcon icon = themeIcon(name);
+            if (!icon.isNull())
+                return icon;
+        }
+    }
+    for (const QString &name :
+        { QStringLiteral("application-octet-stream"), QStringLiteral("text-x-generic") }) {
+        QIcon icon = themeIcon(name);
         if (!icon.isNull())
             return icon;
     }
-    return QIcon::fromTheme(QStringLiteral("application-octet-stream"),
-        QIcon::fromTheme(QStringLiteral("text-x-generic")));
+    // No desktop icon theme (minimal installs, CI): our own generic icon.
+    return genericFileIcon();
 }
 
 } // namespace
 
+QIcon genericFileIcon()
+{
+    return QIcon(QStringLiteral(":/fileicons/generic-file.svg"));
+}
+
+QIcon genericFolderIcon()
+{
+    return QIcon(QStringLiteral(":/fileicons/generic-folder.svg"));
+}
+
+QIcon iconForContentType(const QString &mimeName)
+{
+    ensureIconTheme();
+    thread_local QMimeDatabase db;
+    return iconForType(db.mimeTypeForName(mimeName));
+}
+
 QIcon cachedIcon(const QString &path)
+{
+    if (QIcon *hit = pathCache().object(path))
+        return *hit;
+    return cachedIcon(path, stat(path).isDirectory);
+}
+
+QIcon cachedIcon(const QString &path, bool isFolder)
 {
     ensureIconTheme();
     if (QIcon *hit = pathCache().object(path))
         return *hit;
-    const Stat s = stat(path);
     QIcon icon;
-    if (s.isDirectory) {
-        icon = QIcon::fromTheme(QStringLiteral("folder"));
+    if (isFolder) {
+        icon = iconForType(QMimeDatabase().mimeTypeForName(QStringLiteral("inode/directory")));
     } else {
         const QString name = pathtext::lastComponent(path);
         icon = iconForType(contentTypeForName(name, false));
@@ -348,10 +393,7 @@ QIcon cachedIconForType(const QString &mimeName)
         return *hit;
     thread_local QMimeDatabase db;
     QIcon icon;
-    if (mimeName == QLatin1String("inode/directory"))
-        icon = QIcon::fromTheme(QStringLiteral("folder"));
-    else
-        icon = iconForType(db.mimeTypeForName(mimeName));
+    icon = iconForType(db.mimeTypeForName(mimeName));
     typeCache().insert(mimeName, new QIcon(icon));
     return icon;
 }

@@ -20,6 +20,7 @@ struct Stat {
     bool isDirectory = false; // a real directory, not a link to one
     bool isSymlink = false;
     bool isRegular = false; // a regular file, not a link, pipe or device
+    bool isMountRoot = false; // the root of a mounted file system (as isVolume answers)
     QDateTime creationDate; // distant past when the file system keeps none
     QDateTime modifiedDate; // distant past when unreadable
 };
@@ -48,8 +49,19 @@ QMimeType contentTypeForExtension(const QString &extNoDot);
 bool conformsToImage(const QMimeType &type);
 
 // The icon of the file at a path (folder, file type), cached; GUI thread.
+// Reads the file system for a path not seen before (whether it is a folder).
 QIcon cachedIcon(const QString &path);
+// The same for a path whose kind is known, from memory only: painting uses
+// this, so a slow or hung mount never holds the window. Shares the cache.
+QIcon cachedIcon(const QString &path, bool isFolder);
 // The icon of a content type (by MIME name), cached; GUI thread.
 QIcon cachedIconForType(const QString &mimeName);
+// The same without the cache, for callers that keep their own (any thread).
+// Every icon comes from the desktop's icon theme by the type's icon name,
+// then its generic icon name, and without a theme from our bundled generic
+// file or folder icon, so a file never goes without one.
+QIcon iconForContentType(const QString &mimeName);
+QIcon genericFileIcon();
+QIcon genericFolderIcon();
 
 } // namespace FileFacts

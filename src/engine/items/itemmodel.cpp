@@ -69,6 +69,7 @@ ItemModel build(const QString &path, const QByteArray &nativePath, qint64 addedN
 
     item.addedNum = addedNum;
     item.isExists = facts.exists;
+    item.isVolumeRoot = facts.isMountRoot;
     return item;
 }
 
@@ -88,8 +89,55 @@ ItemModel ItemModel::make(const QString &path, qint64 addedNum)
 ItemModel ItemModel::moved(const ItemModel &previous, const QString &path)
 {
     const QString clean = pathtext::cleanAbsolute(path);
-    ItemModel item = build(clean, QFile::encodeName(clean), previous.addedNum, &previous);
-    item.id = previous.id;
+    const QByteArray native = QFile::encodeName(clean);
+    const QString parentUrl = pathtext::parent(clean);
+    const QString name = pathtext::lastComponent(clean);
+    const NameSplit split = splitName(name);
+    const FileFacts::Stat facts = FileFacts::stat(native);
+    const bool isDirectory = facts.isDirectory;
+    // A rename changes where the item is and its names, not what the file
+    // is: while the disk shows the same kind of entry with the same dates
+    // and the extension is unchanged, the record is kept and only what the
+    // move changed is written (no new type lookup, no new texts beyond the
+    // names). Anything else is built afresh.
+    // (A link is built afresh: what it points at may have changed unseen.)
+    bool sameEntry = facts.exists && !facts.isSymlink && previous.isExists
+        && isDirectory == (previous.itemType == ItemType::folder)
+        && split.extNoDot == previous.extNoDot && parentUrl == previous.parentUrl
+        && facts.creationDate == previous.creationDate
+        && facts.modifiedDate == previous.modifiedDate;
+    if (sameEntry && !isDirectory) {
+        // Some types go by the whole name (README*, Makefile), not only by
+        // the extension.
+        const QMimeType type = FileFacts::contentTypeForName(name, false);
+        const QString typeName
+            = type.isValid() ? type.name() : QStringLiteral("application/octet-stream");
+        sameEntry = typeName == previous.utType;
+    }
+    if (!sameEntry) {
+        ItemModel item = build(clean, native, previous.addedNum, &previous);
+        item.id = previous.id;
+        return item;
+    }
+    ItemModel item = previous;
+    item.url = clean;
+    item.path = clean;
+    item.previousName = pathtext::toDisplayName(name);
+    // The name it was given is the name it shows: one text for both.
+    if (item.previousName == previous.newName)
+        item.previousName = previous.newName;
+    // (The type's name, the folder and the extension are the previous ones.)
+    item.previousNameWithoutExt = pathtext::toDisplayName(split.base);
+    item.newName = item.previousName;
+    QString tempName;
+    tempName.reserve(split.base.size() + 1 + item.extWithDot.size());
+    tempName.append(split.base).append(u'~').append(item.extWithDot);
+    item.preTempUrl = pathtext::joined(item.parentUrl, tempName);
+    item.isDuplicateAfterChange = false;
+    item.includedItems.clear();
+    item.isExists = true;
+    item.isVolumeRoot = facts.isMountRoot;
+    // (Type, dates and shooting date stand: the same file, the same extension.)
     return item;
 }
 
@@ -154,7 +202,7 @@ QIcon ItemModel::icon() const
             return type.isValid() ? FileFacts::cachedIconForType(type.name()) : QIcon();
         }
     }
-    return FileFacts::cachedIcon(url);
+    return FileFacts::cachedIcon(url, isFolder());
 }
 
 QDateTime ItemModel::shootingDateForSorting() const
@@ -173,7 +221,7 @@ bool operator==(const ItemModel &a, const ItemModel &b)
         && a.creationDate == b.creationDate && a.modifiedDate == b.modifiedDate
         && a.shootingDate == b.shootingDate && a.isDuplicateAfterChange == b.isDuplicateAfterChange
         && a.includedItems == b.includedItems && a.addedNum == b.addedNum
-        && a.isExists == b.isExists;
+        && a.isExists == b.isExists && a.isVolumeRoot == b.isVolumeRoot;
 }
 
 size_t qHash(const ItemModel &item, size_t seed)
@@ -198,6 +246,7 @@ size_t qHash(const ItemModel &item, size_t seed)
         seed = qHash(included, seed);
     seed = combine(seed, item.addedNum);
     seed = combine(seed, item.isExists);
+    seed = combine(seed, item.isVolumeRoot);
     return seed;
 }
 

@@ -41,6 +41,10 @@ struct ItemModel {
     QList<ItemModel> includedItems;
     qint64 addedNum = 0;
     bool isExists = false;
+    // Whether the item is the root of a mounted file system, read with its
+    // other facts whenever it is built, so that showing its status never
+    // reads the disk. (The final check before a run asks the disk again.)
+    bool isVolumeRoot = false;
 
     // Why an item could not be built.
     enum class BuildError {
@@ -55,11 +59,14 @@ struct ItemModel {
     static ItemModel make(const QString &path, qint64 addedNum);
 
     // The item of a file that a rename moved from `previous`'s place to
-    // `path`: built afresh like make, with `previous`'s id and order number.
-    // A photo's EXIF date is taken over instead of read again when the file
-    // is the same regular file of the same type with the same dates (a move
-    // changes none of them; an edit of its contents changes the
-    // modification date).
+    // `path`, with `previous`'s id and order number. The disk is read again
+    // (one statx); while it shows the same entry (kind, dates, folder,
+    // extension and type) the record is kept and only what the move changed
+    // is rewritten: the location, the names, the temporary name, and the
+    // check marks, which start cleared. Otherwise it is built afresh like
+    // make, and a photo's EXIF date is still taken over when the file is the
+    // same regular file of the same type with the same dates (a move changes
+    // none of them; an edit of its contents changes the modification date).
     static ItemModel moved(const ItemModel &previous, const QString &path);
 
     // Builds an item from the on-disk bytes of a path (as readdir gives
@@ -72,6 +79,8 @@ struct ItemModel {
 
     // The ordered validity test; reads the file system once (volume root).
     ItemStatus status() const;
+    // The same with the volume-root fact read when the item was built: memory only.
+    ItemStatus knownStatus() const { return status(isVolumeRoot); }
     // The status with a known volume-root answer (no file-system read).
     ItemStatus status(bool isVolumeRoot) const;
 

@@ -1,13 +1,13 @@
 #include "engine/run/renamepreflight.h"
 
 #include "platform/uniquefd.h"
+#include "rules/parallelwork.h"
 #include "rules/text.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QSet>
-#include <QtConcurrent/QtConcurrent>
 
 #include <algorithm>
 #include <array>
@@ -162,8 +162,10 @@ private:
         QList<Piece> pieces;
         for (qsizetype from = 0; from < count; from += chunk)
             pieces.append({ from, std::min(from + chunk, count), {} });
-        QtConcurrent::blockingMap(
-            pieces, [this](Piece &piece) { checkNames(piece.from, piece.to, piece.findings); });
+        Piece *cells = pieces.data(); // each piece writes only its own findings
+        parallel::forEachIndex(pieces.size(), [this, cells](qsizetype p) {
+            checkNames(cells[p].from, cells[p].to, cells[p].findings);
+        });
         for (const Piece &piece : std::as_const(pieces))
             m_result.findings.append(piece.findings);
     }

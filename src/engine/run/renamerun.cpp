@@ -266,36 +266,72 @@ void RenameRun::Body::putBackRebuilt()
         master = m_list->itemsMaster();
         shown = m_list->items();
     });
-    QHash<QUuid, qsizetype> masterPositions;
-    QHash<QUuid, qsizetype> shownPositions;
-    masterPositions.reserve(master.size());
-    shownPositions.reserve(shown.size());
-    for (qsizetype i = 0; i < master.size(); ++i)
-        masterPositions.insert(master.at(i).id, i);
-    for (qsizetype i = 0; i < shown.size(); ++i)
-        shownPositions.insert(shown.at(i).id, i);
-    ItemListManager::ReplacedLists lists { master, shown };
-    // The item built for a target sits at the target's own index.
-    for (qsizetype t = 0; t < m_targets.size(); ++t) {
-        const ItemModel &item = m_built[size_t(t)];
-        const QUuid &id = m_targets.at(t).id;
-        const auto inMaster = masterPositions.constFind(id);
-        const auto inShown = shownPositions.constFind(id);
-        if (item.id != id || inMaster == masterPositions.cend() || inShown == shownPositions.cend())
+    // The targets were taken from the shown list in its order, and nothing
+    // changes the lists during a run: walking both together finds each
+    // target's row (-1: not put back).
+    std::vector<qsizetype> targetOfRow(size_t(shown.size()), -1);
+    qsizetype t = 0;
+    for (qsizetype i = 0; i < shown.size() && t < m_targets.size(); ++i) {
+        if (shown.at(i).id != m_targets.at(t).id)
             continue;
-        lists.master[*inMaster] = item;
-        lists.shown[*inShown] = item;
-        lists.masterChanged = true;
-        lists.first = lists.first < 0 ? *inShown : std::min(lists.first, *inShown);
-        lists.last = std::max(lists.last, *inShown);
+        if (m_built[size_t(t)].id == shown.at(i).id)
+            targetOfRow[size_t(i)] = t;
+        ++t;
     }
-    masterPositions.clear();
-    shownPositions.clear();
+    if (t != m_targets.size()) {
+        // The shown list changed since the targets were taken: the rebuilt
+        // items go in one by one, by id.
+        onMain([&] { putBack(rebuilt()); });
+        return;
+    }
+    // The new lists are made whole here, each item copied once (writing into
+    // copies of the old lists would copy every item twice), and handed over
+    // on the GUI thread.
+    ItemListManager::ReplacedLists lists;
+    lists.shown.reserve(shown.size());
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const qsizetype target = targetOfRow[size_t(i)];
+        if (target < 0) {
+            lists.shown.append(shown.at(i));
+            continue;
+        }
+        lists.shown.append(std::move(m_built[size_t(target)]));
+        lists.first = lists.first < 0 ? i : lists.first;
+        lists.last = i;
+    }
+    lists.masterChanged = lists.first >= 0;
+    // The whole list is usually shown in the order it was added: then each
+    // row of the master list is the shown row at the same place.
+    bool samePlaces = master.size() == shown.size();
+    for (qsizetype i = 0; samePlaces && i < master.size(); ++i)
+        samePlaces = master.at(i).id == shown.at(i).id;
+    lists.master.reserve(master.size());
+    if (samePlaces) {
+        for (qsizetype i = 0; i < master.size(); ++i)
+            lists.master.append(targetOfRow[size_t(i)] < 0 ? master.at(i) : lists.shown.at(i));
+    } else {
+        QHash<QUuid, qsizetype> rowOfMoved;
+        rowOfMoved.reserve(m_targets.size());
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            if (targetOfRow[size_t(i)] >= 0)
+                rowOfMoved.insert(shown.at(i).id, i);
+        }
+        for (const ItemModel &old : std::as_const(master)) {
+            const auto row = rowOfMoved.constFind(old.id);
+            lists.master.append(row == rowOfMoved.cend() ? old : lists.shown.at(*row));
+        }
+    }
     onMain([&] {
         // The lists changed since they were taken (nothing should change them
         // during a run): the rebuilt items go in one by one.
-        if (!m_list->replaceLists(master, shown, std::move(lists)))
-            putBack(rebuilt());
+        if (m_list->replaceLists(master, shown, std::move(lists)))
+            return;
+        QHash<QUuid, ItemModel> moved;
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            if (targetOfRow[size_t(i)] >= 0)
+                moved.insert(lists.shown.at(i).id, lists.shown.at(i));
+        }
+        putBack(moved);
     });
     m_built.clear();
     // The old lists are let go of here, off the GUI thread.

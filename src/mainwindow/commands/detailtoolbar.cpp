@@ -1,6 +1,7 @@
 #include "mainwindow/commands/detailtoolbar.h"
 
 #include "engine/settingsmanager.h"
+#include "kit/windowplacement.h"
 #include "mainwindow/commands/mainwindowcommands.h"
 #include "mainwindow/commands/toolbarcustomizationdialog.h"
 #include "platform/consoleline.h"
@@ -254,6 +255,9 @@ void DetailToolbar::runCustomizationPalette()
         return;
     }
     m_dialog = new ToolbarCustomizationDialog(this, m_settings, window());
+    if (!WindowPlacement::restorePlace(m_dialog, m_dialog->objectName()))
+        WindowPlacement::centreOver(m_dialog, window());
+    WindowPlacement::rememberPlace(m_dialog, m_dialog->objectName());
     connect(m_dialog, &QDialog::finished, this, [this] {
         m_dialog->deleteLater();
         m_dialog = nullptr;

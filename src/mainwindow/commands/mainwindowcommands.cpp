@@ -4,6 +4,7 @@
 #include "engine/itemlistmanager.h"
 #include "engine/renamemanager.h"
 #include "kit/symbols.h"
+#include "kit/togglemenustyle.h"
 #include "mainwindow/quicklook/jqquicklookmanager.h"
 #include "rules/sharedhelpers.h"
 #include "rules/uitext.h"
@@ -241,6 +242,8 @@ void MainWindowCommands::buildToggles()
     m_listBehaviorMenu->setObjectName(QStringLiteral("listBehaviorMenu"));
     m_listBehaviorMenu->setIcon(Symbols::icon(QStringLiteral("list.bullet.rectangle")));
     m_listBehaviorMenu->addActions({ alwaysCheck, clearAfter, dragRows });
+    // The state of each toggle shows as a check mark before its symbol.
+    m_listBehaviorMenu->setStyle(new ToggleMenuStyle(m_listBehaviorMenu));
 }
 
 void MainWindowCommands::syncToggles()

@@ -18,16 +18,23 @@ ItemTableDelegate::ItemTableDelegate(QObject *parent)
 {
 }
 
-QColor ItemTableDelegate::statusColor(ItemStatus status, const QPalette &palette)
+QColor ItemTableDelegate::statusColor(ItemStatus status, const QPalette &palette, bool selected)
 {
+    if (selected)
+        return palette.color(QPalette::HighlightedText);
     switch (status) {
     case ItemStatus::ok:
         return palette.color(QPalette::Text);
     case ItemStatus::noChange:
         return ThemeColors::secondaryText();
     default:
-        return ThemeColors::statusError();
+        return ThemeColors::problemText();
     }
+}
+
+QColor ItemTableDelegate::uncheckedColor(const QPalette &palette, bool selected)
+{
+    return selected ? palette.color(QPalette::HighlightedText) : ThemeColors::uncheckedMark();
 }
 
 QString ItemTableDelegate::fittedText(
@@ -88,8 +95,8 @@ void ItemTableDelegate::paint(
         const QString symbol = model->statusSymbol(index.row());
         if (!symbol.isEmpty()) {
             const QColor tint = symbol == ItemTableModel::uncheckedSymbol()
-                ? ThemeColors::statusWarning()
-                : statusColor(status, palette);
+                ? uncheckedColor(palette, selected)
+                : statusColor(status, palette, selected);
             const QRect r(option.rect.center().x() - kIconSize / 2 + 1,
                 option.rect.center().y() - kIconSize / 2 + 1, kIconSize, kIconSize);
             painter->drawPixmap(r, Symbols::pixmap(symbol, r.size(), tint));
@@ -122,9 +129,7 @@ void ItemTableDelegate::paint(
         const QRect textRect = cell.adjusted(kIconSize + 5, 0, 0, 0);
         const QString &text = *type == ColumnType::newName ? item.newName : item.previousName;
         painter->setFont(font);
-        painter->setPen(selected && status == ItemStatus::ok
-                ? palette.color(QPalette::HighlightedText)
-                : statusColor(status, palette));
+        painter->setPen(statusColor(status, palette, selected));
         painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
             painter->fontMetrics().elidedText(text, Qt::ElideMiddle, textRect.width()));
         break;

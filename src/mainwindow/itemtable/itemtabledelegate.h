@@ -23,9 +23,12 @@ public:
         const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
-    // The colour of a status: the problems pink, an unchanged name grey, an
-    // ok one the text colour.
-    static QColor statusColor(ItemStatus status, const QPalette &palette);
+    // The colour of a status's name and mark: the problems pink, an
+    // unchanged name grey, an ok one the text colour; on a selected row the
+    // palette's highlighted-text colour, whatever the status.
+    static QColor statusColor(ItemStatus status, const QPalette &palette, bool selected = false);
+    // The colour of the mark of an item whose problems were not checked.
+    static QColor uncheckedColor(const QPalette &palette, bool selected = false);
     // The first of `forms` whose width fits `width` with `metrics`; the last
     // one when none fits. Measures at most three texts.
     static QString fittedText(const QStringList &forms, const QFontMetrics &metrics, int width);

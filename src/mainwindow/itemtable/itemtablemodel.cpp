@@ -18,7 +18,6 @@ ItemTableModel::ItemTableModel(ItemListManager *list, RenameManager *rename, QOb
     : QAbstractTableModel(parent)
     , m_list(list)
     , m_rename(rename)
-    , m_mounts(MountPoints::current())
 {
     resetFromList();
     connect(m_list, &ItemListManager::itemsChanged, this, [this] {
@@ -60,8 +59,6 @@ void ItemTableModel::resetFromList()
     m_rowById.reserve(items.size());
     for (int i = 0; i < m_rowCount; ++i)
         m_rowById.insert(items.at(i).id, i);
-    // Mounts may have come and gone since the last list.
-    m_mounts = MountPoints::current();
 }
 
 void ItemTableModel::onDataChanged(int first, int last)
@@ -92,16 +89,11 @@ const ItemModel &ItemTableModel::itemAt(int row) const
     return m_list->items().at(row);
 }
 
-bool ItemTableModel::isVolumeRoot(const ItemModel &item) const
-{
-    // Only folders can be mount roots; files never cost a lookup.
-    return item.isFolder() && m_mounts.isMountRoot(item.path);
-}
-
 ItemStatus ItemTableModel::statusAt(int row) const
 {
     const ItemModel &item = itemAt(row);
-    return item.status(isVolumeRoot(item));
+    // Memory only: whether a folder is a mount root was read with the item.
+    return item.knownStatus();
 }
 
 QString ItemTableModel::statusSymbol(int row) const

@@ -9,7 +9,6 @@
 
 #include "engine/items/columnsetting.h"
 #include "engine/items/itemstatus.h"
-#include "platform/mountpoints.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -70,11 +69,9 @@ private:
     void resetFromList();
     void onDataChanged(int first, int last);
     QVariant cellData(const ItemModel &item, ColumnSetting::ColumnType type, int role) const;
-    bool isVolumeRoot(const ItemModel &item) const;
 
     ItemListManager *m_list;
     RenameManager *m_rename;
     QHash<QUuid, int> m_rowById;
     int m_rowCount = 0;
-    mutable MountPoints m_mounts;
 };

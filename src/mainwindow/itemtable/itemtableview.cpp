@@ -7,9 +7,13 @@
 #include "kit/symbols.h"
 #include "kit/themecolors.h"
 #include "mainwindow/itemtable/itemcolumns.h"
+#include "mainwindow/itemtable/itemtableaccessible.h"
 #include "mainwindow/itemtable/itemtabledelegate.h"
+#include "mainwindow/itemtable/itemtableheader.h"
 #include "mainwindow/itemtable/itemtablemodel.h"
 #include "mainwindow/itemtable/markpopover.h"
+#include "mainwindow/quicklook/jqquicklookmanager.h"
+#include "mainwindow/quicklook/quicklookpreview.h"
 #include "mainwindow/thumbnails/thumbnailcolumn.h"
 #include "rules/sharedhelpers.h"
 #include "rules/uitext.h"
@@ -38,6 +42,7 @@ ItemTableView::ItemTableView(
     , m_model(new ItemTableModel(list, rename, this))
     , m_delegate(new ItemTableDelegate(this))
 {
+    ItemTableAccessible::install();
     setObjectName(QStringLiteral("itemTable"));
     setAccessibleName(UiText::tr("ファイルとフォルダのリスト"));
     setModel(m_model);
@@ -61,7 +66,8 @@ ItemTableView::ItemTableView(
     rows->setMinimumSectionSize(ItemTableDelegate::kRowHeight);
     rows->setDefaultSectionSize(ItemTableDelegate::kRowHeight);
 
-    QHeaderView *header = horizontalHeader();
+    auto *header = new ItemTableHeader(this);
+    setHorizontalHeader(header);
     header->setObjectName(QStringLiteral("itemTableHeader"));
     header->setFixedHeight(22);
     header->setHighlightSections(false);
@@ -74,7 +80,6 @@ ItemTableView::ItemTableView(
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setSectionResizeMode(ItemTableModel::kMarkColumn, QHeaderView::Fixed);
     header->resizeSection(ItemTableModel::kMarkColumn, ItemColumns::kMarkColumnWidth);
-    header->setSortIndicatorShown(true);
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(
         header, &QHeaderView::customContextMenuRequested, this, [this, header](const QPoint &pos) {
@@ -106,13 +111,14 @@ ItemTableView::ItemTableView(
                 m_model->index(m_model->rowCount() - 1, m_model->columnCount() - 1));
     });
 
+    applySelectionColours();
     repairColumns();
     applyColumns();
     applySortIndicator();
     auto *thumbnails = new ThumbnailColumn(this, m_list);
     m_delegate->setThumbnailColumn(thumbnails);
-    connect(
-        thumbnails, &ThumbnailColumn::quickLookRequested, this, &ItemTableView::quickLookRequested);
+    connect(thumbnails, &ThumbnailColumn::quickLookRequested, this,
+        &ItemTableView::previewThumbnailFile);
     connect(m_list, &ItemListManager::columnsChanged, this, &ItemTableView::applyColumns);
     connect(m_list, &ItemListManager::sortDescriptorsChanged, this,
         &ItemTableView::onSortDescriptorsChanged);
@@ -255,8 +261,14 @@ void ItemTableView::applySortIndicator()
     const auto &descriptors = m_list->sortDescriptors();
     const bool ascending
         = descriptors.isEmpty() || descriptors.first().order == ItemListManager::SortOrder::forward;
-    const QSignalBlocker blocker(header);
-    header->setSortIndicator(section, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    {
+        // Kept for the header's own state (accessibility, tests); the style's
+        // arrow is not drawn, the header draws our chevron instead.
+        const QSignalBlocker blocker(header);
+        header->setSortIndicator(section, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    }
+    if (auto *own = qobject_cast<ItemTableHeader *>(header))
+        own->setSortState(section, ascending);
     header->viewport()->update();
 }
 
@@ -426,10 +438,33 @@ QMenu *ItemTableView::buildRowMenu(const QSet<QUuid> &ids, QWidget *parent)
 
 void ItemTableView::contextMenuEvent(QContextMenuEvent *event)
 {
-    const QPoint pos = viewport()->mapFrom(this, event->pos());
-    QMenu *menu = buildRowMenu(contextIds(pos), this);
+    QSet<QUuid> ids;
+    QPoint where = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        // From the keyboard the menu is for the selection, at the current row.
+        ids = m_list->selection();
+        const QModelIndex current = currentIndex();
+        if (current.isValid() && !ids.isEmpty()) {
+            const QRect r = visualRect(current);
+            where = viewport()->mapToGlobal(QPoint(r.left() + 8, r.bottom()));
+        }
+    } else {
+        // A mouse menu arrives through the viewport, in its coordinates.
+        const QPoint pos = event->pos();
+        ids = contextIds(pos);
+        const QModelIndex index = indexAt(pos);
+        m_contextRow = index.isValid() && !selectionModel()->isRowSelected(index.row(), {})
+            ? index.row()
+            : -1;
+    }
+    viewport()->update();
+    QMenu *menu = buildRowMenu(ids, this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        m_contextRow = -1;
+        viewport()->update();
+    });
+    menu->popup(where);
 }
 
 // --- mark popovers and clicks
@@ -461,6 +496,13 @@ void ItemTableView::showMarkPopover(int row)
 void ItemTableView::mousePressEvent(QMouseEvent *event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::RightButton) {
+        // A secondary click leaves the selection as it is: its menu acts on
+        // the clicked row alone when that row is not selected (shown by a
+        // frame around it while the menu is open), on the selection when it is.
+        event->accept();
+        return;
+    }
     if (event->button() == Qt::LeftButton && index.isValid()
         && index.column() == ItemTableModel::kMarkColumn && event->modifiers() == Qt::NoModifier) {
         // The mark is a button of its own: it opens its popover and leaves
@@ -480,6 +522,23 @@ void ItemTableView::mouseDoubleClickEvent(QMouseEvent *event)
     for (const QUuid &id : ids)
         out << id.toString(QUuid::WithoutBraces).toUpper() << '\n';
     event->accept();
+}
+
+// --- the eye button of a thumbnail
+
+void ItemTableView::previewThumbnailFile(const QString &path)
+{
+    // The eye previews that one file, apart from the list's own preview of
+    // the selection: a preview of its own with the file as its only target.
+    if (!m_eyeQuickLook) {
+        m_eyeQuickLook = new JQQuickLookManager(this);
+        m_eyeQuickLook->setObjectName(QStringLiteral("thumbnailQuickLook"));
+    }
+    if (!m_eyePreview)
+        m_eyePreview = new QuickLookPreviewWindow(m_eyeQuickLook, window());
+    const QUrl url = QUrl::fromLocalFile(path);
+    m_eyeQuickLook->setTargets({ url });
+    m_eyeQuickLook->setTargetURL(url);
 }
 
 // --- drops
@@ -589,10 +648,21 @@ void ItemTableView::setDropTargeted(bool on)
 void ItemTableView::paintEvent(QPaintEvent *event)
 {
     QTableView::paintEvent(event);
+    QPainter painter(viewport());
+    paintBeyondColumns(painter);
+    if (m_contextRow >= 0 && m_contextRow < m_model->rowCount()) {
+        // The row a menu is open for, when it is not one of the selection.
+        const QRect row(0, rowViewportPosition(m_contextRow), viewport()->width(),
+            rowHeight(m_contextRow));
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawRoundedRect(QRectF(row).adjusted(1.5, 1.5, -1.5, -1.5), 4, 4);
+        painter.restore();
+    }
     if (!m_dropTargeted)
         return;
     // The hover highlight: a faint accent tint under an accent frame.
-    QPainter painter(viewport());
     QColor tint = ThemeColors::accent();
     tint.setAlphaF(0.025);
     painter.fillRect(viewport()->rect(), tint);
@@ -601,4 +671,50 @@ void ItemTableView::paintEvent(QPaintEvent *event)
     QPen pen(frame, 3.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     painter.setPen(pen);
     painter.drawRect(QRectF(viewport()->rect()).adjusted(1.5, 1.5, -1.5, -1.5));
+}
+
+void ItemTableView::applySelectionColours()
+{
+    // Selected rows draw their texts and marks in the highlighted-text
+    // colour; the selection colour under them is one that keeps it readable.
+    const QScopedValueRollback guard(m_applyingPalette, true);
+    QPalette p = palette();
+    const QColor background = ThemeColors::selectionBackground();
+    for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive })
+        p.setColor(group, QPalette::Highlight, background);
+    setPalette(p);
+}
+
+void ItemTableView::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (!m_applyingPalette
+        && (event->type() == QEvent::PaletteChange
+            || event->type() == QEvent::ApplicationPaletteChange))
+        applySelectionColours();
+}
+
+void ItemTableView::paintBeyondColumns(QPainter &painter)
+{
+    // The rows go on after the last column: their stripes and the selection
+    // reach the pane's edge, so the table fills the pane.
+    const auto *header = qobject_cast<const ItemTableHeader *>(horizontalHeader());
+    const int end = header ? header->sectionsEnd() : horizontalHeader()->length();
+    const int width = viewport()->width();
+    const int rows = m_model->rowCount();
+    if (end >= width || rows == 0)
+        return;
+    const int first = qMax(0, rowAt(0));
+    int last = rowAt(viewport()->height() - 1);
+    if (last < 0)
+        last = rows - 1;
+    const QPalette &p = palette();
+    const QPalette::ColorGroup group = isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+    for (int row = first; row <= last; ++row) {
+        const QRect r(end, rowViewportPosition(row), width - end, rowHeight(row));
+        if (selectionModel()->isRowSelected(row, {}))
+            painter.fillRect(r, p.brush(group, QPalette::Highlight));
+        else if (row % 2 == 1)
+            painter.fillRect(r, p.brush(group, QPalette::AlternateBase));
+    }
 }

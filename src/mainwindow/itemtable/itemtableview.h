@@ -17,7 +17,10 @@ class ItemListManager;
 class ItemTableDelegate;
 class ItemTableModel;
 class JQPopover;
+class JQQuickLookManager;
+class QuickLookPreviewWindow;
 class QMenu;
+class QPainter;
 class RenameManager;
 
 class ItemTableView : public QTableView {
@@ -51,17 +54,24 @@ public:
     // The header click: this column ascending unless it is already ascending.
     void sortColumnTapped(ColumnSetting::ColumnType type);
 
+    // The eye button of a thumbnail: a preview of that one file, apart from
+    // the list-wide one.
+    void previewThumbnailFile(const QString &path);
+    JQQuickLookManager *thumbnailQuickLook() const { return m_eyeQuickLook; }
+
     // The total width of the visible columns, mark column included.
     int contentWidth() const;
+    // The unselected row whose menu is open (framed while it is), or -1.
+    int contextRow() const { return m_contextRow; }
 
 signals:
     void dropTargetedChanged(bool targeted);
     // The header menu's "customise columns" entry.
     void columnChooserRequested();
+    // The table's accessibility action: preview the selected items.
+    void quickLookSelectionRequested();
     // The path reveal of the menus and popovers.
     void revealRequested(const QStringList &paths);
-    // The eye button of a thumbnail.
-    void quickLookRequested(const QString &path);
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -72,6 +82,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void repairColumns();
@@ -86,6 +97,8 @@ private:
     void setDropTargeted(bool on);
     bool acceptsDrag(const QMimeData *mime, QObject *source) const;
     int dropRow(const QPoint &pos) const;
+    void paintBeyondColumns(QPainter &painter);
+    void applySelectionColours();
 
     ItemListManager *m_list;
     RenameManager *m_rename;
@@ -93,8 +106,13 @@ private:
     ItemTableModel *m_model;
     ItemTableDelegate *m_delegate;
     QPointer<JQPopover> m_markPopover;
+    JQQuickLookManager *m_eyeQuickLook = nullptr;
+    QPointer<QuickLookPreviewWindow> m_eyePreview;
     QSet<QUuid> m_knownSelection;
     bool m_applyingColumns = false;
     bool m_syncingSelection = false;
     bool m_dropTargeted = false;
+    // The unselected row a secondary click's menu is open for, or -1.
+    int m_contextRow = -1;
+    bool m_applyingPalette = false;
 };

@@ -13,6 +13,31 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace {
+
+// The widest a wrapped text of the popover is laid out: the popover stays
+// within 600 points with the symbol, the margins and the button beside it.
+constexpr int kTextWidth = 420;
+
+// A label of the popover's texts: plain text (names and paths are never
+// markup), wrapped, as wide as its text up to the text width, so that it
+// neither squeezes into a narrow column nor runs past the popover.
+QLabel *wrappedLabel(const QString &text, const QFont &font, const QString &name)
+{
+    auto *label = new QLabel;
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setFont(font);
+    label->setWordWrap(true);
+    const int advance = QFontMetrics(font).horizontalAdvance(text) + 2;
+    label->setMinimumWidth(qMin(advance, kTextWidth));
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    return label;
+}
+
+} // namespace
+
 MarkPopoverContent::MarkPopoverContent(
     const ItemModel &item, ItemStatus status, bool unchecked, QWidget *parent)
     : QWidget(parent)
@@ -21,7 +46,8 @@ MarkPopoverContent::MarkPopoverContent(
     setObjectName(QStringLiteral("markPopoverContent"));
     setMaximumWidth(600);
     auto *row = new QHBoxLayout(this);
-    const QColor tint = unchecked ? ThemeColors::statusWarning()
+    row->setContentsMargins(0, 0, 0, 0);
+    const QColor tint = unchecked ? ItemTableDelegate::uncheckedColor(palette())
                                   : ItemTableDelegate::statusColor(status, palette());
     auto *icon = new QLabel;
     icon->setObjectName(QStringLiteral("markSymbol"));
@@ -34,44 +60,59 @@ MarkPopoverContent::MarkPopoverContent(
     column->setSpacing(4);
     row->addLayout(column, 1);
 
-    auto *headline = new QLabel(unchecked
-            ? UiText::tr("このアイテムのリネームに関わる潜在的な問題は検査されていません")
-            : itemStatusMessage(status));
-    headline->setObjectName(QStringLiteral("markMessage"));
-    QFont bold = headline->font();
+    QFont bold = font();
     bold.setBold(true);
-    headline->setFont(bold);
-    headline->setWordWrap(true);
+    const QString message = unchecked
+        ? UiText::tr("このアイテムのリネームに関わる潜在的な問題は検査されていません")
+        : itemStatusMessage(status);
+    auto *headline = wrappedLabel(message, bold, QStringLiteral("markMessage"));
     column->addWidget(headline);
 
     auto *detail = new QHBoxLayout;
     column->addLayout(detail);
-    auto *reveal = new QPushButton(
+    auto *reveal = new QPushButton(Symbols::icon(QStringLiteral("arrow.forward.circle.fill")),
         localizedText(QStringLiteral("Finderで表示"), QStringLiteral("Show in Finder")));
     reveal->setObjectName(QStringLiteral("showInFinder"));
-    reveal->setFocusPolicy(Qt::NoFocus);
+    reveal->setFlat(true);
+    reveal->setIconSize(QSize(14, 14));
+    reveal->setFont(roleFont(FontRole::Subheadline));
+    // Reachable from the keyboard and so by a screen reader.
+    reveal->setFocusPolicy(Qt::TabFocus);
     connect(reveal, &QPushButton::clicked, this, &MarkPopoverContent::revealRequested);
+    QString spoken = message;
     if (unchecked) {
         auto *text = new QLabel;
         text->setObjectName(QStringLiteral("markExplanation"));
         text->setTextFormat(Qt::MarkdownText);
-        text->setText(UiText::tr("潜在的な問題を検査しないままリネームを実行すると、リネーム処理が"
-                                 "中断される可能性があります。"
-                                 "検査には時間がかかりますが、ネームを実行する前には**"
-                                 "潜在的な問題を常に検査**を「入」にして、"
-                                 "問題を解消することをおすすめします。"));
+        const QString explanation
+            = UiText::tr("潜在的な問題を検査しないままリネームを実行すると、リネーム処理が"
+                         "中断される可能性があります。"
+                         "検査には時間がかかりますが、ネームを実行する前には**"
+                         "潜在的な問題を常に検査**を「入」にして、"
+                         "問題を解消することをおすすめします。");
+        text->setText(explanation);
         text->setFont(roleFont(FontRole::Callout));
         text->setWordWrap(true);
+        text->setMinimumWidth(kTextWidth - 60);
+        text->setAccessibleName(QString(explanation).remove(QStringLiteral("**")));
         detail->addWidget(text, 1, Qt::AlignBottom);
+        spoken += u'\n' + text->accessibleName();
     } else {
         auto *label = new QLabel(UiText::tr("フルパス"));
+        label->setTextFormat(Qt::PlainText);
         detail->addWidget(label, 0, Qt::AlignTop);
-        auto *path = new QLabel(item.path);
-        path->setObjectName(QStringLiteral("markPath"));
-        path->setFont(roleFont(FontRole::Callout));
-        path->setWordWrap(true);
-        path->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        detail->addWidget(path, 1, Qt::AlignBottom);
+        auto *path
+            = wrappedLabel(item.path, roleFont(FontRole::Callout), QStringLiteral("markPath"));
+        path->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        path->setFocusPolicy(Qt::StrongFocus);
+        path->setAccessibleName(UiText::tr("フルパス"));
+        path->setAccessibleDescription(item.path);
+        detail->addWidget(path, 1, Qt::AlignTop);
+        spoken += u'\n' + UiText::tr("フルパス") + u' ' + item.path;
     }
     detail->addWidget(reveal, 0, Qt::AlignBottom);
+    // A screen reader announces the whole explanation with the popover.
+    setAccessibleName(message);
+    setAccessibleDescription(spoken);
+    setFocusProxy(reveal);
 }

@@ -3,6 +3,8 @@
 #include "engine/globaldatamodel.h"
 #include "engine/itemlistmanager.h"
 #include "engine/renamemanager.h"
+#include "kit/busyspinner.h"
+#include "kit/divider.h"
 #include "kit/fontroles.h"
 #include "kit/windowstatusbar.h"
 #include "mainwindow/itemtable/itemtableview.h"
@@ -11,6 +13,7 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,10 +73,7 @@ ItemListView::ItemListView(ItemListManager *list, RenameManager *rename,
     m_permission = new PermissionCaution(rename, sandbox, m_permissionGroup);
     m_permission->setMaximumHeight(280);
     permissionLayout->addWidget(m_permission);
-    auto *divider = new QFrame(m_permissionGroup);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    permissionLayout->addWidget(divider);
+    permissionLayout->addWidget(makeDivider(m_permissionGroup));
     layout->addWidget(m_permissionGroup);
 
     m_table = new ItemTableView(list, rename, globalData, this);
@@ -93,11 +93,7 @@ ItemListView::ItemListView(ItemListManager *list, RenameManager *rename,
     m_addingCounting = new QWidget(m_addingPanel);
     auto *counting = new QHBoxLayout(m_addingCounting);
     counting->setContentsMargins(0, 0, 0, 0);
-    auto *spinner = new QProgressBar(m_addingCounting);
-    spinner->setRange(0, 0);
-    spinner->setMaximumWidth(60);
-    spinner->setTextVisible(false);
-    counting->addWidget(spinner);
+    counting->addWidget(makeBusySpinner(m_addingCounting));
     auto *countingText = new QLabel(UiText::tr("アイテム追加の準備中…"), m_addingCounting);
     counting->addWidget(countingText);
     adding->addWidget(m_addingCounting);
@@ -113,11 +109,7 @@ ItemListView::ItemListView(ItemListManager *list, RenameManager *rename,
     auto *ready = new QHBoxLayout(m_readyPanel);
     ready->setContentsMargins(10, 10, 10, 10);
     ready->setSpacing(8);
-    auto *readySpinner = new QProgressBar(m_readyPanel);
-    readySpinner->setRange(0, 0);
-    readySpinner->setMaximumWidth(40);
-    readySpinner->setTextVisible(false);
-    ready->addWidget(readySpinner);
+    ready->addWidget(makeBusySpinner(m_readyPanel));
     m_readyText = new QLabel(m_readyPanel);
     m_readyText->setObjectName(QStringLiteral("readyText"));
     ready->addWidget(m_readyText);
@@ -140,6 +132,9 @@ ItemListView::ItemListView(ItemListManager *list, RenameManager *rename,
     m_searchField->setClearButtonEnabled(true);
     m_searchField->setText(list->keywordFilterText());
     m_searchField->hide();
+    // The window's own command keys (Ctrl+E, …) work while the field has the
+    // focus: a one-line field has no use for them.
+    m_searchField->installEventFilter(this);
     // Every keystroke is the model's text at once; filtering waits for a pause.
     connect(m_searchField, &QLineEdit::textChanged, this,
         [this](const QString &text) { m_list->setKeywordFilterText(text); });
@@ -291,8 +286,30 @@ void ItemListView::resizeEvent(QResizeEvent *event)
     placeOverlays();
 }
 
+bool ItemListView::isWindowCommandKey(const QKeyEvent *key)
+{
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (!(modifiers & Qt::ControlModifier) || (modifiers & (Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    // The field's own editing keys stay with the field.
+    for (QKeySequence::StandardKey edit :
+        { QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo,
+            QKeySequence::Redo, QKeySequence::SelectAll, QKeySequence::Deselect })
+        if (key->matches(edit))
+            return false;
+    const int k = key->key();
+    return (k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)
+        || k == Qt::Key_Comma;
+}
+
 bool ItemListView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_searchField && event->type() == QEvent::ShortcutOverride
+        && isWindowCommandKey(static_cast<QKeyEvent *>(event))) {
+        // Not taken by the field: the window's shortcut fires.
+        event->ignore();
+        return true;
+    }
     if (watched == m_table && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         placeOverlays();
     return QWidget::eventFilter(watched, event);

@@ -12,6 +12,7 @@ class ItemListManager;
 class ItemTableView;
 class JQSandBoxManager;
 class PermissionCaution;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -34,6 +35,10 @@ public:
     // The text of the status bar.
     QString summaryText() const;
     bool isSearchPending() const;
+    // Whether a key is one of the window's command keys (Ctrl with a letter,
+    // digit or comma) that the search field leaves to the window; its own
+    // editing keys (copy, paste, undo, select all, …) are not.
+    static bool isWindowCommandKey(const QKeyEvent *key);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

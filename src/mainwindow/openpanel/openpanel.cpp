@@ -1,7 +1,13 @@
 #include "mainwindow/openpanel/openpanel.h"
 
+#include "engine/items/filefacts.h"
 #include "kit/symbols.h"
 #include "rules/uitext.h"
+
+#include <QAbstractFileIconProvider>
+#include <QHash>
+#include <QMutex>
+#include <QStyle>
 
 #include <QBoxLayout>
 #include <QCompleter>
@@ -16,6 +22,47 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeView>
+
+namespace {
+
+// The panel's icons and type names come from the same place as the item
+// table's: the desktop's icon theme when there is one, else our bundled
+// generic icons; the kinds are the shared MIME database's descriptions in
+// the user's language ("フォルダー", "プレーンテキスト文書", …).
+class PanelIconProvider : public QAbstractFileIconProvider {
+public:
+    // Called from the model's gathering thread too: the icons of types are
+    // kept here under a lock, not in the table's GUI-thread caches.
+    QIcon icon(IconType type) const override
+    {
+        return iconOf(type == Folder || type == Drive ? QStringLiteral("inode/directory")
+                                                      : QStringLiteral("application/octet-stream"));
+    }
+    QIcon icon(const QFileInfo &info) const override
+    {
+        return iconOf(FileFacts::contentTypeForName(info.fileName(), info.isDir()).name());
+    }
+    QString type(const QFileInfo &info) const override
+    {
+        const QMimeType mime = FileFacts::contentTypeForName(info.fileName(), info.isDir());
+        return mime.isValid() ? mime.comment() : QString();
+    }
+
+private:
+    QIcon iconOf(const QString &mimeName) const
+    {
+        const QMutexLocker lock(&m_mutex);
+        auto it = m_icons.find(mimeName);
+        if (it == m_icons.end())
+            it = m_icons.insert(mimeName, FileFacts::iconForContentType(mimeName));
+        return *it;
+    }
+
+    mutable QMutex m_mutex;
+    mutable QHash<QString, QIcon> m_icons;
+};
+
+} // namespace
 
 OpenPanel::OpenPanel(QWidget *parent, const QString &startFolder)
     : QDialog(parent)
@@ -39,12 +86,17 @@ OpenPanel::OpenPanel(QWidget *parent, const QString &startFolder)
     top->addWidget(up);
     m_folderLabel = new QLabel(this);
     m_folderLabel->setObjectName(QStringLiteral("openPanelFolder"));
+    m_folderLabel->setTextFormat(Qt::PlainText);
     top->addWidget(m_folderLabel, 1);
     layout->addLayout(top);
 
     m_model = new QFileSystemModel(this);
     m_model->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::AllDirs);
     m_model->setReadOnly(true);
+    // One provider for every panel, kept for the process: a model's
+    // gathering thread may still ask it while the panel goes away.
+    static PanelIconProvider *const iconProvider = new PanelIconProvider;
+    m_model->setIconProvider(iconProvider);
     m_model->setRootPath(QStringLiteral("/"));
     m_view = new QTreeView(this);
     m_view->setObjectName(QStringLiteral("openPanelView"));
@@ -79,6 +131,7 @@ OpenPanel::OpenPanel(QWidget *parent, const QString &startFolder)
 
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("openPanelMessage"));
+    m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
     m_message->hide();
     layout->addWidget(m_message);
@@ -86,6 +139,10 @@ OpenPanel::OpenPanel(QWidget *parent, const QString &startFolder)
     auto *buttons = new QDialogButtonBox(this);
     m_open = buttons->addButton(UiText::tr("開く"), QDialogButtonBox::AcceptRole);
     m_open->setObjectName(QStringLiteral("openPanelOpen"));
+    // Where the desktop shows icons on dialog buttons (the cancel button gets
+    // one from the style), the open button has its own beside it.
+    if (style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, this))
+        m_open->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton, nullptr, m_open));
     m_open->setDefault(true);
     QPushButton *cancel = buttons->addButton(QDialogButtonBox::Cancel);
     cancel->setObjectName(QStringLiteral("openPanelCancel"));

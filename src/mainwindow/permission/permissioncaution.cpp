@@ -1,6 +1,7 @@
 #include "mainwindow/permission/permissioncaution.h"
 
 #include "engine/renamemanager.h"
+#include "kit/divider.h"
 #include "kit/fontroles.h"
 #include "kit/kitbuttons.h"
 #include "kit/listtext.h"
@@ -45,9 +46,7 @@ QWidget *helpContent()
     lead->setFont(roleFont(FontRole::Subheadline));
     lead->setWordWrap(true);
     layout->addWidget(lead);
-    auto *line = new QFrame(box);
-    line->setFrameShape(QFrame::HLine);
-    layout->addWidget(line);
+    layout->addWidget(makeDivider(box));
     layout->addWidget(new ListText(
         UiText::tr(
             "リネーム対象としてフォルダをドロップ操作で登録した場合は、そのフォルダ自身と内包してい"
@@ -80,8 +79,11 @@ PermissionRow::PermissionRow(
     const QColor primary = palette().color(QPalette::WindowText);
     row->addWidget(symbolLabel(
         QStringLiteral("folder"), restricted ? ThemeColors::secondaryText() : primary, 16, this));
-    auto *path = new QLabel(displayPath(url), this);
+    auto *path = new QLabel(this);
     path->setObjectName(QStringLiteral("permissionPath"));
+    // A folder's path is shown as it is, never read as markup.
+    path->setTextFormat(Qt::PlainText);
+    path->setText(displayPath(url));
     path->setFont(roleFont(FontRole::Subheadline));
     if (restricted) {
         QPalette p = path->palette();
@@ -98,7 +100,7 @@ PermissionRow::PermissionRow(
     row->addStretch(1);
     if (restricted) {
         row->addWidget(
-            symbolLabel(QStringLiteral("minus.circle.fill"), ThemeColors::statusError(), 12, this));
+            symbolLabel(QStringLiteral("minus.circle.fill"), ThemeColors::problemText(), 12, this));
         auto *note
             = new QLabel(UiText::tr("安全のためこのフォルダのアクセス許可は制限しています"), this);
         note->setObjectName(QStringLiteral("permissionRestricted"));
@@ -177,9 +179,7 @@ PermissionCaution::PermissionCaution(
     title->setWordWrap(true);
     header->addWidget(title, 1);
     layout->addLayout(header);
-    auto *line = new QFrame(card);
-    line->setFrameShape(QFrame::HLine);
-    layout->addWidget(line);
+    layout->addWidget(makeDivider(card));
 
     auto *steps = new QHBoxLayout;
     steps->setContentsMargins(4, 4, 4, 4);

@@ -1,6 +1,7 @@
 #include "mainwindow/pickers/addedfolderbehaviorpicker.h"
 
 #include "engine/itemlistmanager.h"
+#include "mainwindow/pickers/titlecombobox.h"
 #include "rules/uitext.h"
 
 #include <QBoxLayout>
@@ -19,14 +20,10 @@ AddedFolderBehaviorPicker::AddedFolderBehaviorPicker(ItemListManager *list, QWid
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     auto *label = new QLabel(UiText::tr("フォルダ追加時:"), this);
-    m_combo = new QComboBox(this);
+    m_combo = new TitleComboBox(this);
     m_combo->setObjectName(QStringLiteral("depthOfFolderPicker"));
     m_combo->setAccessibleName(UiText::tr("フォルダ追加時:"));
-    // The header limits each picker's width; the combo shrinks within it
-    // rather than widening the window to its longest option.
-    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_combo->setMinimumContentsLength(8);
-    m_combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The whole chosen title shows, within the header's width for the picker.
     label->setBuddy(m_combo);
 
     m_combo->addItem(UiText::tr("そのフォルダ内のアイテムを取得しない"), -1);

@@ -3,6 +3,7 @@
 
 #include "engine/itemlistmanager.h"
 #include "kit/symbols.h"
+#include "mainwindow/pickers/titlecombobox.h"
 #include "rules/uitext.h"
 
 #include <QBoxLayout>
@@ -20,14 +21,10 @@ TargetKindPicker::TargetKindPicker(ItemListManager *list, QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     auto *label = new QLabel(UiText::tr("処理の対象:"), this);
-    m_combo = new QComboBox(this);
+    m_combo = new TitleComboBox(this);
     m_combo->setObjectName(QStringLiteral("targetKindPicker"));
     m_combo->setAccessibleName(UiText::tr("処理の対象:"));
-    // The header limits each picker's width; the combo shrinks within it
-    // rather than widening the window to its longest option.
-    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_combo->setMinimumContentsLength(8);
-    m_combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The whole chosen title shows, within the header's width for the picker.
     label->setBuddy(m_combo);
     row->addWidget(label);
     row->addWidget(m_combo, 1);

@@ -5,6 +5,7 @@
 #include "kit/fontroles.h"
 #include "kit/symbols.h"
 #include "kit/themecolors.h"
+#include "mainwindow/pickers/titlecombobox.h"
 #include "rules/sharedhelpers.h"
 #include "rules/uitext.h"
 
@@ -46,6 +47,9 @@ struct Choice {
     // the type's own identifier (it then filters nothing, like a type without
     // extensions).
     const char *type;
+    // For a type given by its identifier: the shared MIME database's names
+    // that stand for it, the first one the system knows taking its place.
+    const char *mimeCandidates = nullptr;
 };
 
 // Grouped by heading, each group in the order its rows are shown.
@@ -58,11 +62,11 @@ constexpr Choice kChoices[] = {
     { "public.audio", "audio/x-aiff" },
     { "public.audio", "audio/x-wav" },
     { "public.audio", "audio/midi" },
-    { "public.audio", "com.apple.protected-mpeg-4-audio" },
+    { "public.audio", "com.apple.protected-mpeg-4-audio", "audio/x-m4p" },
     { "public.composite-content", "application/pdf" },
     { "public.composite-content", "application/rtf" },
     { "public.composite-content", "com.apple.rtfd" },
-    { "public.composite-content", "com.apple.webarchive" },
+    { "public.composite-content", "com.apple.webarchive", "application/x-webarchive" },
     { "public.composite-content", "application/epub+zip" },
     { "public.contact", "text/vcard" },
     { "public.image", "image/jpeg" },
@@ -70,7 +74,7 @@ constexpr Choice kChoices[] = {
     { "public.image", "image/webp" },
     { "public.image", "image/gif" },
     { "public.image", "image/tiff" },
-    { "public.image", "public.heic" },
+    { "public.image", "public.heic", "image/heic" },
     { "public.image", "image/heif" },
     { "public.image", "image/bmp" },
     { "public.image", "image/svg+xml" },
@@ -80,19 +84,21 @@ constexpr Choice kChoices[] = {
     { "public.movie", "video/quicktime" },
     { "public.movie", "video/x-msvideo" },
     { "public.movie", "video/mpeg" },
-    { "public.movie", "public.mpeg-2-video" },
+    { "public.movie", "public.mpeg-2-video", "video/x-mpeg2" },
     { "public.movie", "video/mp2t" },
     { "public.playlist", "audio/x-mpegurl" },
-    { "com.apple.property-list", "com.apple.property-list" },
-    { "public.script", "com.apple.applescript.script" },
-    { "public.script", "com.apple.applescript.text" },
+    { "com.apple.property-list", "com.apple.property-list",
+        "application/x-plist application/x-apple-plist" },
+    { "public.script", "com.apple.applescript.script",
+        "application/x-applescript-compiled" },
+    { "public.script", "com.apple.applescript.text", "text/x-applescript" },
     { "public.script", "application/javascript" },
     { "public.script", "text/x-python3" },
     { "public.script", "application/x-ruby" },
     { "public.script", "application/x-perl" },
     { "public.script", "application/x-php" },
     { "public.script", "application/x-shellscript" },
-    { "public.source-code", "public.swift-source" },
+    { "public.source-code", "public.swift-source", "text/x-swift" },
     { "public.source-code", "text/x-objc++src" },
     { "public.source-code", "text/x-objcsrc" },
     { "public.source-code", "text/x-c++hdr" },
@@ -100,7 +106,7 @@ constexpr Choice kChoices[] = {
     { "public.source-code", "text/x-chdr" },
     { "public.source-code", "text/x-csrc" },
     { "public.source-code", "text/x-makefile" },
-    { "public.source-code", "public.assembly-source" },
+    { "public.source-code", "public.assembly-source", "text/x-asm" },
     { "public.text", "text/plain" },
     { "public.text", "text/csv" },
     { "public.text", "text/tab-separated-values" },
@@ -108,8 +114,9 @@ constexpr Choice kChoices[] = {
     { "public.text", "text/html" },
     { "public.text", "application/xml" },
     { "public.text", "application/x-yaml" },
-    { "public.3d-content", "public.usd" },
-    { "public.3d-content", "com.pixar.universal-scene-description-mobile" },
+    { "public.3d-content", "public.usd", "model/vnd.usd model/x-usd" },
+    { "public.3d-content", "com.pixar.universal-scene-description-mobile",
+        "model/vnd.usdz+zip" },
 };
 
 QMimeType mimeTypeOf(const QString &utType)
@@ -118,6 +125,24 @@ QMimeType mimeTypeOf(const QString &utType)
     if (!utType.contains(u'/'))
         return QMimeType();
     return QMimeDatabase().mimeTypeForName(utType);
+}
+
+// The type a choice stands for on this system: its MIME name, or for a type
+// known by its identifier the first of its MIME names the system's database
+// has; the identifier itself when it has none.
+QString mappedType(const Choice &choice)
+{
+    const QString type = QString::fromLatin1(choice.type);
+    if (!choice.mimeCandidates)
+        return type;
+    const QMimeDatabase db;
+    const QStringList candidates
+        = QString::fromLatin1(choice.mimeCandidates).split(u' ', Qt::SkipEmptyParts);
+    for (const QString &candidate : candidates) {
+        if (db.mimeTypeForName(candidate).isValid())
+            return candidate;
+    }
+    return type;
 }
 
 QIcon typeIcon(const QString &utType)
@@ -140,7 +165,7 @@ const QList<TypeFilterPicker::TypeEntry> &TypeFilterPicker::typeCatalog()
         for (const Heading &heading : kHeadings)
             out.append({ QString::fromLatin1(heading.id), QString() });
         for (const Choice &choice : kChoices)
-            out.append({ QString::fromLatin1(choice.type), QString::fromLatin1(choice.heading) });
+            out.append({ mappedType(choice), QString::fromLatin1(choice.heading) });
         return out;
     }();
     return catalog;
@@ -198,15 +223,11 @@ TypeFilterPicker::TypeFilterPicker(ItemListManager *list, QWidget *parent)
     QString pattern = UiText::tr("種類%@:").toHtmlEscaped();
     label->setText(UiText::format(pattern, noteHtml));
 
-    m_combo = new QComboBox(this);
+    m_combo = new TitleComboBox(this);
     m_combo->setObjectName(QStringLiteral("typeFilterPicker"));
     m_combo->setAccessibleName(
         UiText::format(UiText::tr("種類%@:"), UiText::tr("（拡張子で判断）")));
-    // The header limits each picker's width; the combo shrinks within it
-    // rather than widening the window to its longest option.
-    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_combo->setMinimumContentsLength(8);
-    m_combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The whole chosen title shows, within the header's width for the picker.
     m_combo->setMaxVisibleItems(24);
     label->setBuddy(m_combo);
     row->addWidget(label);

@@ -5,6 +5,7 @@
 #include "engine/renamemanager.h"
 #include "kit/fontroles.h"
 #include "kit/kitbuttons.h"
+#include "kit/windowplacement.h"
 #include "mainwindow/runsheet/quicklinearprogress.h"
 #include "mainwindow/runsheet/runsheetparts.h"
 #include "rules/uitext.h"
@@ -45,6 +46,8 @@ NowRenamingView::NowRenamingView(const AppServices &services, QWidget *parent)
 {
     setObjectName(QStringLiteral("runSheet"));
     setWindowModality(Qt::WindowModal);
+    // The sheet changes size with its phase; it stays centred over the window.
+    WindowPlacement::keepCentredOverParent(this);
 
     auto *root = new QVBoxLayout(this);
     root->setSpacing(16);

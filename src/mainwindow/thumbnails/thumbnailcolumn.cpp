@@ -172,7 +172,7 @@ void ThumbnailColumn::paintCell(
     QPixmap pixmap;
     if (item.isFolder()) {
         // Folders show their icon at once and are never loaded.
-        pixmap = FileFacts::cachedIcon(item.path).pixmap(
+        pixmap = FileFacts::cachedIcon(item.path, true).pixmap(
             QSize(ThumbnailLoader::kThumbnailSide, ThumbnailLoader::kThumbnailSide));
     } else if (m_loader) {
         pixmap = m_loader->cached(item.path);

@@ -112,7 +112,12 @@ void ThumbnailLoader::finished(const QString &path, const QImage &image, qreal r
         pixmap.setDevicePixelRatio(ratio);
     } else {
         // A file without a preview (or a damaged one) shows its type icon.
-        pixmap = FileFacts::cachedIcon(path).pixmap(QSize(kThumbnailSide, kThumbnailSide), ratio);
+        const QSize side(kThumbnailSide, kThumbnailSide);
+        pixmap = FileFacts::cachedIcon(path, false).pixmap(side, ratio);
+        // Settled either way: a cell never waits for a preview that no
+        // decoder can make.
+        if (pixmap.isNull())
+            pixmap = FileFacts::genericFileIcon().pixmap(side, ratio);
     }
     if (!pixmap.isNull())
         store(path, pixmap);

@@ -1,5 +1,6 @@
 #include "rules/textio/folderlisting.h"
 
+#include "rules/parallelwork.h"
 #include "rules/pathtext.h"
 #include "rules/sharedhelpers.h"
 #include "rules/text.h"
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QStringDecoder>
-#include <QtConcurrent/QtConcurrent>
 
 #include <algorithm>
 #include <cerrno>
@@ -170,7 +170,8 @@ std::vector<QByteArray> sortKeys(icu::Collator *collator, const std::vector<Entr
         pieces.append({ from, std::min(from + chunk, entries.size()),
             std::shared_ptr<icu::Collator>(collator->clone()) });
     }
-    QtConcurrent::blockingMap(pieces, [&](const Piece &piece) {
+    parallel::forEachIndex(pieces.size(), [&](qsizetype p) {
+        const Piece &piece = pieces.at(p);
         if (!piece.collator)
             return;
         for (size_t i = piece.from; i < piece.to; ++i)
@@ -233,14 +234,11 @@ void joinLargeFolder(Frame &frame)
     constexpr size_t chunk = 4096;
     if (frame.entries.size() < 2 * chunk)
         return;
-    QList<size_t> starts;
-    for (size_t from = 0; from < frame.entries.size(); from += chunk)
-        starts.append(from);
-    QtConcurrent::blockingMap(starts, [&frame](size_t from) {
-        const size_t to = std::min(from + chunk, frame.entries.size());
-        for (size_t i = from; i < to; ++i)
-            frame.entries[i].name = childPath(frame.path, frame.entries[i].name);
-    });
+    parallel::forEachChunk(
+        qsizetype(frame.entries.size()), chunk, [&frame](qsizetype from, qsizetype to) {
+            for (qsizetype i = from; i < to; ++i)
+                frame.entries[size_t(i)].name = childPath(frame.path, frame.entries[size_t(i)].name);
+        });
     frame.namesArePaths = true;
 }
 

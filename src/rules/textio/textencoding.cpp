@@ -161,6 +161,9 @@ struct JapaneseScore {
     }
 };
 
+// What one character of the Japanese repertoire adds to a reading's score.
+constexpr qint64 kJapaneseWeight = 4;
+
 JapaneseScore japaneseScore(const QString &text)
 {
     JapaneseScore s;
@@ -182,7 +185,7 @@ JapaneseScore japaneseScore(const QString &text)
             || (c >= 0x0391 && c <= 0x03C9) || (c >= 0x0401 && c <= 0x0451)
             || (c >= 0x00A7 && c <= 0x00F7 && c != 0x00AD);
         if (japanese) {
-            s.score += 4;
+            s.score += kJapaneseWeight;
             ++s.japanese;
         } else if (c >= 0xFF61 && c <= 0xFF9F) {
             s.score += 1;
@@ -192,6 +195,28 @@ JapaneseScore japaneseScore(const QString &text)
         }
     }
     return s;
+}
+
+// Shift JIS kanji whose two bytes are exactly how EUC-JP writes a half-width
+// katakana (the single-shift byte 0x8E, then 0xA1-0xDF). Read as Shift JIS,
+// an EUC-JP text of half-width katakana turns into a string of kanji from
+// that one block of 63 ("ｱｲｳ" becomes "竺軸宍"); a real Shift JIS text rarely
+// holds those kanji alone, and never with hiragana, which EUC-JP cannot read.
+// Such kanji are therefore no evidence for Shift JIS.
+qint64 eucKanaLookalikes(QByteArrayView bytes)
+{
+    qint64 count = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const bool doubleByte = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
+        if (!doubleByte || i + 1 >= bytes.size())
+            continue;
+        const auto trail = static_cast<unsigned char>(bytes[i + 1]);
+        if (lead == 0x8E && trail >= 0xA1 && trail <= 0xDF)
+            ++count;
+        ++i;
+    }
+    return count;
 }
 
 std::optional<StringEncoding> encodingFromDetectorName(const char *name)
@@ -438,9 +463,17 @@ std::optional<StringEncoding> detect(QByteArrayView bytes)
 
     const QList<DetectorMatch> matches = detectorMatches(bytes);
     // A confident answer for a multi-byte encoding is taken as it stands.
+    // A text that reads as EUC-JP too and holds kanji that EUC-JP writes as
+    // half-width katakana is left to the comparison below, whatever the
+    // detector says.
+    const bool eucKanaDoubt = eucKanaLookalikes(bytes) > 0;
     for (const DetectorMatch &m : matches) {
-        if (m.confidence >= 50 && !isLatin(m.encoding) && decodes(bytes, m.encoding))
+        if (m.confidence >= 50 && !isLatin(m.encoding) && decodes(bytes, m.encoding)) {
+            if (m.encoding == StringEncoding::shiftJIS && eucKanaDoubt
+                && decodes(bytes, StringEncoding::japaneseEUC))
+                continue;
             return m.encoding;
+        }
     }
     // Short Japanese texts leave the detector unsure; settle between the two
     // 8-bit Japanese encodings by what the decoded text looks like.
@@ -448,7 +481,9 @@ std::optional<StringEncoding> detect(QByteArrayView bytes)
     qint64 bestScore = 0;
     for (StringEncoding candidate : { StringEncoding::shiftJIS, StringEncoding::japaneseEUC }) {
         if (const auto decoded = decode(bytes, candidate)) {
-            const JapaneseScore s = japaneseScore(*decoded);
+            JapaneseScore s = japaneseScore(*decoded);
+            if (candidate == StringEncoding::shiftJIS)
+                s.score -= kJapaneseWeight * eucKanaLookalikes(bytes);
             if (s.acceptable() && (!best || s.score > bestScore)) {
                 best = candidate;
                 bestScore = s.score;

@@ -372,8 +372,10 @@ private slots:
 
     void positionPickerWritesEachValueAlone()
     {
-        for (const bool sectioned : { false, true }) {
-            BRZPickerPosition picker(QStringLiteral("挿入する場所"), sectioned);
+        for (const EditorLayout layout : { EditorLayout::compact, EditorLayout::sectioned }) {
+            BRZPickerPosition picker(QStringLiteral("挿入する場所"), layout);
+            QCOMPARE(picker.editorLayout(), layout);
+            const bool sectioned = layout == EditorLayout::sectioned;
             picker.show();
             picker.setPosition(HorizontalEdge::leading);
             picker.setInsertIndex(3);

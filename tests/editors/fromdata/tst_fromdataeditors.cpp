@@ -12,6 +12,7 @@
 #include "engine/renamemanager.h"
 #include "engine/sidebarmanager.h"
 #include "enginesettle.h"
+#include "kit/buttonfileimporter.h"
 #include "kit/textencodingpicker.h"
 #include "platform/settingsstore.h"
 #include "rules/textio/textencoding.h"
@@ -23,10 +24,14 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFontDatabase>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTableView>
@@ -497,13 +502,98 @@ private slots:
         QVERIFY(!table.hint()->isHidden());
     }
 
-    void csvCellEditsRecomputeFlags()
+    // Each column title shows whole at the table's first width, in both
+    // layouts: the first column grows past its 130 points for its title.
+    void csvHeaderTitlesFit_data()
+    {
+        QTest::addColumn<bool>("inFlowRow");
+        QTest::newRow("sectioned") << false;
+        QTest::newRow("flow card") << true;
+    }
+    void csvHeaderTitlesFit()
+    {
+        QFETCH(bool, inFlowRow);
+        Bound bound(csvRule());
+        FromDataCsvTable table(bound.binding, inFlowRow);
+        table.resize(inFlowRow ? 380 : 560, 420);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QHeaderView *header = table.tableView()->horizontalHeader();
+        QCOMPARE(header->count(), 2);
+        for (int section = 0; section < 2; ++section) {
+            QVERIFY2(header->sectionSize(section) >= header->sectionSizeHint(section),
+                qPrintable(table.model()->headerData(section, Qt::Horizontal).toString()));
+        }
+        QVERIFY(header->sectionSize(0) >= 130);
+        QVERIFY(header->sectionSize(1) >= 80);
+        QVERIFY(header->defaultAlignment() & Qt::AlignLeading);
+    }
+
+    // The load button's panel opens in the home folder, not in the
+    // program's working folder, then where the last file was chosen; its
+    // places pane is wide enough for its names.
+    void csvOpenPanelStartsHomeThenWhereLastChosen()
+    {
+        testsupport::TempDir dir;
+        const QString home = dir.filePath(QStringLiteral("home"));
+        const QString work = dir.filePath(QStringLiteral("work"));
+        const QString csv = dir.makeFile(QStringLiteral("data/names.csv"), "a,b\n");
+        QVERIFY(QDir().mkpath(home) && QDir().mkpath(work));
+        const QByteArray savedHome = qgetenv("HOME");
+        const QString savedCurrent = QDir::currentPath();
+        qputenv("HOME", QFile::encodeName(home));
+        QDir::setCurrent(work);
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", savedHome);
+            QDir::setCurrent(savedCurrent);
+        });
+
+        Bound bound(csvRule());
+        FromDataCsvTable table(bound.binding, false);
+        bound.follow(&table);
+        table.resize(560, 420);
+        table.show();
+        auto *importer = table.findChild<ButtonFileImporter *>();
+        QVERIFY(importer);
+        table.loadButton()->click();
+        QVERIFY(importer->isPresented());
+        QFileDialog *panel = importer->dialog();
+        QCOMPARE(QDir(panel->directory()).canonicalPath(), QDir(home).canonicalPath());
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        if (auto *places = panel->findChild<QListView *>(QStringLiteral("sidebar"))) {
+            QVERIFY(places->model()->rowCount() > 0);
+            QVERIFY(places->viewport()->width() >= places->sizeHintForColumn(0));
+        }
+
+        QSignalSpy finished(&table, &FromDataCsvTable::loadFinished);
+        // Typed into the panel's name field, as a user may.
+        auto *name = panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(csv);
+        QCOMPARE(panel->selectedFiles(), QStringList { csv });
+        static_cast<QDialog *>(panel)->accept();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(bound.rule().fromDataCsvDataContents.size(), 1);
+
+        table.clearButton()->click();
+        table.loadButton()->click();
+        QVERIFY(importer->isPresented());
+        QCOMPARE(QDir(importer->dialog()->directory()).canonicalPath(),
+            QFileInfo(csv).canonicalPath());
+        importer->dialog()->reject();
+        QVERIFY(!importer->isPresented());
+    }
+
+    // The table shows what the file gave and nothing can change a cell: no
+    // editor opens on a double click or F2, and the model refuses writes, so
+    // a row keeps its ":" and tab and goes on matching the name it names.
+    void csvTableIsReadOnly()
     {
         RuleConfig rule = csvRule();
         CSVRow a;
-        a.columns = QStringList { "a", "1" };
+        a.columns = QStringList { "a:1.txt", "x\ty.txt" };
         CSVRow b;
-        b.columns = QStringList { "a", "2" };
+        b.columns = QStringList { "a:1.txt", "2" };
         b.isDuplicatedFirstColumn = true;
         CSVRow shortRow; // stored with one column only
         shortRow.columns = QStringList { "c" };
@@ -513,17 +603,40 @@ private slots:
         bound.follow(&table);
         QAbstractItemModelTester tester(
             table.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        table.resize(500, 400);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QCOMPARE(table.model()->index(0, 0).data().toString(), QStringLiteral("a:1.txt"));
+        QCOMPARE(table.model()->index(0, 1).data().toString(), QStringLiteral("x\ty.txt"));
         QCOMPARE(table.model()->index(2, 1).data().toString(), QString());
 
-        QVERIFY(table.model()->setData(table.model()->index(1, 0), QStringLiteral("b:")));
-        QCOMPARE(
-            columnTexts(bound.rule().fromDataCsvDataContents), (QStringList { "a|1", "b|2", "c" }));
-        QVERIFY(table.model()->setData(table.model()->index(0, 0), QStringLiteral("b")));
+        QTableView *view = table.tableView();
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 2; ++c) {
+                const QModelIndex cell = table.model()->index(r, c);
+                QVERIFY(!(cell.flags() & Qt::ItemIsEditable));
+                QVERIFY(!table.model()->setData(cell, QStringLiteral("b"), Qt::EditRole));
+            }
+        }
+        QCOMPARE(view->editTriggers(), QAbstractItemView::NoEditTriggers);
+
+        // A double click and F2 on a cell open no editor.
+        const QModelIndex first = table.model()->index(0, 0);
+        const QPoint at = view->visualRect(first).center();
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        view->setCurrentIndex(first);
+        QTest::keyClick(view, Qt::Key_F2);
+        QVERIFY(!view->indexWidget(first));
+        QVERIFY(view->findChildren<QLineEdit *>().isEmpty());
+        QVERIFY(!view->isPersistentEditorOpen(first));
+
+        QCOMPARE(bound.writes, 0);
         QCOMPARE(columnTexts(bound.rule().fromDataCsvDataContents),
-            (QStringList { "b|1", "b|2*", "c" }));
-        QVERIFY(table.model()->setData(table.model()->index(2, 1), QStringLiteral("d")));
-        QCOMPARE(columnTexts(bound.rule().fromDataCsvDataContents),
-            (QStringList { "b|1", "b|2*", "c|d" }));
+            (QStringList { "a:1.txt|x\ty.txt", "a:1.txt|2*", "c" }));
+
+        // Cleared only as a whole.
+        table.clearButton()->click();
+        QVERIFY(bound.rule().fromDataCsvDataContents.isEmpty());
     }
 
     void compactEditorSwitchesKinds()

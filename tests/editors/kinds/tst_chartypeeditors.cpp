@@ -4,6 +4,7 @@
 #include "editors/forms/eachsymbolselector.h"
 #include "testsupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -399,6 +400,51 @@ private slots:
         again.selector()->disclosure(Category::maths)->click();
         QVERIFY(again.bound.rule().convertCharTypeIsExpandedSymbolsMath);
         QVERIFY(!again.selector()->groupContent(Category::maths)->isHidden());
+    }
+
+    // A screen reader finds each arrow under a name of its own (not its
+    // group checkbox's title) and hears whether the group is open; pressing
+    // it through the accessibility interface opens and closes the group.
+    void disclosuresTellTheirState()
+    {
+        RuleConfig rule(RuleKind::convertCharType);
+        rule.convertCharTypeIsIncludesSymbols = true;
+        rule.convertCharTypeIsExpandedSymbolsMath = false;
+        CompactEditor e(rule);
+        QStringList names;
+        for (Category category : { Category::others, Category::maths, Category::brakets }) {
+            QAccessibleInterface *arrow
+                = QAccessible::queryAccessibleInterface(e.selector()->disclosure(category));
+            QAccessibleInterface *box
+                = QAccessible::queryAccessibleInterface(e.selector()->groupToggle(category));
+            QVERIFY(arrow && box);
+            QCOMPARE(arrow->role(), QAccessible::Button);
+            const QString name = arrow->text(QAccessible::Name);
+            QVERIFY(!name.isEmpty());
+            QVERIFY(name != box->text(QAccessible::Name));
+            QVERIFY(name.contains(box->text(QAccessible::Name)));
+            names << name;
+            const bool expanded = category != Category::maths;
+            QVERIFY(arrow->state().expandable);
+            QCOMPARE(bool(arrow->state().expanded), expanded);
+            QCOMPARE(bool(arrow->state().collapsed), !expanded);
+            QVERIFY(!box->state().expandable);
+        }
+        QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), 3);
+
+        QAccessibleInterface *maths
+            = QAccessible::queryAccessibleInterface(e.selector()->disclosure(Category::maths));
+        QVERIFY(maths->actionInterface());
+        QVERIFY(maths->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+        maths->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(e.bound.rule().convertCharTypeIsExpandedSymbolsMath);
+        QVERIFY(maths->state().expanded);
+        QVERIFY(!maths->state().collapsed);
+        QVERIFY(!e.selector()->groupContent(Category::maths)->isHidden());
+        e.selector()->disclosure(Category::maths)->click();
+        QVERIFY(!e.bound.rule().convertCharTypeIsExpandedSymbolsMath);
+        QVERIFY(maths->state().collapsed);
     }
 
     void rowsFollowTheStoredOrder()

@@ -97,7 +97,7 @@ private slots:
             = number > 0 ? *RuleConfig::builtInTemplate(number) : RuleConfig(RuleKind::metaData);
         MetaDataEditor e(rule, true);
         QCOMPARE(shownFormSections(e.view.get()), sections);
-        QVERIFY(e.controls->position->isReagcy());
+        QCOMPARE(e.controls->position->editorLayout(), EditorLayout::sectioned);
         QCOMPARE(e.controls->position->section()->header(), QStringLiteral("挿入する場所"));
         QVERIFY(!e.view->findChild<QCheckBox *>(QStringLiteral("isIncludesReNewNaming")));
         QVERIFY(!e.legacy->referenceButton()->isHidden());
@@ -111,7 +111,7 @@ private slots:
         MetaDataEditor e(*RuleConfig::builtInTemplate(20), false);
         QVERIFY(!e.view->findChild<OpenDateFormatReferenceButton *>());
         QVERIFY(!e.controls->position->isHidden());
-        QVERIFY(!e.controls->position->isReagcy());
+        QCOMPARE(e.controls->position->editorLayout(), EditorLayout::compact);
         QCOMPARE(e.compact->renewToggle()->text(),
             QStringLiteral("メタデータを含むアイテム名を新たに付与"));
         e.compact->renewToggle()->click();
@@ -255,6 +255,10 @@ private slots:
         QCOMPARE(url, OpenDateFormatReferenceButton::referenceURL());
         QVERIFY(url.isValid());
         QVERIFY2(url.host().endsWith(QLatin1String(".example")), qPrintable(url.toString()));
+        // A secure page of the support site, beside the regular-expression reference.
+        QCOMPARE(url.scheme(), QStringLiteral("https"));
+        QVERIFY2(url.host().startsWith(QLatin1String("support.")), qPrintable(url.toString()));
+        QCOMPARE(url.path(), QStringLiteral("/brisalo/date-and-time-format-quick-reference/"));
         QCOMPARE(e.bound.writes, 0);
     }
 };

@@ -13,10 +13,13 @@
 #include "servicesfixture.h"
 #include "testsupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QTreeWidget>
 
 using namespace editfixture;
@@ -142,7 +145,9 @@ private slots:
         QVERIFY(editor.targetLabel()->isHidden());
         QCOMPARE(shownRows(editor), QStringList {});
         QVERIFY(!editor.helpLabel()->isHidden());
-        QCOMPARE(editor.captureBlock()->maximumHeight(), 100);
+        QCOMPARE(editor.captureBlock()->maximumHeight(),
+            qMax(100, editor.captureBlock()->layout()->totalHeightForWidth(
+                          editor.captureBlock()->width())));
         QCOMPARE(bound.writes, 0);
 
         // The help's link opens the capture section of the reference page.
@@ -152,6 +157,46 @@ private slots:
         QCOMPARE(opened.urls, QList<QUrl> { OpenRegexReferenceButton::captureSectionURL() });
         QVERIFY(editor.helpLabel()->text().contains(
             OpenRegexReferenceButton::captureSectionURL().toString()));
+    }
+
+    // With an item listed and nothing captured, the block holds its title,
+    // the target line and the whole wrapped help, even where that needs
+    // more than 100: the help's last line is never under the options.
+    void helpShowsWholeAboveTheOptions_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 300;
+        QTest::newRow("wide") << 700;
+    }
+    void helpShowsWholeAboveTheOptions()
+    {
+        QFETCH(int, width);
+        testsupport::TempDir dir;
+        testsupport::Engine engine;
+        engine.list.addItems({ dir.makeFile(QStringLiteral("IMG-12-34.jpg")) });
+        QTRY_COMPARE(engine.list.items().size(), 1);
+        testsupport::settleEngine(engine.rename);
+
+        Bound bound(*RuleConfig::builtInTemplate(1));
+        RegexExpressionsRuleLegacyEditView editor(bound.binding, &engine.list);
+        bound.editor = &editor;
+        editor.resize(width, 700);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QLabel *help = editor.helpLabel();
+        QVERIFY(!editor.targetLabel()->isHidden());
+        QVERIFY(!help->isHidden());
+        auto *options = editor.findChild<QWidget *>(QStringLiteral("optionsForm"));
+        QVERIFY(options);
+        const auto bottomOf = [&editor](QWidget *w) {
+            return w->mapTo(&editor, QPoint(0, w->height())).y();
+        };
+        QVERIFY(QTest::qWaitFor([&] {
+            return help->height() >= help->heightForWidth(help->width())
+                && bottomOf(help) <= bottomOf(editor.captureBlock())
+                && bottomOf(editor.captureBlock()) <= options->mapTo(&editor, QPoint()).y();
+        }));
+        QVERIFY(editor.captureBlock()->maximumHeight() >= 100);
     }
 
     void previewFollowsTheRuleAndTheList()
@@ -299,7 +344,12 @@ private slots:
         auto *edit = editor->findChild<BRZStringTextField *>(field);
         QVERIFY(edit);
         QCOMPARE(edit->placeholderText(), QStringLiteral("ここに正規表現を入力"));
-        QVERIFY(QFontInfo(edit->font()).fixedPitch());
+        // The system's fixed font, whatever fonts the machine has (the font
+        // database's pitch flag differs from one font package to another).
+        const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        QCOMPARE(edit->font().family(), fixed.family());
+        QCOMPARE(edit->font().styleHint(), fixed.styleHint());
+        QVERIFY(edit->font().family() != QApplication::font().family());
         enter(edit, input, pasted);
         QCOMPARE(bound.stored(key).toString(), input);
         // Nothing else moved.

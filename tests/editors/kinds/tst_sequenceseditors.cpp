@@ -63,7 +63,7 @@ private slots:
         SequencesEditor e(rule, true);
         QCOMPARE(shownFormSections(e.view.get()), sections);
         QCOMPARE(e.controls->numbersSection->header(), QStringLiteral("連番"));
-        QVERIFY(e.controls->position->isReagcy());
+        QCOMPARE(e.controls->position->editorLayout(), EditorLayout::sectioned);
         QCOMPARE(e.controls->position->section()->header(), QStringLiteral("挿入する場所"));
         // The renaming mode of the template has no control here and stays.
         QVERIFY(!e.view->findChild<QCheckBox *>(QStringLiteral("isIncludesReNewNaming")));
@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(
             compact->renewToggle()->text(), QStringLiteral("連番を含むアイテム名を新たに付与"));
         QCOMPARE(!e.controls->position->isHidden(), positionShown);
-        QVERIFY(!e.controls->position->isReagcy());
+        QCOMPARE(e.controls->position->editorLayout(), EditorLayout::compact);
 
         compact->renewToggle()->click();
         QCOMPARE(

@@ -1,8 +1,11 @@
 #include "engine/items/filefacts.h"
 #include "engine/items/itemmodel.h"
+#include "platform/mountpoints.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QSet>
 
 #include <fcntl.h>
@@ -175,6 +178,73 @@ private slots:
         QCOMPARE(item.parentUrl, QStringLiteral("/"));
         QCOMPARE(item.itemType, ItemModel::ItemType::folder);
         QVERIFY(item.isExists);
+        // Read with the item, so that showing its status needs no disk.
+        QVERIFY(item.isVolumeRoot);
+        QCOMPARE(item.knownStatus(), ItemStatus::volumeRoot);
+    }
+
+    // Whether an item is a mount root is read when it is built, as the
+    // mount table answers it.
+    void volumeRootFact()
+    {
+        testsupport::TempDir dir;
+        const QString folder = dir.filePath(QStringLiteral("sub"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = dir.makeFile(QStringLiteral("a.txt"));
+        MountPoints mounts = MountPoints::current();
+        for (const QString &path : { folder, file, dir.path(), QStringLiteral("/") }) {
+            const ItemModel item = ItemModel::make(path, 0);
+            QCOMPARE(item.isVolumeRoot, mounts.isMountRoot(path));
+            QCOMPARE(item.knownStatus(), item.status());
+        }
+    }
+
+    // A moved item keeps its record and changes what the move changed; it
+    // is built afresh when the disk or its type says it is not the same.
+    void moved_data()
+    {
+        QTest::addColumn<QString>("oldName");
+        QTest::addColumn<QString>("newName"); // on disk
+        QTest::addColumn<bool>("touch"); // the contents change after the move
+        QTest::addColumn<QString>("shownName");
+        QTest::addColumn<QString>("tempName");
+        QTest::newRow("same extension") << "a.txt" << "b.txt" << false << "b.txt" << "b~.txt";
+        QTest::newRow("other extension") << "a.txt" << "a.png" << false << "a.png" << "a~.png";
+        QTest::newRow("type by whole name") << "notes" << "Makefile" << false << "Makefile"
+                                            << "Makefile~";
+        QTest::newRow("colon on disk") << "a.txt" << "x:y.txt" << false << "x/y.txt"
+                                       << "x:y~.txt";
+        QTest::newRow("edited meanwhile") << "a.txt" << "c.txt" << true << "c.txt" << "c~.txt";
+    }
+    void moved()
+    {
+        QFETCH(QString, oldName);
+        QFETCH(QString, newName);
+        QFETCH(bool, touch);
+        QFETCH(QString, shownName);
+        QFETCH(QString, tempName);
+        testsupport::TempDir dir;
+        const QString oldPath = dir.makeFile(oldName, "x",
+            QDateTime::fromSecsSinceEpoch(1600000000, Qt::UTC));
+        ItemModel previous = ItemModel::make(oldPath, 7);
+        previous.newName = shownName;
+        previous.isDuplicateAfterChange = true;
+        previous.includedItems = { ItemModel::make(oldPath, 8) };
+        const QString newPath = dir.filePath(newName);
+        QVERIFY(QFile::rename(oldPath, newPath));
+        if (touch)
+            dir.makeFile(newName, "edited", QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC));
+
+        const ItemModel item = ItemModel::moved(previous, newPath);
+        ItemModel fresh = ItemModel::make(newPath, 7);
+        fresh.id = previous.id;
+        // Whichever way it was made, it is the item a fresh build gives.
+        QCOMPARE(item, fresh);
+        QCOMPARE(item.previousName, shownName);
+        QCOMPARE(item.newName, shownName);
+        QCOMPARE(item.preTempUrl, dir.filePath(tempName));
+        QVERIFY(!item.isDuplicateAfterChange);
+        QVERIFY(item.includedItems.isEmpty());
     }
 
     // Names that are not UTF-8 cannot be shown or renamed losslessly.

@@ -452,6 +452,47 @@ private slots:
         QCOMPARE(found.value("move"), QStringLiteral("moved"));
     }
 
+    // After a run both lists hold each moved item in its own place, with its
+    // id, also when the shown list is a filtered and re-sorted part of the
+    // whole; hidden and unchanged items stay as they were.
+    void listsAfterRunKeepPlaces()
+    {
+        testsupport::TempDir dir;
+        for (const char *name : { "a1", "b1", "c2", "d1" })
+            dir.makeFile(name, name);
+        QVERIFY(show(dir, { "a1", "b1", "c2", "d1" }, {}));
+        const QList<ItemModel> before = list->itemsMaster();
+        list->setKeywordFilterText(QStringLiteral("1"));
+        list->applyFilters();
+        list->setSortKey(ItemListManager::SortKey::previousName);
+        list->setSortOrder(ItemListManager::SortOrder::reverse);
+        list->sortItems();
+        settle();
+        QVERIFY(rename({ { "a1", "x1" }, { "d1", "y1" } }));
+        const RenameRun::Result result = runRename();
+        QVERIFY(!result.error);
+        settle();
+        QStringList master;
+        for (const ItemModel &item : list->itemsMaster())
+            master << item.previousName;
+        QCOMPARE(master, (QStringList { "x1", "b1", "c2", "y1" }));
+        QStringList shown;
+        for (const ItemModel &item : list->items())
+            shown << item.previousName;
+        QCOMPARE(shown, (QStringList { "y1", "x1", "b1" }));
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            const ItemModel &now = list->itemsMaster().at(i);
+            QCOMPARE(now.id, before.at(i).id);
+            QCOMPARE(now.addedNum, before.at(i).addedNum);
+            QCOMPARE(now.path, dir.filePath(master.at(i)));
+            QVERIFY(now.isExists);
+            const std::optional<ItemModel> shownItem = list->itemWithId(now.id);
+            if (shownItem)
+                QCOMPARE(*shownItem, now);
+        }
+        QCOMPARE(list->itemsMaster().at(2), before.at(2));
+    }
+
     // Within a stage the count moves at most every interval, by the clock of
     // the thread that shows it, and the stage still ends on its total, even
     // when its last move comes just after a count: the run never waits for

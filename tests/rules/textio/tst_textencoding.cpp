@@ -234,6 +234,18 @@ private slots:
         QTest::newRow("sjis/halfwidth-katakana") << *encode(u"ﾃｽﾄ.txt", shiftJIS) << is(shiftJIS);
         QTest::newRow("euc/short") << *encode(u"テスト,ファイル\n", japaneseEUC) << is(japaneseEUC);
         QTest::newRow("euc/csv") << *encode(csv, japaneseEUC) << is(japaneseEUC);
+        // Every half-width katakana of EUC-JP (0x8E, then 0xA1-0xDF) is also a
+        // Shift JIS kanji: "ｱｲｳ.txt,ｴｵ.txt" must not read as "竺軸宍.txt,雫七.txt".
+        QTest::newRow("euc/halfwidth-katakana")
+            << bytesOf("\x8e\xb1\x8e\xb2\x8e\xb3.txt,\x8e\xb4\x8e\xb5.txt\n") << is(japaneseEUC);
+        QTest::newRow("euc/halfwidth-katakana-long")
+            << *encode(QStringLiteral("ｱｲｳ.txt,ｴｵ.txt\nｶｷｸ.txt,ｹｺ.txt\n").repeated(20), japaneseEUC)
+            << is(japaneseEUC);
+        QTest::newRow("euc/halfwidth-and-kanji")
+            << *encode(u"ｱｲｳ表.txt,ｴｵ.txt\n", japaneseEUC) << is(japaneseEUC);
+        QTest::newRow("sjis/one-lookalike-kanji") << *encode(u"七.txt", shiftJIS) << is(shiftJIS);
+        QTest::newRow("sjis/lookalike-kanji-with-kana")
+            << *encode(u"七つの写真.txt", shiftJIS) << is(shiftJIS);
         QTest::newRow("iso2022jp/before-utf8")
             << *encode(u"テスト,ファイル\n", iso2022JP) << is(iso2022JP);
         QTest::newRow("escape-without-jis-is-utf8") << bytesOf("\x1b[1mbold\x1b[0m") << is(utf8);

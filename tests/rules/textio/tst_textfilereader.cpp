@@ -174,6 +174,11 @@ private slots:
             << shiftJis(csv) << std::optional<StringEncoding>(StringEncoding::shiftJIS) << rows;
         QTest::newRow("utf16-with-bom")
             << *textencoding::encode(csv, StringEncoding::unicode) << detect << rows;
+        // printf 'ｱｲｳ.txt,ｴｵ.txt\n' | iconv -f UTF-8 -t EUC-JP: half-width katakana in
+        // EUC-JP, whose bytes read as Shift JIS too ("竺軸宍.txt,雫七.txt").
+        QTest::newRow("euc-jp-halfwidth-katakana-detected")
+            << QByteArray("\x8e\xb1\x8e\xb2\x8e\xb3.txt,\x8e\xb4\x8e\xb5.txt\n") << detect
+            << std::optional<CSVTable>(CSVTable { { "ｱｲｳ.txt", "ｴｵ.txt" } });
         QTest::newRow("empty-file-no-rows") << QByteArray() << detect << std::optional<CSVTable>();
         QTest::newRow("million-empty-lines")
             << QByteArray(1000000, '\n') << detect << std::optional<CSVTable>();

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# End to end on a real X server: the item table's row menu and sort chevron.
+# Three files are added through the Ctrl+O panel. With two rows selected, the
+# "除去する" of a secondary click's menu on a selected row removes exactly
+# those two; on an unselected row (the first one) it removes that row alone,
+# and the click leaves the selection as it is. A click on the
+# title of the names sorts ascending with the chevron pointing up, a second
+# one descending with it pointing down (read from the screen's pixels). Ctrl+E
+# typed in the search field opens the CSV export sheet.
+# Usage: e2e_rowmenu.sh <path of the brisalo program> <path of e2e_atspi_dump>
+set -euo pipefail
+
+app="$1"
+dump_tool="$2"
+
+source "$(dirname "$0")/e2e_common.sh"
+e2e_enter "$0" "$@"
+
+if ! command -v convert >/dev/null; then
+    echo "SKIP: ImageMagick's convert is not installed"
+    exit 77
+fi
+
+data="$work/data"
+mkdir -p "$data"
+for name in a b c; do printf '%s\n' "$name" >"$data/$name.txt"; done
+
+start_app
+
+add_all() {
+    add_through_panel "\"$data/a.txt\" \"$data/b.txt\" \"$data/c.txt\""
+    wait_until names_are "a.txt b.txt c.txt" || fail "the files are not listed in order"
+}
+# A click on the name of row $2 with button $1 (and modifier key $3).
+click_row() {
+    local x y
+    read -r x _ <<<"$(column_at 変更前)"
+    read -r _ y <<<"$(row_at "$2")"
+    [ -n "$y" ] || fail "no row $2"
+    if [ -n "${3:-}" ]; then
+        xdotool mousemove "$x" "$y" keydown "$3" click "$1" keyup "$3"
+    else
+        xdotool mousemove "$x" "$y" click "$1"
+    fi
+}
+# Popup menus are not in the accessibility tree of the windows; the open menu
+# is driven from the keyboard. Its items: the section with the count, then
+# "Finderで表示", then "除去する".
+remove_with_menu() {
+    sleep 0.5
+    xdotool key --clearmodifiers Down Down Return
+}
+
+add_all
+
+# Two selected rows; the menu of a selected one is for both.
+click_row 1 a.txt
+click_row 1 c.txt ctrl
+wait_until status_is '3項目中の2項目を選択' || fail "status bar after selecting two rows"
+click_row 3 c.txt
+remove_with_menu
+wait_until names_are "b.txt" || fail "除去する did not remove the two selected rows"
+
+# A secondary click on an unselected row: the menu is for that row only, and
+# the selection stays as it was.
+add_through_panel "\"$data/a.txt\" \"$data/c.txt\""
+wait_until names_are "b.txt a.txt c.txt" || fail "the files are not listed again"
+click_row 1 b.txt
+click_row 1 c.txt ctrl
+wait_until status_is '3項目中の2項目を選択' || fail "status bar after selecting b and c"
+click_row 3 a.txt
+sleep 0.3
+status_is '3項目中の2項目を選択' || fail "a secondary click changed the selection"
+remove_with_menu
+wait_until names_are "b.txt c.txt" || fail "除去する did not remove the clicked row alone"
+wait_until status_is '2項目中の2項目を選択' || fail "the selection did not stay"
+
+# The sort chevron: which way its two arms open, from the pixels of the
+# trailing end of the names column's title.
+chevron() {
+    local x y
+    read -r x y <<<"$(column_at 変更前)"
+    # The title cell is 200 wide; the chevron stands 6 from its trailing edge.
+    xwd -root -silent | convert xwd:- -crop "14x14+$((x + 100 - 19))+$((y - 7))" \
+        -colorspace gray -threshold 55% -negate txt:- |
+        awk -F'[,:]' '/#FFFFFF|white/ { y = $2 + 0; x = $1 + 0;
+                if (!(y in lo) || x < lo[y]) lo[y] = x; if (!(y in hi) || x > hi[y]) hi[y] = x;
+                if (top == "" || y < top) top = y; if (bottom == "" || y > bottom) bottom = y }
+            END { if (top == "") { print "none"; exit }
+                t = hi[top] - lo[top]; b = hi[bottom] - lo[bottom];
+                print (t < b ? "up" : t > b ? "down" : "flat") }'
+}
+click_at "$(column_at 変更前)"
+wait_until names_are "b.txt c.txt" || fail "sorting ascending changed the order"
+sleep 0.3
+[ "$(chevron)" = up ] || fail "ascending does not show an upward chevron: $(chevron)"
+click_at "$(column_at 変更前)"
+wait_until names_are "c.txt b.txt" || fail "the second click did not sort descending"
+sleep 0.3
+[ "$(chevron)" = down ] || fail "descending does not show a downward chevron: $(chevron)"
+
+# Ctrl+E with the focus in the search field opens the CSV export sheet: the
+# field leaves the window's command keys to the window.
+click_at "$(screen | sed -n 's/^ *text \[「変更前のアイテム名」でリスト内を検索\] @ \(.*\)$/\1/p' | head -n1)"
+sleep 0.3
+xdotool key --clearmodifiers ctrl+e
+wait_until other_window || fail "Ctrl+E in the search field opened no export sheet"
+sheet=$(other_window)
+xdotool key --clearmodifiers Escape
+wait_until is_gone "$sheet" || fail "the export sheet did not close"
+
+quit_app
+echo PASS
