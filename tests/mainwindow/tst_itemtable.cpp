@@ -875,7 +875,7 @@ void TestItemTable::secondaryClickMenuIsForTheRowUnderThePointer()
     table->resize(700, 300);
     table->show();
     QVERIFY(QTest::qWaitForWindowExposed(table.get()));
-    QVERIFY(addAndSettle(list(), makeFiles({ "a.txt", "b.txt", "c.txt" })));
+    QVERIFY(addAndSettle(*m_models, makeFiles({ "a.txt", "b.txt", "c.txt" })));
     const QList<ItemModel> items = list()->items();
     const int nameColumn = ItemTableModel::columnOf(ColumnType::previousName);
     auto rowPos = [&](int row) {
@@ -986,7 +986,7 @@ void TestItemTable::namesAndPathsAreShownAsPlainText()
     auto table = makeTable();
     table->show();
     QVERIFY(QTest::qWaitForWindowExposed(table.get()));
-    QVERIFY(addAndSettle(list(), makeFiles({ "<b>bold&lt;.txt" })));
+    QVERIFY(addAndSettle(*m_models, makeFiles({ "<b>bold&lt;.txt" })));
     list()->updateShownItems([](ItemModel &item) {
         item.newName = QStringLiteral("<i>x:y</i>.txt");
         return true;
@@ -1085,7 +1085,7 @@ void TestItemTable::rowsAndSelectionFillThePane()
     table->resize(900, 200);
     table->show();
     QVERIFY(QTest::qWaitForWindowExposed(table.get()));
-    QVERIFY(addAndSettle(list(), makeFiles({ "a.txt", "b.txt" })));
+    QVERIFY(addAndSettle(*m_models, makeFiles({ "a.txt", "b.txt" })));
     list()->setSelection({ list()->items().at(0).id });
     auto *header = qobject_cast<ItemTableHeader *>(table->horizontalHeader());
     QVERIFY(header->sectionsEnd() < table->viewport()->width() - 50);
@@ -1105,7 +1105,7 @@ void TestItemTable::accessibilityActionPreviewsTheSelection()
         auto table = makeTable();
         table->show();
         QVERIFY(QTest::qWaitForWindowExposed(table.get()));
-        QVERIFY(addAndSettle(list(), makeFiles({ "a.txt", "b.txt" })));
+        QVERIFY(addAndSettle(*m_models, makeFiles({ "a.txt", "b.txt" })));
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(table.get());
         QVERIFY(iface);
         QCOMPARE(iface->role(), QAccessible::Table);
