@@ -174,7 +174,7 @@ int main(int argc, char **argv)
     services.sidebar = sidebar;
     services.itemList = &benchManagers().list;
     services.rename = &benchManagers().rename;
-    RuleSettingView pane(services);
+    RuleSettingView pane(services, {});
     pane.resize(500, 800);
     pane.show();
     auto *editor = qobject_cast<RegexExpressionsRuleLegacyEditView *>(pane.editor());

@@ -13,7 +13,6 @@
 #include "engine/renamemanager.h"
 #include "engine/sidebarmanager.h"
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/paneslots.h"
 #include "mainwindow/runsheet/nowrenamingview.h"
 #include "platform/settingsstore.h"
 #include "rules/flowpreset.h"
@@ -78,10 +77,6 @@ int main(int argc, char *argv[])
         sidebar->setSidebarSection(sections);
         sidebar->setSelectedSideMenuUUID(flow.id);
     }
-    setRunSheetFactory([](const AppServices &s, QWidget *parent) -> QDialog * {
-        return new NowRenamingView(s, parent);
-    });
-
     auto *window = new MainWindow(services);
     window->resize(1400, 900);
     window->show();

@@ -6,11 +6,6 @@
 #include "app/jqaboutwindow.h"
 #include "app/jqnotificationutility.h"
 #include "app/launchsheets.h"
-#include "editors/rulesettingview.h"
-#include "export/exportcsvsheet.h"
-#include "mainwindow/paneslots.h"
-#include "sidebar/flowbuilderview.h"
-#include "sidebar/rulesview.h"
 #include "app/pushmessaging.h"
 #include "engine/settingsmanager.h"
 #include "app/settingsview.h"
@@ -23,19 +18,15 @@
 #include "kit/windowplacement.h"
 #include "mainwindow/columnchooser/columnreorderview.h"
 #include "mainwindow/commands/commandplacement.h"
-#include "mainwindow/commands/detailtoolbar.h"
 #include "mainwindow/commands/mainwindowcommands.h"
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/paneslots.h"
-#include "mainwindow/runsheet/nowrenamingview.h"
 #include "platform/settingsstore.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QMessageBox>
 #include <QShortcut>
-
-static BrisaloApp *s_instance = nullptr;
 
 // What the what's-new sheet of this version presents; the titles and
 // descriptions are keys the sheet translates.
@@ -73,21 +64,6 @@ static QList<NewFunctionsSheetPresenter::NewFunctionModel> newFunctionModels()
     };
 }
 
-// The panes and sheets of the main window that other parts of the program
-// build; set once, before the first main window.
-static void installWindowParts()
-{
-    setSidebarFactory(
-        [](const AppServices &services, QWidget *parent) { return new RulesView(services, parent); });
-    setRuleEditorFactory([](const AppServices &services, QWidget *parent) {
-        return new RuleSettingView(services, parent);
-    });
-    setExportSheetFactory([](const AppServices &services, QWidget *parent) {
-        return new ExportCSVSheet(services, parent);
-    });
-    installFlowBuilder();
-}
-
 void BrisaloApp::prepareApplication()
 {
     BundleInfo::applyToApplication();
@@ -101,12 +77,10 @@ void BrisaloApp::prepareApplication()
 BrisaloApp::BrisaloApp(QObject *parent)
     : QObject(parent)
 {
-    s_instance = this;
     // Before any window: the stored appearance (the desktop's when none was
     // chosen) applies to every window from the first one on.
     new AppearanceModeEnabler(AppearanceMode::shared(), this);
     m_services = createAppServices();
-    installWindowParts();
 
     setWindowFactory(QString::fromLatin1(mainWindowId), [this] { return makeMainWindow(); });
     setWindowFactory(
@@ -115,26 +89,10 @@ BrisaloApp::BrisaloApp(QObject *parent)
         QString::fromLatin1(settingsWindowId), [this] { return new SettingsView(m_services); });
     setWindowFactory(QString::fromLatin1(columnReorderWindowId),
         [this] { return new ColumnReorderView(m_services.itemList); });
-    setColumnChooserOpener([] {
-        if (BrisaloApp *app = BrisaloApp::instance())
-            app->openWindow(QString::fromLatin1(columnReorderWindowId));
-    });
 
-    setRunSheetFactory([](const AppServices &services, QWidget *parent) -> QDialog * {
-        return new NowRenamingView(services, parent);
-    });
 }
 
-BrisaloApp::~BrisaloApp()
-{
-    if (s_instance == this)
-        s_instance = nullptr;
-}
-
-BrisaloApp *BrisaloApp::instance()
-{
-    return s_instance;
-}
+BrisaloApp::~BrisaloApp() = default;
 
 void BrisaloApp::launch()
 {
@@ -194,19 +152,21 @@ QWidget *BrisaloApp::openWindow(const QString &id)
 QWidget *BrisaloApp::makeMainWindow()
 {
     auto *window = new MainWindow(m_services);
-    // The commands, toolbar, run sheet and preview window, unless the window
-    // brought them itself; then their places in the menus.
-    MainWindowCommands *commands = window->findChild<MainWindowCommands *>();
-    if (!commands)
-        commands = CommandPlacement::install(window, m_services)->commands();
-    buildAppMenus(window, this);
-    CommandPlacement::placeInMenus(window, commands);
+    const AppMenus menus = buildAppMenus(window, this);
+    CommandPlacement::placeInMenus(window, { menus.file, menus.edit, menus.view, menus.window });
     bindToolbarLabelStyle(window, m_services.settings);
-    // The main window's content may bring its own presenter; otherwise the
-    // list of this version's new functions is given here.
-    if (!window->findChild<NewFunctionsSheetPresenter *>())
-        new NewFunctionsSheetPresenter(
-            window, QStringLiteral("2.0.0"), newFunctionModels(), SettingsStore::standard());
+
+    // What the window's commands ask of the application.
+    MainWindowCommands *commands = window->commands();
+    connect(commands, &MainWindowCommands::helpRequested, this,
+        [] { QDesktopServices::openUrl(BundleInfo::helpURL()); });
+    connect(commands, &MainWindowCommands::columnChooserRequested, this,
+        [this] { openWindow(QString::fromLatin1(columnReorderWindowId)); });
+    connect(commands, &MainWindowCommands::settingsRequested, this,
+        [this] { openWindow(QString::fromLatin1(settingsWindowId)); });
+
+    new NewFunctionsSheetPresenter(window, QStringLiteral("2.0.0"), newFunctionModels(),
+        SettingsStore::standard(), { BundleInfo::shortVersion(), BundleInfo::displayName() });
     window->installEventFilter(this);
     return window;
 }

@@ -37,9 +37,6 @@ public:
     explicit BrisaloApp(QObject *parent = nullptr);
     ~BrisaloApp() override;
 
-    // The application object of this process (the last one made).
-    static BrisaloApp *instance();
-
     const AppServices &services() const { return m_services; }
 
     // The launch steps (messaging client, notification delegate), then the

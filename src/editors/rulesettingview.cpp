@@ -11,12 +11,6 @@
 
 namespace {
 
-RuleSettingView::FlowBuilderFactory &flowBuilderFactory()
-{
-    static RuleSettingView::FlowBuilderFactory factory;
-    return factory;
-}
-
 QWidget *notImplemented(QWidget *parent)
 {
     auto *view = new ContentUnavailableView(
@@ -27,14 +21,11 @@ QWidget *notImplemented(QWidget *parent)
 
 } // namespace
 
-void RuleSettingView::setFlowBuilderFactory(FlowBuilderFactory factory)
-{
-    flowBuilderFactory() = std::move(factory);
-}
-
-RuleSettingView::RuleSettingView(const AppServices &services, QWidget *parent)
+RuleSettingView::RuleSettingView(
+    const AppServices &services, FlowBuilderFactory flowBuilderFactory, QWidget *parent)
     : QWidget(parent)
     , m_services(services)
+    , m_flowBuilderFactory(std::move(flowBuilderFactory))
     , m_column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("ruleSettingView"));
@@ -89,8 +80,8 @@ void RuleSettingView::rebuild(const std::optional<FlowPreset> &preset)
         break;
     }
     case Kind::flowEditor:
-        if (flowBuilderFactory())
-            m_content = flowBuilderFactory()(m_services, m_outcome.presetId, this);
+        if (m_flowBuilderFactory)
+            m_content = m_flowBuilderFactory(m_services, m_outcome.presetId, this);
         if (!m_content)
             m_content = new QWidget(this);
         if (m_content->objectName().isEmpty())

@@ -5,7 +5,7 @@
 // another template), otherwise the header and editor are refreshed in place,
 // so typing keeps focus, cursor and undo steps.
 //
-// The flow builder is made through a hook set by the application, so this
+// The flow builder is made through a factory its owner hands in, so this
 // pane does not depend on the flow builder's code.
 
 #include "engine/appservices.h"
@@ -27,9 +27,10 @@ public:
     // Makes the flow builder for the flow preset `presetId`.
     using FlowBuilderFactory
         = std::function<QWidget *(const AppServices &, const QUuid &presetId, QWidget *parent)>;
-    static void setFlowBuilderFactory(FlowBuilderFactory factory);
 
-    explicit RuleSettingView(const AppServices &services, QWidget *parent = nullptr);
+    // Without a factory a flow preset shows an empty pane.
+    RuleSettingView(const AppServices &services, FlowBuilderFactory flowBuilderFactory,
+        QWidget *parent = nullptr);
 
     const RuleSettingOutcome &outcome() const { return m_outcome; }
     // The current content (placeholder, flow builder, editor column), and the
@@ -43,6 +44,7 @@ private:
     void rebuild(const std::optional<FlowPreset> &preset);
 
     AppServices m_services;
+    FlowBuilderFactory m_flowBuilderFactory;
     RuleSettingOutcome m_outcome;
     bool m_built = false;
     QVBoxLayout *m_column;

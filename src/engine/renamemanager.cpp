@@ -351,14 +351,32 @@ void RenameManager::validate(ValidationTrigger trigger)
         // shown items are up to date.
         // (Posted, so even a refresh that is already done cannot run the
         // checks inside this call.)
+        beginWork();
         m_list->refreshExistence().then(this, [this] {
-            postToMain(this, [this] {
+            post([this] {
                 if (!m_runActive && !isRenaming())
                     updateCanRunRename(ValidationTrigger::appBecameActive);
             });
+            endWork();
         });
         break;
     }
+}
+
+bool RenameManager::isSettled() const
+{
+    return m_workInFlight.load() == 0 && !m_list->isAdding();
+}
+
+void RenameManager::endWork()
+{
+    if (m_workInFlight.fetch_sub(1) != 1)
+        return;
+    // Told on the GUI thread only: a worker's end hands over to a step.
+    if (QThread::currentThread() != thread())
+        post([] {});
+    else if (isSettled())
+        emit settled();
 }
 
 void RenameManager::startPreviewTask()
@@ -368,7 +386,7 @@ void RenameManager::startPreviewTask()
     m_previewTask = ++*m_latestTask;
     emit previewTaskChanged();
     const quint64 task = m_previewTask;
-    postToMain(this, [this, task] { generateAndSetNewNames(task); });
+    post([this, task] { generateAndSetNewNames(task); });
 }
 
 // What a generation works on: a snapshot of the shown list (shared with the
@@ -389,7 +407,7 @@ struct RenameManager::Generation {
 
 void RenameManager::generateAndSetNewNames(quint64 task)
 {
-    postToMain(this, [this] {
+    post([this] {
         if (!m_list->items().isEmpty())
             setReadyPhase(ReadyPhase::generatingNewNames);
     });
@@ -397,7 +415,7 @@ void RenameManager::generateAndSetNewNames(quint64 task)
     const std::optional<FlowPreset> preset
         = m_presets ? m_presets->selectedPreset() : std::optional<FlowPreset>();
     if (!preset) {
-        postToMain(this, [this] { setReadyPhase(ReadyPhase::none); });
+        post([this] { setReadyPhase(ReadyPhase::none); });
         return;
     }
 
@@ -411,7 +429,7 @@ void RenameManager::generateAndSetNewNames(quint64 task)
     // The result comes back as a posted step from the worker, so it always
     // runs after the readiness step posted above.
     m_generations.removeIf([](const QFuture<void> &f) { return f.isFinished(); });
-    m_generations.append(QtConcurrent::run([this, generation, latest, task, hook, fold] {
+    m_generations.append(runCounted([this, generation, latest, task, hook, fold] {
         Generation &g = *generation;
         const auto cancelled = [&] { return latest->load() != task; };
         g.ids.reserve(g.items.size());
@@ -459,7 +477,7 @@ void RenameManager::generateAndSetNewNames(quint64 task)
             // writing would copy all items.
             g.items = QList<ItemModel>();
         }
-        postToMain(this, [this, task, generation] { finishGeneration(task, generation); });
+        post([this, task, generation] { finishGeneration(task, generation); });
     }));
 }
 
@@ -501,9 +519,11 @@ void RenameManager::finishGeneration(
                 running.append(worker);
         }
         if (!running.isEmpty()) {
+            beginWork();
             QtFuture::whenAll(running.begin(), running.end())
                 .then(this, [this, task, generation](const QList<QFuture<void>> &) {
                     finishGeneration(task, generation, true);
+                    endWork();
                 });
             return;
         }
@@ -539,7 +559,7 @@ void RenameManager::updateCanRunRename(ValidationTrigger reason)
     printConsoleLine(
         QStringLiteral("🟧 リネーム実行の可否を確認 updateCanRunRename(reason:)"));
     if (QThread::currentThread() != thread()) {
-        postToMain(this, [this, reason] { updateCanRunRename(reason); });
+        post([this, reason] { updateCanRunRename(reason); });
         return;
     }
     trace(QStringLiteral("updateCanRunRename"));
@@ -571,7 +591,7 @@ void RenameManager::updateCanRunRename(ValidationTrigger reason)
         setDuplicateAfterChangesBoolValue();
         setIncludedItemsArray();
     }
-    postToMain(this, [this] { computeCanRunRename(); });
+    post([this] { computeCanRunRename(); });
 }
 
 std::function<void()> RenameManager::decideUnlessSuperseded()

@@ -8,10 +8,12 @@
 #include "engine/renametypes.h"
 #include "engine/run/brzerror.h"
 #include "engine/run/renamerun.h"
+#include "platform/mainqueue.h"
 #include "rules/ruleconfig.h"
 #include "rules/transforms/transformitemfacts.h"
 
 #include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -143,6 +145,11 @@ public:
     // Cancels the running name generation (without waiting for it) and starts
     // a new one; returns at once.
     void startPreviewTask();
+
+    // True when every check and name generation this manager started has
+    // finished (their posted steps and their workers) and the list is not
+    // adding items. settled() is emitted whenever the last of them ends.
+    bool isSettled() const;
     // The latest generation task (its number; 0 before the first). It is kept
     // after the task ended and replaced by the next request.
     quint64 previewTask() const { return m_previewTask; }
@@ -177,6 +184,7 @@ signals:
     void latestErrorDetailsChanged();
     void runActiveChanged();
     void previewTaskChanged();
+    void settled();
 
 private:
     // The state below is written by the run (phase, counts, targets, error)
@@ -205,6 +213,30 @@ private:
         quint64 task, const std::shared_ptr<Generation> &generation, bool waited = false);
     void trace(const QString &step) const;
 
+    // Posts `fn` to the GUI thread as a step of the checks or the generation,
+    // counted as work in flight until it has run. Any thread. (Counted in the
+    // steps themselves: a future holds one continuation only, which waits
+    // for the running generations take.)
+    template <typename Fn> void post(Fn &&fn)
+    {
+        beginWork();
+        postToMain(this, [this, fn = std::forward<Fn>(fn)]() mutable {
+            fn();
+            endWork();
+        });
+    }
+    // Runs `fn` on a worker, counted as work in flight until it returns.
+    template <typename Fn> QFuture<void> runCounted(Fn &&fn)
+    {
+        beginWork();
+        return QtConcurrent::run([this, fn = std::forward<Fn>(fn)]() mutable {
+            fn();
+            endWork();
+        });
+    }
+    void beginWork() { m_workInFlight.fetch_add(1); }
+    void endWork();
+
     // The checks; validate() calls them in a fixed order.
     void checkSandboxPermission();
     void updateCanRunRename(ValidationTrigger reason);
@@ -220,6 +252,8 @@ private:
     // The generations and checks still running on workers (finished ones are
     // dropped when the next starts).
     QList<QFuture<void>> m_generations;
+    // Posted steps and workers of the checks and the generations not yet done.
+    std::atomic<int> m_workInFlight = 0;
     quint64 m_previewTask = 0;
     // The newest requested task, read by the workers to notice cancellation.
     std::shared_ptr<std::atomic<quint64>> m_latestTask = std::make_shared<std::atomic<quint64>>(0);

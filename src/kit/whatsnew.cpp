@@ -1,6 +1,5 @@
 #include "kit/whatsnew.h"
 
-#include "app/bundleinfo.h"
 #include "kit/fontroles.h"
 #include "kit/onfirstappeared.h"
 #include "kit/themecolors.h"
@@ -84,12 +83,13 @@ NewFunctionsSheetPresenter::NewFunctionModel NewFunctionsSheetPresenter::NewFunc
 }
 
 NewFunctionsSheetPresenter::NewFunctionsSheetPresenter(QWidget *host, const QString &targetVersion,
-    QList<NewFunctionModel> functionModels, SettingsStore &store)
+    QList<NewFunctionModel> functionModels, SettingsStore &store, RunningAppInfo app)
     : QObject(host)
     , m_host(host)
     , m_targetVersion(targetVersion)
     , m_functionModels(std::move(functionModels))
     , m_store(store)
+    , m_app(std::move(app))
 {
     onFirstAppeared(host, [this] { checkDisplayedVersion(); });
 }
@@ -112,7 +112,7 @@ void NewFunctionsSheetPresenter::checkDisplayedVersion()
     setPresented(present);
     if (!present || m_sheet || !m_host)
         return;
-    m_sheet = new NewFunctionSheetView(m_functionModels, m_host);
+    m_sheet = new NewFunctionSheetView(m_functionModels, m_app.displayName, m_host);
     m_sheet->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_sheet, &QDialog::finished, this, [this] {
         markDisplayed();
@@ -124,7 +124,7 @@ void NewFunctionsSheetPresenter::checkDisplayedVersion()
 
 void NewFunctionsSheetPresenter::markDisplayed()
 {
-    displayedVersionSetting.setValue(m_store, BundleInfo::shortVersion());
+    displayedVersionSetting.setValue(m_store, m_app.version);
 }
 
 void NewFunctionsSheetPresenter::setPresented(bool presented)
@@ -138,18 +138,19 @@ void NewFunctionsSheetPresenter::setPresented(bool presented)
 // ---------------------------------------------------------------------------
 
 NewFunctionSheetView::NewFunctionSheetView(
-    const QList<NewFunctionsSheetPresenter::NewFunctionModel> &functionModels, QWidget *parent)
+    const QList<NewFunctionsSheetPresenter::NewFunctionModel> &functionModels,
+    const QString &appName, QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("newFunctionsSheet"));
     setWindowModality(Qt::WindowModal);
     setFixedSize(600, 640);
-    setWindowTitle(titleText());
+    setWindowTitle(titleText(appName));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
 
-    auto *title = new QLabel(titleText(), this);
+    auto *title = new QLabel(titleText(appName), this);
     title->setObjectName(QStringLiteral("newFunctionsTitle"));
     QFont titleFont = roleFont(FontRole::LargeTitle);
     titleFont.setBold(true);
@@ -220,9 +221,8 @@ NewFunctionSheetView::NewFunctionSheetView(
     column->addLayout(buttonRow);
 }
 
-QString NewFunctionSheetView::titleText()
+QString NewFunctionSheetView::titleText(const QString &name)
 {
-    const QString name = BundleInfo::displayName();
     return localizedText(
         name + QStringLiteral("の新機能"), QStringLiteral("New features in ") + name);
 }

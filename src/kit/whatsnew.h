@@ -8,11 +8,12 @@
 //             QT_TRANSLATE_NOOP("UiText", "…description key…"),
 //             [](QWidget *parent) { return NewFunctionsSheetPresenter::iconView("sparkles",
 //             parent); }) },
-//         UserDefaults::standard());
+//         UserDefaults::standard(), { QStringLiteral("2.0.0"), QStringLiteral("Brisalo") });
 //
 // When the window first appears, the version stored under
 // "didDisplayedVersion" (default "0.0.0") is compared with the target; an
 // older one opens the sheet. Closing the sheet stores the running version.
+// The running application's version and name are handed in by its owner.
 
 #include <QDialog>
 #include <QList>
@@ -33,6 +34,13 @@ int compare(const QString &a, const QString &b);
 } // namespace versioncompare
 
 class NewFunctionSheetView;
+
+// The running application as the sheet knows it: the version stored once the
+// sheet has been seen, and the name in the sheet's title.
+struct RunningAppInfo {
+    QString version;
+    QString displayName;
+};
 
 class NewFunctionsSheetPresenter : public QObject {
     Q_OBJECT
@@ -56,7 +64,7 @@ public:
 
     // Watches `host` for its first appearance; `store` keeps the version.
     NewFunctionsSheetPresenter(QWidget *host, const QString &targetVersion,
-        QList<NewFunctionModel> functionModels, SettingsStore &store);
+        QList<NewFunctionModel> functionModels, SettingsStore &store, RunningAppInfo app);
 
     // The symbol filled with the theme gradient, 40 by 40.
     static QWidget *iconView(const QString &symbolName, QWidget *parent = nullptr);
@@ -84,6 +92,7 @@ private:
     QString m_targetVersion;
     QList<NewFunctionModel> m_functionModels;
     SettingsStore &m_store;
+    RunningAppInfo m_app;
     bool m_isPresented = false;
     QPointer<NewFunctionSheetView> m_sheet;
 };
@@ -93,11 +102,11 @@ class NewFunctionSheetView : public QDialog {
     Q_OBJECT
 
 public:
-    NewFunctionSheetView(
-        const QList<NewFunctionsSheetPresenter::NewFunctionModel> &functionModels, QWidget *parent);
+    NewFunctionSheetView(const QList<NewFunctionsSheetPresenter::NewFunctionModel> &functionModels,
+        const QString &appName, QWidget *parent);
 
     // "<name>の新機能" / "New features in <name>".
-    static QString titleText();
+    static QString titleText(const QString &appName);
 
 public slots:
     // Esc does nothing: the sheet is left through its button.

@@ -1,8 +1,8 @@
 #include "mainwindow/contentview.h"
 
 #include "mainwindow/detailview.h"
-#include "mainwindow/paneslots.h"
 #include "rules/uitext.h"
+#include "sidebar/rulesview.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -20,7 +20,7 @@ ContentView::ContentView(const AppServices &services, QWidget *parent)
     m_sidebar->setMaximumWidth(kSidebarWidth);
     auto *sidebarLayout = new QVBoxLayout(m_sidebar);
     sidebarLayout->setContentsMargins(0, 0, 0, 0);
-    sidebarLayout->addWidget(PaneSlots::makeSidebar(services, m_sidebar));
+    sidebarLayout->addWidget(new RulesView(services, m_sidebar));
     addWidget(m_sidebar);
     m_detail = new DetailView(services, this);
     addWidget(m_detail);

@@ -1,13 +1,14 @@
 #include "mainwindow/detailview.h"
 
+#include "editors/rulesettingview.h"
 #include "kit/divider.h"
 #include "kit/splitview.h"
 #include "mainwindow/headerview.h"
 #include "mainwindow/listview/itemlistview.h"
-#include "mainwindow/paneslots.h"
 #include "mainwindow/pickers/addedfolderbehaviorpicker.h"
 #include "mainwindow/pickers/targetkindpicker.h"
 #include "mainwindow/pickers/typefilterpicker.h"
+#include "sidebar/flowbuilderview.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -36,7 +37,11 @@ DetailView::DetailView(const AppServices &services, QWidget *parent)
     m_editorPane->setMaximumWidth(kEditorMaxWidth);
     auto *editorLayout = new QVBoxLayout(m_editorPane);
     editorLayout->setContentsMargins(0, 0, 0, 0);
-    editorLayout->addWidget(PaneSlots::makeRuleEditor(services, m_editorPane));
+    // A flow preset's pane is the flow builder, which the editors do not know.
+    const auto flowBuilder = [](const AppServices &s, const QUuid &presetId, QWidget *parent) {
+        return new FlowBuilderView(s, presetId, parent);
+    };
+    editorLayout->addWidget(new RuleSettingView(services, flowBuilder, m_editorPane));
 
     m_listView = new ItemListView(
         services.itemList, services.rename, services.globalData, services.sandbox);

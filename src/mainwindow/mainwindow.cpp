@@ -3,16 +3,18 @@
 #include "engine/globaldatamodel.h"
 #include "engine/itemlistmanager.h"
 #include "engine/renamemanager.h"
+#include "export/exportcsvsheet.h"
 #include "kit/filereveal.h"
 #include "mainwindow/commands/commandplacement.h"
 #include "mainwindow/commands/detailtoolbar.h"
+#include "mainwindow/commands/mainwindowcommands.h"
 #include "mainwindow/contentview.h"
 #include "mainwindow/detailview.h"
 #include "mainwindow/itemtable/itemtableview.h"
 #include "mainwindow/listview/itemlistview.h"
 #include "mainwindow/openpanel/openpanel.h"
-#include "mainwindow/paneslots.h"
 #include "mainwindow/quicklook/jqquicklookmanager.h"
+#include "mainwindow/runsheet/nowrenamingview.h"
 #include "platform/consoleline.h"
 #include "rules/uitext.h"
 
@@ -61,7 +63,9 @@ MainWindow::MainWindow(const AppServices &services, QWidget *parent)
             urls.append(QUrl::fromLocalFile(path));
         FileReveal::reveal(urls);
     });
-    connect(table, &ItemTableView::columnChooserRequested, this, &PaneSlots::openColumnChooser);
+    // The header menu's last entry asks for the same window as the command.
+    connect(table, &ItemTableView::columnChooserRequested, commands(),
+        &MainWindowCommands::columnChooserRequested);
     if (JQQuickLookManager *quickLook = services.quickLook)
         connect(table, &ItemTableView::quickLookSelectionRequested, quickLook,
             &JQQuickLookManager::togglePreview);
@@ -85,6 +89,11 @@ MainWindow::MainWindow(const AppServices &services, QWidget *parent)
 }
 
 MainWindow::~MainWindow() = default;
+
+MainWindowCommands *MainWindow::commands() const
+{
+    return m_toolbar->commands();
+}
 
 ItemListView *MainWindow::itemListView() const
 {
@@ -142,7 +151,7 @@ void MainWindow::presentRunSheet(bool presented)
     }
     if (m_runSheet)
         return;
-    m_runSheet = PaneSlots::makeRunSheet(m_services, this);
+    m_runSheet = new NowRenamingView(m_services, this);
     m_runSheet->setAttribute(Qt::WA_DeleteOnClose);
     m_runSheet->setWindowModality(Qt::WindowModal);
     connect(m_runSheet, &QDialog::finished, this, [this] {
@@ -161,7 +170,7 @@ void MainWindow::presentExportSheet(bool presented)
     }
     if (m_exportSheet)
         return;
-    m_exportSheet = PaneSlots::makeExportSheet(m_services, this);
+    m_exportSheet = new ExportCSVSheet(m_services, this);
     m_exportSheet->setAttribute(Qt::WA_DeleteOnClose);
     m_exportSheet->setWindowModality(Qt::WindowModal);
     connect(m_exportSheet, &QDialog::finished, this, [this] {
@@ -169,13 +178,4 @@ void MainWindow::presentExportSheet(bool presented)
             m_services.globalData->setIsPresentedExportCsvSettings(false);
     });
     m_exportSheet->open();
-}
-
-void MainWindow::showEvent(QShowEvent *event)
-{
-    QMainWindow::showEvent(event);
-    if (!m_presentersRun) {
-        m_presentersRun = true;
-        PaneSlots::runWindowPresenters(this, m_services);
-    }
 }

@@ -1,6 +1,5 @@
 #include "sidebar/flowbuilderview.h"
 
-#include "editors/rulesettingview.h"
 #include "engine/sidebarmanager.h"
 #include "kit/fontroles.h"
 #include "kit/themecolors.h"
@@ -360,12 +359,4 @@ void FlowBuilderView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     joinWindowUndoGroup();
-}
-
-void installFlowBuilder()
-{
-    RuleSettingView::setFlowBuilderFactory(
-        [](const AppServices &services, const QUuid &presetId, QWidget *parent) -> QWidget * {
-            return new FlowBuilderView(services, presetId, parent);
-        });
 }

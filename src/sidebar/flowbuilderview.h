@@ -135,7 +135,3 @@ private:
     RuleListView *m_palette;
     QHash<QUuid, FlowRow *> m_cards;
 };
-
-// Makes the rule pane show a FlowBuilderView for flow presets. Called once by
-// the application at start-up.
-void installFlowBuilder();

@@ -1,4 +1,3 @@
-#include "app/appwiring.h"
 #include "editors/forms/brzpickerposition.h"
 #include "editors/forms/brzstringtextfield.h"
 #include "editors/contentunavailableview.h"
@@ -13,6 +12,7 @@
 #include "enginesettle.h"
 #include "platform/settingsstore.h"
 #include "rules/ruletemplates.h"
+#include "servicesfixture.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -21,6 +21,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRadioButton>
+
+#include <memory>
 
 Q_DECLARE_METATYPE(RuleSettingOutcome::Kind)
 Q_DECLARE_METATYPE(std::optional<LegacyEditorKind>)
@@ -44,19 +46,23 @@ FlowPreset singleRule(const QList<RuleConfig> &rules)
     return preset;
 }
 
+// The models of the running test, made in init() and dropped in cleanup().
+std::unique_ptr<testsupport::Services> s_models;
+
 AppServices services()
 {
-    AppServices s;
-    s.sidebar = SidebarManager::shared();
-    s.itemList = createAppServices().itemList;
-    s.rename = createAppServices().rename;
-    return s;
+    return s_models->services();
+}
+
+SidebarManager *sidebar()
+{
+    return &s_models->sidebar();
 }
 
 QList<FlowPreset> allPresets()
 {
     QList<FlowPreset> presets;
-    for (const SidebarSection &section : SidebarManager::shared()->sidebarSection())
+    for (const SidebarSection &section : sidebar()->sidebarSection())
         presets += section.presets;
     return presets;
 }
@@ -64,7 +70,7 @@ QList<FlowPreset> allPresets()
 // The rules of one preset as stored under "sidebarSections".
 QJsonObject storedFirstRule(const QUuid &presetId)
 {
-    SidebarManager::shared()->waitForSaved();
+    sidebar()->waitForSaved();
     const QByteArray bytes = SettingsStore::appGroup()
                                  .value(QString::fromUtf8(SidebarManager::sectionsKey))
                                  .toByteArray();
@@ -88,6 +94,9 @@ QJsonObject storedFirstRule(const QUuid &presetId)
 class TestRuleSettingView : public QObject {
     Q_OBJECT
 private slots:
+    void init() { s_models = std::make_unique<testsupport::Services>(); }
+    void cleanup() { s_models.reset(); }
+
     void outcomeOfPresetShapes_data()
     {
         QTest::addColumn<bool>("selected");
@@ -181,8 +190,8 @@ private slots:
 
     void everyBuiltInPresetShowsItsContent()
     {
-        SidebarManager *store = SidebarManager::shared();
-        RuleSettingView view(services());
+        SidebarManager *store = sidebar();
+        RuleSettingView view(services(), {});
         view.show();
         for (const FlowPreset &preset : allPresets()) {
             store->setSelectedSideMenuUUID(preset.id);
@@ -205,9 +214,9 @@ private slots:
 
     void noSelectionAndAnUnknownId()
     {
-        SidebarManager *store = SidebarManager::shared();
+        SidebarManager *store = sidebar();
         store->setSelectedSideMenuUUID(QUuid::createUuid());
-        RuleSettingView view(services());
+        RuleSettingView view(services(), {});
         auto *placeholder = qobject_cast<ContentUnavailableView *>(view.content());
         QVERIFY(placeholder);
         QCOMPARE(placeholder->title(), QStringLiteral("リネームルール選択なし"));
@@ -220,7 +229,7 @@ private slots:
 
     void flowEditorBelongsToItsPreset()
     {
-        SidebarManager *store = SidebarManager::shared();
+        SidebarManager *store = sidebar();
         const QList<SidebarSection> saved = store->sidebarSection();
         QList<SidebarSection> sections = saved;
         FlowPreset second;
@@ -229,16 +238,14 @@ private slots:
         store->setSidebarSection(sections);
 
         QList<QUuid> made;
-        RuleSettingView::setFlowBuilderFactory(
-            [&made](const AppServices &, const QUuid &id, QWidget *parent) {
+        RuleSettingView view(
+            services(), [&made](const AppServices &, const QUuid &id, QWidget *parent) {
                 made.append(id);
                 return new QWidget(parent);
             });
-        RuleSettingView view(services());
         store->setSelectedSideMenuUUID(sections.last().presets.first().id);
         store->setSelectedSideMenuUUID(second.id);
         QCOMPARE(made, (QList<QUuid> { sections.last().presets.first().id, second.id }));
-        RuleSettingView::setFlowBuilderFactory({});
         store->setSidebarSection(saved);
     }
 
@@ -247,13 +254,13 @@ private slots:
         testsupport::TempDir dir;
         dir.makeFile(QStringLiteral("parent/a.txt"));
         dir.makeFile(QStringLiteral("parent/b.txt"));
-        ItemListManager *items = createAppServices().itemList;
+        ItemListManager *items = services().itemList;
         items->addItems({ dir.filePath(QStringLiteral("parent/a.txt")),
             dir.filePath(QStringLiteral("parent/b.txt")) });
         QTRY_COMPARE(items->items().size(), 2);
-        testsupport::settleEngine(*createAppServices().rename);
+        testsupport::settleEngine(*services().rename);
 
-        SidebarManager *store = SidebarManager::shared();
+        SidebarManager *store = sidebar();
         const QUuid presetId = [&] {
             for (const FlowPreset &p : allPresets()) {
                 if (!p.ruleConfigs.isEmpty() && p.ruleConfigs.first().templateNumber() == 29)
@@ -263,7 +270,7 @@ private slots:
         }();
         store->setSelectedSideMenuUUID(presetId);
 
-        RuleSettingView view(services());
+        RuleSettingView view(services(), {});
         view.resize(500, 700);
         view.show();
         QApplication::setActiveWindow(&view);
@@ -306,7 +313,7 @@ private slots:
         QVERIFY(view.editor() == editor);
 
         items->removeAllItems();
-        testsupport::settleEngine(*createAppServices().rename);
+        testsupport::settleEngine(*services().rename);
     }
 };
 

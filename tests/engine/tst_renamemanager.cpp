@@ -478,6 +478,43 @@ private slots:
         QCOMPARE(traced(QStringLiteral("updateCanRunRename")), 1);
     }
 
+    // The manager tells when the work it started is over: not while a
+    // generation is held on its worker, and once told, the names are written
+    // and the checks after them have decided.
+    void settledOnceTheNamesAndTheirChecksAreDone()
+    {
+        selectFlow({ addRule(QStringLiteral("_1")) });
+        showItems({ "a", "b" });
+        settle();
+        RenameManager *manager = &m_engine->rename;
+        QVERIFY(manager->isSettled());
+        m_trace.clear();
+        QAtomicInt held = 0;
+        QAtomicInt release = 0;
+        const quint64 heldTask = manager->previewTask() + 1;
+        RenameManager::setFoldStepHookForTesting([&](quint64 task, int) {
+            if (task != heldTask)
+                return;
+            held = 1;
+            while (release.loadRelaxed() == 0)
+                QThread::msleep(1);
+        });
+        QSignalSpy settled(manager, &RenameManager::settled);
+        selectFlow({ addRule(QStringLiteral("_2")) });
+        QTRY_VERIFY(held.loadRelaxed() == 1);
+        QCoreApplication::processEvents();
+        QVERIFY(!manager->isSettled());
+        QCOMPARE(settled.size(), 0);
+
+        release = 1;
+        QVERIFY(settled.wait(5000));
+        RenameManager::setFoldStepHookForTesting({});
+        QVERIFY(manager->isSettled());
+        QCOMPARE(newNames(), (QStringList { "a_2", "b_2" }));
+        QCOMPARE(manager->readyPhase(), RenameManager::ReadyPhase::none);
+        QCOMPARE(traced(QStringLiteral("computeCanRunRename")), 1);
+    }
+
     void backToBackRequestsWriteOnce()
     {
         selectFlow({ addRule(QStringLiteral("_1")) });

@@ -1,4 +1,3 @@
-#include "app/bundleinfo.h"
 #include "kit/whatsnew.h"
 #include "platform/settingsstore.h"
 #include "rules/settings/userdefaults.h"
@@ -11,6 +10,8 @@
 namespace {
 
 const QString key = QStringLiteral("didDisplayedVersion");
+// The running application as its owner names it to the presenter.
+const RunningAppInfo runningApp { QStringLiteral("2.0.0"), QStringLiteral("Brisalo") };
 
 QList<NewFunctionsSheetPresenter::NewFunctionModel> twoFunctions()
 {
@@ -69,7 +70,7 @@ private slots:
     void showsAtFirstAppearanceAndStoresTheRunningVersion()
     {
         QWidget window;
-        NewFunctionsSheetPresenter presenter(&window, "2.0.0", twoFunctions(), store());
+        NewFunctionsSheetPresenter presenter(&window, "2.0.0", twoFunctions(), store(), runningApp);
         QSignalSpy dismissed(&presenter, &NewFunctionsSheetPresenter::dismissed);
         QVERIFY(!presenter.sheet());
         window.show();
@@ -95,7 +96,7 @@ private slots:
         sheet->findChild<QPushButton *>("newFunctionsContinue")->click();
         QCOMPARE(dismissed.count(), 1);
         QVERIFY(!presenter.isPresented());
-        QCOMPARE(UserDefaults::load<QString>(store(), key), BundleInfo::shortVersion());
+        QCOMPARE(UserDefaults::load<QString>(store(), key), runningApp.version);
 
         // Showing the window again does not check again.
         window.hide();
@@ -126,7 +127,7 @@ private slots:
         else
             UserDefaults::save(store(), key, stored.toLongLong());
         QWidget window;
-        NewFunctionsSheetPresenter presenter(&window, target, twoFunctions(), store());
+        NewFunctionsSheetPresenter presenter(&window, target, twoFunctions(), store(), runningApp);
         window.show();
         QCOMPARE(presenter.isPresented(), shown);
         QCOMPARE(bool(presenter.sheet()), shown);
@@ -140,12 +141,12 @@ private slots:
         const QString later = "99.0";
         {
             QWidget window;
-            NewFunctionsSheetPresenter presenter(&window, later, twoFunctions(), store());
+            NewFunctionsSheetPresenter presenter(&window, later, twoFunctions(), store(), runningApp);
             window.show();
             presenter.sheet()->findChild<QPushButton *>("newFunctionsContinue")->click();
         }
         QWidget next;
-        NewFunctionsSheetPresenter presenter(&next, later, twoFunctions(), store());
+        NewFunctionsSheetPresenter presenter(&next, later, twoFunctions(), store(), runningApp);
         next.show();
         QVERIFY(presenter.isPresented());
     }

@@ -85,6 +85,8 @@ other_window() {
     return 1
 }
 is_gone() { ! visible | grep -x "$1" >/dev/null; }
+# True when window $1 has the keyboard focus.
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 press() { xdotool windowfocus --sync "$1" && xdotool key --clearmodifiers "$2"; }
 
 screen() { "$dump_tool" "$pid"; }
@@ -141,9 +143,12 @@ open_with_key() {
 add_through_panel() {
     local panel
     panel=$(open_with_key ctrl+o) || fail "Ctrl+O opened no panel"
-    # The location field has the focus as the panel opens.
+    # The location field has the focus as the panel opens; the keys go there
+    # once the panel has the X focus and the program has made it its active
+    # window.
     xdotool windowfocus --sync "$panel"
-    sleep 0.3
+    wait_until has_focus "$panel" || fail "the panel did not take the focus"
+    wait_until is_active dialog || fail "the panel did not become the active window"
     xdotool type --delay 5 "$1"
     xdotool key Return
     wait_until is_gone "$panel" || fail "the panel stayed open after typing $1"

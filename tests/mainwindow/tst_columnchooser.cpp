@@ -8,7 +8,7 @@
 #include "mainwindow/itemtable/itemtablemodel.h"
 #include "mainwindow/itemtable/itemtableview.h"
 #include "mainwindow/thumbnails/thumbnailheightcontrolbutton.h"
-#include "mainwindowfixture.h"
+#include "windowfixture.h"
 #include "testsupport.h"
 
 #include <QHeaderView>
@@ -51,6 +51,7 @@ class TestColumnChooser : public QObject {
 
 private slots:
     void init();
+    void cleanup();
 
     void rowsFollowTheListOrder();
     void resetIsEnabledExactlyWhenColumnsDiffer();
@@ -65,12 +66,22 @@ private:
     ItemListManager *list() const { return m_services.itemList; }
     void setVisible(ColumnReorderView &view, ColumnType type, bool on);
 
-    AppServices m_services = testsupport::sharedServices();
+    // The models of the running test, made fresh for each.
+    std::unique_ptr<testsupport::WindowModels> m_models;
+    AppServices m_services;
 };
 
 void TestColumnChooser::init()
 {
+    m_models = std::make_unique<testsupport::WindowModels>();
+    m_services = m_models->services();
     list()->setColumns(ItemColumns::defaultColumns());
+}
+
+void TestColumnChooser::cleanup()
+{
+    m_services = {};
+    m_models.reset();
 }
 
 void TestColumnChooser::setVisible(ColumnReorderView &view, ColumnType type, bool on)

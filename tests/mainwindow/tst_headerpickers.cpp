@@ -6,7 +6,7 @@
 #include "mainwindow/pickers/addedfolderbehaviorpicker.h"
 #include "mainwindow/pickers/targetkindpicker.h"
 #include "mainwindow/pickers/typefilterpicker.h"
-#include "mainwindowfixture.h"
+#include "windowfixture.h"
 #include "testsupport.h"
 
 #include <QCheckBox>
@@ -48,7 +48,9 @@ private:
     // Activates the combo's entry at `index` as a click in its popup would.
     static void choose(QComboBox *combo, int index);
 
-    AppServices m_services = testsupport::sharedServices();
+    // The models of the running test, made fresh for each.
+    std::unique_ptr<testsupport::WindowModels> m_models;
+    AppServices m_services;
     std::unique_ptr<testsupport::TempDir> m_dir;
 };
 
@@ -72,8 +74,9 @@ void TestHeaderPickers::choose(QComboBox *combo, int index)
 
 void TestHeaderPickers::init()
 {
+    m_models = std::make_unique<testsupport::WindowModels>();
+    m_services = m_models->services();
     m_dir = std::make_unique<testsupport::TempDir>();
-    list()->removeAllItems();
     list()->setKeywordFilterText(QString());
     list()->setTargetKind(TargetKind::all);
     list()->setTypeFilterUTType(QString());
@@ -87,6 +90,8 @@ void TestHeaderPickers::cleanup()
 {
     list()->removeAllItems();
     testsupport::settleEngine(*m_services.rename);
+    m_services = {};
+    m_models.reset();
 }
 
 void TestHeaderPickers::kindCountsAndFiltering_data()

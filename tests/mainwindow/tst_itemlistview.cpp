@@ -2,8 +2,10 @@
 // debounced search and its focus request, the folder-access panel, the open
 // panel, the sheets tied to their flags and the enable rule during a run.
 
+#include "editors/rulesettingview.h"
 #include "engine/itemlistmanager.h"
 #include "enginesettle.h"
+#include "export/exportcsvsheet.h"
 #include "kit/appearance.h"
 #include "kit/splitview.h"
 #include "kit/themecolors.h"
@@ -14,9 +16,10 @@
 #include "mainwindow/listview/itemlistview.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/openpanel/openpanel.h"
-#include "mainwindow/paneslots.h"
 #include "mainwindow/permission/permissioncaution.h"
-#include "mainwindowfixture.h"
+#include "mainwindow/runsheet/nowrenamingview.h"
+#include "sidebar/rulesview.h"
+#include "windowfixture.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -34,13 +37,14 @@
 
 namespace {
 
-bool addAndSettle(ItemListManager *list, const QStringList &paths)
+bool addAndSettle(testsupport::WindowModels &models, const QStringList &paths)
 {
+    ItemListManager *list = &models.engine.list;
     QSignalSpy finished(list, &ItemListManager::addingFinished);
     list->addItems(paths);
     if (!finished.wait(30000))
         return false;
-    testsupport::settleEngine(*createAppServices().rename);
+    models.settle();
     return !list->isAdding();
 }
 
@@ -64,7 +68,7 @@ private slots:
     void openPanelKeepsWrongPathsAndCancels();
     void openPanelTakesTheSelection();
     void sheetsFollowTheirFlags();
-    void slotsTakeTheirFactoriesAndWidths();
+    void panesAndTheirWidths();
     void runDisablesTheContentNotTheWindow();
     void searchFieldLeavesWindowKeysToTheWindow_data();
     void searchFieldLeavesWindowKeysToTheWindow();
@@ -74,15 +78,17 @@ private:
     ItemListManager *list() const { return m_services.itemList; }
     std::unique_ptr<MainWindow> makeWindow();
 
-    AppServices m_services = testsupport::sharedServices();
+    // The models of the running test, made fresh for each.
+    std::unique_ptr<testsupport::WindowModels> m_models;
+    AppServices m_services;
     std::unique_ptr<testsupport::TempDir> m_dir;
 };
 
 void TestItemListView::init()
 {
+    m_models = std::make_unique<testsupport::WindowModels>();
+    m_services = m_models->services();
     m_dir = std::make_unique<testsupport::TempDir>();
-    PaneSlots::reset();
-    list()->removeAllItems();
     list()->setKeywordFilterText(QString());
     list()->setTargetKind(ItemListManager::TargetKind::all);
     list()->setDepthOfFolder(-1);
@@ -96,9 +102,10 @@ void TestItemListView::init()
 
 void TestItemListView::cleanup()
 {
-    PaneSlots::reset();
     list()->removeAllItems();
     testsupport::settleEngine(*m_services.rename);
+    m_services = {};
+    m_models.reset();
 }
 
 std::unique_ptr<MainWindow> TestItemListView::makeWindow()
@@ -125,7 +132,7 @@ void TestItemListView::hintsAndStatusFollowTheList()
     QStringList paths;
     for (const char *name : { "a.txt", "b.txt", "c.txt", "d.txt", "e.txt" })
         paths.append(m_dir->makeFile(QString::fromLatin1(name)));
-    QVERIFY(addAndSettle(list(), paths));
+    QVERIFY(addAndSettle(*m_models, paths));
     QVERIFY(!dropHint->isVisible());
     QCOMPARE(view.summaryText(), QStringLiteral("5項目"));
     list()->setSelection({ list()->items().at(0).id, list()->items().at(3).id });
@@ -154,7 +161,7 @@ void TestItemListView::searchFiltersOnceAfterThePause()
     QStringList paths;
     for (const char *name : { "apple.txt", "apricot.txt", "banana.txt" })
         paths.append(m_dir->makeFile(QString::fromLatin1(name)));
-    QVERIFY(addAndSettle(list(), paths));
+    QVERIFY(addAndSettle(*m_models, paths));
     QSignalSpy requests(list(), &ItemListManager::validationRequested);
 
     QLineEdit *field = view.searchField();
@@ -355,42 +362,31 @@ void TestItemListView::openPanelTakesTheSelection()
 
 void TestItemListView::sheetsFollowTheirFlags()
 {
-    QDialog *made = nullptr;
-    setExportSheetFactory([&made](const AppServices &, QWidget *parent) {
-        made = new QDialog(parent);
-        made->setObjectName(QStringLiteral("exportCsvSheet"));
-        return made;
-    });
     auto window = makeWindow();
     m_services.globalData->setIsPresentedExportCsvSettings(true);
+    auto *made = qobject_cast<ExportCSVSheet *>(window->exportSheet());
     QVERIFY(made);
-    QCOMPARE(window->exportSheet(), made);
     QVERIFY(made->isVisible());
     QCOMPARE(made->windowModality(), Qt::WindowModal);
     made->reject();
     QVERIFY(!m_services.globalData->isPresentedExportCsvSettings());
 
-    // Without a factory a plain sheet stands in, and closing it lowers the flag.
+    // Closing the run sheet lowers its flag too.
     m_services.globalData->setIsPresentedConfirmRunRename(true);
     QDialog *run = window->runSheet();
-    QVERIFY(run);
-    QCOMPARE(run->objectName(), QStringLiteral("runSheetPlaceholder"));
+    QVERIFY(qobject_cast<NowRenamingView *>(run));
+    QCOMPARE(run->windowModality(), Qt::WindowModal);
     run->reject();
     QVERIFY(!m_services.globalData->isPresentedConfirmRunRename());
     QVERIFY(!m_services.globalData->isAnySheetPresented());
 }
 
-void TestItemListView::slotsTakeTheirFactoriesAndWidths()
+void TestItemListView::panesAndTheirWidths()
 {
-    setSidebarFactory([](const AppServices &, QWidget *parent) {
-        auto *w = new QWidget(parent);
-        w->setObjectName(QStringLiteral("rulesView"));
-        return w;
-    });
     auto window = makeWindow();
-    QVERIFY(window->findChild<QWidget *>(QStringLiteral("rulesView")));
-    QVERIFY(window->findChild<QWidget *>(QStringLiteral("ruleEditorPlaceholder")));
     ContentView *content = window->contentView();
+    QVERIFY(content->sidebarColumn()->findChild<RulesView *>());
+    QVERIFY(content->detailColumn()->ruleEditorPane()->findChild<RuleSettingView *>());
     QCOMPARE(content->sidebarColumn()->minimumWidth(), 202);
     QCOMPARE(content->sidebarColumn()->maximumWidth(), 240);
     DetailView *detail = content->detailColumn();
@@ -425,7 +421,11 @@ void TestItemListView::runDisablesTheContentNotTheWindow()
         // A sheet opened meanwhile keeps its own state.
         m_services.globalData->setIsPresentedConfirmRunRename(true);
         QVERIFY(window->runSheet()->isEnabled());
+        // The run sheet cannot be dismissed during a run, only in confirm.
+        RenameManagerTestAccess::setRenamePhase(
+            *m_services.rename, RenameManager::RenamePhase::confirm);
         window->runSheet()->reject();
+        QVERIFY(!m_services.globalData->isPresentedConfirmRunRename());
     }
     RenameManagerTestAccess::setRenamePhase(
         *m_services.rename, RenameManager::RenamePhase::confirm);

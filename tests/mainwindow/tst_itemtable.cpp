@@ -15,7 +15,7 @@
 #include "mainwindow/itemtable/itemtableview.h"
 #include "mainwindow/itemtable/markpopover.h"
 #include "mainwindow/permission/permissioncaution.h"
-#include "mainwindowfixture.h"
+#include "windowfixture.h"
 #include "rules/settings/userdefaults.h"
 #include "testsupport.h"
 
@@ -46,13 +46,14 @@ Q_DECLARE_METATYPE(QList<ColumnSetting>)
 
 namespace {
 
-bool addAndSettle(ItemListManager *list, const QStringList &paths)
+bool addAndSettle(testsupport::WindowModels &models, const QStringList &paths)
 {
+    ItemListManager *list = &models.engine.list;
     QSignalSpy finished(list, &ItemListManager::addingFinished);
     list->addItems(paths);
     if (!finished.wait(30000))
         return false;
-    testsupport::settleEngine(*createAppServices().rename);
+    models.settle();
     return !list->isAdding();
 }
 
@@ -165,14 +166,17 @@ private:
     std::unique_ptr<ItemTableView> makeTable();
     QStringList makeFiles(const QStringList &names);
 
-    AppServices m_services = testsupport::sharedServices();
+    // The models of the running test, made fresh for each.
+    std::unique_ptr<testsupport::WindowModels> m_models;
+    AppServices m_services;
     std::unique_ptr<testsupport::TempDir> m_dir;
 };
 
 void TestItemTable::init()
 {
+    m_models = std::make_unique<testsupport::WindowModels>();
+    m_services = m_models->services();
     m_dir = std::make_unique<testsupport::TempDir>();
-    list()->removeAllItems();
     list()->setKeywordFilterText(QString());
     list()->setTargetKind(ItemListManager::TargetKind::all);
     list()->setTypeFilterUTType(QString());
@@ -191,6 +195,8 @@ void TestItemTable::cleanup()
 {
     list()->removeAllItems();
     testsupport::settleEngine(*m_services.rename);
+    m_services = {};
+    m_models.reset();
 }
 
 std::unique_ptr<ItemTableView> TestItemTable::makeTable()
@@ -216,7 +222,7 @@ void TestItemTable::modelFollowsAddRemoveFilterAndSort()
         table->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(table->model()->rowCount(), 0);
 
-    QVERIFY(addAndSettle(list(), makeFiles({ "c.txt", "a.txt", "b.jpg", "d.txt" })));
+    QVERIFY(addAndSettle(*m_models, makeFiles({ "c.txt", "a.txt", "b.jpg", "d.txt" })));
     QCOMPARE(rowNames(table->model()), QStringList({ "c.txt", "a.txt", "b.jpg", "d.txt" }));
     const int newName = ItemTableModel::columnOf(ColumnType::newName);
     QCOMPARE(table->model()->index(0, newName).data().toString(), list()->items().at(0).newName);
@@ -272,7 +278,7 @@ void TestItemTable::headerClicksSortThroughTheEngine()
     for (ColumnSetting &c : columns)
         c.isVisible = true;
     list()->setColumns(columns);
-    QVERIFY(addAndSettle(list(), makeFiles({ "b.txt", "c.txt", "a.txt" })));
+    QVERIFY(addAndSettle(*m_models, makeFiles({ "b.txt", "c.txt", "a.txt" })));
     auto table = makeTable();
     table->show();
     QAbstractItemModelTester tester(
@@ -475,7 +481,7 @@ void TestItemTable::dividerDragsAreClampedAndStored()
 void TestItemTable::showHideMoveAreHeaderOperations()
 {
     auto table = makeTable();
-    QVERIFY(addAndSettle(list(), makeFiles({ "a.txt", "b.txt" })));
+    QVERIFY(addAndSettle(*m_models, makeFiles({ "a.txt", "b.txt" })));
     QSignalSpy resets(table->model(), &QAbstractItemModel::modelReset);
     QSignalSpy columnsMoved(table->model(), &QAbstractItemModel::columnsMoved);
     const int columnCount = table->model()->columnCount();
@@ -536,7 +542,7 @@ void TestItemTable::headerMenuTogglesColumns()
 void TestItemTable::selectionIsTheEngineIdSet()
 {
     auto table = makeTable();
-    QVERIFY(addAndSettle(list(), makeFiles({ "c.txt", "a.txt", "b.txt", "d.txt", "e.txt" })));
+    QVERIFY(addAndSettle(*m_models, makeFiles({ "c.txt", "a.txt", "b.txt", "d.txt", "e.txt" })));
     const QList<ItemModel> items = list()->items();
 
     // View to engine.
@@ -571,7 +577,7 @@ void TestItemTable::rowMenuActsOnClickedRowOrSelection()
     auto table = makeTable();
     table->show();
     QVERIFY(QTest::qWaitForWindowExposed(table.get()));
-    QVERIFY(addAndSettle(list(), makeFiles({ "a.txt", "b.txt", "c.txt", "d.txt" })));
+    QVERIFY(addAndSettle(*m_models, makeFiles({ "a.txt", "b.txt", "c.txt", "d.txt" })));
     const QList<ItemModel> items = list()->items();
     const int nameColumn = ItemTableModel::columnOf(ColumnType::previousName);
     auto rowPos = [&](int row) {
@@ -683,7 +689,7 @@ void TestItemTable::rowDragMovesRowsWhenAllowed()
     auto table = makeTable();
     table->show();
     QVERIFY(QTest::qWaitForWindowExposed(table.get()));
-    QVERIFY(addAndSettle(list(), makeFiles({ "a.txt", "b.txt", "c.txt" })));
+    QVERIFY(addAndSettle(*m_models, makeFiles({ "a.txt", "b.txt", "c.txt" })));
     QVERIFY(!table->dragEnabled());
     QVERIFY(!(table->model()->flags(table->model()->index(0, 1)) & Qt::ItemIsDragEnabled));
     list()->setCanDragItemRow(true);
@@ -736,7 +742,7 @@ void TestItemTable::marksShowTheirSymbols()
     QFETCH(QString, symbol);
     QFETCH(int, status);
     auto table = makeTable();
-    QVERIFY(addAndSettle(list(), makeFiles({ "a.txt" })));
+    QVERIFY(addAndSettle(*m_models, makeFiles({ "a.txt" })));
     m_services.rename->setIsAlwaysCheckProblem(alwaysCheck);
     list()->updateShownItems([&](ItemModel &item) {
         item.newName = newName == QLatin1String("=") ? item.previousName : newName;
@@ -773,7 +779,7 @@ void TestItemTable::markPopoverExplainsAndReveals()
     auto table = makeTable();
     table->show();
     QVERIFY(QTest::qWaitForWindowExposed(table.get()));
-    QVERIFY(addAndSettle(list(), makeFiles({ "a.txt" })));
+    QVERIFY(addAndSettle(*m_models, makeFiles({ "a.txt" })));
     list()->updateShownItems([](ItemModel &item) {
         item.newName = QStringLiteral("a:b.txt");
         return true;
@@ -842,7 +848,7 @@ void TestItemTable::inPlaceChangesAreOneDataChanged()
     auto table = makeTable();
     QAbstractItemModelTester tester(
         table->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QVERIFY(addAndSettle(list(), makeFiles({ "a.txt", "b.txt", "c.txt", "d.txt" })));
+    QVERIFY(addAndSettle(*m_models, makeFiles({ "a.txt", "b.txt", "c.txt", "d.txt" })));
     QSignalSpy changed(table->model(), &QAbstractItemModel::dataChanged);
     QSignalSpy resets(table->model(), &QAbstractItemModel::modelReset);
     int calls = 0;
@@ -869,7 +875,7 @@ void TestItemTable::secondaryClickMenuIsForTheRowUnderThePointer()
     table->resize(700, 300);
     table->show();
     QVERIFY(QTest::qWaitForWindowExposed(table.get()));
-    QVERIFY(addAndSettle(list(), makeFiles({ "a.txt", "b.txt", "c.txt" })));
+    QVERIFY(addAndSettle(*m_models, makeFiles({ "a.txt", "b.txt", "c.txt" })));
     const QList<ItemModel> items = list()->items();
     const int nameColumn = ItemTableModel::columnOf(ColumnType::previousName);
     auto rowPos = [&](int row) {
@@ -983,7 +989,7 @@ void TestItemTable::namesAndPathsAreShownAsPlainText()
     auto table = makeTable();
     table->show();
     QVERIFY(QTest::qWaitForWindowExposed(table.get()));
-    QVERIFY(addAndSettle(list(), makeFiles({ "<b>bold&lt;.txt" })));
+    QVERIFY(addAndSettle(*m_models, makeFiles({ "<b>bold&lt;.txt" })));
     list()->updateShownItems([](ItemModel &item) {
         item.newName = QStringLiteral("<i>x:y</i>.txt");
         return true;
@@ -1082,7 +1088,7 @@ void TestItemTable::rowsAndSelectionFillThePane()
     table->resize(900, 200);
     table->show();
     QVERIFY(QTest::qWaitForWindowExposed(table.get()));
-    QVERIFY(addAndSettle(list(), makeFiles({ "a.txt", "b.txt" })));
+    QVERIFY(addAndSettle(*m_models, makeFiles({ "a.txt", "b.txt" })));
     list()->setSelection({ list()->items().at(0).id });
     auto *header = qobject_cast<ItemTableHeader *>(table->horizontalHeader());
     QVERIFY(header->sectionsEnd() < table->viewport()->width() - 50);
@@ -1102,7 +1108,7 @@ void TestItemTable::accessibilityActionPreviewsTheSelection()
         auto table = makeTable();
         table->show();
         QVERIFY(QTest::qWaitForWindowExposed(table.get()));
-        QVERIFY(addAndSettle(list(), makeFiles({ "a.txt", "b.txt" })));
+        QVERIFY(addAndSettle(*m_models, makeFiles({ "a.txt", "b.txt" })));
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(table.get());
         QVERIFY(iface);
         QCOMPARE(iface->role(), QAccessible::Table);

@@ -313,17 +313,20 @@ private slots:
         QVERIFY(models->engine.list.items().first().isDuplicateAfterChange);
     }
 
-    void windowsOpenById()
+    void otherWindowsAndHelpAreAskedFor()
     {
-        QStringList opened;
-        MainWindowCommands::setWindowOpener([&opened](const QString &id) -> QWidget * {
-            opened << id;
-            return nullptr;
-        });
+        QStringList asked;
+        connect(commands, &MainWindowCommands::columnChooserRequested, this,
+            [&asked] { asked << QStringLiteral("columns"); });
+        connect(commands, &MainWindowCommands::settingsRequested, this,
+            [&asked] { asked << QStringLiteral("settings"); });
+        connect(commands, &MainWindowCommands::helpRequested, this,
+            [&asked] { asked << QStringLiteral("help"); });
         commands->action(Command::openColumnReorder)->trigger();
         commands->action(Command::openSettings)->trigger();
-        MainWindowCommands::setWindowOpener({});
-        QCOMPARE(opened, (QStringList { "column-reorder", "settings" }));
+        commands->action(Command::help)->trigger();
+        disconnect(commands, nullptr, this, nullptr);
+        QCOMPARE(asked, (QStringList { "columns", "settings", "help" }));
         QCOMPARE(commands->action(Command::openColumnReorder)->property("symbolName").toString(),
             QStringLiteral("wrench.adjustable"));
     }

@@ -1,5 +1,5 @@
 #include "mainwindow/mainwindow.h"
-#include "mainwindowfixture.h"
+#include "windowfixture.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -11,7 +11,8 @@ private slots:
     void opensCentredWithItsIdentity()
     {
         QApplication::setApplicationDisplayName(QStringLiteral("Brisalo"));
-        MainWindow w(testsupport::sharedServices());
+        testsupport::WindowModels models;
+        MainWindow w(models.services());
         w.show();
         QCOMPARE(w.objectName(), QStringLiteral("main"));
         QCOMPARE(w.size(), QSize(1200, 800));

@@ -13,7 +13,7 @@
 #include "mainwindow/thumbnails/thumbnailcolumn.h"
 #include "mainwindow/thumbnails/thumbnailheightcontrolbutton.h"
 #include "mainwindow/thumbnails/thumbnailloader.h"
-#include "mainwindowfixture.h"
+#include "windowfixture.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -95,7 +95,9 @@ private:
     bool add(const QStringList &paths);
     std::unique_ptr<ItemTableView> makeTable(ThumbnailLoader *loader);
 
-    AppServices m_services = testsupport::sharedServices();
+    // The models of the running test, made fresh for each.
+    std::unique_ptr<testsupport::WindowModels> m_models;
+    AppServices m_services;
     std::unique_ptr<testsupport::TempDir> m_dir;
 };
 
@@ -123,8 +125,9 @@ std::unique_ptr<ItemTableView> TestThumbnails::makeTable(ThumbnailLoader *loader
 
 void TestThumbnails::init()
 {
+    m_models = std::make_unique<testsupport::WindowModels>();
+    m_services = m_models->services();
     m_dir = std::make_unique<testsupport::TempDir>();
-    list()->removeAllItems();
     list()->setTargetKind(ItemListManager::TargetKind::all);
     list()->setTypeFilterUTType(QString());
     list()->setKeywordFilterText(QString());
@@ -140,6 +143,8 @@ void TestThumbnails::cleanup()
 {
     list()->removeAllItems();
     testsupport::settleEngine(*m_services.rename);
+    m_services = {};
+    m_models.reset();
 }
 
 void TestThumbnails::slowDecoderNeverBlocksTheGuiThread()

@@ -1,4 +1,3 @@
-#include "app/appwiring.h"
 #include "editors/forms/brzstringtextfield.h"
 #include "editors/kinds/parentfoldernameruleeditview.h"
 #include "editors/rulesettingview.h"
@@ -14,6 +13,7 @@
 #include "sidebar/flowrow.h"
 #include "sidebar/rulelistview.h"
 #include "sidebar/windowundogroup.h"
+#include "servicesfixture.h"
 #include "testsupport.h"
 
 #include <QAccessible>
@@ -36,19 +36,28 @@
 #include <QUndoGroup>
 #include <QUndoStack>
 
+#include <memory>
 #include <unistd.h>
 
 namespace {
 
+// The models of the running test, made in init() and dropped in cleanup().
+std::unique_ptr<testsupport::Services> s_models;
+
 AppServices services()
 {
-    return createAppServices();
+    return s_models->services();
+}
+
+SidebarManager *sidebar()
+{
+    return &s_models->sidebar();
 }
 
 // The flow preset of the store, emptied (or given `rules`) for a test.
 QUuid resetFlow(const QList<RuleConfig> &rules = {})
 {
-    SidebarManager *store = SidebarManager::shared();
+    SidebarManager *store = sidebar();
     QList<SidebarSection> sections = store->sidebarSection();
     for (SidebarSection &section : sections) {
         for (FlowPreset &preset : section.presets) {
@@ -64,7 +73,7 @@ QUuid resetFlow(const QList<RuleConfig> &rules = {})
 
 QList<RuleConfig> flowRules(const QUuid &presetId)
 {
-    for (const SidebarSection &section : SidebarManager::shared()->sidebarSection()) {
+    for (const SidebarSection &section : sidebar()->sidebarSection()) {
         for (const FlowPreset &preset : section.presets) {
             if (preset.id == presetId)
                 return preset.ruleConfigs;
@@ -84,7 +93,7 @@ QList<QUuid> idsOf(const QList<RuleConfig> &rules)
 // The rules of a preset as stored under "sidebarSections".
 QJsonArray storedRules(const QUuid &presetId)
 {
-    SidebarManager::shared()->waitForSaved();
+    sidebar()->waitForSaved();
     const QByteArray bytes = SettingsStore::appGroup()
                                  .value(QString::fromUtf8(SidebarManager::sectionsKey))
                                  .toByteArray();
@@ -179,7 +188,12 @@ struct ShownBuilder {
 class TestFlowBuilderView : public QObject {
     Q_OBJECT
 private slots:
-    void init() { resetFlow(); }
+    void init()
+    {
+        s_models = std::make_unique<testsupport::Services>();
+        resetFlow();
+    }
+    void cleanup() { s_models.reset(); }
 
     void balloonOutline()
     {
@@ -439,9 +453,9 @@ private slots:
 
         // A builder whose preset is gone writes nowhere.
         FlowBuilderView orphan(services(), QUuid::createUuid());
-        const QList<SidebarSection> sections = SidebarManager::shared()->sidebarSection();
+        const QList<SidebarSection> sections = sidebar()->sidebarSection();
         orphan.viewModel()->addRule(RuleKind::sequences, 0);
-        QCOMPARE(SidebarManager::shared()->sidebarSection(), sections);
+        QCOMPARE(sidebar()->sidebarSection(), sections);
     }
 
     void undoStackJoinsTheWindowGroup()
@@ -465,17 +479,17 @@ private slots:
 
     void ruleSettingViewShowsTheBuilder()
     {
-        installFlowBuilder();
         const QUuid presetId = resetFlow();
-        SidebarManager::shared()->setSelectedSideMenuUUID(presetId);
-        RuleSettingView pane(services());
+        sidebar()->setSelectedSideMenuUUID(presetId);
+        RuleSettingView pane(services(), [](const AppServices &s, const QUuid &id, QWidget *parent) {
+            return new FlowBuilderView(s, id, parent);
+        });
         auto *builder = qobject_cast<FlowBuilderView *>(pane.content());
         QVERIFY(builder);
         QCOMPARE(builder->presetId(), presetId);
         // The builder's own writes do not make the pane build another one.
         builder->viewModel()->addRule(RuleKind::sequences, -1);
         QCOMPARE(pane.content(), builder);
-        RuleSettingView::setFlowBuilderFactory({});
     }
 
     // Four cards, the last a width conversion with its symbol lists open,
@@ -577,7 +591,7 @@ private slots:
         testsupport::settleEngine(*app.rename);
 
         const QUuid presetId = resetFlow();
-        SidebarManager::shared()->setSelectedSideMenuUUID(presetId);
+        sidebar()->setSelectedSideMenuUUID(presetId);
         FlowBuilderView builder(app, presetId);
         builder.resize(520, 1200);
         builder.show();

@@ -1,4 +1,3 @@
-#include "app/appwiring.h"
 #include "engine/itemlistmanager.h"
 #include "engine/renamemanager.h"
 #include "engine/sidebarmanager.h"
@@ -6,6 +5,7 @@
 #include "platform/settingsstore.h"
 #include "sidebar/rulesview.h"
 #include "sidebar/sidebarlistmodel.h"
+#include "servicesfixture.h"
 #include "testsupport.h"
 
 #include <QAbstractItemModelTester>
@@ -18,15 +18,21 @@
 #include <QSignalSpy>
 #include <QTreeView>
 
+#include <memory>
+
 namespace {
+
+// The models of the running test, made in init() and dropped in cleanup().
+std::unique_ptr<testsupport::Services> s_models;
 
 AppServices services()
 {
-    AppServices s;
-    s.sidebar = SidebarManager::shared();
-    s.itemList = createAppServices().itemList;
-    s.rename = createAppServices().rename;
-    return s;
+    return s_models->services();
+}
+
+SidebarManager *sidebar()
+{
+    return &s_models->sidebar();
 }
 
 QList<QUuid> idsOf(const SidebarSection &section)
@@ -40,7 +46,7 @@ QList<QUuid> idsOf(const SidebarSection &section)
 // The preset ids of one section as stored under "sidebarSections".
 QList<QUuid> storedIds(qsizetype section)
 {
-    SidebarManager::shared()->waitForSaved();
+    sidebar()->waitForSaved();
     const QByteArray bytes = SettingsStore::appGroup()
                                  .value(QString::fromUtf8(SidebarManager::sectionsKey))
                                  .toByteArray();
@@ -69,16 +75,19 @@ class TestRulesView : public QObject {
     QList<SidebarSection> m_saved;
 
 private slots:
-    void initTestCase() { m_saved = SidebarManager::shared()->sidebarSection(); }
+    // The presets as stored before the first test, put back after each.
+    void initTestCase() { m_saved = SidebarManager().sidebarSection(); }
+    void init() { s_models = std::make_unique<testsupport::Services>(); }
     void cleanup()
     {
-        SidebarManager::shared()->setSidebarSection(m_saved);
-        SidebarManager::shared()->setSelectedSideMenuUUID(std::nullopt);
+        sidebar()->setSidebarSection(m_saved);
+        sidebar()->setSelectedSideMenuUUID(std::nullopt);
+        s_models.reset();
     }
 
     void sectionsAndRowsInStoredOrder()
     {
-        SidebarManager *store = SidebarManager::shared();
+        SidebarManager *store = sidebar();
         RulesView view(services());
         SidebarListModel *model = view.model();
         QAbstractItemModelTester tester(
@@ -101,7 +110,7 @@ private slots:
 
     void rowIconsAndSplitTitles()
     {
-        SidebarManager *store = SidebarManager::shared();
+        SidebarManager *store = sidebar();
         QList<SidebarSection> sections = store->sidebarSection();
         SidebarSection extra;
         extra.kind = RuleKind::addString;
@@ -146,7 +155,7 @@ private slots:
 
     void selectingWritesTheStore()
     {
-        SidebarManager *store = SidebarManager::shared();
+        SidebarManager *store = sidebar();
         RulesView view(services());
         view.show();
         const QModelIndex row = presetRow(view.model(), 1, 2);
@@ -181,7 +190,7 @@ private slots:
 
     void storedIdThatMatchesNothing()
     {
-        SidebarManager *store = SidebarManager::shared();
+        SidebarManager *store = sidebar();
         const QUuid unknown = QUuid::createUuid();
         store->setSelectedSideMenuUUID(unknown);
         RulesView view(services());
@@ -201,7 +210,7 @@ private slots:
 
     void editsUpdateRowsInPlace()
     {
-        SidebarManager *store = SidebarManager::shared();
+        SidebarManager *store = sidebar();
         RulesView view(services());
         QAbstractItemModelTester tester(
             view.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -225,7 +234,7 @@ private slots:
 
     void movesWithinASection()
     {
-        SidebarManager *store = SidebarManager::shared();
+        SidebarManager *store = sidebar();
         RulesView view(services());
         SidebarListModel *model = view.model();
         QAbstractItemModelTester tester(
@@ -234,8 +243,8 @@ private slots:
         QCOMPARE(before.size(), 4);
         // The selected preset stays selected through the move.
         store->setSelectedSideMenuUUID(before[0]);
-        testsupport::settleEngine(*createAppServices().rename);
-        QSignalSpy generations(createAppServices().rename, &RenameManager::previewTaskChanged);
+        testsupport::settleEngine(*services().rename);
+        QSignalSpy generations(services().rename, &RenameManager::previewTaskChanged);
 
         std::unique_ptr<QMimeData> data(model->mimeData({ presetRow(model, 0, 0) }));
         QVERIFY(model->canDropMimeData(data.get(), Qt::MoveAction, 2, 0, model->index(0, 0)));
@@ -245,7 +254,7 @@ private slots:
         QCOMPARE(storedIds(0), expected);
         QCOMPARE(store->selectedSideMenuUUID(), std::optional(before[0]));
         QCOMPARE(view.list()->selectionModel()->selectedIndexes().first(), presetRow(model, 0, 1));
-        testsupport::settleEngine(*createAppServices().rename);
+        testsupport::settleEngine(*services().rename);
         QCOMPARE(generations.count(), 0);
 
         // Several rows to the end keep their order.
@@ -257,7 +266,7 @@ private slots:
 
     void noMoveAcrossSections()
     {
-        SidebarManager *store = SidebarManager::shared();
+        SidebarManager *store = sidebar();
         RulesView view(services());
         SidebarListModel *model = view.model();
         const QList<SidebarSection> before = store->sidebarSection();

@@ -10,7 +10,6 @@
 #include "platform/mainqueue.h"
 
 #include <QTest>
-#include <QThreadPool>
 
 #include <memory>
 
@@ -31,23 +30,13 @@ inline bool runPostedSteps(QObject *context)
     return QTest::qWaitFor([reached] { return *reached; }, 10000);
 }
 
-inline bool workersIdle()
-{
-    return QThreadPool::globalInstance()->activeThreadCount() == 0;
-}
-
-// Quiet once a few rounds in a row find no worker running and the manager
-// ready: the checks post chains of steps a few deep, each round runs one link.
+// Waits until the checks and name generations the manager started have
+// finished, as it reports them. Steps posted before the call run first: a
+// change of the list posts its request for new names.
 inline void settleEngine(RenameManager &manager)
 {
-    int quietRounds = 0;
-    for (int round = 0; round < 200 && quietRounds < 4; ++round) {
-        QVERIFY(QTest::qWaitFor(workersIdle, 10000));
-        QVERIFY(runPostedSteps(&manager));
-        const bool quiet = workersIdle() && manager.readyPhase() == RenameManager::ReadyPhase::none;
-        quietRounds = quiet ? quietRounds + 1 : 0;
-    }
-    QVERIFY(quietRounds >= 4);
+    QVERIFY(runPostedSteps(&manager));
+    QVERIFY(QTest::qWaitFor([&manager] { return manager.isSettled(); }, 10000));
 }
 
 } // namespace testsupport

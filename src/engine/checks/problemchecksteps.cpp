@@ -4,7 +4,6 @@
 #include "engine/itemlistmanager.h"
 #include "engine/renamemanager.h"
 #include "platform/consoleline.h"
-#include "platform/mainqueue.h"
 
 #include <QHash>
 #include <QPointer>
@@ -47,7 +46,7 @@ void ProblemCheckSteps::checkSandboxPermission(
     const QStringList folders = ProblemChecks::existingParentFolders(items);
     const QStringList topMost = ProblemChecks::topMostFolders(folders);
     QPointer<RenameManager> weak(manager);
-    postToMain(manager, [weak, folders, topMost, startAccess] {
+    manager->post([weak, folders, topMost, startAccess] {
         if (startAccess) {
             for (const QString &folder : topMost)
                 startAccess(folder);
@@ -64,7 +63,7 @@ void ProblemCheckSteps::checkSandboxPermission(
 void ProblemCheckSteps::setDuplicateAfterChangesBoolValue(
     RenameManager *manager, ItemListManager *list)
 {
-    postToMain(manager, [manager] {
+    manager->post([manager] {
         printConsoleLine(QStringLiteral("setDuplicateAfterChangesBoolValue - START"));
         manager->setReadyPhase(RenameManager::ReadyPhase::checkingDuplicateAfterChanges);
     });
@@ -72,7 +71,7 @@ void ProblemCheckSteps::setDuplicateAfterChangesBoolValue(
         QStringLiteral("🟩 変更後のアイテム名が重複するかの真偽値をセット "
                        "setDuplicateAfterChangesBoolValue()"));
     const ProblemChecks::Snapshot items = list->items();
-    postToMain(manager, [list] { resetDuplicateAfterChangeFlags(list); });
+    manager->post([list] { resetDuplicateAfterChangeFlags(list); });
 
     ProblemChecks::NameSets sets;
     QStringList unlisted;
@@ -89,8 +88,8 @@ void ProblemCheckSteps::setDuplicateAfterChangesBoolValue(
     const QList<bool> flags = ProblemChecks::duplicateFlags(items, sets, unlisted);
     const QList<QUuid> ids = idsOf(items);
 
-    postToMain(manager, [list, flags, ids] { writeDuplicateFlags(list, flags, ids); });
-    postToMain(manager, [manager] {
+    manager->post([list, flags, ids] { writeDuplicateFlags(list, flags, ids); });
+    manager->post([manager] {
         printConsoleLine(QStringLiteral("setDuplicateAfterChangesBoolValue - FINISH"));
         manager->setReadyPhase(RenameManager::ReadyPhase::none);
     });
@@ -99,7 +98,7 @@ void ProblemCheckSteps::setDuplicateAfterChangesBoolValue(
 void ProblemCheckSteps::setDuplicateAfterChangesBoolValueOffThread(
     RenameManager *manager, ItemListManager *list, const std::function<void()> &then)
 {
-    postToMain(manager, [manager] {
+    manager->post([manager] {
         printConsoleLine(QStringLiteral("setDuplicateAfterChangesBoolValue - START"));
         manager->setReadyPhase(RenameManager::ReadyPhase::checkingDuplicateAfterChanges);
     });
@@ -107,7 +106,7 @@ void ProblemCheckSteps::setDuplicateAfterChangesBoolValueOffThread(
         QStringLiteral("🟩 変更後のアイテム名が重複するかの真偽値をセット "
                        "setDuplicateAfterChangesBoolValue()"));
     const ProblemChecks::Snapshot items = list->items();
-    postToMain(manager, [list] { resetDuplicateAfterChangeFlags(list); });
+    manager->post([list] { resetDuplicateAfterChangeFlags(list); });
 
     struct Found {
         QList<bool> flags;
@@ -134,7 +133,7 @@ void ProblemCheckSteps::setDuplicateAfterChangesBoolValueOffThread(
             then();
     };
     manager->m_generations.removeIf([](const QFuture<void> &f) { return f.isFinished(); });
-    manager->m_generations.append(QtConcurrent::run([items, cached, manager, finish] {
+    manager->m_generations.append(manager->runCounted([items, cached, manager, finish] {
         auto found = std::make_shared<Found>();
         if (cached) {
             found->flags = ProblemChecks::duplicateFlags(items, *cached, {});
@@ -146,7 +145,7 @@ void ProblemCheckSteps::setDuplicateAfterChangesBoolValueOffThread(
                 found->listed = std::move(existing.sets);
         }
         found->ids = idsOf(items);
-        postToMain(manager, [finish, found] { finish(*found); });
+        manager->post([finish, found] { finish(*found); });
     }));
 }
 
@@ -177,7 +176,7 @@ void ProblemCheckSteps::writeDuplicateFlags(
 
 void ProblemCheckSteps::setIncludedItemsArray(RenameManager *manager, ItemListManager *list)
 {
-    postToMain(manager, [manager] {
+    manager->post([manager] {
         printConsoleLine(QStringLiteral("setIncludedItemsArray - START"));
         manager->setReadyPhase(RenameManager::ReadyPhase::checkingIncludedItems);
     });
@@ -191,9 +190,8 @@ void ProblemCheckSteps::setIncludedItemsArray(RenameManager *manager, ItemListMa
         folders.insert(shown.at(entry.folder).url);
     const QList<QUuid> ids = idsOf(shown);
 
-    postToMain(
-        manager, [list, found, folders, ids] { writeIncludedItems(list, found, folders, ids); });
-    postToMain(manager, [manager] {
+    manager->post([list, found, folders, ids] { writeIncludedItems(list, found, folders, ids); });
+    manager->post([manager] {
         printConsoleLine(QStringLiteral("setIncludedItemsArray - FINISH"));
         manager->setReadyPhase(RenameManager::ReadyPhase::none);
     });
@@ -241,7 +239,7 @@ void ProblemCheckSteps::writeIncludedItems(ItemListManager *list,
 void ProblemCheckSteps::setDuplicatesAndIncludedItemsOffThread(
     RenameManager *manager, ItemListManager *list, const std::function<void()> &then)
 {
-    postToMain(manager, [manager] {
+    manager->post([manager] {
         printConsoleLine(QStringLiteral("setDuplicateAfterChangesBoolValue - START"));
         manager->setReadyPhase(RenameManager::ReadyPhase::checkingDuplicateAfterChanges);
     });
@@ -251,7 +249,7 @@ void ProblemCheckSteps::setDuplicatesAndIncludedItemsOffThread(
     printConsoleLine(QStringLiteral(
         "🟪 ネーム対象にある自身が含むアイテムの配列をセット "
         "setIncludedItemsArray()"));
-    postToMain(manager, [list] { resetDuplicateAfterChangeFlags(list); });
+    manager->post([list] { resetDuplicateAfterChangeFlags(list); });
 
     // What the worker finds, over a snapshot that shares the list's storage.
     // The worker drops the snapshot before it posts the writes, so writing
@@ -287,7 +285,7 @@ void ProblemCheckSteps::setDuplicatesAndIncludedItemsOffThread(
             then();
     };
     manager->m_generations.removeIf([](const QFuture<void> &f) { return f.isFinished(); });
-    manager->m_generations.append(QtConcurrent::run([work, cached, manager, finish] {
+    manager->m_generations.append(manager->runCounted([work, cached, manager, finish] {
         const ProblemChecks::Snapshot &items = work->items;
         if (cached) {
             work->duplicateFlags = ProblemChecks::duplicateFlags(items, *cached, {});
@@ -304,7 +302,7 @@ void ProblemCheckSteps::setDuplicatesAndIncludedItemsOffThread(
             work->includedFolders.insert(items.at(entry.folder).url);
         work->ids = idsOf(items);
         work->items = ProblemChecks::Snapshot();
-        postToMain(manager, finish);
+        manager->post(finish);
     }));
 }
 

@@ -4,6 +4,7 @@
 #include "mainwindow/commands/detailtoolbar.h"
 #include "mainwindow/commands/mainwindowcommands.h"
 #include "mainwindow/contentview.h"
+#include "mainwindow/mainwindow.h"
 #include "mainwindow/quicklook/jqquicklookmanager.h"
 #include "mainwindow/quicklook/quicklookpreview.h"
 #include "platform/settingsstore.h"
@@ -20,10 +21,10 @@ namespace CommandPlacement {
 
 namespace {
 
-QMenu *menuNamed(QMainWindow *window, const char *name, const QString &title)
+QMenu *menuOrNew(QMenu *given, QMainWindow *window, const char *name, const QString &title)
 {
-    if (auto *menu = window->menuBar()->findChild<QMenu *>(QString::fromLatin1(name)))
-        return menu;
+    if (given)
+        return given;
     QMenu *menu = window->menuBar()->addMenu(title);
     menu->setObjectName(QString::fromLatin1(name));
     return menu;
@@ -50,42 +51,34 @@ DetailToolbar *install(QMainWindow *window, const AppServices &services)
     return toolbar;
 }
 
-QMenu *renameMenu(QMainWindow *window)
+void placeInMenus(MainWindow *window, const Menus &menus)
 {
-    return window->menuBar()->findChild<QMenu *>(QStringLiteral("renameMenu"));
-}
-
-void placeInMenus(QMainWindow *window, MainWindowCommands *commands)
-{
-    QMenu *file = menuNamed(window, "fileMenu", UiText::tr("ファイル"));
+    MainWindowCommands *commands = window->commands();
+    QMenu *file = menuOrNew(menus.file, window, "fileMenu", UiText::tr("ファイル"));
     QAction *before = firstAction(file);
     file->insertAction(before, commands->action(Command::exportCsv));
     file->insertSeparator(before);
     file->insertAction(before, commands->action(Command::quickLook));
 
-    QMenu *edit = menuNamed(window, "editMenu", UiText::tr("編集"));
+    QMenu *edit = menuOrNew(menus.edit, window, "editMenu", UiText::tr("編集"));
     edit->addSeparator();
     edit->addAction(commands->action(Command::search));
 
-    QMenu *view = menuNamed(window, "viewMenu", UiText::tr("表示"));
-    if (auto *toolbar = window->findChild<DetailToolbar *>()) {
-        QAction *show = toolbar->toggleViewAction();
-        show->setText(UiText::tr("ツールバーを表示"));
-        show->setObjectName(QStringLiteral("showToolbarItem"));
-        view->addAction(show);
-        QAction *customize = view->addAction(localizedText(
-            QStringLiteral("ツールバーをカスタマイズ…"), QStringLiteral("Customize Toolbar…")));
-        customize->setObjectName(QStringLiteral("customizeToolbarItem"));
-        QObject::connect(customize, &QAction::triggered, toolbar,
-            qOverload<>(&DetailToolbar::runCustomizationPalette));
-        QObject::connect(toolbar, &DetailToolbar::customizationPaletteRunningChanged, customize,
-            [customize](bool running) { customize->setEnabled(!running); });
-    }
-    if (auto *content = window->findChild<ContentView *>()) {
-        if (!view->actions().isEmpty())
-            view->addSeparator();
-        view->addAction(content->showSidebarAction());
-    }
+    QMenu *view = menuOrNew(menus.view, window, "viewMenu", UiText::tr("表示"));
+    DetailToolbar *toolbar = window->detailToolbar();
+    QAction *show = toolbar->toggleViewAction();
+    show->setText(UiText::tr("ツールバーを表示"));
+    show->setObjectName(QStringLiteral("showToolbarItem"));
+    view->addAction(show);
+    QAction *customize = view->addAction(localizedText(
+        QStringLiteral("ツールバーをカスタマイズ…"), QStringLiteral("Customize Toolbar…")));
+    customize->setObjectName(QStringLiteral("customizeToolbarItem"));
+    QObject::connect(customize, &QAction::triggered, toolbar,
+        qOverload<>(&DetailToolbar::runCustomizationPalette));
+    QObject::connect(toolbar, &DetailToolbar::customizationPaletteRunningChanged, customize,
+        [customize](bool running) { customize->setEnabled(!running); });
+    view->addSeparator();
+    view->addAction(window->contentView()->showSidebarAction());
 
     auto *rename = new QMenu(UiText::tr("リネーム操作"), window->menuBar());
     rename->setObjectName(QStringLiteral("renameMenu"));
@@ -95,8 +88,7 @@ void placeInMenus(QMainWindow *window, MainWindowCommands *commands)
     rename->addSeparator();
     rename->addAction(commands->action(Command::deleteSelection));
     rename->addAction(commands->action(Command::deleteAll));
-    QMenu *windowMenu = window->menuBar()->findChild<QMenu *>(QStringLiteral("windowMenu"));
-    window->menuBar()->insertMenu(windowMenu ? windowMenu->menuAction() : nullptr, rename);
+    window->menuBar()->insertMenu(menus.window ? menus.window->menuAction() : nullptr, rename);
 }
 
 } // namespace CommandPlacement

@@ -3,7 +3,7 @@
 // call that equips a main window with its commands, toolbar and preview
 // window.
 //
-// Menus (each found by objectName, made when missing):
+// Menus (the application's, handed in; one that is not there is made):
 //   File:  CSV export, a divider, Quick Look (above the window items)
 //   Edit:  after the text-editing items, a divider and "検索" (Ctrl+F)
 //   View:  show/hide the toolbar, customise the toolbar, a divider,
@@ -14,7 +14,7 @@
 #include "engine/appservices.h"
 
 class DetailToolbar;
-class MainWindowCommands;
+class MainWindow;
 class QMainWindow;
 class QMenu;
 
@@ -25,10 +25,17 @@ namespace CommandPlacement {
 // the selection. Call once from the main window's constructor.
 DetailToolbar *install(QMainWindow *window, const AppServices &services);
 
-// Adds the commands to the window's menu bar. Call once after the standard
-// menus are in place.
-void placeInMenus(QMainWindow *window, MainWindowCommands *commands);
+// The application's standard menus the commands join.
+struct Menus {
+    QMenu *file = nullptr;
+    QMenu *edit = nullptr;
+    QMenu *view = nullptr;
+    QMenu *window = nullptr;
+};
 
-QMenu *renameMenu(QMainWindow *window);
+// Adds the window's commands, its toolbar's items and its sidebar toggle to
+// the menus and puts the rename menu before the Window menu. Call once after
+// the standard menus are in place.
+void placeInMenus(MainWindow *window, const Menus &menus);
 
 } // namespace CommandPlacement

@@ -1,7 +1,5 @@
 #include "mainwindow/commands/mainwindowcommands.h"
 
-#include "app/brisaloapp.h"
-#include "app/bundleinfo.h"
 #include "engine/globaldatamodel.h"
 #include "engine/itemlistmanager.h"
 #include "engine/renamemanager.h"
@@ -16,7 +14,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QKeySequenceEdit>
 #include <QLineEdit>
@@ -28,12 +25,6 @@
 #include <QTextEdit>
 
 namespace {
-
-MainWindowCommands::WindowOpener &windowOpener()
-{
-    static MainWindowCommands::WindowOpener opener;
-    return opener;
-}
 
 // Lets a focused text entry keep Space, Delete and Backspace: accepting the
 // shortcut override hands the key to the field instead of a window command.
@@ -192,20 +183,17 @@ void MainWindowCommands::buildOtherCommands()
 {
     const QString helpTitle = localizedText(QStringLiteral("ヘルプ"), QStringLiteral("Help"));
     QAction *help = make(Command::help, helpTitle, QStringLiteral("lightbulb"), helpTitle);
-    connect(
-        help, &QAction::triggered, this, [] { QDesktopServices::openUrl(BundleInfo::helpURL()); });
+    connect(help, &QAction::triggered, this, &MainWindowCommands::helpRequested);
 
     const QString columnsTitle
         = localizedText(QStringLiteral("列をカスタマイズ…"), QStringLiteral("Customize columns…"));
     QAction *columns = make(Command::openColumnReorder, columnsTitle,
         QStringLiteral("wrench.adjustable"), columnsTitle);
-    connect(columns, &QAction::triggered, this,
-        [] { openWindow(QString::fromLatin1(BrisaloApp::columnReorderWindowId)); });
+    connect(columns, &QAction::triggered, this, &MainWindowCommands::columnChooserRequested);
 
     const QString settingsTitle = localizedText(QStringLiteral("設定"), QStringLiteral("Settings"));
     QAction *settings = make(Command::openSettings, settingsTitle, QStringLiteral("gearshape"), {});
-    connect(settings, &QAction::triggered, this,
-        [] { openWindow(QString::fromLatin1(BrisaloApp::settingsWindowId)); });
+    connect(settings, &QAction::triggered, this, &MainWindowCommands::settingsRequested);
 
     // Always enabled; the item list answers the request when it is shown.
     QAction *search = make(
@@ -304,20 +292,6 @@ void MainWindowCommands::applicationStateChanged(Qt::ApplicationState state)
         return;
     m_isBackground = background;
     updateEnabled();
-}
-
-void MainWindowCommands::setWindowOpener(WindowOpener opener)
-{
-    windowOpener() = std::move(opener);
-}
-
-QWidget *MainWindowCommands::openWindow(const QString &id)
-{
-    if (windowOpener())
-        return windowOpener()(id);
-    if (BrisaloApp *app = BrisaloApp::instance())
-        return app->openWindow(id);
-    return nullptr;
 }
 
 bool MainWindowCommands::isTextEntry(const QWidget *focus)

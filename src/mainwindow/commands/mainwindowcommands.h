@@ -4,6 +4,9 @@
 // by the menus alike. The enable rules are worked out in one function from
 // the models' observable values whenever one of them changes.
 //
+// What only the application can do (open another window, show the help) the
+// commands ask for through signals, which the application connects.
+//
 // Space, Delete and Backspace never fire a command while a text field, a
 // spin box or a table's editor has the focus: those keys belong to the field.
 
@@ -11,8 +14,6 @@
 
 #include <QHash>
 #include <QObject>
-
-#include <functional>
 
 class QAction;
 class QMenu;
@@ -39,10 +40,6 @@ public:
     };
     Q_ENUM(Command)
 
-    // Opens the application's window with the given id (settings,
-    // column-reorder); null when there is no such window.
-    using WindowOpener = std::function<QWidget *(const QString &id)>;
-
     // The actions are added to `window` so their shortcuts work wherever the
     // window has the focus.
     MainWindowCommands(const AppServices &services, QWidget *window);
@@ -61,13 +58,16 @@ public:
     // Whether the application is not the active one (the run command waits).
     bool isBackground() const { return m_isBackground; }
 
-    // Replaces how windows are opened (the application's registry by default).
-    static void setWindowOpener(WindowOpener opener);
-    static QWidget *openWindow(const QString &id);
-
     // Whether the key is one a text entry keeps for itself while `focus`
     // (the focus widget) edits text.
     static bool isTextEntry(const QWidget *focus);
+
+signals:
+    // The user asked for the help pages, the column chooser window (the
+    // command or the item table's header menu) or the Settings window.
+    void helpRequested();
+    void columnChooserRequested();
+    void settingsRequested();
 
 public slots:
     // Follows the application's activation (connected to the application).

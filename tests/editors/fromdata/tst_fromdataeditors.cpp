@@ -1,4 +1,3 @@
-#include "app/appwiring.h"
 #include "editors/forms/brzformsection.h"
 #include "editors/forms/brzsections.h"
 #include "editors/fromdata/fromdatabottombar.h"
@@ -18,6 +17,7 @@
 #include "kit/textencodingpicker.h"
 #include "platform/settingsstore.h"
 #include "rules/textio/textencoding.h"
+#include "servicesfixture.h"
 #include "testsupport.h"
 
 #include <QAbstractItemModelTester>
@@ -821,7 +821,8 @@ private slots:
         const QString c = dir.makeFile(QStringLiteral("list/c.txt"));
         const QString csv = dir.makeFile(QStringLiteral("names.csv"),
             "search,replace\na.txt,alpha.txt\nb.txt,beta.md\na.txt,again.txt\n");
-        const AppServices services = createAppServices();
+        testsupport::Services models;
+        const AppServices services = models.services();
         services.itemList->addItems({ a, b, c });
         QTRY_COMPARE(services.itemList->items().size(), 3);
         testsupport::settleEngine(*services.rename);
@@ -836,7 +837,7 @@ private slots:
         }
         QVERIFY(!presetId.isNull());
         store->setSelectedSideMenuUUID(presetId);
-        RuleSettingView view(services);
+        RuleSettingView view(services, {});
         view.resize(600, 800);
         view.show();
         auto *editor = qobject_cast<FromDataRuleLegacyEditView *>(view.editor());

@@ -1,5 +1,3 @@
-#include "engine/appservices.h"
-#include "app/appwiring.h"
 #include "../editfixture.h"
 #include "editors/kinds/addstringruleeditview.h"
 #include "editors/forms/brzsections.h"
@@ -12,6 +10,7 @@
 #include "editors/rulesettingview.h"
 #include "engine/sidebarmanager.h"
 #include "enginesettle.h"
+#include "servicesfixture.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -385,7 +384,8 @@ private slots:
         QFETCH(QString, legacy);
         QFETCH(QString, compact);
         const RuleConfig rule = *RuleConfig::builtInTemplate(number);
-        const AppServices services = createAppServices();
+        testsupport::Services models;
+        const AppServices services = models.services();
         std::unique_ptr<RuleEditView> sectioned(createLegacyEditView(*legacyEditorKind(number),
             std::make_shared<ValueRuleBinding>(rule), services, nullptr));
         QVERIFY(sectioned);
@@ -406,7 +406,7 @@ private slots:
             }
         }
         QVERIFY(!presetId.isNull());
-        RuleSettingView pane(services);
+        RuleSettingView pane(services, {});
         pane.show();
         store->setSelectedSideMenuUUID(presetId);
         QVERIFY(pane.editor());

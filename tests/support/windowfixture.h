@@ -1,14 +1,12 @@
 #pragma once
-// A private set of the main window's model objects (one per test) with a
-// window to hang the commands on, and helpers that list real files and give
-// them new names without going through the presets.
+// The fixture of the main window's tests: the private model objects of
+// Services (one set per test) with the window's own, the preview and the CSV
+// export, and helpers that list real files and give them new names without
+// going through the presets.
 
-#include "engine/appservices.h"
-#include "engine/settingsmanager.h"
-#include "engine/globaldatamodel.h"
-#include "enginesettle.h"
+#include "export/exportcsvmanager.h"
 #include "mainwindow/quicklook/jqquicklookmanager.h"
-#include "platform/settingsstore.h"
+#include "servicesfixture.h"
 #include "testsupport.h"
 
 #include <QMainWindow>
@@ -17,35 +15,17 @@
 
 namespace testsupport {
 
-struct WindowModels {
-    Engine engine;
-    GlobalDataModel global;
-    SettingsStore store { QStringLiteral("hollisworks-test"), QStringLiteral("window") };
-    SettingsManager settings { store };
+struct WindowModels : Services {
     JQQuickLookManager quickLook;
-
-    WindowModels()
-    {
-        // The application ties the interface state to the run's phase.
-        QObject::connect(&engine.rename, &RenameManager::renamePhaseChanged, &global, [this] {
-            global.setRenamePhaseIsConfirm(
-                engine.rename.renamePhase() == RenameManager::RenamePhase::confirm);
-        });
-    }
+    ExportCSVManager exportCsv { &engine.list };
 
     AppServices services()
     {
-        AppServices s;
-        s.itemList = &engine.list;
-        s.rename = &engine.rename;
-        s.sidebar = &engine.sidebar;
-        s.globalData = &global;
-        s.settings = &settings;
+        AppServices s = Services::services();
         s.quickLook = &quickLook;
+        s.exportCsv = &exportCsv;
         return s;
     }
-
-    void settle() { settleEngine(engine.rename); }
 
     // Lists the files (paths relative to `dir`) after those already listed.
     bool list(const TempDir &dir, const QStringList &paths)
