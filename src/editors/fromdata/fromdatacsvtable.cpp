@@ -215,14 +215,7 @@ FromDataCsvTable::FromDataCsvTable(
 
     connect(&m_watcher, &QFutureWatcher<fromdata::CsvLoad>::finished, this,
         &FromDataCsvTable::onLoaded);
-    connect(settings(), &FromDataViewSettings::useMonospaceChanged, this, [this] { applyFont(); });
-    connect(settings(), &FromDataViewSettings::fontSizeChanged, this, [this] { applyFont(); });
-    applyFont();
-
-    if (const std::optional<RuleConfig> rule = this->binding()->get())
-        refresh(*rule);
-    else
-        updateStates();
+    start();
 }
 
 int FromDataCsvTable::minimumTableHeight(bool fit, qsizetype rowCount)

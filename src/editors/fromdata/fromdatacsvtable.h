@@ -56,7 +56,7 @@ public:
     FromDataCsvTable(RuleBindingPtr binding, bool inFlowRow, SettingsStore *store = nullptr,
         QWidget *parent = nullptr);
 
-    void refresh(const RuleConfig &rule);
+    void refresh(const RuleConfig &rule) override;
 
     // Loads a CSV file into the rule's table (on a worker thread;
     // loadFinished tells the outcome). Does nothing while a load is under way.
@@ -72,7 +72,7 @@ public:
 
 private:
     void onLoaded();
-    void applyFont();
+    void applyFont() override;
     void updateHeight();
 
     FromDataCsvRowsModel *m_model;

@@ -114,3 +114,15 @@ void FromDataFrame::updateStates()
     m_bar.clear->setEnabled(!m_isEmpty);
     m_dropFrame->update();
 }
+
+void FromDataFrame::start()
+{
+    connect(m_settings, &FromDataViewSettings::useMonospaceChanged, this, [this] { applyFont(); });
+    connect(m_settings, &FromDataViewSettings::fontSizeChanged, this, [this] { applyFont(); });
+    applyFont();
+
+    if (const std::optional<RuleConfig> rule = m_binding->get())
+        refresh(*rule);
+    else
+        updateStates();
+}

@@ -8,7 +8,8 @@
 // whether a load is under way.
 //
 // A subclass builds its own views into dataArea(), then calls, in the order
-// its column shows them: addHeader(), addDataViews() and addMessage().
+// its column shows them: addHeader(), addDataViews() and addMessage(), and
+// last start().
 
 #include "editors/fromdata/fromdatabottombar.h"
 #include "editors/fromdata/fromdataviewsettings.h"
@@ -39,6 +40,8 @@ public:
     QCheckBox *fitHeightToggle() const { return m_fitToggle; }
     QWidget *hint() const { return m_hint; }
     QLabel *messageLabel() const { return m_message; }
+    // Shows `rule`'s data; never writes back.
+    virtual void refresh(const RuleConfig &rule) = 0;
 
 signals:
     // A load ended: `stored` when the rule's data was replaced.
@@ -75,6 +78,11 @@ protected:
     // The hint, the load and clear buttons and the drop frame follow the
     // emptiness and the load; a subclass may add its own.
     virtual void updateStates();
+    // The data views' font, from the shared view settings.
+    virtual void applyFont() = 0;
+    // The last step of a subclass's constructor: the font follows the shared
+    // view settings and the views show the bound rule.
+    void start();
 
 private:
     RuleBindingPtr m_binding;

@@ -172,14 +172,7 @@ FromDataTextEditor::FromDataTextEditor(
     connect(m_edit, &QPlainTextEdit::textChanged, this, &FromDataTextEditor::onEdited);
     connect(&m_watcher, &QFutureWatcher<fromdata::TextLoad>::finished, this,
         &FromDataTextEditor::onLoaded);
-    connect(settings(), &FromDataViewSettings::useMonospaceChanged, this, [this] { applyFont(); });
-    connect(settings(), &FromDataViewSettings::fontSizeChanged, this, [this] { applyFont(); });
-    applyFont();
-
-    if (const std::optional<RuleConfig> rule = this->binding()->get())
-        refresh(*rule);
-    else
-        updateStates();
+    start();
 }
 
 QWidget *FromDataTextEditor::makeHint()

@@ -61,7 +61,7 @@ public:
 
     // Shows the rule's text and the enable states that follow from it;
     // writes nothing.
-    void refresh(const RuleConfig &rule);
+    void refresh(const RuleConfig &rule) override;
 
     // Loads a file into the rule's text (on a worker thread; loadFinished
     // tells the outcome). Does nothing while a load is under way.
@@ -87,7 +87,7 @@ private:
     void onEdited();
     void onLoaded();
     void showText(const QString &text);
-    void applyFont();
+    void applyFont() override;
     void updateHeight();
 
     FromDataPlainTextEdit *m_edit;
