@@ -7,9 +7,23 @@
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 
+namespace {
+
+// The name of the style the application draws with: a proxy style has no
+// name of its own, so it is the name of the style under it.
+QString applicationStyleName()
+{
+    const QStyle *style = QApplication::style();
+    if (const auto *proxy = qobject_cast<const QProxyStyle *>(style))
+        style = proxy->baseStyle();
+    return style->name();
+}
+
+} // namespace
+
 ToggleMenuStyle::ToggleMenuStyle(QObject *owner)
     // Over a fresh instance of the application's style (a proxy owns its base).
-    : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
+    : QProxyStyle(QStyleFactory::create(applicationStyleName()))
 {
     setParent(owner);
 }
