@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QStringView>
 
+#include <map>
+
 #include <array>
 
 namespace {
@@ -382,9 +384,17 @@ private:
     void hardBreak();
     qsizetype tag(qsizetype lt);
     qsizetype reference(qsizetype amp);
+    qsizetype endTag(const QString &name, qsizetype from);
+
+    // The end tag of a hidden element found last, per element name.
+    struct EndTagSearch {
+        qsizetype from = -1; // where the search started
+        qsizetype at = -1; // what it found, -1 for none
+    };
 
     const QString &m_in;
     QString m_out;
+    std::map<QString, EndTagSearch> m_endTags;
     bool m_pendingSpace = false;
     bool m_pendingBreak = false;
     int m_preDepth = 0;
@@ -472,7 +482,7 @@ qsizetype HtmlText::tag(qsizetype lt)
 
     if (!closing && !selfClosing && isHiddenContentElement(name)) {
         // Everything up to the matching end tag is no text.
-        const qsizetype end = m_in.indexOf(QStringLiteral("</") + name, after, Qt::CaseInsensitive);
+        const qsizetype end = endTag(name, after);
         if (end < 0)
             return name == u"head" ? after : n;
         const qsizetype close = m_in.indexOf(u'>', end);
@@ -496,6 +506,26 @@ qsizetype HtmlText::tag(qsizetype lt)
         }
     }
     return after;
+}
+
+// Where the end tag of `name` next starts at or after `from`, or -1. The
+// answer is kept: an unclosed element repeated all over a document would
+// otherwise search the rest of it again at every start tag. Reading only
+// moves forwards, so a kept answer at or after `from` still holds, and so
+// does "none" from an earlier start.
+qsizetype HtmlText::endTag(const QString &name, qsizetype from)
+{
+    EndTagSearch &last = m_endTags[name];
+    if (last.from >= 0 && last.from <= from && (last.at < 0 || last.at >= from))
+        return last.at;
+    const QString opening = QStringLiteral("</") + name;
+    qsizetype at = m_in.indexOf(opening, from, Qt::CaseInsensitive);
+    // "</header" does not end "head": the name must end where the tag's does.
+    while (
+        at >= 0 && at + opening.size() < m_in.size() && isAsciiAlnum(m_in.at(at + opening.size())))
+        at = m_in.indexOf(opening, at + opening.size(), Qt::CaseInsensitive);
+    last = EndTagSearch { from, at };
+    return at;
 }
 
 // Decodes the character reference at `amp` ("&"); returns where reading

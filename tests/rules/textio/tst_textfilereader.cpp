@@ -243,6 +243,19 @@ private slots:
                                               << "a";
         QTest::newRow("unterminated-tag") << "a<b title=\"x"
                                           << "a";
+        // A <head> that is never closed hides nothing after it; the elements
+        // inside it that hide their content still do.
+        QTest::newRow("unclosed-head/header-is-no-end-of-it")
+            << "<head><meta charset=\"utf-8\"><body><header>Hello</header><p>World</p>"
+            << "Hello\nWorld";
+        QTest::newRow("unclosed-head/repeated")
+            << QString("<head><title>T</title><HEAD><p>a.jpg</p>\n").repeated(2000)
+            << QStringList(2000, "a.jpg").join(u'\n');
+        QTest::newRow("hidden-element-twice") << "<title>x</title>a<title>y</title>b"
+                                              << "ab";
+        QTest::newRow("end-tag-name-ends-with-the-tag")
+            << "<style>p{}</styles>x</style >y<script>s</scriptx></SCRIPT>z"
+            << "yz";
         QTest::newRow("lone-surrogate-unchanged")
             << QString(QChar(0xD800)) + "<p>x</p>" << QString(QChar(0xD800)) + "<p>x</p>";
     }
