@@ -53,23 +53,26 @@ std::optional<CSVExportColumn> exportColumn(ColumnSetting::ColumnType type)
     return std::nullopt;
 }
 
+// The header titles are names of the columns, written and shown as they
+// stand in every language, as the item table's header shows them: a file
+// reads alike whoever exported it.
 QString headerTitle(CSVExportColumn column)
 {
     switch (column) {
     case CSVExportColumn::previousName:
-        return UiText::tr("変更前");
+        return QStringLiteral("変更前");
     case CSVExportColumn::newName:
-        return UiText::tr("変更後");
+        return QStringLiteral("変更後");
     case CSVExportColumn::createdAt:
-        return UiText::tr("作成日");
+        return QStringLiteral("作成日");
     case CSVExportColumn::modifiedAt:
-        return UiText::tr("変更日");
+        return QStringLiteral("変更日");
     case CSVExportColumn::addedAt:
-        return UiText::tr("追加順");
+        return QStringLiteral("追加順");
     case CSVExportColumn::shootingAt:
-        return UiText::tr("撮影日（読み込める場合）");
+        return QStringLiteral("撮影日（読み込める場合）");
     case CSVExportColumn::itemPath:
-        return UiText::tr("パス");
+        return QStringLiteral("パス");
     }
     return QString();
 }
@@ -78,7 +81,7 @@ QString columnTypeTitle(ColumnSetting::ColumnType type)
 {
     if (const auto column = exportColumn(type))
         return headerTitle(*column);
-    return UiText::tr("サムネイル");
+    return QStringLiteral("サムネイル");
 }
 
 // ---- dates

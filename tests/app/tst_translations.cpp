@@ -1,4 +1,5 @@
 #include "app/translations.h"
+#include "export/csvexport.h"
 #include "kit/textencodingpicker.h"
 #include "rules/sharedhelpers.h"
 #include "rules/uitext.h"
@@ -78,6 +79,48 @@ private slots:
         Translations::install(app, { "C" });
         QCOMPARE(ruleKindTitle(), "Sequence");
         QCOMPARE(localizedText("ja", "en"), "en");
+    }
+
+    void exportColumnTitlesStandAsWritten_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("headerRow");
+        QTest::newRow("en") << "en"
+                            << "Header row";
+        QTest::newRow("zh_CN") << "zh_CN"
+                               << "标题行";
+        QTest::newRow("ja") << "ja"
+                            << "ヘッダー行";
+    }
+    // The column titles of the export are the column names, as the item
+    // table shows them, in every language: the header line's bytes, the
+    // titles in the encoding alert and the sheet's rows.
+    void exportColumnTitlesStandAsWritten()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, headerRow);
+        Translations::install(*QCoreApplication::instance(), { language });
+        using Col = CSVExportColumn;
+        const QList<Col> all { Col::previousName, Col::newName, Col::createdAt, Col::modifiedAt,
+            Col::addedAt, Col::shootingAt, Col::itemPath };
+        const QByteArray header("\"変更前\",\"変更後\",\"作成日\",\"変更日\",\"追加順\","
+                                "\"撮影日（読み込める場合）\",\"パス\"\n");
+        QCOMPARE(csvexport::buildCSVData(all, true, {}, StringEncoding::utf8), header);
+
+        // Latin 1 holds none of the titles: the first issue is the first title's.
+        const QList<CSVEncodingIssue> issues
+            = csvexport::scanEncodingIssues(all, true, {}, StringEncoding::isoLatin1);
+        QVERIFY(!issues.isEmpty());
+        QCOMPARE(issues.first().rowDescription, headerRow);
+        QCOMPARE(issues.first().columnTitle, QStringLiteral("変更前"));
+        QVERIFY(csvexport::encodingIssueAlertMessage(
+            TextEncodingPreference::specific(StringEncoding::isoLatin1), issues)
+                    .contains(QStringLiteral("「変」: ") + headerRow
+                        + QStringLiteral(" / 変更前（変更前）")));
+
+        QCOMPARE(csvexport::columnTypeTitle(ColumnSetting::ColumnType::shootingAt),
+            QStringLiteral("撮影日（読み込める場合）"));
+        Translations::install(*QCoreApplication::instance(), { "ja" });
     }
 
     // The picker's sections come from the names in the language in force
