@@ -6,6 +6,7 @@
 #include "editors/forms/openregexreferencebutton.h"
 #include "engine/itemlistmanager.h"
 #include "kit/fontroles.h"
+#include "kit/markdowntext.h"
 #include "kit/themecolors.h"
 #include "rules/transforms/regexcapture.h"
 #include "rules/uitext.h"
@@ -154,15 +155,15 @@ RegexExpressionsRuleLegacyEditView::RegexExpressionsRuleLegacyEditView(
     m_help = secondaryLabel(m_captureBlock);
     m_help->setObjectName(QStringLiteral("captureHelp"));
     m_help->setWordWrap(true);
-    m_help->setTextFormat(Qt::MarkdownText);
     m_help->setTextInteractionFlags(Qt::TextBrowserInteraction);
     m_help->setOpenExternalLinks(false);
-    m_help->setText(UiText::format(
-        UiText::tr(
-            "正規表現の検索で[キャプチャ](%@)がおこなわれると、その内容がここに表示されます。"
-            "（表示する内容はリストの先頭のアイテム名を対象としています。"
-            "「拡張子を含める」の設定に連動します）"),
-        OpenRegexReferenceButton::captureSectionURL().toString()));
+    setMarkdownText(m_help,
+        UiText::format(
+            UiText::tr(
+                "正規表現の検索で[キャプチャ](%@)がおこなわれると、その内容がここに表示されます。"
+                "（表示する内容はリストの先頭のアイテム名を対象としています。"
+                "「拡張子を含める」の設定に連動します）"),
+            OpenRegexReferenceButton::captureSectionURL().toString()));
     connect(m_help, &QLabel::linkActivated, this,
         [](const QString &link) { QDesktopServices::openUrl(QUrl(link)); });
     captureColumn->addWidget(title);

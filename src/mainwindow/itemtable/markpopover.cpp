@@ -2,6 +2,7 @@
 
 #include "engine/items/itemmodel.h"
 #include "kit/fontroles.h"
+#include "kit/markdowntext.h"
 #include "kit/symbols.h"
 #include "kit/themecolors.h"
 #include "mainwindow/itemtable/itemtabledelegate.h"
@@ -83,18 +84,16 @@ MarkPopoverContent::MarkPopoverContent(
     if (unchecked) {
         auto *text = new QLabel;
         text->setObjectName(QStringLiteral("markExplanation"));
-        text->setTextFormat(Qt::MarkdownText);
         const QString explanation
             = UiText::tr("潜在的な問題を検査しないままリネームを実行すると、リネーム処理が"
                          "中断される可能性があります。"
                          "検査には時間がかかりますが、ネームを実行する前には**"
                          "潜在的な問題を常に検査**を「入」にして、"
                          "問題を解消することをおすすめします。");
-        text->setText(explanation);
+        setMarkdownText(text, explanation);
         text->setFont(roleFont(FontRole::Callout));
         text->setWordWrap(true);
         text->setMinimumWidth(kTextWidth - 60);
-        text->setAccessibleName(QString(explanation).remove(QStringLiteral("**")));
         detail->addWidget(text, 1, Qt::AlignBottom);
         spoken += u'\n' + text->accessibleName();
     } else {

@@ -5,6 +5,7 @@
 #include "kit/fontroles.h"
 #include "kit/kitbuttons.h"
 #include "kit/listtext.h"
+#include "kit/markdowntext.h"
 #include "kit/symbols.h"
 #include "kit/themecolors.h"
 #include "mainwindow/permission/sandboximporter.h"
@@ -173,9 +174,9 @@ PermissionCaution::PermissionCaution(
     header->addWidget(symbolLabel(QStringLiteral("info.circle"), ThemeColors::accent(), 16, card));
     auto *title = new QLabel(card);
     title->setObjectName(QStringLiteral("permissionTitle"));
-    title->setTextFormat(Qt::MarkdownText);
-    title->setText(UiText::tr("リネームをおこなうには、以下のフォルダへのアクセスを許可してください"
-                              "。**（初回のみ必要）**"));
+    setMarkdownText(title,
+        UiText::tr("リネームをおこなうには、以下のフォルダへのアクセスを許可してください"
+                   "。**（初回のみ必要）**"));
     title->setWordWrap(true);
     header->addWidget(title, 1);
     layout->addLayout(header);
