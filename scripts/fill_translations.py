@@ -409,6 +409,7 @@ TEXTS = {
     "列名": ("Column", "列名"),
     "初期値に戻す": ("Restore Defaults", "恢复初始值"),
     "ツールバーを表示": ("Show Toolbar", "显示工具栏"),
+    "ツールバーをカスタマイズ…": ("Customize Toolbar…", "自定义工具栏…"),
     "サイドバーを表示": ("Show Sidebar", "显示侧边栏"),
     "テキストのみ": ("Text Only", "仅文本"),
     "完了": ("Done", "完成"),

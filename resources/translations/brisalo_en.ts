@@ -341,36 +341,12 @@
         <translation>There is no data to export.</translation>
     </message>
     <message>
-        <source>変更前</source>
-        <translation>Original Name</translation>
-    </message>
-    <message>
-        <source>変更後</source>
-        <translation>New Name</translation>
-    </message>
-    <message>
         <source>作成日</source>
         <translation>Date Created</translation>
     </message>
     <message>
         <source>変更日</source>
         <translation>Date Modified</translation>
-    </message>
-    <message>
-        <source>追加順</source>
-        <translation>Order Added</translation>
-    </message>
-    <message>
-        <source>撮影日（読み込める場合）</source>
-        <translation>Date Taken (If Readable)</translation>
-    </message>
-    <message>
-        <source>パス</source>
-        <translation>Path</translation>
-    </message>
-    <message>
-        <source>サムネイル</source>
-        <translation>Thumbnail</translation>
     </message>
     <message>
         <source>選択したテキストエンコーディングでは書き込めない文字が含まれているため、ファイルを作成できませんでした。</source>
@@ -1625,6 +1601,10 @@ enter text</translation>
     <message>
         <source>%@の記号一覧</source>
         <translation>List of %@</translation>
+    </message>
+    <message>
+        <source>ツールバーをカスタマイズ…</source>
+        <translation>Customize Toolbar…</translation>
     </message>
 </context>
 </TS>

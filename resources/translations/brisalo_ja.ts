@@ -338,35 +338,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>変更前</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>変更後</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>作成日</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>変更日</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>追加順</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>撮影日（読み込める場合）</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>パス</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>サムネイル</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1608,6 +1584,10 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
     </message>
     <message>
         <source>%@の記号一覧</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ツールバーをカスタマイズ…</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

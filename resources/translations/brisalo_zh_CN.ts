@@ -338,36 +338,12 @@
         <translation>没有可导出的数据。</translation>
     </message>
     <message>
-        <source>変更前</source>
-        <translation>原名称</translation>
-    </message>
-    <message>
-        <source>変更後</source>
-        <translation>新名称</translation>
-    </message>
-    <message>
         <source>作成日</source>
         <translation>创建日期</translation>
     </message>
     <message>
         <source>変更日</source>
         <translation>修改日期</translation>
-    </message>
-    <message>
-        <source>追加順</source>
-        <translation>添加顺序</translation>
-    </message>
-    <message>
-        <source>撮影日（読み込める場合）</source>
-        <translation>拍摄日期（如可读取）</translation>
-    </message>
-    <message>
-        <source>パス</source>
-        <translation>路径</translation>
-    </message>
-    <message>
-        <source>サムネイル</source>
-        <translation>缩略图</translation>
     </message>
     <message>
         <source>選択したテキストエンコーディングでは書き込めない文字が含まれているため、ファイルを作成できませんでした。</source>
@@ -1618,6 +1594,10 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
     <message>
         <source>%@の記号一覧</source>
         <translation>%@列表</translation>
+    </message>
+    <message>
+        <source>ツールバーをカスタマイズ…</source>
+        <translation>自定义工具栏…</translation>
     </message>
 </context>
 </TS>

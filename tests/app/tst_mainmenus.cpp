@@ -4,6 +4,7 @@
 #include "app/brisaloapp.h"
 #include "app/bundleinfo.h"
 #include "app/jqnotificationutility.h"
+#include "app/translations.h"
 #include "mainwindow/commands/detailtoolbar.h"
 #include "mainwindow/commands/mainwindowcommands.h"
 #include "mainwindow/contentview.h"
@@ -81,6 +82,41 @@ private slots:
         for (QWidget *w : QApplication::topLevelWidgets())
             w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void viewMenuToolbarItemsSpeakTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("show");
+        QTest::addColumn<QString>("customize");
+        QTest::newRow("ja") << "ja"
+                            << "ツールバーを表示"
+                            << "ツールバーをカスタマイズ…";
+        QTest::newRow("en") << "en"
+                            << "Show Toolbar"
+                            << "Customize Toolbar…";
+        QTest::newRow("zh_CN") << "zh_CN"
+                               << "显示工具栏"
+                               << "自定义工具栏…";
+    }
+    void viewMenuToolbarItemsSpeakTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, show);
+        QFETCH(QString, customize);
+        Translations::install(*QCoreApplication::instance(), { language });
+        const auto restore = qScopeGuard([] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            Translations::install(*QCoreApplication::instance(), { QStringLiteral("ja") });
+        });
+        BrisaloApp app;
+        auto *main = qobject_cast<QMainWindow *>(app.openMainWindow());
+        QVERIFY(main);
+        QCOMPARE(main->findChild<QAction *>(QStringLiteral("showToolbarItem"))->text(), show);
+        QCOMPARE(
+            main->findChild<QAction *>(QStringLiteral("customizeToolbarItem"))->text(), customize);
     }
 
     void viewMenuShowsAndHidesTheSidebar()

@@ -70,8 +70,9 @@ void placeInMenus(MainWindow *window, const Menus &menus)
     show->setText(UiText::tr("ツールバーを表示"));
     show->setObjectName(QStringLiteral("showToolbarItem"));
     view->addAction(show);
-    QAction *customize = view->addAction(localizedText(
-        QStringLiteral("ツールバーをカスタマイズ…"), QStringLiteral("Customize Toolbar…")));
+    // The menu item speaks every language of the tables, as "ツールバーを表示"
+    // does; only the toolbar's own button keeps its two-language text.
+    QAction *customize = view->addAction(UiText::tr("ツールバーをカスタマイズ…"));
     customize->setObjectName(QStringLiteral("customizeToolbarItem"));
     QObject::connect(customize, &QAction::triggered, toolbar,
         qOverload<>(&DetailToolbar::runCustomizationPalette));
