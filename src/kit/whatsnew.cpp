@@ -157,11 +157,17 @@ NewFunctionSheetView::NewFunctionSheetView(
     title->setFont(titleFont);
     title->setWordWrap(true);
     title->setAlignment(Qt::AlignCenter);
-    title->setContentsMargins(44, 44, 44, 44);
-    column->addWidget(title);
+    // The title keeps its padding and every line it wraps into; the list
+    // below takes what is left of the fixed height.
+    title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    auto *titleBox = new QVBoxLayout;
+    titleBox->setContentsMargins(44, 44, 44, 44);
+    titleBox->addWidget(title);
+    column->addLayout(titleBox);
 
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("newFunctionsList"));
+    scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -5,6 +5,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 namespace {
@@ -20,6 +22,36 @@ QList<NewFunctionsSheetPresenter::NewFunctionModel> twoFunctions()
                  [](QWidget *p) { return NewFunctionsSheetPresenter::iconView("bolt.shield", p); }),
         M::make("新しいデザインを楽しむ", "説明二",
             [](QWidget *p) { return NewFunctionsSheetPresenter::iconView("sparkles", p); }) };
+}
+
+// `count` functions with long descriptions in `language`, which wrap over
+// several lines at the sheet's width.
+QList<NewFunctionsSheetPresenter::NewFunctionModel> longFunctions(
+    const QString &language, int count)
+{
+    using M = NewFunctionsSheetPresenter::NewFunctionModel;
+    const QString ja = QStringLiteral(
+        "ファイルの追加処理と「潜在的な問題の検査」の処理速度を向上させ、数多くのアイテムも"
+        "常に検査しながらこれまで以上に快適に操作できます。さらにリネームの実行直前にも最新"
+        "の状態で再検査することで、思わぬ失敗を未然に防ぎます。");
+    const QString en = QStringLiteral(
+        "Adding files and checking for potential problems are faster, so even long lists "
+        "can always be checked while you work. The list is checked again just before a "
+        "rename runs, which prevents unexpected failures.");
+    QList<M> models;
+    for (int i = 0; i < count; ++i) {
+        models.append(M::make(language == u"ja" ? QStringLiteral("リストを自分好みにする")
+                                                : QStringLiteral("Make the List Your Own"),
+            language == u"ja" ? ja : en,
+            [](QWidget *p) { return NewFunctionsSheetPresenter::iconView("sparkles", p); }));
+    }
+    return models;
+}
+
+// The height `label` needs to show its whole text at its width.
+int neededHeight(const QLabel *label)
+{
+    return label->heightForWidth(label->width());
 }
 
 } // namespace
@@ -104,6 +136,75 @@ private slots:
         QVERIFY(!presenter.isPresented());
     }
 
+    void everythingShownWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("count");
+        QTest::newRow("ja/four") << "ja" << 4;
+        QTest::newRow("en/four") << "en" << 4;
+        QTest::newRow("ja/one") << "ja" << 1;
+        QTest::newRow("ja/eight, scrolled") << "ja" << 8;
+    }
+    // The title keeps its padding and every line of it, each row shows its
+    // whole texts and the list scrolls down to the end of the last row.
+    void everythingShownWhole()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, count);
+        QWidget window;
+        window.resize(1000, 800);
+        window.show();
+        NewFunctionSheetView sheet(longFunctions(language, count),
+            language == u"ja" ? QStringLiteral("ブリサロ・リネーム・ユーティリティ")
+                              : QStringLiteral("Brisalo Batch Rename Utility Pro"),
+            &window);
+        sheet.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        QCOMPARE(sheet.size(), QSize(600, 640));
+
+        auto *title = sheet.findChild<QLabel *>(QStringLiteral("newFunctionsTitle"));
+        const QRect text(
+            title->mapTo(&sheet, title->contentsRect().topLeft()), title->contentsRect().size());
+        auto *scroll = sheet.findChild<QScrollArea *>(QStringLiteral("newFunctionsList"));
+        QVERIFY2(text.top() >= 44 && text.left() >= 44 && sheet.width() - text.right() - 1 >= 44,
+            qPrintable(QStringLiteral("title text at %1,%2").arg(text.left()).arg(text.top())));
+        const int titleHeight = title->fontMetrics()
+                                    .boundingRect(QRect(0, 0, text.width(), 100000),
+                                        int(title->alignment()) | Qt::TextWordWrap, title->text())
+                                    .height();
+        QVERIFY2(text.height() >= titleHeight,
+            qPrintable(
+                QStringLiteral("title %1 high, needs %2").arg(text.height()).arg(titleHeight)));
+        QVERIFY(scroll->geometry().top() - text.bottom() - 1 >= 44);
+
+        QWidget *list = scroll->widget();
+        QWidget *last = nullptr;
+        for (QLabel *label : list->findChildren<QLabel *>()) {
+            if (label->objectName() == u"newFunctionIcon")
+                continue;
+            QVERIFY2(label->height() >= neededHeight(label),
+                qPrintable(label->objectName()
+                    + QStringLiteral(" %1 high, needs %2")
+                          .arg(label->height())
+                          .arg(neededHeight(label))));
+            last = label->parentWidget();
+        }
+        QVERIFY(last);
+        // Scrolled to the end, the last row is in view whole.
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        const int lastBottom = last->mapTo(scroll->viewport(), QPoint(0, last->height())).y();
+        QVERIFY2(lastBottom <= scroll->viewport()->height(),
+            qPrintable(QStringLiteral("last row ends at %1 of %2")
+                           .arg(lastBottom)
+                           .arg(scroll->viewport()->height())));
+
+        auto *button = sheet.findChild<QPushButton *>(QStringLiteral("newFunctionsContinue"));
+        QVERIFY(button->isVisible());
+        QCOMPARE(button->height(), 36);
+        QVERIFY(sheet.height() - button->mapTo(&sheet, QPoint(0, button->height())).y() >= 32);
+        sheet.accept();
+    }
+
     void storedVersionDecides_data()
     {
         QTest::addColumn<QVariant>("stored");
@@ -141,7 +242,8 @@ private slots:
         const QString later = "99.0";
         {
             QWidget window;
-            NewFunctionsSheetPresenter presenter(&window, later, twoFunctions(), store(), runningApp);
+            NewFunctionsSheetPresenter presenter(
+                &window, later, twoFunctions(), store(), runningApp);
             window.show();
             presenter.sheet()->findChild<QPushButton *>("newFunctionsContinue")->click();
         }
