@@ -105,7 +105,9 @@ private slots:
             Col::addedAt, Col::shootingAt, Col::itemPath };
         const QByteArray header("\"変更前\",\"変更後\",\"作成日\",\"変更日\",\"追加順\","
                                 "\"撮影日（読み込める場合）\",\"パス\"\n");
-        QCOMPARE(csvexport::buildCSVData(all, true, {}, StringEncoding::utf8), header);
+        QCOMPARE(
+            csvexport::buildCSVData(all, true, {}, StringEncoding::utf8).value_or(QByteArray()),
+            header);
 
         // Latin 1 holds none of the titles: the first issue is the first title's.
         const QList<CSVEncodingIssue> issues

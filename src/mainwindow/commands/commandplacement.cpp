@@ -8,7 +8,6 @@
 #include "mainwindow/quicklook/jqquicklookmanager.h"
 #include "mainwindow/quicklook/quicklookpreview.h"
 #include "platform/settingsstore.h"
-#include "rules/sharedhelpers.h"
 #include "rules/uitext.h"
 
 #include <QMainWindow>
