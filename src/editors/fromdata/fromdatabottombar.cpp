@@ -9,6 +9,7 @@
 #include "kit/themecolors.h"
 #include "rules/sharedhelpers.h"
 #include "rules/uitext.h"
+#include "kit/optionbuttons.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -395,7 +396,7 @@ QHBoxLayout *makeDataHeader(const QString &title, const QString &fitTitle, bool 
     *fitToggle = nullptr;
     if (inFlowRow) {
         header->addStretch(1);
-        auto *toggle = new QCheckBox(fitTitle, owner);
+        auto *toggle = new OptionCheckBox(fitTitle, owner);
         toggle->setObjectName(QStringLiteral("fitHeightToggle"));
         toggle->setFont(roleFont(FontRole::Footnote));
         header->addWidget(toggle, 0, Qt::AlignBaseline);
