@@ -104,13 +104,18 @@ void paintButton(QAbstractButton *button, QStyleOptionButton option, bool radio)
     const bool oneLine = fitsOneLine(button, textArea.width());
     const int height
         = qMax(m.indicatorHeight, oneLine ? lineHeight : textHeight(button, textArea.width()));
-    // The block of indicator and text stands in the middle of the button;
-    // the indicator beside the first line.
+    // Wrapped, the block of indicator and lines stands in the middle of the
+    // button, the indicator beside the first line.
     const int top = qMax(0, (area.height() - height) / 2);
     const int firstLine = qMax(m.indicatorHeight, lineHeight);
-    const QRect indicator(
-        0, top + (firstLine - m.indicatorHeight) / 2, m.indicatorWidth, m.indicatorHeight);
-    const QRect text = textArea.adjusted(0, top + qMax(0, (firstLine - lineHeight) / 2), 0, 0);
+    // On one line both are centred in the button, as Qt's own buttons do.
+    const QRect indicator(0,
+        oneLine ? (area.height() - m.indicatorHeight) / 2
+                : top + (firstLine - m.indicatorHeight) / 2,
+        m.indicatorWidth, m.indicatorHeight);
+    const QRect text = oneLine
+        ? textArea
+        : textArea.adjusted(0, top + qMax(0, (firstLine - lineHeight) / 2), 0, 0);
 
     QStyleOptionButton mark = option;
     mark.rect = QStyle::visualRect(option.direction, area, indicator);
@@ -119,8 +124,9 @@ void paintButton(QAbstractButton *button, QStyleOptionButton option, bool radio)
     if (button->text().isEmpty())
         return;
     const QRect shownText = QStyle::visualRect(option.direction, area, text);
-    const int flags = int(QStyle::visualAlignment(option.direction, Qt::AlignLeft | Qt::AlignTop))
-        | (oneLine ? 0 : int(Qt::TextWordWrap)) | Qt::TextShowMnemonic;
+    const int flags = int(QStyle::visualAlignment(option.direction, Qt::AlignLeft))
+        | (oneLine ? int(Qt::AlignVCenter) : int(Qt::AlignTop | Qt::TextWordWrap))
+        | Qt::TextShowMnemonic;
     painter.drawItemText(shownText, flags, option.palette, button->isEnabled(), button->text(),
         QPalette::WindowText);
     if (option.state & QStyle::State_HasFocus) {
