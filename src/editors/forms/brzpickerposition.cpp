@@ -3,8 +3,8 @@
 #include "editors/forms/brzformsection.h"
 #include "editors/forms/brzintegerfield.h"
 #include "editors/forms/brzstepper.h"
-#include "rules/uitext.h"
 #include "kit/optionbuttons.h"
+#include "rules/uitext.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

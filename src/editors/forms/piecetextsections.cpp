@@ -3,8 +3,8 @@
 #include "editors/forms/brzformsection.h"
 #include "editors/forms/brzsections.h"
 #include "editors/forms/brzstringtextfield.h"
-#include "rules/uitext.h"
 #include "kit/optionbuttons.h"
+#include "rules/uitext.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

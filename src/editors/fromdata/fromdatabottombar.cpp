@@ -4,12 +4,12 @@
 #include "kit/buttonfileimporter.h"
 #include "kit/divider.h"
 #include "kit/fontroles.h"
+#include "kit/optionbuttons.h"
 #include "kit/symbols.h"
 #include "kit/textencodingpicker.h"
 #include "kit/themecolors.h"
 #include "rules/sharedhelpers.h"
 #include "rules/uitext.h"
-#include "kit/optionbuttons.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,11 +3,11 @@
 #include "editors/fromdata/fromdatabottombar.h"
 #include "editors/fromdata/fromdataviewsettings.h"
 #include "kit/fontroles.h"
+#include "kit/optionbuttons.h"
 #include "kit/textencodingpicker.h"
 #include "kit/themecolors.h"
 #include "rules/sharedhelpers.h"
 #include "rules/uitext.h"
-#include "kit/optionbuttons.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -4,8 +4,8 @@
 #include "editors/forms/brzsections.h"
 #include "editors/forms/eachsymbolselector.h"
 #include "kit/divider.h"
-#include "rules/uitext.h"
 #include "kit/optionbuttons.h"
+#include "rules/uitext.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -6,8 +6,8 @@
 #include "editors/forms/brzstepper.h"
 #include "editors/forms/brzsteppertextfield.h"
 #include "kit/divider.h"
-#include "rules/uitext.h"
 #include "kit/optionbuttons.h"
+#include "rules/uitext.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -7,8 +7,8 @@
 #include "editors/forms/opendateformatreferencebutton.h"
 #include "editors/forms/piecetextsections.h"
 #include "kit/divider.h"
-#include "rules/uitext.h"
 #include "kit/optionbuttons.h"
+#include "rules/uitext.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

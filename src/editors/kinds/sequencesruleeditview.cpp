@@ -6,8 +6,8 @@
 #include "editors/forms/brzsteppertextfield.h"
 #include "editors/forms/piecetextsections.h"
 #include "kit/divider.h"
-#include "rules/uitext.h"
 #include "kit/optionbuttons.h"
+#include "rules/uitext.h"
 
 #include <QCheckBox>
 #include <QVBoxLayout>
