@@ -4,18 +4,18 @@
 #include "engine/itemlistmanager.h"
 #include "engine/renamemanager.h"
 #include "engine/sidebarmanager.h"
+#include "enginesettle.h"
 #include "kit/elidingpicker.h"
 #include "kit/wheelguard.h"
-#include "enginesettle.h"
 #include "platform/settingsstore.h"
 #include "rules/ruledragpayload.h"
+#include "servicesfixture.h"
 #include "sidebar/balloonshape.h"
 #include "sidebar/flowbuilderview.h"
 #include "sidebar/flowbuilderviewmodel.h"
 #include "sidebar/flowrow.h"
 #include "sidebar/rulelistview.h"
 #include "sidebar/windowundogroup.h"
-#include "servicesfixture.h"
 #include "testsupport.h"
 
 #include <QAccessible>
@@ -36,9 +36,9 @@
 #include <QTemporaryFile>
 #include <QToolButton>
 #include <QTranslator>
-#include <QWheelEvent>
 #include <QUndoGroup>
 #include <QUndoStack>
+#include <QWheelEvent>
 
 #include <memory>
 #include <unistd.h>
@@ -733,7 +733,8 @@ private slots:
         auto *position
             = builder.cards().first()->findChild<QComboBox *>(QStringLiteral("positionEdge"));
         QVERIFY(position);
-        const QString longChoice = position->currentText() + QStringLiteral(" of every name in the list");
+        const QString longChoice
+            = position->currentText() + QStringLiteral(" of every name in the list");
         position->setItemText(position->currentIndex(), longChoice);
         builder.resize(380, 700);
         builder.show();

@@ -77,7 +77,8 @@ ConvertCharTypeControls::ConvertCharTypeControls(
     , digits(new OptionCheckBox(UiText::tr("アラビア数字"), editor))
     , symbols(new OptionCheckBox(UiText::tr("記号類"), editor))
     , selector(new EachSymbolSelector(update, editor))
-    , halfKatakana(new OptionCheckBox(UiText::tr("半角カタカナを対象に含む（ｶﾀｶﾅ → かたかな）"), editor))
+    , halfKatakana(
+          new OptionCheckBox(UiText::tr("半角カタカナを対象に含む（ｶﾀｶﾅ → かたかな）"), editor))
     , includesExtension(new BRZSectionIncludesExtension(editor))
     , noOptions(new BRZSectionNoOptions(editor))
 {

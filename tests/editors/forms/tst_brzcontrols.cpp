@@ -20,9 +20,9 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <limits>
 

@@ -1,8 +1,8 @@
 #include "../boundeditor.h"
 #include "../narrowpane.h"
 #include "editors/forms/brzsections.h"
-#include "editors/kinds/convertchartyperuleeditview.h"
 #include "editors/forms/eachsymbolselector.h"
+#include "editors/kinds/convertchartyperuleeditview.h"
 #include "testsupport.h"
 
 #include <QAccessible>
@@ -501,8 +501,8 @@ private slots:
             QVERIFY(!e.view->directionButton(false)->text().contains(u'（'));
             // The whole option, its wrapped text too, takes the click.
             QRadioButton *reverse = e.view->directionButton(true);
-            QTest::mouseClick(reverse, Qt::LeftButton, {},
-                QPoint(reverse->width() - 2, reverse->height() - 2));
+            QTest::mouseClick(
+                reverse, Qt::LeftButton, {}, QPoint(reverse->width() - 2, reverse->height() - 2));
             QVERIFY(e.bound.rule().convertCharTypeIsReverse);
         }
     }

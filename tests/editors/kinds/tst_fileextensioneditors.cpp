@@ -212,8 +212,10 @@ private slots:
         QTest::addColumn<bool>("sectioned");
         QTest::addColumn<int>("mode");
         for (const bool sectioned : { true, false }) {
-            const QString layout = sectioned ? QStringLiteral("sectioned") : QStringLiteral("compact");
-            QTest::newRow(qPrintable(layout + QStringLiteral("/case"))) << sectioned << int(Kind::convertCase);
+            const QString layout
+                = sectioned ? QStringLiteral("sectioned") : QStringLiteral("compact");
+            QTest::newRow(qPrintable(layout + QStringLiteral("/case")))
+                << sectioned << int(Kind::convertCase);
             QTest::newRow(qPrintable(layout + QStringLiteral("/add and change")))
                 << sectioned << int(Kind::addAndChange);
             QTest::newRow(qPrintable(layout + QStringLiteral("/remove")))
@@ -242,8 +244,8 @@ private slots:
         if (Kind(mode) == Kind::convertCase) {
             QRadioButton *toUpper = c->directionButton(true);
             QVERIFY(toUpper->height() >= toUpper->heightForWidth(toUpper->width()));
-            QTest::mouseClick(toUpper, Qt::LeftButton, {},
-                QPoint(toUpper->width() - 2, toUpper->height() - 2));
+            QTest::mouseClick(
+                toUpper, Qt::LeftButton, {}, QPoint(toUpper->width() - 2, toUpper->height() - 2));
             QVERIFY(bound.rule().fileExtensionIsReverse);
         }
         QCOMPARE(bound.writes, Kind(mode) == Kind::convertCase ? 1 : 0);
