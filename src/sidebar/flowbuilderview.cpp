@@ -3,6 +3,7 @@
 #include "engine/sidebarmanager.h"
 #include "kit/fontroles.h"
 #include "kit/themecolors.h"
+#include "kit/wheelguard.h"
 #include "platform/consoleline.h"
 #include "rules/ruledragpayload.h"
 #include "rules/uitext.h"
@@ -252,6 +253,8 @@ FlowBuilderView::FlowBuilderView(
     // scrolls sideways rather than lose its right edge.
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setWidget(m_cardColumn);
+    // The wheel scrolls the cards; a card's pop-up turns only once focused.
+    WheelGuard::install(m_scroll);
     m_flowList->addWidget(m_noFlow);
     m_flowList->addWidget(m_scroll);
 

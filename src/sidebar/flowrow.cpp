@@ -6,6 +6,7 @@
 #include "editors/ruleeditors.h"
 #include "editors/ruleeditview.h"
 #include "kit/divider.h"
+#include "kit/elidingpicker.h"
 #include "kit/fontroles.h"
 #include "kit/shadows.h"
 #include "kit/symbols.h"
@@ -31,14 +32,15 @@
 namespace {
 
 constexpr int tailRoom = 12;
-// The least width of a pop-up inside a card: a long choice (in English) may
-// be cut short rather than widen every card past the pane, which would cut
-// off the cards' right edge.
+// The least width of a pop-up inside a card: a long choice (in English) is
+// shortened with "…" rather than widen every card past the pane, which
+// would cut off the cards' right edge.
 constexpr int popUpMinimumWidth = 72;
 
 void letPopUpsShrink(QWidget *editor)
 {
     for (QComboBox *popUp : editor->findChildren<QComboBox *>()) {
+        ElidingPicker::install(popUp);
         if (popUp->minimumSizeHint().width() > popUpMinimumWidth)
             popUp->setMinimumWidth(popUpMinimumWidth);
     }

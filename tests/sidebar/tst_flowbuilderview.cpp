@@ -5,15 +5,17 @@
 #include "engine/renamemanager.h"
 #include "engine/sidebarmanager.h"
 #include "enginesettle.h"
+#include "kit/elidingpicker.h"
+#include "kit/wheelguard.h"
 #include "platform/settingsstore.h"
 #include "rules/ruledragpayload.h"
+#include "servicesfixture.h"
 #include "sidebar/balloonshape.h"
 #include "sidebar/flowbuilderview.h"
 #include "sidebar/flowbuilderviewmodel.h"
 #include "sidebar/flowrow.h"
 #include "sidebar/rulelistview.h"
 #include "sidebar/windowundogroup.h"
-#include "servicesfixture.h"
 #include "testsupport.h"
 
 #include <QAccessible>
@@ -33,8 +35,10 @@
 #include <QStackedWidget>
 #include <QTemporaryFile>
 #include <QToolButton>
+#include <QTranslator>
 #include <QUndoGroup>
 #include <QUndoStack>
+#include <QWheelEvent>
 
 #include <memory>
 #include <unistd.h>
@@ -182,6 +186,15 @@ struct ShownBuilder {
         builder.cardColumn()->layout()->activate();
     }
 };
+
+// One notch of the wheel downwards over the middle of `target`.
+void turnWheel(QWidget *target)
+{
+    const QPointF at = QRectF(target->rect()).center();
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(target, &wheel);
+}
 
 } // namespace
 
@@ -636,6 +649,125 @@ private slots:
 
         app.itemList->removeAllItems();
         testsupport::settleEngine(*app.rename);
+    }
+    // The wheel over a card's pop-up scrolls the flow and leaves the rule
+    // (and the stored flow) alone, unless the user has put the focus on
+    // the pop-up; a wheel never gives a card's control the focus.
+    void wheelScrollsTheCardsUnlessAPopUpHasFocus_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("popUp");
+        QTest::newRow("conversion kind") << int(RuleKind::convertCharType) << "convertKind";
+        QTest::newRow("conversion direction") << int(RuleKind::convertCharType) << "direction";
+        QTest::newRow("extension mode") << int(RuleKind::fileExtension) << "modePicker";
+        QTest::newRow("insert position") << int(RuleKind::addString) << "positionEdge";
+        QTest::newRow("delete range") << int(RuleKind::deleteString) << "deleteRange";
+    }
+    void wheelScrollsTheCardsUnlessAPopUpHasFocus()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, popUp);
+        const QList<RuleConfig> rules { RuleConfig(RuleKind(kind)), RuleConfig(RuleKind::sequences),
+            RuleConfig(RuleKind::metaData), RuleConfig(RuleKind::replaceString),
+            RuleConfig(RuleKind::regexExpressions) };
+        const QUuid presetId = resetFlow(rules);
+        FlowBuilderView builder(services(), presetId);
+        builder.resize(460, 520);
+        builder.show();
+        QApplication::setActiveWindow(&builder);
+        QVERIFY(QTest::qWaitForWindowActive(&builder));
+        QScrollArea *scroll = builder.cardScroll();
+        QScrollBar *bar = scroll->verticalScrollBar();
+        QVERIFY(QTest::qWaitFor([&] {
+            QApplication::processEvents();
+            return bar->maximum() > 0;
+        }));
+        bar->setValue(0);
+
+        for (QWidget *control : builder.cardColumn()->findChildren<QWidget *>()) {
+            if (WheelGuard::isWheelControl(control))
+                QVERIFY2((control->focusPolicy() & Qt::WheelFocus) != Qt::WheelFocus,
+                    qPrintable(control->objectName()));
+        }
+        auto *picker = builder.cards().first()->findChild<QComboBox *>(popUp);
+        QVERIFY(picker);
+        QVERIFY(picker->isVisible());
+        const int chosen = picker->currentIndex();
+        const QList<RuleConfig> stored = flowRules(presetId);
+        const int steps = builder.undoStack()->count();
+
+        turnWheel(picker);
+        QCOMPARE(picker->currentIndex(), chosen);
+        QCOMPARE(builder.viewModel()->flowRuleConfigsForEdit(), stored);
+        QCOMPARE(flowRules(presetId), stored);
+        QVERIFY(bar->value() > 0);
+        QVERIFY(!picker->hasFocus());
+
+        // Focused by the user, the pop-up takes the wheel: the choice moves
+        // and is stored, and the list stays where it is.
+        bar->setValue(0);
+        picker->setFocus(Qt::TabFocusReason);
+        QVERIFY(QTest::qWaitFor([&] { return picker->hasFocus(); }));
+        turnWheel(picker);
+        QVERIFY(picker->currentIndex() != chosen);
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(flowRules(presetId) != stored);
+        QCOMPARE(builder.undoStack()->count(), steps);
+    }
+
+    // In English at the pane's least width, a card's pop-up whose choice
+    // does not fit shows it shortened with "…" and whole in its tooltip;
+    // one that fits shows it whole, without a tooltip.
+    void cardPickersShortenWithAnEllipsis()
+    {
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(":/i18n/brisalo_en.qm")));
+        QCoreApplication::installTranslator(&english);
+        const auto removeTable
+            = qScopeGuard([&english] { QCoreApplication::removeTranslator(&english); });
+        const QList<RuleConfig> rules { RuleConfig(RuleKind::addString),
+            RuleConfig(RuleKind::deleteString), RuleConfig(RuleKind::convertCharType),
+            RuleConfig(RuleKind::fileExtension), RuleConfig(RuleKind::replaceString) };
+        FlowBuilderView builder(services(), resetFlow(rules));
+        // One choice longer than any card could show.
+        auto *position
+            = builder.cards().first()->findChild<QComboBox *>(QStringLiteral("positionEdge"));
+        QVERIFY(position);
+        const QString longChoice
+            = position->currentText() + QStringLiteral(" of every name in the list");
+        position->setItemText(position->currentIndex(), longChoice);
+        builder.resize(380, 700);
+        builder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&builder));
+        QScrollArea *scroll = builder.cardScroll();
+        QVERIFY(QTest::qWaitFor([&] {
+            QApplication::processEvents();
+            return builder.cardColumn()->width() <= scroll->viewport()->width();
+        }));
+        QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+
+        int shortened = 0;
+        for (QComboBox *picker : builder.cardColumn()->findChildren<QComboBox *>()) {
+            if (!picker->isVisible())
+                continue;
+            const QString full = picker->currentText();
+            const QString shown = ElidingPicker::shownText(picker);
+            if (shown == full) {
+                QVERIFY2(picker->toolTip().isEmpty(), qPrintable(full));
+                continue;
+            }
+            ++shortened;
+            QVERIFY2(shown.endsWith(u'…'), qPrintable(shown));
+            QVERIFY2(full.startsWith(shown.chopped(1)), qPrintable(shown));
+            QCOMPARE(picker->toolTip(), full);
+            // Screen readers still get the whole choice as the pop-up's value.
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(picker);
+            QVERIFY(accessible);
+            QCOMPARE(accessible->text(QAccessible::Value), full);
+        }
+        QVERIFY(shortened >= 1);
+        QCOMPARE(ElidingPicker::shownText(position).chopped(1),
+            longChoice.left(ElidingPicker::shownText(position).size() - 1));
     }
 };
 

@@ -1,5 +1,7 @@
 #include "editors/forms/brzformsection.h"
 
+#include "kit/wheelguard.h"
+
 #include <QFormLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -57,7 +59,12 @@ void BRZFormSection::setGrouped(bool grouped)
 
 void BRZFormSection::addRow(const QString &label, QWidget *field)
 {
-    m_rows->addRow(label, field);
+    // A long row title (in English) takes a second line rather than push
+    // its control past the pane.
+    auto *title = new QLabel(label, m_box);
+    title->setWordWrap(true);
+    title->setBuddy(field);
+    m_rows->addRow(title, field);
 }
 
 void BRZFormSection::addRow(QWidget *field)
@@ -89,6 +96,7 @@ BRZForm::BRZForm(QWidget *parent)
     m_column->setSpacing(14);
     m_column->addStretch(1);
     setWidget(content);
+    WheelGuard::install(this);
 }
 
 void BRZForm::addSection(QWidget *section)

@@ -3,6 +3,7 @@
 #include "editors/forms/brzformsection.h"
 #include "editors/forms/brzintegerfield.h"
 #include "editors/forms/brzstepper.h"
+#include "kit/optionbuttons.h"
 #include "rules/uitext.h"
 
 #include <QButtonGroup>
@@ -71,9 +72,9 @@ BRZPickerPosition::BRZPickerPosition(const QString &title, EditorLayout editorLa
     auto *radioColumn = new QVBoxLayout(radios);
     radioColumn->setContentsMargins(0, 0, 0, 0);
     m_radios = new QButtonGroup(this);
-    auto *leading = new QRadioButton(fromStart, radios);
+    auto *leading = new OptionRadioButton(fromStart, radios);
     leading->setObjectName(QStringLiteral("positionLeading"));
-    auto *trailing = new QRadioButton(fromEnd, radios);
+    auto *trailing = new OptionRadioButton(fromEnd, radios);
     trailing->setObjectName(QStringLiteral("positionTrailing"));
     m_radios->addButton(leading, int(HorizontalEdge::leading));
     m_radios->addButton(trailing, int(HorizontalEdge::trailing));

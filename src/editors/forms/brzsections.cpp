@@ -1,6 +1,7 @@
 #include "editors/forms/brzsections.h"
 
 #include "editors/forms/brzstringtextfield.h"
+#include "kit/optionbuttons.h"
 #include "rules/uitext.h"
 
 #include <QCheckBox>
@@ -17,10 +18,10 @@ void showChecked(QCheckBox *toggle, bool on)
 
 BRZSectionKeepExtension::BRZSectionKeepExtension(QWidget *parent)
     : BRZFormSection(parent)
-    , m_keep(new QCheckBox(UiText::tr("拡張子を保持"), this))
+    , m_keep(new OptionCheckBox(UiText::tr("拡張子を保持"), this))
     , m_newExt(new BRZNewExtensionTextField(
           UiText::tr("新しい拡張子"), UiText::tr("ここに拡張子を入力"), this))
-    , m_add(new QCheckBox(UiText::tr("元の拡張子を付加"), this))
+    , m_add(new OptionCheckBox(UiText::tr("元の拡張子を付加"), this))
 {
     setObjectName(QStringLiteral("sectionKeepExtension"));
     m_keep->setObjectName(QStringLiteral("isKeepOrgExt"));
@@ -50,7 +51,7 @@ void BRZSectionKeepExtension::setValues(bool isKeepOrgExt, bool isAddOrgExt, con
 
 BRZSectionIncludesExtension::BRZSectionIncludesExtension(QWidget *parent)
     : BRZFormSection(parent)
-    , m_toggle(new QCheckBox(UiText::tr("拡張子を対象に含める"), this))
+    , m_toggle(new OptionCheckBox(UiText::tr("拡張子を対象に含める"), this))
 {
     setObjectName(QStringLiteral("sectionIncludesExtension"));
     m_toggle->setObjectName(QStringLiteral("isIncludesExt"));
@@ -65,7 +66,7 @@ void BRZSectionIncludesExtension::setValue(bool isIncludesExt)
 
 BRZSectionIgnoresCase::BRZSectionIgnoresCase(QWidget *parent)
     : BRZFormSection(parent)
-    , m_toggle(new QCheckBox(UiText::tr("アルファベットの大文字と小文字を無視"), this))
+    , m_toggle(new OptionCheckBox(UiText::tr("アルファベットの大文字と小文字を無視"), this))
 {
     setObjectName(QStringLiteral("sectionIgnoresCase"));
     m_toggle->setObjectName(QStringLiteral("ignoresCase"));

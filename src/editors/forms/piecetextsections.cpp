@@ -3,6 +3,7 @@
 #include "editors/forms/brzformsection.h"
 #include "editors/forms/brzsections.h"
 #include "editors/forms/brzstringtextfield.h"
+#include "kit/optionbuttons.h"
 #include "rules/uitext.h"
 
 #include <QCheckBox>
@@ -24,13 +25,13 @@ PieceTextSections::PieceTextSections(QWidget *owner, const PieceTextFields &fiel
     const QString &pieceBefore, const QString &pieceAfter, EditorUpdate update)
     : QObject(owner)
     , addTextSection(new BRZFormSection(owner))
-    , useAddText(new QCheckBox(UiText::tr("文字列を追加"), addTextSection))
+    , useAddText(new OptionCheckBox(UiText::tr("文字列を追加"), addTextSection))
     , prefixText(
           new BRZItemNameTextField(pieceBefore, UiText::tr("ここに文字列を入力"), addTextSection))
     , suffixText(
           new BRZItemNameTextField(pieceAfter, UiText::tr("ここに文字列を入力"), addTextSection))
     , separatorSection(new BRZFormSection(owner))
-    , useSeparator(new QCheckBox(UiText::tr("区切り文字を追加"), separatorSection))
+    , useSeparator(new OptionCheckBox(UiText::tr("区切り文字を追加"), separatorSection))
     , prefixSeparator(new BRZItemNameTextField(
           pieceBefore, UiText::tr("ここに区切り文字を入力"), separatorSection))
     , suffixSeparator(new BRZItemNameTextField(

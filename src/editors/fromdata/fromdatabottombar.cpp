@@ -4,6 +4,7 @@
 #include "kit/buttonfileimporter.h"
 #include "kit/divider.h"
 #include "kit/fontroles.h"
+#include "kit/optionbuttons.h"
 #include "kit/symbols.h"
 #include "kit/textencodingpicker.h"
 #include "kit/themecolors.h"
@@ -395,7 +396,7 @@ QHBoxLayout *makeDataHeader(const QString &title, const QString &fitTitle, bool 
     *fitToggle = nullptr;
     if (inFlowRow) {
         header->addStretch(1);
-        auto *toggle = new QCheckBox(fitTitle, owner);
+        auto *toggle = new OptionCheckBox(fitTitle, owner);
         toggle->setObjectName(QStringLiteral("fitHeightToggle"));
         toggle->setFont(roleFont(FontRole::Footnote));
         header->addWidget(toggle, 0, Qt::AlignBaseline);

@@ -3,6 +3,7 @@
 #include "editors/fromdata/fromdatabottombar.h"
 #include "editors/fromdata/fromdataviewsettings.h"
 #include "kit/fontroles.h"
+#include "kit/optionbuttons.h"
 #include "kit/textencodingpicker.h"
 #include "kit/themecolors.h"
 #include "rules/sharedhelpers.h"
@@ -152,7 +153,7 @@ FromDataCsvTable::FromDataCsvTable(
     if (fitHeightToggle())
         connect(fitHeightToggle(), &QCheckBox::toggled, this, [this] { updateHeight(); });
 
-    m_skip = new QCheckBox(UiText::tr("読み込み時に1行目をスキップ"), this);
+    m_skip = new OptionCheckBox(UiText::tr("読み込み時に1行目をスキップ"), this);
     m_skip->setObjectName(QStringLiteral("skipFirstRowToggle"));
     m_skip->setToolTip(UiText::tr("例えば1行目がヘッダー行の場合に「入」にしておくことで、ヘッダー"
                                   "行が読み込まれなくなります"));

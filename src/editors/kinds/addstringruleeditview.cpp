@@ -5,6 +5,7 @@
 #include "editors/forms/brzsections.h"
 #include "editors/forms/brzstringtextfield.h"
 #include "kit/divider.h"
+#include "kit/optionbuttons.h"
 #include "rules/uitext.h"
 
 #include <QCheckBox>
@@ -44,7 +45,7 @@ AddStringControls::AddStringControls(RuleEditView *editor, EditorLayout layout,
     , addingText(new BRZStringTextField(
           addingTextTitle(), UiText::tr("ここに文字列を入力"), false, textSection))
     , separatorSection(new BRZFormSection(editor))
-    , useSeparator(new QCheckBox(UiText::tr("区切り文字を追加"), separatorSection))
+    , useSeparator(new OptionCheckBox(UiText::tr("区切り文字を追加"), separatorSection))
     , prefix(new BRZStringTextField(UiText::tr("追加文字列の前"),
           UiText::tr("ここに区切り文字を入力"), false, separatorSection))
     , suffix(new BRZStringTextField(UiText::tr("追加文字列の後"),

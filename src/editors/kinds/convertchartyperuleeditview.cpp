@@ -4,6 +4,7 @@
 #include "editors/forms/brzsections.h"
 #include "editors/forms/eachsymbolselector.h"
 #include "kit/divider.h"
+#include "kit/optionbuttons.h"
 #include "rules/uitext.h"
 
 #include <QButtonGroup>
@@ -21,6 +22,7 @@ using Kind = RuleConfig::CharConvertKind;
 constexpr Kind kinds[] = { Kind::widthOfEisu, Kind::widthOfKatakana, Kind::caseSize,
     Kind::titleCase, Kind::hiraganaToKatakana };
 
+// The height of a direction option on one line; a long one wraps onto more.
 constexpr int directionLabelHeight = 20;
 
 QString kindTitle()
@@ -71,11 +73,12 @@ QString convertKindLabel(RuleConfig::CharConvertKind kind)
 ConvertCharTypeControls::ConvertCharTypeControls(
     RuleEditView *editor, const std::function<void(const RuleBinding::Change &)> &update)
     : QObject(editor)
-    , alphabets(new QCheckBox(UiText::tr("アルファベット"), editor))
-    , digits(new QCheckBox(UiText::tr("アラビア数字"), editor))
-    , symbols(new QCheckBox(UiText::tr("記号類"), editor))
+    , alphabets(new OptionCheckBox(UiText::tr("アルファベット"), editor))
+    , digits(new OptionCheckBox(UiText::tr("アラビア数字"), editor))
+    , symbols(new OptionCheckBox(UiText::tr("記号類"), editor))
     , selector(new EachSymbolSelector(update, editor))
-    , halfKatakana(new QCheckBox(UiText::tr("半角カタカナを対象に含む（ｶﾀｶﾅ → かたかな）"), editor))
+    , halfKatakana(
+          new OptionCheckBox(UiText::tr("半角カタカナを対象に含む（ｶﾀｶﾅ → かたかな）"), editor))
     , includesExtension(new BRZSectionIncludesExtension(editor))
     , noOptions(new BRZSectionNoOptions(editor))
 {
@@ -212,10 +215,10 @@ ConvertCharTypeRuleLegacyEditView::ConvertCharTypeRuleLegacyEditView(
     auto *radioColumn = new QVBoxLayout(radios);
     radioColumn->setContentsMargins(0, 0, 0, 0);
     for (int reverse = 0; reverse < 2; ++reverse) {
-        auto *button = new QRadioButton(radios);
+        auto *button = new OptionRadioButton(radios);
         button->setObjectName(
             reverse ? QStringLiteral("directionReverse") : QStringLiteral("directionForward"));
-        button->setFixedHeight(directionLabelHeight);
+        button->setSingleLineHeight(directionLabelHeight);
         m_direction->addButton(button, reverse);
         radioColumn->addWidget(button);
     }

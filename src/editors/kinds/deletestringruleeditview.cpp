@@ -6,6 +6,7 @@
 #include "editors/forms/brzstepper.h"
 #include "editors/forms/brzsteppertextfield.h"
 #include "kit/divider.h"
+#include "kit/optionbuttons.h"
 #include "rules/uitext.h"
 
 #include <QButtonGroup>
@@ -118,9 +119,9 @@ DeleteStringRuleLegacyEditView::DeleteStringRuleLegacyEditView(
 
     auto *radios = new QVBoxLayout(m_rangeRadios);
     radios->setContentsMargins(0, 0, 0, 0);
-    auto *byCount = new QRadioButton(byCountText(), m_rangeRadios);
+    auto *byCount = new OptionRadioButton(byCountText(), m_rangeRadios);
     byCount->setObjectName(QStringLiteral("rangeByCount"));
-    auto *allAfter = new QRadioButton(allAfterText(), m_rangeRadios);
+    auto *allAfter = new OptionRadioButton(allAfterText(), m_rangeRadios);
     allAfter->setObjectName(QStringLiteral("rangeAllAfter"));
     m_range->addButton(byCount, 0);
     m_range->addButton(allAfter, 1);

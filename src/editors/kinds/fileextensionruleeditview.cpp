@@ -4,6 +4,7 @@
 #include "editors/forms/brzsections.h"
 #include "editors/forms/brzstringtextfield.h"
 #include "kit/divider.h"
+#include "kit/optionbuttons.h"
 #include "rules/uitext.h"
 
 #include <QButtonGroup>
@@ -18,6 +19,7 @@ namespace {
 using Kind = RuleConfig::FileExtensionRenameKind;
 
 constexpr Kind modes[] = { Kind::convertCase, Kind::addAndChange, Kind::removeExtension };
+// The height of a direction entry on one line; a long one wraps onto more.
 constexpr int directionEntryHeight = 20;
 
 // Symbols that stand inside a title, by the character that shows them in text.
@@ -49,7 +51,7 @@ FileExtensionControls::FileExtensionControls(
     , addAndChangeSection(new BRZFormSection(editor))
     , newExt(new BRZNewExtensionTextField(
           UiText::tr("新しい拡張子"), UiText::tr("ここに拡張子を入力"), addAndChangeSection))
-    , addOrgExt(new QCheckBox(UiText::tr("元の拡張子を付加"), addAndChangeSection))
+    , addOrgExt(new OptionCheckBox(UiText::tr("元の拡張子を付加"), addAndChangeSection))
     , removeSection(new BRZSectionNoOptions(editor))
 {
     convertCaseSection->setObjectName(QStringLiteral("convertCaseSection"));
@@ -64,15 +66,15 @@ FileExtensionControls::FileExtensionControls(
     auto *radioColumn = new QVBoxLayout(radios);
     radioColumn->setContentsMargins(0, 0, 0, 0);
     auto *toLower
-        = new QRadioButton(UiText::tr("大文字 → 小文字（ABCＡＢＣ → abcａｂｃ）"), radios);
+        = new OptionRadioButton(UiText::tr("大文字 → 小文字（ABCＡＢＣ → abcａｂｃ）"), radios);
     toLower->setObjectName(QStringLiteral("directionToLower"));
     auto *toUpper
-        = new QRadioButton(UiText::tr("小文字 → 大文字（abcａｂｃ → ABCＡＢＣ）"), radios);
+        = new OptionRadioButton(UiText::tr("小文字 → 大文字（abcａｂｃ → ABCＡＢＣ）"), radios);
     toUpper->setObjectName(QStringLiteral("directionToUpper"));
     direction->addButton(toLower, 0);
     direction->addButton(toUpper, 1);
-    for (QRadioButton *button : { toLower, toUpper }) {
-        button->setFixedHeight(directionEntryHeight);
+    for (OptionRadioButton *button : { toLower, toUpper }) {
+        button->setSingleLineHeight(directionEntryHeight);
         radioColumn->addWidget(button);
     }
     convertCaseSection->addRow(directionTitle, radios);

@@ -7,6 +7,7 @@
 #include "editors/forms/opendateformatreferencebutton.h"
 #include "editors/forms/piecetextsections.h"
 #include "kit/divider.h"
+#include "kit/optionbuttons.h"
 #include "rules/uitext.h"
 
 #include <QButtonGroup>
@@ -109,7 +110,7 @@ void MetaDataControls::refresh(const RuleConfig &rule)
 
 MetaDataRuleEditView::MetaDataRuleEditView(RuleBindingPtr binding, QWidget *parent)
     : RuleEditView(std::move(binding), parent)
-    , m_renew(new QCheckBox(UiText::tr("メタデータを含むアイテム名を新たに付与"), this))
+    , m_renew(new OptionCheckBox(UiText::tr("メタデータを含むアイテム名を新たに付与"), this))
     , m_dateType(new QComboBox(this))
 {
     setObjectName(QStringLiteral("metaDataRuleEditView"));
@@ -176,7 +177,7 @@ MetaDataRuleLegacyEditView::MetaDataRuleLegacyEditView(RuleBindingPtr binding, Q
     auto *radioColumn = new QVBoxLayout(radios);
     radioColumn->setContentsMargins(0, 0, 0, 0);
     for (DateType type : dateTypes) {
-        auto *button = new QRadioButton(dateTypeLabel(type), radios);
+        auto *button = new OptionRadioButton(dateTypeLabel(type), radios);
         button->setObjectName(QStringLiteral("dateType_") + enumtext::rawValue(type));
         m_dateType->addButton(button, int(type));
         radioColumn->addWidget(button);

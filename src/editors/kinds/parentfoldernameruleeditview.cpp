@@ -5,6 +5,7 @@
 #include "editors/forms/brzsections.h"
 #include "editors/forms/brzstringtextfield.h"
 #include "kit/divider.h"
+#include "kit/optionbuttons.h"
 #include "rules/uitext.h"
 
 #include <QCheckBox>
@@ -16,7 +17,7 @@ ParentFolderNameControls::ParentFolderNameControls(RuleEditView *editor, EditorL
     : QObject(editor)
     , position(new BRZPickerPosition(UiText::tr("挿入する場所"), layout, editor))
     , separatorSection(new BRZFormSection(editor))
-    , useSeparator(new QCheckBox(UiText::tr("区切り文字を追加"), separatorSection))
+    , useSeparator(new OptionCheckBox(UiText::tr("区切り文字を追加"), separatorSection))
     , prefix(new BRZItemNameTextField(
           UiText::tr("親フォルダ名の前"), UiText::tr("ここに区切り文字を入力"), separatorSection))
     , suffix(new BRZItemNameTextField(

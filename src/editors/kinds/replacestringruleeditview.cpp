@@ -4,6 +4,7 @@
 #include "editors/forms/brzsections.h"
 #include "editors/forms/brzstringtextfield.h"
 #include "kit/divider.h"
+#include "kit/optionbuttons.h"
 #include "rules/uitext.h"
 
 #include <QButtonGroup>
@@ -50,7 +51,7 @@ ReplaceStringControls::ReplaceStringControls(RuleEditView *editor, EditorLayout 
     , convertText(new BRZItemNameTextField(
           UiText::tr("置換"), UiText::tr("ここに文字列を入力"), textSection))
     , widthSection(new BRZFormSection(editor))
-    , ignoresWidth(new QCheckBox(UiText::tr("全角と半角を無視"), widthSection))
+    , ignoresWidth(new OptionCheckBox(UiText::tr("全角と半角を無視"), widthSection))
     , ignoresCase(new BRZSectionIgnoresCase(editor))
     , includesExt(new BRZSectionIncludesExtension(editor))
     , fixedGarbledSection(new BRZFormSection(editor))
@@ -75,7 +76,7 @@ ReplaceStringControls::ReplaceStringControls(RuleEditView *editor, EditorLayout 
     auto *radioColumn = new QVBoxLayout(radios);
     radioColumn->setContentsMargins(0, 0, 0, 0);
     for (const ConvertTypeEntry &entry : convertTypeEntries) {
-        auto *button = new QRadioButton(UiText::tr(entry.label), radios);
+        auto *button = new OptionRadioButton(UiText::tr(entry.label), radios);
         button->setObjectName(QString::fromLatin1(entry.objectName));
         convertType->addButton(button, int(entry.type));
         radioColumn->addWidget(button);

@@ -6,6 +6,7 @@
 #include "editors/forms/brzsteppertextfield.h"
 #include "editors/forms/piecetextsections.h"
 #include "kit/divider.h"
+#include "kit/optionbuttons.h"
 #include "rules/uitext.h"
 
 #include <QCheckBox>
@@ -39,7 +40,7 @@ SequencesControls::SequencesControls(RuleEditView *editor, EditorLayout layout,
     , increment(new BRZStepperTextField(UiText::tr("増分"), 1, 1, 999, numbersSection))
     , padding(new BRZStepperTextField(UiText::tr("桁揃え"), 1, 1, 999, numbersSection))
     , perFolderSection(new BRZFormSection(editor))
-    , startedPerFolder(new QCheckBox(UiText::tr("各フォルダで連番を開始"), perFolderSection))
+    , startedPerFolder(new OptionCheckBox(UiText::tr("各フォルダで連番を開始"), perFolderSection))
     , pieceTexts(new PieceTextSections(
           editor, pieceFields, UiText::tr("連番の前"), UiText::tr("連番の後"), update))
     , keepExtension(new BRZSectionKeepExtension(editor))
@@ -86,7 +87,7 @@ void SequencesControls::refresh(const RuleConfig &rule)
 
 SequencesRuleEditView::SequencesRuleEditView(RuleBindingPtr binding, QWidget *parent)
     : RuleEditView(std::move(binding), parent)
-    , m_renew(new QCheckBox(UiText::tr("連番を含むアイテム名を新たに付与"), this))
+    , m_renew(new OptionCheckBox(UiText::tr("連番を含むアイテム名を新たに付与"), this))
 {
     setObjectName(QStringLiteral("sequencesRuleEditView"));
     m_renew->setObjectName(QStringLiteral("isIncludesReNewNaming"));

@@ -19,8 +19,10 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <limits>
 
@@ -436,6 +438,48 @@ private slots:
         QCOMPARE(image.pixelColor(20, 20), QColor(Qt::white));
         const QColor edge = image.pixelColor(10, 20);
         QVERIFY2(edge.red() > 100 && edge.red() < 160, qPrintable(edge.name()));
+    }
+    // The wheel over a control of a sectioned editor scrolls the form,
+    // also for controls added after the form was made, unless the user has
+    // put the focus on the control; then the control takes it.
+    void wheelScrollsTheForm_data()
+    {
+        QTest::addColumn<bool>("focused");
+        QTest::newRow("control without focus") << false;
+        QTest::newRow("control with focus") << true;
+    }
+    void wheelScrollsTheForm()
+    {
+        QFETCH(bool, focused);
+        BRZForm form;
+        auto *section = new BRZFormSection;
+        auto *popUp = new QComboBox;
+        popUp->addItems({ QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三") });
+        auto *field = new QLineEdit;
+        section->addRow(QStringLiteral("名前"), field);
+        section->addRow(QStringLiteral("種類"), popUp);
+        form.addSection(section);
+        auto *tall = new QWidget;
+        tall->setMinimumHeight(1500);
+        form.addSection(tall);
+        form.resize(380, 300);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY((popUp->focusPolicy() & Qt::WheelFocus) != Qt::WheelFocus);
+        QScrollBar *bar = form.verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QWidget *focus = focused ? static_cast<QWidget *>(popUp) : field;
+        focus->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return focus->hasFocus(); }));
+        QSignalSpy activated(popUp, &QComboBox::activated);
+        const QPointF at = QRectF(popUp->rect()).center();
+        QWheelEvent wheel(at, popUp->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(popUp, &wheel);
+        QCOMPARE(popUp->currentIndex(), focused ? 1 : 0);
+        QCOMPARE(activated.size(), focused ? 1 : 0);
+        QCOMPARE(bar->value() > 0, !focused);
     }
 };
 

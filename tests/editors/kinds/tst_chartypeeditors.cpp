@@ -1,7 +1,8 @@
 #include "../boundeditor.h"
+#include "../narrowpane.h"
 #include "editors/forms/brzsections.h"
-#include "editors/kinds/convertchartyperuleeditview.h"
 #include "editors/forms/eachsymbolselector.h"
+#include "editors/kinds/convertchartyperuleeditview.h"
 #include "testsupport.h"
 
 #include <QAccessible>
@@ -468,6 +469,42 @@ private slots:
         e.view->refresh(other);
         QCOMPARE(rowSymbols(e.selector(), Category::brakets),
             (QList<qint64> { 25, 26, 27, 28, 29, 30, 31, 32, 33 }));
+    }
+    // In English at the rule pane's least width the option texts wrap
+    // inside the pane: nothing makes it scroll sideways, and every option
+    // is as tall as its lines.
+    void sectionedFitsTheNarrowestPaneInEnglish_data()
+    {
+        QTest::addColumn<qint64>("number");
+        QTest::newRow("7 width") << qint64(7);
+        QTest::newRow("8 case") << qint64(8);
+        QTest::newRow("9 title") << qint64(9);
+        QTest::newRow("10 katakana") << qint64(10);
+        QTest::newRow("11 hiragana") << qint64(11);
+    }
+    void sectionedFitsTheNarrowestPaneInEnglish()
+    {
+        QFETCH(qint64, number);
+        const narrowpane::English english;
+        QVERIFY(english.isLoaded());
+        RuleConfig rule = *RuleConfig::builtInTemplate(number);
+        rule.convertCharTypeIsIncludesSymbols = true;
+        SectionedEditor e(rule);
+        QVERIFY(narrowpane::fitsThePane(e.view.get()));
+        for (QAbstractButton *option : e.view->findChildren<QAbstractButton *>()) {
+            if (!option->isVisible() || option->text().isEmpty())
+                continue;
+            QVERIFY2(option->height() >= option->heightForWidth(option->width()),
+                qPrintable(option->text()));
+        }
+        if (number != 9) {
+            QVERIFY(!e.view->directionButton(false)->text().contains(u'（'));
+            // The whole option, its wrapped text too, takes the click.
+            QRadioButton *reverse = e.view->directionButton(true);
+            QTest::mouseClick(
+                reverse, Qt::LeftButton, {}, QPoint(reverse->width() - 2, reverse->height() - 2));
+            QVERIFY(e.bound.rule().convertCharTypeIsReverse);
+        }
     }
 };
 

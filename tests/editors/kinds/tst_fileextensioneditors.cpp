@@ -1,4 +1,5 @@
 #include "../editfixture.h"
+#include "../narrowpane.h"
 #include "editors/forms/brzsections.h"
 #include "editors/forms/brzstringtextfield.h"
 #include "editors/kinds/fileextensionruleeditview.h"
@@ -203,6 +204,51 @@ private slots:
         QCOMPARE(editor.modePicker()->currentData().toInt(), int(Kind::addAndChange));
         QCOMPARE(editor.controls()->newExt->text(), QStringLiteral("txt"));
         QCOMPARE(bound.writes, 0);
+    }
+    // In English at the rule pane's least width the direction entries wrap
+    // inside the pane instead of making it scroll sideways.
+    void fitsTheNarrowestPaneInEnglish_data()
+    {
+        QTest::addColumn<bool>("sectioned");
+        QTest::addColumn<int>("mode");
+        for (const bool sectioned : { true, false }) {
+            const QString layout
+                = sectioned ? QStringLiteral("sectioned") : QStringLiteral("compact");
+            QTest::newRow(qPrintable(layout + QStringLiteral("/case")))
+                << sectioned << int(Kind::convertCase);
+            QTest::newRow(qPrintable(layout + QStringLiteral("/add and change")))
+                << sectioned << int(Kind::addAndChange);
+            QTest::newRow(qPrintable(layout + QStringLiteral("/remove")))
+                << sectioned << int(Kind::removeExtension);
+        }
+    }
+    void fitsTheNarrowestPaneInEnglish()
+    {
+        QFETCH(bool, sectioned);
+        QFETCH(int, mode);
+        const narrowpane::English english;
+        QVERIFY(english.isLoaded());
+        RuleConfig rule(RuleKind::fileExtension);
+        rule.fileExtensionRenameKind = Kind(mode);
+        Bound bound(rule);
+        const std::unique_ptr<RuleEditView> editor = makeEditor(sectioned, bound);
+        QVERIFY(narrowpane::fitsThePane(editor.get()));
+        // Nothing inside reaches past the pane's right edge.
+        for (QWidget *w : editor->findChildren<QWidget *>()) {
+            if (w->isVisible() && !w->isWindow())
+                QVERIFY2(w->mapTo(editor.get(), QPoint(w->width(), 0)).x() <= narrowpane::paneWidth,
+                    qPrintable(w->objectName()));
+        }
+        FileExtensionControls *c = controlsOf(editor.get());
+        QVERIFY(!c->directionButton(false)->text().contains(u'（'));
+        if (Kind(mode) == Kind::convertCase) {
+            QRadioButton *toUpper = c->directionButton(true);
+            QVERIFY(toUpper->height() >= toUpper->heightForWidth(toUpper->width()));
+            QTest::mouseClick(
+                toUpper, Qt::LeftButton, {}, QPoint(toUpper->width() - 2, toUpper->height() - 2));
+            QVERIFY(bound.rule().fileExtensionIsReverse);
+        }
+        QCOMPARE(bound.writes, Kind(mode) == Kind::convertCase ? 1 : 0);
     }
 };
 
