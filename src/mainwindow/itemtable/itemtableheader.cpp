@@ -200,7 +200,6 @@ bool ItemTableHeader::pressDivider(QMouseEvent *event)
         return false;
     // Not a drag yet: it starts once the pointer has moved far enough.
     m_pendingDivider = divider;
-    m_pressPosition = event->position();
     m_pressGlobal = event->globalPosition();
     m_initialWidth = sectionSize(divider);
     m_resizing = false;

@@ -62,7 +62,6 @@ private:
     bool m_ascending = true;
     // A press on a divider waits here until the pointer has moved far enough.
     int m_pendingDivider = -1;
-    QPointF m_pressPosition;
     QPointF m_pressGlobal;
     int m_initialWidth = 0;
     bool m_resizing = false;
