@@ -23,6 +23,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -160,6 +161,17 @@ private slots:
     void dividerDragStartsAfterTenPoints();
     void rowsAndSelectionFillThePane();
     void accessibilityActionPreviewsTheSelection();
+    void dividerDoubleClickLeavesTheWidth_data();
+    void dividerDoubleClickLeavesTheWidth();
+    void dividerDragsWhereThePointerShows_data();
+    void dividerDragsWhereThePointerShows();
+    void showInFinderNeedsAnExistingFile_data();
+    void showInFinderNeedsAnExistingFile();
+    void popoverTextsStopAtThreeLines_data();
+    void popoverTextsStopAtThreeLines();
+    void rowDragOffersCopyNeverMove();
+    void lineLimitedLabelElides_data();
+    void lineLimitedLabelElides();
 
 private:
     ItemListManager *list() const { return m_services.itemList; }
@@ -1127,6 +1139,278 @@ void TestItemTable::accessibilityActionPreviewsTheSelection()
         testsupport::settleEngine(*m_services.rename);
         QCOMPARE(iface->tableInterface()->rowCount(), 0);
     }
+}
+
+void TestItemTable::dividerDoubleClickLeavesTheWidth_data()
+{
+    QTest::addColumn<int>("type"); // the column whose divider is hit
+    QTest::addColumn<int>("offset"); // from the column's trailing edge
+    QTest::newRow("between two columns") << int(ColumnType::previousName) << -1;
+    QTest::newRow("at the last column's edge") << int(ColumnType::newName) << -1;
+    QTest::newRow("just past the last column") << int(ColumnType::newName) << 5;
+}
+
+void TestItemTable::dividerDoubleClickLeavesTheWidth()
+{
+    QFETCH(int, type);
+    QFETCH(int, offset);
+    // Both name columns far wider than their contents: fitting a column to
+    // its content would narrow it.
+    QList<ColumnSetting> columns = ItemColumns::defaultColumns();
+    for (ColumnSetting &c : columns) {
+        if (ItemColumns::isAlwaysVisible(c.columnType))
+            c.width = 500;
+    }
+    list()->setColumns(columns);
+    auto table = makeTable();
+    table->resize(1300, 300);
+    table->show();
+    QVERIFY(QTest::qWaitForWindowExposed(table.get()));
+    QVERIFY(addAndSettle(*m_models, makeFiles({ "a.txt" })));
+    auto *header = qobject_cast<ItemTableHeader *>(table->horizontalHeader());
+    QVERIFY(header);
+    const int section = ItemTableModel::columnOf(ColumnType(type));
+    const int before = header->sectionSize(section);
+    QCOMPARE(before, 500);
+    const int edge = header->sectionViewportPosition(section) + before;
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, QPoint(edge + offset, 11));
+    QCOMPARE(header->sectionSize(section), before);
+    for (const ColumnSetting &c : list()->columns()) {
+        if (c.columnType == ColumnType(type))
+            QCOMPARE(c.width, double(before));
+    }
+}
+
+void TestItemTable::dividerDragsWhereThePointerShows_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("between two columns") << int(ColumnType::previousName);
+    QTest::newRow("last visible column") << int(ColumnType::newName);
+}
+
+void TestItemTable::dividerDragsWhereThePointerShows()
+{
+    QFETCH(int, type);
+    auto table = makeTable();
+    table->resize(1000, 300);
+    table->show();
+    QVERIFY(QTest::qWaitForWindowExposed(table.get()));
+    auto *header = qobject_cast<ItemTableHeader *>(table->horizontalHeader());
+    QVERIFY(header);
+    QWidget *port = header->viewport();
+    const int section = ItemTableModel::columnOf(ColumnType(type));
+    const int start = 300;
+    const int y = header->height() / 2;
+    // Across the divider, point by point: where the resize pointer shows, a
+    // drag resizes, and nowhere else; the area is 16 points wide.
+    int hitWidth = 0;
+    for (int offset = -14; offset <= 14; ++offset) {
+        header->resizeSection(section, start);
+        const int edge = header->sectionViewportPosition(section) + start;
+        const QPoint at(edge + offset, y);
+        QTest::mouseMove(port, QPoint(edge - 100, y));
+        QTest::mouseMove(port, at);
+        const bool pointer = header->testAttribute(Qt::WA_SetCursor);
+        QTest::mousePress(port, Qt::LeftButton, {}, at);
+        QTest::mouseMove(port, at + QPoint(15, 0));
+        QTest::mouseMove(port, at + QPoint(40, 0));
+        QTest::mouseRelease(port, Qt::LeftButton, {}, at + QPoint(40, 0));
+        const bool resized = header->sectionSize(section) == start + 40;
+        QVERIFY2(pointer == resized,
+            qPrintable(QStringLiteral("%1 points from the edge: pointer %2, drag %3")
+                           .arg(offset)
+                           .arg(pointer)
+                           .arg(resized)));
+        if (resized)
+            ++hitWidth;
+    }
+    QCOMPARE(hitWidth, 16);
+    // The last drag was stored like any other.
+    header->resizeSection(section, start);
+    const int edge = header->sectionViewportPosition(section) + start;
+    QTest::mousePress(port, Qt::LeftButton, {}, QPoint(edge + 3, y));
+    QTest::mouseMove(port, QPoint(edge + 23, y));
+    QTest::mouseMove(port, QPoint(edge + 53, y));
+    QTest::mouseRelease(port, Qt::LeftButton, {}, QPoint(edge + 53, y));
+    for (const ColumnSetting &c : list()->columns()) {
+        if (c.columnType == ColumnType(type))
+            QCOMPARE(c.width, double(start + 50));
+    }
+}
+
+void TestItemTable::showInFinderNeedsAnExistingFile_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("deleted");
+    QTest::newRow("one file, there") << QStringList { "a.txt" } << QStringList {};
+    QTest::newRow("one file, gone") << QStringList { "a.txt" } << QStringList { "a.txt" };
+    QTest::newRow("first gone, second there")
+        << QStringList { "a.txt", "b.txt" } << QStringList { "a.txt" };
+    QTest::newRow("both gone") << QStringList { "a.txt", "b.txt" }
+                               << QStringList { "a.txt", "b.txt" };
+}
+
+void TestItemTable::showInFinderNeedsAnExistingFile()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, deleted);
+    auto table = makeTable();
+    table->show();
+    QVERIFY(QTest::qWaitForWindowExposed(table.get()));
+    QVERIFY(addAndSettle(*m_models, makeFiles(files)));
+    for (const QString &name : deleted)
+        QVERIFY(QFile::remove(m_dir->filePath(name)));
+    const QList<ItemModel> items = list()->items();
+    QSet<QUuid> ids;
+    for (const ItemModel &item : items)
+        ids.insert(item.id);
+
+    // The row menu: enabled while one of its files exists.
+    std::unique_ptr<QMenu> menu(table->buildRowMenu(ids, nullptr));
+    QAction *reveal = menu->findChild<QAction *>(QStringLiteral("showInFinder"));
+    QVERIFY(reveal);
+    QCOMPARE(reveal->isEnabled(), deleted.size() < files.size());
+
+    // The mark's popover, for each row's own file.
+    for (int row = 0; row < items.size(); ++row) {
+        table->showMarkPopover(row);
+        auto *content = qobject_cast<MarkPopoverContent *>(table->markPopover()->content());
+        QVERIFY(content);
+        auto *button = content->findChild<QPushButton *>(QStringLiteral("showInFinder"));
+        QVERIFY(button);
+        QCOMPARE(button->isEnabled(), !deleted.contains(items.at(row).previousName));
+        table->markPopover()->close();
+    }
+}
+
+void TestItemTable::popoverTextsStopAtThreeLines_data()
+{
+    QTest::addColumn<int>("folderDepth"); // folders between the temporary folder and the file
+    QTest::addColumn<bool>("elided");
+    QTest::newRow("short path, whole") << 0 << false;
+    QTest::newRow("long path, three lines and an ellipsis") << 40 << true;
+}
+
+void TestItemTable::popoverTextsStopAtThreeLines()
+{
+    QFETCH(int, folderDepth);
+    QFETCH(bool, elided);
+    QString relative;
+    for (int i = 0; i < folderDepth; ++i)
+        relative += QStringLiteral("folder-%1/").arg(i, 3, 10, QLatin1Char('0'));
+    const QString file = m_dir->makeFile(relative + QStringLiteral("a.txt"), "a");
+    auto table = makeTable();
+    table->show();
+    QVERIFY(QTest::qWaitForWindowExposed(table.get()));
+    QVERIFY(addAndSettle(*m_models, { file }));
+    table->showMarkPopover(0);
+    auto *content = qobject_cast<MarkPopoverContent *>(table->markPopover()->content());
+    QVERIFY(content);
+    auto *path = content->findChild<QLabel *>(QStringLiteral("markPath"));
+    QVERIFY(path);
+    QTRY_VERIFY(path->isVisible());
+    QVERIFY(path->property("shownLines").toInt() <= 3);
+    QVERIFY(path->height() <= path->heightForWidth(path->width()));
+    QCOMPARE(path->property("elided").toBool(), elided);
+    QCOMPARE(path->property("shownText").toString().endsWith(QChar(0x2026)), elided);
+    // The whole path stays readable: as the text, the tooltip and the name.
+    const QString whole = list()->items().first().path;
+    QCOMPARE(path->text(), whole);
+    QCOMPARE(path->accessibleName(), whole);
+    QCOMPARE(path->toolTip(), elided ? whole : QString());
+    table->markPopover()->close();
+
+    // The explanation of an unchecked item (Markdown, with bold words) obeys
+    // the same limit and names its plain text in full.
+    m_services.rename->setIsAlwaysCheckProblem(false);
+    list()->updateShownItems([](ItemModel &item) {
+        item.newName = QStringLiteral("b.txt");
+        item.isDuplicateAfterChange = false;
+        return true;
+    });
+    table->showMarkPopover(0);
+    content = qobject_cast<MarkPopoverContent *>(table->markPopover()->content());
+    auto *explanation = content->findChild<QLabel *>(QStringLiteral("markExplanation"));
+    QVERIFY(explanation);
+    QTRY_VERIFY(explanation->isVisible());
+    QVERIFY(explanation->property("shownLines").toInt() <= 3);
+    QVERIFY(explanation->height() <= explanation->heightForWidth(explanation->width()));
+    QVERIFY(!explanation->accessibleName().contains(QStringLiteral("**")));
+    QVERIFY(explanation->accessibleName().contains(QStringLiteral("潜在的な問題を常に検査")));
+    QCOMPARE(explanation->toolTip().isEmpty(), !explanation->property("elided").toBool());
+    table->markPopover()->close();
+    m_services.rename->setIsAlwaysCheckProblem(true);
+}
+
+void TestItemTable::rowDragOffersCopyNeverMove()
+{
+    auto table = makeTable();
+    table->show();
+    QVERIFY(QTest::qWaitForWindowExposed(table.get()));
+    QVERIFY(addAndSettle(*m_models, makeFiles({ "a.txt", "b.txt" })));
+    list()->setCanDragItemRow(true);
+    const int name = ItemTableModel::columnOf(ColumnType::previousName);
+    const QPoint at = table->visualRect(table->model()->index(0, name)).center();
+    QWidget *port = table->viewport();
+    QTest::mouseClick(port, Qt::LeftButton, {}, at);
+    QCOMPARE(list()->selection().size(), 1);
+    // Pressed on the selected row and pulled: a drag begins.
+    QTest::mousePress(port, Qt::LeftButton, {}, at);
+    QTest::mouseMove(port, at + QPoint(5, 0));
+    QTest::mouseMove(port, at + QPoint(60, 30));
+    QTest::mouseMove(port, at + QPoint(80, 40));
+    QDrag *drag = table->findChild<QDrag *>();
+    QVERIFY(drag);
+    QVERIFY(drag->mimeData()->hasUrls());
+    // Another program may copy the files or link to them, never move them.
+    QCOMPARE(drag->supportedActions(), Qt::CopyAction | Qt::LinkAction);
+    QCOMPARE(drag->defaultAction(), Qt::CopyAction);
+    QTest::mouseRelease(port, Qt::LeftButton, {}, at + QPoint(80, 40));
+    QCOMPARE(shownNames(list()), QStringList({ "a.txt", "b.txt" }));
+}
+
+void TestItemTable::lineLimitedLabelElides_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("plain"); // the whole text without markup
+    QTest::addColumn<bool>("elided");
+    const QString words = QStringLiteral("several plain words ").repeated(30);
+    QTest::newRow("plain, short") << QStringLiteral("a few words") << int(Qt::PlainText)
+                                  << QStringLiteral("a few words") << false;
+    QTest::newRow("plain, long") << words << int(Qt::PlainText) << words << true;
+    QTest::newRow("plain, no spaces")
+        << QString(600, u'x') << int(Qt::PlainText) << QString(600, u'x') << true;
+    QTest::newRow("markdown, long")
+        << QStringLiteral("**bold start** ") + words << int(Qt::MarkdownText)
+        << QStringLiteral("bold start ") + words << true;
+    QTest::newRow("markup is not read in plain text")
+        << QStringLiteral("<b>x</b> **y**") << int(Qt::PlainText)
+        << QStringLiteral("<b>x</b> **y**") << false;
+}
+
+void TestItemTable::lineLimitedLabelElides()
+{
+    QFETCH(QString, text);
+    QFETCH(int, format);
+    QFETCH(QString, plain);
+    QFETCH(bool, elided);
+    LineLimitedLabel label(text, Qt::TextFormat(format), 3, 200);
+    label.resize(200, label.heightForWidth(200));
+    label.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&label));
+    QCOMPARE(label.text(), text);
+    QCOMPARE(label.isElided(), elided);
+    QVERIFY(label.shownLines() <= 3);
+    if (elided)
+        QCOMPARE(label.shownLines(), 3);
+    QCOMPARE(label.shownText().endsWith(QChar(0x2026)), elided);
+    QCOMPARE(label.accessibleName(), plain.trimmed());
+    QCOMPARE(label.toolTip(), elided ? plain.trimmed() : QString());
+    // Wider, the same text may need no ellipsis; never more lines.
+    label.resize(2000, label.heightForWidth(2000));
+    QVERIFY(label.shownLines() <= 3);
+    QCOMPARE(label.toolTip().isEmpty(), !label.isElided());
 }
 
 BRISALO_WIDGET_TEST_MAIN(TestItemTable)

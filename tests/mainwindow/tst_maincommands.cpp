@@ -1,5 +1,7 @@
 #include "engine/globaldatamodel.h"
 #include "mainwindow/commands/mainwindowcommands.h"
+#include "mainwindow/quicklook/jqquicklookmanager.h"
+#include "mainwindow/quicklook/quicklookpreview.h"
 #include "windowfixture.h"
 
 #include <QAction>
@@ -419,6 +421,93 @@ private slots:
                 QVERIFY(models->engine.list.itemsMaster().isEmpty());
             }
         }
+    }
+
+    // A preview closes with Esc or Space typed in the main window as well as
+    // in the preview, whether the Quick Look command or a thumbnail's eye
+    // opened it; a text field keeps its Space.
+    void quickLookClosesFromEitherWindow_data()
+    {
+        QTest::addColumn<QString>("openedBy"); // "command", or "eye": a preview of one file
+        QTest::addColumn<QString>("from"); // "table", "preview" or "field"
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("closes");
+        for (const char *openedBy : { "command", "eye" }) {
+            for (const char *from : { "table", "preview", "field" }) {
+                for (const int key : { int(Qt::Key_Escape), int(Qt::Key_Space) }) {
+                    const bool fieldKeepsKey
+                        = key == Qt::Key_Space && from == QLatin1String("field");
+                    QTest::newRow(qPrintable(QStringLiteral("%1/%2/%3")
+                                                 .arg(QLatin1String(openedBy), QLatin1String(from),
+                                                     key == Qt::Key_Space ? "space" : "escape")))
+                        << openedBy << from << key << !fieldKeepsKey;
+                }
+            }
+        }
+    }
+    void quickLookClosesFromEitherWindow()
+    {
+        QFETCH(QString, openedBy);
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(bool, closes);
+        QVERIFY(listTwoFiles());
+        models->selectAll();
+        QVERIFY(waitForTargets(2));
+
+        auto *central = new QWidget;
+        auto *layout = new QVBoxLayout(central);
+        auto *line = new QLineEdit(QStringLiteral("ab"));
+        auto *table = new QTableWidget(2, 2);
+        layout->addWidget(line);
+        layout->addWidget(table);
+        window->setCentralWidget(central);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        table->setCurrentCell(0, 0);
+        table->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return table->hasFocus(); }));
+
+        // The list's preview, and the one a thumbnail's eye opens on its own.
+        JQQuickLookManager &listQuickLook = models->quickLook;
+        auto *listPreview = new QuickLookPreviewWindow(&listQuickLook, window.get());
+        JQQuickLookManager eyeQuickLook;
+        auto *eyePreview = new QuickLookPreviewWindow(&eyeQuickLook, window.get());
+        const bool byCommand = openedBy == QLatin1String("command");
+        if (byCommand) {
+            QTest::keyClick(table, Qt::Key_Space);
+        } else {
+            const QUrl file = QUrl::fromLocalFile(dir->filePath(QStringLiteral("b.txt")));
+            eyeQuickLook.setTargets({ file });
+            eyeQuickLook.setTargetURL(file);
+        }
+        JQQuickLookManager &shownManager = byCommand ? listQuickLook : eyeQuickLook;
+        JQQuickLookManager &otherManager = byCommand ? eyeQuickLook : listQuickLook;
+        QuickLookPreviewWindow *shown = byCommand ? listPreview : eyePreview;
+        QVERIFY(shownManager.isPreviewing());
+        QVERIFY(shown->isVisible());
+
+        QWidget *receiver = table;
+        if (from == QLatin1String("preview")) {
+            receiver = shown;
+            QApplication::setActiveWindow(shown);
+            QVERIFY(QTest::qWaitForWindowActive(shown));
+        } else if (from == QLatin1String("field")) {
+            receiver = line;
+            line->setFocus();
+            line->end(false);
+            QVERIFY(QTest::qWaitFor([&] { return line->hasFocus(); }));
+        }
+        const QList<QTableWidgetItem *> selectedBefore = table->selectedItems();
+        QTest::keyClick(receiver, Qt::Key(key));
+        QCOMPARE(shownManager.isPreviewing(), !closes);
+        QCOMPARE(shown->isVisible(), !closes);
+        // Nothing else happens: the other preview stays closed, the table
+        // keeps its selection and a field gets its space.
+        QVERIFY(!otherManager.isPreviewing());
+        QCOMPARE(table->selectedItems(), selectedBefore);
+        QCOMPARE(line->text(), closes ? QStringLiteral("ab") : QStringLiteral("ab "));
     }
 };
 

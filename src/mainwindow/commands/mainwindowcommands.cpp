@@ -51,11 +51,7 @@ protected:
             return false;
         if (key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))
             return false;
-        auto *widget = static_cast<QWidget *>(watched);
-        // A focused button or list box answers Space itself as well.
-        const bool keepsSpace = k == Qt::Key_Space
-            && (qobject_cast<QAbstractButton *>(widget) || qobject_cast<QComboBox *>(widget));
-        if (keepsSpace || MainWindowCommands::isTextEntry(widget))
+        if (MainWindowCommands::keepsKey(static_cast<QWidget *>(watched), k))
             key->accept();
         return false;
     }
@@ -292,6 +288,19 @@ void MainWindowCommands::applicationStateChanged(Qt::ApplicationState state)
         return;
     m_isBackground = background;
     updateEnabled();
+}
+
+bool MainWindowCommands::keepsKey(const QWidget *focus, int key)
+{
+    if (!focus)
+        return false;
+    // A focused button or list box answers Space itself as well.
+    if (key == Qt::Key_Space
+        && (qobject_cast<const QAbstractButton *>(focus) || qobject_cast<const QComboBox *>(focus)))
+        return true;
+    if (key != Qt::Key_Space && key != Qt::Key_Delete && key != Qt::Key_Backspace)
+        return false;
+    return isTextEntry(focus);
 }
 
 bool MainWindowCommands::isTextEntry(const QWidget *focus)

@@ -61,6 +61,10 @@ public:
     // Whether the key is one a text entry keeps for itself while `focus`
     // (the focus widget) edits text.
     static bool isTextEntry(const QWidget *focus);
+    // Whether `focus` answers the unmodified `key` itself (Space, Delete,
+    // Backspace in a text entry; Space on a button or list box too), so
+    // that no window command or preview takes it.
+    static bool keepsKey(const QWidget *focus, int key);
 
 signals:
     // The user asked for the help pages, the column chooser window (the

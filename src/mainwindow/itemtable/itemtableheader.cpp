@@ -5,12 +5,12 @@
 #include "mainwindow/itemtable/itemtablemodel.h"
 
 #include <QMouseEvent>
-
 #include <QPainter>
 #include <QPainterPath>
-
-#include <cmath>
 #include <QStyleOptionHeader>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr int kSymbolSide = 10;
@@ -152,32 +152,27 @@ QCursor ItemTableHeader::resizeCursor(ResizeDirections directions)
 
 int ItemTableHeader::dividerAt(int x) const
 {
-    const int margin = style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, this);
-    const int visual = visualIndexAt(x);
-    // The divider after a section, or after the one before the section hit.
-    for (int v : { visual, visual - 1 }) {
-        if (v < 0 || v >= count())
-            continue;
+    // The band is centred on the line between two sections: half of it over
+    // the end of the column, half over what follows (the next column, or the
+    // empty header after the last one).
+    constexpr int before = kDividerHitWidth / 2;
+    constexpr int after = kDividerHitWidth - before;
+    int best = -1;
+    int bestDistance = 0;
+    for (int v = 0; v < count(); ++v) {
         const int logical = logicalIndex(v);
         if (isSectionHidden(logical) || sectionResizeMode(logical) != Interactive)
             continue;
         const int end = sectionViewportPosition(logical) + sectionSize(logical);
-        if (std::abs(x - end) <= margin)
-            return logical;
-    }
-    // Past the last section: its trailing divider.
-    if (visual < 0 && count() > 0) {
-        for (int v = count() - 1; v >= 0; --v) {
-            const int logical = logicalIndex(v);
-            if (isSectionHidden(logical))
-                continue;
-            const int end = sectionViewportPosition(logical) + sectionSize(logical);
-            if (sectionResizeMode(logical) == Interactive && std::abs(x - end) <= margin)
-                return logical;
-            break;
+        if (x < end - before || x >= end + after)
+            continue;
+        const int distance = std::abs(x - end);
+        if (best < 0 || distance < bestDistance) {
+            best = logical;
+            bestDistance = distance;
         }
     }
-    return -1;
+    return best;
 }
 
 ItemTableHeader::ResizeDirections ItemTableHeader::directionsOf(int logicalIndex) const
@@ -188,58 +183,78 @@ ItemTableHeader::ResizeDirections ItemTableHeader::directionsOf(int logicalIndex
     return resizeDirections(*type, sectionSize(logicalIndex));
 }
 
-void ItemTableHeader::mousePressEvent(QMouseEvent *event)
+void ItemTableHeader::updatePointer(int x)
+{
+    const int divider = m_resizing ? m_pendingDivider : dividerAt(x);
+    if (divider >= 0)
+        setCursor(resizeCursor(directionsOf(divider)));
+    else if (m_pendingDivider < 0)
+        unsetCursor();
+}
+
+bool ItemTableHeader::pressDivider(QMouseEvent *event)
 {
     const int divider
         = event->button() == Qt::LeftButton ? dividerAt(event->position().toPoint().x()) : -1;
-    if (divider >= 0) {
-        // Not a drag yet: it starts once the pointer has moved far enough.
-        m_pendingDivider = divider;
-        m_pressPosition = event->position();
-        m_pressGlobal = event->globalPosition();
-        m_resizing = false;
-        event->accept();
-        return;
-    }
-    QHeaderView::mousePressEvent(event);
+    if (divider < 0)
+        return false;
+    // Not a drag yet: it starts once the pointer has moved far enough.
+    m_pendingDivider = divider;
+    m_pressGlobal = event->globalPosition();
+    m_initialWidth = sectionSize(divider);
+    m_resizing = false;
+    event->accept();
+    return true;
+}
+
+void ItemTableHeader::mousePressEvent(QMouseEvent *event)
+{
+    if (!pressDivider(event))
+        QHeaderView::mousePressEvent(event);
+}
+
+void ItemTableHeader::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double click on a divider is a press like the
+    // first: the width never jumps to fit the content.
+    if (!pressDivider(event))
+        QHeaderView::mouseDoubleClickEvent(event);
 }
 
 void ItemTableHeader::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_pendingDivider >= 0 && !m_resizing) {
-        if (std::abs(event->globalPosition().x() - m_pressGlobal.x()) < kDragThreshold) {
-            event->accept();
-            return;
-        }
-        // The drag begins where the press was, so the width follows the
-        // whole movement from there.
-        QMouseEvent press(QEvent::MouseButtonPress, m_pressPosition, m_pressGlobal,
-            Qt::LeftButton, Qt::LeftButton, event->modifiers());
-        QHeaderView::mousePressEvent(&press);
-        m_resizing = true;
+    if (m_pendingDivider < 0) {
+        QHeaderView::mouseMoveEvent(event);
+        updatePointer(event->position().toPoint().x());
+        return;
     }
-    QHeaderView::mouseMoveEvent(event);
-    const int divider
-        = m_resizing ? m_pendingDivider : dividerAt(event->position().toPoint().x());
-    if (divider >= 0)
-        setCursor(resizeCursor(directionsOf(divider)));
+    event->accept();
+    const double moved = event->globalPosition().x() - m_pressGlobal.x();
+    if (!m_resizing && std::abs(moved) < kDragThreshold)
+        return;
+    m_resizing = true;
+    // The width follows the whole movement from the press, within the
+    // column's limits.
+    double width = m_initialWidth + moved;
+    if (const auto type = ItemTableModel::typeOf(m_pendingDivider))
+        width = ItemColumns::clampedWidth(*type, width);
+    const int size = int(std::lround(std::max(width, 0.0)));
+    if (size != sectionSize(m_pendingDivider))
+        resizeSection(m_pendingDivider, size);
+    updatePointer(event->position().toPoint().x());
 }
 
 void ItemTableHeader::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool pending = m_pendingDivider >= 0;
-    const bool resizing = m_resizing;
-    const int divider = m_pendingDivider;
-    m_pendingDivider = -1;
-    m_resizing = false;
-    if (pending && !resizing) {
-        // A click on a divider: nothing changes.
-        event->accept();
+    if (m_pendingDivider < 0) {
+        QHeaderView::mouseReleaseEvent(event);
         return;
     }
-    QHeaderView::mouseReleaseEvent(event);
-    if (divider >= 0)
-        setCursor(resizeCursor(directionsOf(divider)));
+    // A click on a divider changes nothing; a drag has already resized.
+    m_pendingDivider = -1;
+    m_resizing = false;
+    event->accept();
+    updatePointer(event->position().toPoint().x());
 }
 
 void ItemTableHeader::leaveEvent(QEvent *event)

@@ -8,7 +8,9 @@
 // Its dividers show which way a column can still be resized: right only at
 // the column's minimum width, left only at its maximum, both between; and a
 // drag on a divider starts only after the pointer has moved 10 points, so a
-// click never changes a width.
+// click (or a double click) never changes a width. Each divider, the last
+// column's trailing edge included, answers over a band 16 points wide centred
+// on it: the resize pointer shows exactly where a drag resizes.
 
 #include "engine/items/columnsetting.h"
 
@@ -38,6 +40,7 @@ public:
     ResizeDirections directionsOf(int logicalIndex) const;
 
     static constexpr int kDragThreshold = 10;
+    static constexpr int kDividerHitWidth = 16;
 
     // Where the last shown section ends, in viewport coordinates.
     int sectionsEnd() const;
@@ -46,16 +49,20 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
 
 private:
+    bool pressDivider(QMouseEvent *event);
+    void updatePointer(int x);
+
     int m_sortSection = -1;
     bool m_ascending = true;
     // A press on a divider waits here until the pointer has moved far enough.
     int m_pendingDivider = -1;
-    QPointF m_pressPosition;
     QPointF m_pressGlobal;
+    int m_initialWidth = 0;
     bool m_resizing = false;
 };

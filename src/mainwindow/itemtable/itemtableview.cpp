@@ -3,6 +3,7 @@
 #include "engine/globaldatamodel.h"
 #include "engine/itemlistmanager.h"
 #include "engine/renamemanager.h"
+#include "kit/kitbuttons.h"
 #include "kit/popover.h"
 #include "kit/symbols.h"
 #include "kit/themecolors.h"
@@ -428,7 +429,11 @@ QMenu *ItemTableView::buildRowMenu(const QSet<QUuid> &ids, QWidget *parent)
     QAction *reveal = menu->addAction(Symbols::icon(QStringLiteral("folder")),
         localizedText(QStringLiteral("Finderで表示"), QStringLiteral("Show in Finder")));
     reveal->setObjectName(QStringLiteral("showInFinder"));
-    reveal->setEnabled(!paths.isEmpty());
+    QList<QUrl> urls;
+    for (const QString &path : std::as_const(paths))
+        urls.append(QUrl::fromLocalFile(path));
+    // Enabled while one of the files is still there to be shown.
+    reveal->setEnabled(ShowInFinderButton::anyExists(urls));
     connect(reveal, &QAction::triggered, this, [this, paths] { emit revealRequested(paths); });
     QAction *remove
         = menu->addAction(Symbols::icon(QStringLiteral("minus")), UiText::tr("除去する"));
@@ -542,7 +547,16 @@ void ItemTableView::previewThumbnailFile(const QString &path)
     m_eyeQuickLook->setTargetURL(url);
 }
 
-// --- drops
+// --- drags and drops
+
+void ItemTableView::startDrag(Qt::DropActions)
+{
+    // A row dragged to another program offers its files to copy or to link,
+    // never to move: a file manager taking a move would carry the files out
+    // of their folders behind the list's back. A drop back on the table
+    // reorders the rows through the list whatever the action.
+    QTableView::startDrag(Qt::CopyAction | Qt::LinkAction);
+}
 
 bool ItemTableView::isDropEnabled() const
 {
@@ -572,7 +586,7 @@ void ItemTableView::dragEnterEvent(QDragEnterEvent *event)
         return;
     }
     const bool internal = event->source() == this;
-    event->setDropAction(internal ? Qt::MoveAction : Qt::CopyAction);
+    event->setDropAction(Qt::CopyAction);
     event->accept();
     if (!internal)
         setDropTargeted(true);
@@ -586,7 +600,7 @@ void ItemTableView::dragMoveEvent(QDragMoveEvent *event)
         return;
     }
     const bool internal = event->source() == this;
-    event->setDropAction(internal ? Qt::MoveAction : Qt::CopyAction);
+    event->setDropAction(Qt::CopyAction);
     event->accept();
     if (internal)
         QTableView::dragMoveEvent(event);
@@ -618,9 +632,10 @@ void ItemTableView::dropEvent(QDropEvent *event)
     if (event->source() == this) {
         const QList<int> rows = ItemTableModel::rowsFromMime(mime);
         const int destination = dropRow(event->position().toPoint());
-        event->setDropAction(Qt::MoveAction);
+        // Reordered by the list itself: to the drag it is a copy, so the
+        // view removes no rows afterwards.
+        event->setDropAction(Qt::CopyAction);
         event->accept();
-        // The view must not remove rows itself after a move.
         setState(QAbstractItemView::NoState);
         if (!rows.isEmpty())
             m_list->commitDisplayedOrder(rows, destination);

@@ -1,9 +1,11 @@
 #include "mainwindow/quicklook/quicklookpreview.h"
 
 #include "kit/symbols.h"
+#include "mainwindow/commands/mainwindowcommands.h"
 #include "mainwindow/quicklook/jqquicklookmanager.h"
 #include "rules/uitext.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFile>
@@ -100,6 +102,9 @@ QuickLookPreviewWindow::QuickLookPreviewWindow(JQQuickLookManager *manager, QWid
     connect(&m_watcher, &QFutureWatcher<Content>::finished, this, &QuickLookPreviewWindow::loaded);
     if (owner)
         connect(owner, &QObject::destroyed, this, &QObject::deleteLater);
+    // The keys meant for the preview are typed where the focus is, in the
+    // main window.
+    qApp->installEventFilter(this);
     targetChanged(manager->targetURL());
 }
 
@@ -274,6 +279,46 @@ void QuickLookPreviewWindow::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->accept();
+}
+
+bool QuickLookPreviewWindow::closesOnKeyIn(const QWidget *receiver, const QKeyEvent *event) const
+{
+    if (!isVisible() || !m_owner || event->isAutoRepeat())
+        return false;
+    if (event->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    const int key = event->key();
+    if (key != Qt::Key_Escape && key != Qt::Key_Space)
+        return false;
+    // Keys typed in the preview itself go to keyPressEvent.
+    if (receiver->window() != m_owner->window())
+        return false;
+    return !MainWindowCommands::keepsKey(receiver, key);
+}
+
+bool QuickLookPreviewWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress) || !watched->isWidgetType())
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (type == QEvent::ShortcutOverride) {
+        // Every key goes through this stage first: a new key begins here.
+        m_closingKey = 0;
+    } else if (m_closingKey != 0 && key->key() == m_closingKey) {
+        m_closingKey = 0;
+        return true;
+    }
+    if (!closesOnKeyIn(static_cast<QWidget *>(watched), key))
+        return false;
+    if (type == QEvent::ShortcutOverride) {
+        // Taken before any window command (Space is Quick Look's own): the
+        // key is then delivered as a press, which is eaten above.
+        key->accept();
+        m_closingKey = key->key();
+    }
+    m_manager->setTargetURL(QUrl());
+    return true;
 }
 
 void QuickLookPreviewWindow::closeEvent(QCloseEvent *event)

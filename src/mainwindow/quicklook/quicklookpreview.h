@@ -5,7 +5,9 @@
 // (name, kind, size, modification date, folder). The arrow keys and the two
 // buttons page through the targets; Space, Esc and the close box close it.
 // It opens and closes with the manager's current file and never takes the
-// focus from the main window when it opens.
+// focus from the main window when it opens, so Space and Esc typed in the
+// main window close it too (a text entry, button or list box with the focus
+// keeps its Space).
 
 #include <QDateTime>
 #include <QFutureWatcher>
@@ -64,8 +66,10 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool closesOnKeyIn(const QWidget *receiver, const QKeyEvent *event) const;
     void targetChanged(const QUrl &url);
     void loaded();
     void present(const Content &content);
@@ -84,6 +88,9 @@ private:
     QFutureWatcher<Content> m_watcher;
     quint64 m_generation = 0;
     bool m_loading = false;
+    // The key whose shortcut stage closed the preview: its press is eaten
+    // too, so it neither reaches a command nor the focused widget.
+    int m_closingKey = 0;
     Content m_content;
     QImage m_image;
 };
