@@ -21,16 +21,6 @@ QPalette::ColorGroup group(const QStyleOptionViewItem &option)
     return option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
 }
 
-QColor background(const QStyleOptionViewItem &option)
-{
-    return option.palette.color(group(option), QPalette::Highlight);
-}
-
-QColor text(const QStyleOptionViewItem &option)
-{
-    return option.palette.color(group(option), QPalette::HighlightedText);
-}
-
 QPalette palette(const QStyleOptionViewItem &option)
 {
     QPalette out = option.palette;
@@ -38,14 +28,12 @@ QPalette palette(const QStyleOptionViewItem &option)
     return out;
 }
 
-QStyleOptionViewItem backgroundOption(const QStyleOptionViewItem &option)
+void prepareBackground(QStyleOptionViewItem &option)
 {
-    QStyleOptionViewItem out = option;
-    out.text.clear();
-    out.icon = QIcon();
-    if (out.state & QStyle::State_Selected)
-        out.state &= ~QStyle::State_HasFocus;
-    return out;
+    option.text.clear();
+    option.icon = QIcon();
+    if (option.state & QStyle::State_Selected)
+        option.state &= ~QStyle::State_HasFocus;
 }
 
 QPalette readablePalette(const QPalette &palette)

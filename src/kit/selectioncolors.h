@@ -12,10 +12,11 @@
 // highlighted-text colour.
 //
 //     // in a delegate's paint():
-//     style->drawControl(QStyle::CE_ItemViewItem,
-//         &SelectionColors::backgroundOption(opt), painter, widget);
-//     painter->setPen(SelectionColors::text(opt));
-//     // in a view, once and on every palette change:
+//     QStyleOptionViewItem background = option;
+//     SelectionColors::prepareBackground(background);
+//     style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+//     painter->setPen(SelectionColors::palette(option).color(QPalette::HighlightedText));
+//     // in a view's constructor (it follows palette changes by itself):
 //     SelectionColors::keepReadable(view);
 
 #include <QPalette>
@@ -31,19 +32,17 @@ namespace SelectionColors {
 // the selection is emphasised.
 QPalette::ColorGroup group(const QStyleOptionViewItem &option);
 
-// The selection colour of an item painted with `option`.
-QColor background(const QStyleOptionViewItem &option);
-// The colour of texts, marks and symbols on a selected item.
-QColor text(const QStyleOptionViewItem &option);
-// `option`'s palette with its current group set to `group(option)`, for code
-// that reads colours from a palette.
+// `option`'s palette with its current group set to `group(option)`: the
+// highlight and highlighted text read from it are the item's selection
+// colours.
 QPalette palette(const QStyleOptionViewItem &option);
 
-// `option` as the style should get it for an item's background. On a
-// selected item the current cell's focus frame goes: the style fills it with
-// a lighter tint of the highlight, which leaves the highlighted text too
-// faint on that one cell and breaks the row's single selection colour.
-QStyleOptionViewItem backgroundOption(const QStyleOptionViewItem &option);
+// Readies `option` for the style to paint an item's background alone: no
+// text or icon, and on a selected item no focus frame for the current cell
+// (the style fills it with a lighter tint of the highlight, which leaves the
+// highlighted text too faint on that one cell and breaks the row's single
+// selection colour).
+void prepareBackground(QStyleOptionViewItem &option);
 
 // `palette`, with the highlight of each group whose highlighted text stands
 // less than the least text contrast from it replaced by one that keeps it

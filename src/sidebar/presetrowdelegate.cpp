@@ -45,7 +45,8 @@ void PresetRowDelegate::paint(
     }
 
     // Selection and hover background, without the item's own text and icon.
-    const QStyleOptionViewItem background = SelectionColors::backgroundOption(opt);
+    QStyleOptionViewItem background = opt;
+    SelectionColors::prepareBackground(background);
     style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
 
     // The title and symbols in the colour group the background was painted

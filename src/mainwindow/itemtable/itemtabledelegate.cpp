@@ -80,8 +80,8 @@ void ItemTableDelegate::paint(
     initStyleOption(&opt, index);
     const QWidget *widget = option.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
-    const QStyleOptionViewItem background = SelectionColors::backgroundOption(opt);
-    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+    SelectionColors::prepareBackground(opt);
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 
     const bool selected = option.state & QStyle::State_Selected;
     // Texts and marks take their colours from the group the style painted
