@@ -255,8 +255,10 @@ QPalette makePalette(const PaletteColors &c)
         { QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::HighlightedText })
         p.setColor(QPalette::Disabled, role, c.disabledText);
     p.setColor(QPalette::Disabled, QPalette::Highlight, c.mid);
-    // A selection in a window that is not the active one is grey with the
-    // ordinary text colour, as the desktop shows an unemphasised selection.
+    // An unemphasised selection (its list lacks the focus, or its window is
+    // not the active one) is grey with the ordinary text colour, as the
+    // desktop shows one; the lists' texts and marks on it take that colour
+    // too (kit/selectioncolors.h).
     const bool dark = c.window.lightness() < 128;
     p.setColor(QPalette::Inactive, QPalette::Highlight,
         dark ? QColor(0x46, 0x46, 0x49) : QColor(0xDC, 0xDC, 0xDC));

@@ -1,6 +1,7 @@
 #include "sidebar/presetrowdelegate.h"
 
 #include "kit/fontroles.h"
+#include "kit/selectioncolors.h"
 #include "kit/symbols.h"
 #include "kit/themecolors.h"
 #include "sidebar/sidebarlistmodel.h"
@@ -45,13 +46,14 @@ void PresetRowDelegate::paint(
 
     // Selection and hover background, without the item's own text and icon.
     QStyleOptionViewItem background = opt;
-    background.text.clear();
-    background.icon = QIcon();
+    SelectionColors::prepareBackground(background);
     style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
 
+    // The title and symbols in the colour group the background was painted
+    // in: the list takes the active state away from its rows while it lacks
+    // the focus.
     const bool selected = opt.state & QStyle::State_Selected;
-    const QColor textColor = opt.palette.color(
-        opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled,
+    const QColor textColor = SelectionColors::palette(opt).color(
         selected ? QPalette::HighlightedText : QPalette::Text);
     // The section's fixed colour, not the accent colour.
     const QColor tint

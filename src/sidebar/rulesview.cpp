@@ -1,6 +1,7 @@
 #include "sidebar/rulesview.h"
 
 #include "engine/sidebarmanager.h"
+#include "kit/selectioncolors.h"
 #include "sidebar/presetrowdelegate.h"
 #include "sidebar/sidebarlistmodel.h"
 
@@ -31,6 +32,7 @@ RulesView::RulesView(const AppServices &services, QWidget *parent)
     m_list->setDefaultDropAction(Qt::MoveAction);
     m_list->setDropIndicatorShown(true);
     m_list->setItemDelegate(new PresetRowDelegate(m_list));
+    SelectionColors::keepReadable(m_list);
     m_list->setModel(m_model);
     m_list->expandAll();
 

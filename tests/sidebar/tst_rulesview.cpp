@@ -2,7 +2,10 @@
 #include "engine/renamemanager.h"
 #include "engine/sidebarmanager.h"
 #include "enginesettle.h"
+#include "kit/appearance.h"
 #include "platform/settingsstore.h"
+#include "rules/settings/userdefaults.h"
+#include "selectionprobe.h"
 #include "sidebar/rulesview.h"
 #include "sidebar/sidebarlistmodel.h"
 #include "servicesfixture.h"
@@ -278,6 +281,72 @@ private slots:
         QVERIFY(!model->dropMimeData(data.get(), Qt::MoveAction, 0, 0, model->index(1, 0)));
         QVERIFY(!model->dropMimeData(data.get(), Qt::MoveAction, 1, 0, QModelIndex()));
         QCOMPARE(store->sidebarSection(), before);
+    }
+
+    // The selected row as it is painted: its title, icon and arrow readable on
+    // the selection with the focus in the list, in a text field beside it or
+    // in another window, light and dark; the row one colour from edge to edge.
+    void selectedRowIsReadable_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("state");
+        using testsupport::FocusStates;
+        for (const bool dark : { false, true }) {
+            for (const FocusStates::State state : { FocusStates::viewFocused,
+                     FocusStates::fieldFocused, FocusStates::windowInactive })
+                QTest::addRow("%s/%s", dark ? "dark" : "light", testsupport::stateName(state))
+                    << dark << int(state);
+        }
+    }
+    void selectedRowIsReadable()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, state);
+        AppearanceMode mode(UserDefaults::standard(), nullptr);
+        mode.setAppearanceMode(dark ? AppearanceKind::dark : AppearanceKind::light);
+        AppearanceModeEnabler enabler(&mode);
+
+        // A split title: its arrow is a symbol drawn beside the texts.
+        SidebarManager *store = sidebar();
+        QList<SidebarSection> sections = store->sidebarSection();
+        SidebarSection extra;
+        extra.kind = RuleKind::convertCharType;
+        FlowPreset split;
+        split.title = QStringLiteral("大文字 <-> 小文字");
+        split.systemImageName = QStringLiteral("custom:custom.textformat");
+        extra.presets = { split };
+        sections.prepend(extra);
+        store->setSidebarSection(sections);
+        store->setSelectedSideMenuUUID(split.id);
+
+        auto *view = new RulesView(services());
+        auto *list = view->findChild<QTreeView *>(QStringLiteral("rulesList"));
+        QVERIFY(list);
+        auto *recorder = new testsupport::OptionRecorder(list->itemDelegate(), list);
+        list->setItemDelegate(recorder);
+        testsupport::FocusStates states(view, list, QSize(300, 500));
+        const QModelIndex row = presetRow(view->model(), 0, 0);
+        QVERIFY(list->selectionModel()->isSelected(row));
+        QVERIFY(states.enter(testsupport::FocusStates::State(state)));
+
+        recorder->clear();
+        const QImage shot = list->viewport()->grab().toImage();
+        QVERIFY(recorder->has(row));
+        const QRect cell = list->visualRect(row);
+        const int y = cell.center().y();
+        const QColor background = shot.pixelColor(cell.left() + 2, y);
+        QCOMPARE(shot.pixelColor(cell.right() - 2, y).name(), background.name());
+        QCOMPARE(shot.pixelColor(list->viewport()->width() - 2, y).name(), background.name());
+        const testsupport::Ink ink = recorder->inkOf(row);
+        QCOMPARE(ink.marks.size(), 2); // the preset's icon and the arrow
+        QVERIFY(ink.texts.size() >= 2);
+        for (const QColor &colour : ink.texts + ink.marks) {
+            const double ratio = testsupport::contrast(colour, background);
+            QVERIFY2(ratio >= 4.5,
+                qPrintable(QStringLiteral("%1 on %2 is %3:1")
+                               .arg(colour.name(), background.name())
+                               .arg(ratio, 0, 'f', 2)));
+        }
     }
 };
 

@@ -3,6 +3,7 @@
 #include "engine/items/filefacts.h"
 #include "engine/items/itemmodel.h"
 #include "kit/fontroles.h"
+#include "kit/selectioncolors.h"
 #include "kit/symbols.h"
 #include "kit/themecolors.h"
 #include "mainwindow/itemtable/itemtablemodel.h"
@@ -73,17 +74,20 @@ void ItemTableDelegate::paint(
         return;
     }
 
-    // The background, selection and focus frame come from the style.
+    // The background, selection and focus frame come from the style; a
+    // selected row keeps one selection colour in every cell.
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    opt.text.clear();
-    opt.icon = QIcon();
     const QWidget *widget = option.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
+    SelectionColors::prepareBackground(opt);
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 
     const bool selected = option.state & QStyle::State_Selected;
-    const QPalette &palette = option.palette;
+    // Texts and marks take their colours from the group the style painted
+    // the background in (the view takes the active state away from its
+    // items while it lacks the focus).
+    const QPalette palette = SelectionColors::palette(option);
     const QColor secondary
         = selected ? palette.color(QPalette::HighlightedText) : ThemeColors::secondaryText();
     const ItemModel &item = model->itemAt(index.row());

@@ -25,7 +25,9 @@ public:
 
     // The colour of a status's name and mark: the problems pink, an
     // unchanged name grey, an ok one the text colour; on a selected row the
-    // palette's highlighted-text colour, whatever the status.
+    // palette's highlighted-text colour, whatever the status. Read from the
+    // palette's current group, which paint() sets to the one the row's
+    // selection is painted in.
     static QColor statusColor(ItemStatus status, const QPalette &palette, bool selected = false);
     // The colour of the mark of an item whose problems were not checked.
     static QColor uncheckedColor(const QPalette &palette, bool selected = false);

@@ -5,6 +5,7 @@
 #include "engine/renamemanager.h"
 #include "kit/kitbuttons.h"
 #include "kit/popover.h"
+#include "kit/selectioncolors.h"
 #include "kit/symbols.h"
 #include "kit/themecolors.h"
 #include "mainwindow/itemtable/itemcolumns.h"
@@ -112,7 +113,7 @@ ItemTableView::ItemTableView(
                 m_model->index(m_model->rowCount() - 1, m_model->columnCount() - 1));
     });
 
-    applySelectionColours();
+    SelectionColors::keepReadable(this);
     repairColumns();
     applyColumns();
     applySortIndicator();
@@ -663,10 +664,6 @@ void ItemTableView::setDropTargeted(bool on)
 
 void ItemTableView::paintEvent(QPaintEvent *event)
 {
-    // After a switch between light and dark the selection takes the new
-    // scheme's colour (a window's own palette does not always hear of it).
-    if (QGuiApplication::palette().cacheKey() != m_paletteKey)
-        applySelectionColours();
     QTableView::paintEvent(event);
     QPainter painter(viewport());
     paintBeyondColumns(painter);
@@ -693,37 +690,6 @@ void ItemTableView::paintEvent(QPaintEvent *event)
     painter.drawRect(QRectF(viewport()->rect()).adjusted(1.5, 1.5, -1.5, -1.5));
 }
 
-void ItemTableView::applySelectionColours()
-{
-    // Selected rows draw their texts and marks in the highlighted-text
-    // colour. Where the application's palette pairs it with a selection
-    // colour that leaves it hard to read, the table uses one that keeps it
-    // readable; every other colour keeps following the application.
-    const QScopedValueRollback guard(m_applyingPalette, true);
-    const QPalette app = QGuiApplication::palette();
-    m_paletteKey = app.cacheKey();
-    QPalette own;
-    own.setResolveMask(0);
-    for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive }) {
-        if (ThemeColors::contrastRatio(app.color(group, QPalette::HighlightedText),
-                app.color(group, QPalette::Highlight))
-            >= ThemeColors::kMinimumTextContrast)
-            continue;
-        own.setColor(group, QPalette::Highlight, ThemeColors::selectionBackground());
-        own.setColor(group, QPalette::HighlightedText, QColor(Qt::white));
-    }
-    setPalette(own);
-}
-
-void ItemTableView::changeEvent(QEvent *event)
-{
-    QTableView::changeEvent(event);
-    if (!m_applyingPalette
-        && (event->type() == QEvent::PaletteChange
-            || event->type() == QEvent::ApplicationPaletteChange))
-        applySelectionColours();
-}
-
 void ItemTableView::paintBeyondColumns(QPainter &painter)
 {
     // The rows go on after the last column: their stripes and the selection
@@ -738,8 +704,12 @@ void ItemTableView::paintBeyondColumns(QPainter &painter)
     int last = rowAt(viewport()->height() - 1);
     if (last < 0)
         last = rows - 1;
+    // The colour group of the cells beside them, so a selected row has one
+    // selection colour from end to end.
+    QStyleOptionViewItem cells;
+    initViewItemOption(&cells);
+    const QPalette::ColorGroup group = SelectionColors::group(cells);
     const QPalette &p = palette();
-    const QPalette::ColorGroup group = isActiveWindow() ? QPalette::Active : QPalette::Inactive;
     for (int row = first; row <= last; ++row) {
         const QRect r(end, rowViewportPosition(row), width - end, rowHeight(row));
         if (selectionModel()->isRowSelected(row, {}))

@@ -83,7 +83,6 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     void repairColumns();
@@ -99,7 +98,6 @@ private:
     bool acceptsDrag(const QMimeData *mime, QObject *source) const;
     int dropRow(const QPoint &pos) const;
     void paintBeyondColumns(QPainter &painter);
-    void applySelectionColours();
 
     ItemListManager *m_list;
     RenameManager *m_rename;
@@ -115,6 +113,4 @@ private:
     bool m_dropTargeted = false;
     // The unselected row a secondary click's menu is open for, or -1.
     int m_contextRow = -1;
-    bool m_applyingPalette = false;
-    qint64 m_paletteKey = 0;
 };
