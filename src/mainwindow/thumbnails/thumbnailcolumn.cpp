@@ -4,6 +4,7 @@
 #include "engine/itemlistmanager.h"
 #include "engine/items/filefacts.h"
 #include "engine/items/itemmodel.h"
+#include "kit/selectioncolors.h"
 #include "kit/shadows.h"
 #include "kit/symbols.h"
 #include "kit/themecolors.h"
@@ -185,7 +186,12 @@ void ThumbnailColumn::paintCell(
         const int side = qMin(16, option.rect.height() - 4);
         const QRect ring(option.rect.left() + ItemTableDelegate::kCellPadding,
             option.rect.center().y() - side / 2 + 1, side, side);
-        QPen pen(ThemeColors::secondaryText(), 2);
+        // On a selected row the ring takes the row's text colour: the grey
+        // would vanish into the selection.
+        const QColor color = option.state.testFlag(QStyle::State_Selected)
+            ? SelectionColors::palette(option).color(QPalette::HighlightedText)
+            : ThemeColors::secondaryText();
+        QPen pen(color, 2);
         pen.setCapStyle(Qt::RoundCap);
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(pen);
