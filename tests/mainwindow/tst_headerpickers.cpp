@@ -12,8 +12,10 @@
 #include "testsupport.h"
 #include "windowfixture.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
@@ -41,6 +43,8 @@ private slots:
     void countsFollowTheListWithoutRecounting();
     void depthPickerHidesToggleButKeepsIt();
     void depthChangeDoesNotRewalk();
+    void addingFolderToggleShowsInFull_data();
+    void addingFolderToggleShowsInFull();
     void catalogueHasSixtyChoicesUnderTwelveHeadings();
     void headingsCannotBeChosen();
     void typeFilterRunsThroughTheEngine();
@@ -229,6 +233,30 @@ void TestHeaderPickers::depthChangeDoesNotRewalk()
     QCOMPARE(list()->depthOfFolder(), 0);
     QCOMPARE(master.count(), 0);
     QCOMPARE(list()->itemsMaster().size(), before);
+}
+
+void TestHeaderPickers::addingFolderToggleShowsInFull_data()
+{
+    QTest::addColumn<int>("storedDepth");
+    QTest::addColumn<int>("chosenDepth");
+    QTest::newRow("shown from the start") << 2 << 2;
+    QTest::newRow("shown after a choice") << -1 << 0;
+}
+
+void TestHeaderPickers::addingFolderToggleShowsInFull()
+{
+    // A faded toggle would be grey text on grey: it ends fully opaque.
+    QFETCH(int, storedDepth);
+    QFETCH(int, chosenDepth);
+    list()->setDepthOfFolder(storedDepth);
+    AddedFolderBehaviorPicker picker(list());
+    picker.show();
+    choose(picker.comboBox(), picker.comboBox()->findData(chosenDepth));
+    QCheckBox *toggle = picker.addingFolderToggle();
+    QVERIFY(!toggle->isHidden());
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(toggle->graphicsEffect());
+    if (effect)
+        QTRY_COMPARE(effect->opacity(), 1.0);
 }
 
 void TestHeaderPickers::catalogueHasSixtyChoicesUnderTwelveHeadings()
@@ -537,6 +565,11 @@ void TestHeaderPickers::shortenedTitleEndsInEllipsis()
     QCOMPARE(unreadableTexts(&header), QStringList());
     QVERIFY(box->shownText().endsWith(QChar(0x2026)));
     QCOMPARE(box->toolTip(), box->currentText());
+    // A screen reader is given the whole title, and the picker's name.
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Value), box->currentText());
+    QVERIFY(!accessible->text(QAccessible::Name).isEmpty());
     // Wide again: the whole title, and no tooltip repeating it.
     header.resize(1800, header.heightForWidth(1800));
     QTRY_COMPARE(box->shownText(), box->currentText());
