@@ -9,13 +9,13 @@ namespace contenttypes {
 namespace {
 
 constexpr IdentifiedType kTypes[] = {
-    { "public.heic", "image/heic", "heic", "HEIC イメージ", "HEIC image", "HEIC 图像" },
-    { "public.mpeg-2-video", "video/mpeg2 video/x-mpeg2", "m2v", "MPEG-2 ビデオ", "MPEG-2 video",
+    { "public.heic", "image/heic", "heic", "HEIC 画像", "HEIC image", "HEIC 图像" },
+    { "public.mpeg-2-video", "video/mpeg2 video/x-mpeg2", "m2v", "MPEG-2 動画", "MPEG-2 video",
         "MPEG-2 视频" },
     { "com.apple.protected-mpeg-4-audio", "audio/x-m4p", "m4p", "保護された MPEG-4 オーディオ",
         "Protected MPEG-4 audio", "受保护的 MPEG-4 音频" },
-    { "com.apple.rtfd", "", "rtfd", "添付ファイル付き RTF 書類", "RTF document with attachments",
-        "带附件的 RTF 文稿" },
+    { "com.apple.rtfd", "", "rtfd", "添付ファイル付き RTF ドキュメント",
+        "RTF document with attachments", "带附件的 RTF 文稿" },
     { "com.apple.webarchive", "application/x-webarchive", "webarchive", "Web アーカイブ",
         "Web archive", "Web 归档" },
     { "com.apple.archive", "", "aar", "Apple アーカイブ", "Apple Archive", "Apple 归档" },

@@ -9,6 +9,7 @@
 #include "mainwindow/pickers/titlecombobox.h"
 #include "rules/uitext.h"
 
+#include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QHash>
@@ -228,6 +229,8 @@ TypeFilterPicker::TypeFilterPicker(ItemListManager *list, QWidget *parent)
         UiText::format(UiText::tr("種類%@:"), UiText::tr("（拡張子で判断）")));
     // The whole chosen title shows, within the header's width for the picker.
     m_combo->setMaxVisibleItems(24);
+    // A row too long for the popup is cut at its end, and shows whole as a tooltip.
+    m_combo->view()->setTextElideMode(Qt::ElideRight);
     label->setBuddy(m_combo);
     row->addWidget(label);
     row->addWidget(m_combo, 1);
@@ -252,7 +255,9 @@ TypeFilterPicker::TypeFilterPicker(ItemListManager *list, QWidget *parent)
         for (const TypeEntry &choice : catalog) {
             if (choice.parentType != heading.utType)
                 continue;
-            auto *item = new QStandardItem(typeIcon(choice.utType), typeLabel(choice.utType));
+            const QString title = typeLabel(choice.utType);
+            auto *item = new QStandardItem(typeIcon(choice.utType), title);
+            item->setToolTip(title);
             item->setData(choice.utType, TypeRole);
             item->setData(false, IsHeadingRole);
             item->setData(extensionsText(choice.utType), ExtensionsRole);
