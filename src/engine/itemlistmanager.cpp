@@ -1,6 +1,7 @@
 #include "engine/itemlistmanager.h"
 
 #include "engine/globaldatamodel.h"
+#include "engine/items/contenttypes.h"
 #include "engine/items/filefacts.h"
 #include "engine/jqsandboxmanager.h"
 #include "platform/consoleline.h"
@@ -18,7 +19,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QMimeDatabase>
 #include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrent>
@@ -303,12 +303,9 @@ void ItemListManager::loadSettings()
 {
     m_thumbnailHeight = thumbnailHeightSetting.defaultValue();
     m_targetKind = targetKindSetting.value();
-    if (const auto mime = typeFilterUTTypeSetting.stored(); mime && *mime) {
-        // An unknown type reads as none.
-        const QMimeType type = QMimeDatabase().mimeTypeForName(**mime);
-        if (type.isValid())
-            m_typeFilterUTType = type.name();
-    }
+    // An unknown type reads as none.
+    if (const auto type = typeFilterUTTypeSetting.stored(); type && *type)
+        m_typeFilterUTType = contenttypes::resolvedType(**type);
     m_depthOfFolder = int(
         std::clamp<qint64>(depthOfFolderSetting.value(), -1, std::numeric_limits<int>::max()));
     m_isAddAddingFolder = isAddAddingFolderSetting.value();
@@ -361,13 +358,13 @@ void ItemListManager::setTargetKind(TargetKind kind)
     emit targetKindChanged();
 }
 
-void ItemListManager::setTypeFilterUTType(const QString &mimeName)
+void ItemListManager::setTypeFilterUTType(const QString &type)
 {
     typeFilterUTTypeSetting.setValue(
-        mimeName.isEmpty() ? std::optional<QString>() : std::optional<QString>(mimeName));
-    if (m_typeFilterUTType == mimeName)
+        type.isEmpty() ? std::optional<QString>() : std::optional<QString>(type));
+    if (m_typeFilterUTType == type)
         return;
-    m_typeFilterUTType = mimeName;
+    m_typeFilterUTType = type;
     emit typeFilterUTTypeChanged();
 }
 
@@ -537,7 +534,8 @@ bool ItemListManager::updateFilteredItems()
     // The content type's extensions; a type without any filters nothing.
     QSet<QString> extensions;
     if (!m_typeFilterUTType.isEmpty()) {
-        if (const std::optional<QStringList> suffixes = filenameExtensions(m_typeFilterUTType))
+        if (const std::optional<QStringList> suffixes
+            = contenttypes::filenameExtensionsOf(m_typeFilterUTType))
             extensions = QSet<QString>(suffixes->cbegin(), suffixes->cend());
     }
     const QString keyword

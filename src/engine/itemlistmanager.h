@@ -169,9 +169,10 @@ public:
 
     TargetKind targetKind() const { return m_targetKind; }
     void setTargetKind(TargetKind kind);
-    // The MIME type name of the content-type filter; empty for none.
+    // The content-type filter: a MIME type name, or the identifier of a type
+    // the MIME database lacks (contenttypes.h); empty for none.
     QString typeFilterUTType() const { return m_typeFilterUTType; }
-    void setTypeFilterUTType(const QString &mimeName);
+    void setTypeFilterUTType(const QString &type);
     QString keywordFilterText() const { return m_keywordFilterText; }
     void setKeywordFilterText(const QString &text);
     // -1 the folder itself, 0 every level of its contents, n ≥ 1 that many levels.

@@ -118,6 +118,7 @@ private slots:
     void refreshExistenceOverALongList();
 
     void settingsRoundTrip();
+    void storedIdentifierTypeFilters();
     void settingsDefaultsAndBadValues_data();
     void settingsDefaultsAndBadValues();
     void settersWriteEveryAssignmentButNotifyOnChange();
@@ -191,6 +192,32 @@ void TestItemListManager::filters_data()
     QTest::newRow("unknown type filters nothing")
         << mixed << TargetKind::all << "application/x-no-such-type"
         << "" << mixed;
+    // Types the MIME database lacks, or has only under a broader type, filter
+    // by their own usual extensions.
+    QTest::newRow("swift sources by identifier")
+        << QStringList { "App.swift", "main.c", "Notes.SWIFT", "swift/" } << TargetKind::all
+        << "public.swift-source"
+        << "" << QStringList { "App.swift", "Notes.SWIFT" };
+    QTest::newRow("assembly sources by identifier")
+        << QStringList { "boot.s", "start.ASM", "main.c" } << TargetKind::all
+        << "public.assembly-source"
+        << "" << QStringList { "boot.s", "start.ASM" };
+    QTest::newRow("property lists by identifier")
+        << QStringList { "Info.plist", "data.xml" } << TargetKind::all << "com.apple.property-list"
+        << "" << QStringList { "Info.plist" };
+    QTest::newRow("HEIC apart from the other HEIF files")
+        << QStringList { "a.heic", "b.heif", "c.hif", "d.jpg" } << TargetKind::all << "public.heic"
+        << "" << QStringList { "a.heic" };
+    QTest::newRow("MPEG-2 video apart from MPEG")
+        << QStringList { "a.m2v", "b.mpg", "c.mpeg" } << TargetKind::all << "public.mpeg-2-video"
+        << "" << QStringList { "a.m2v" };
+    QTest::newRow("scene packages apart from scenes")
+        << QStringList { "a.usd", "b.usda", "c.usdz" } << TargetKind::all
+        << "com.pixar.universal-scene-description-mobile"
+        << "" << QStringList { "c.usdz" };
+    QTest::newRow("unknown identifier filters nothing")
+        << QStringList { "a.swift", "b.txt" } << TargetKind::all << "public.no-such-type"
+        << "" << QStringList { "a.swift", "b.txt" };
     QTest::newRow("all three") << mixed << TargetKind::file << "image/jpeg"
                                << "photo" << QStringList { "photo.jpg", "PHOTO2.JPG" };
 }
@@ -720,6 +747,19 @@ void TestItemListManager::settingsRoundTrip()
     QCOMPARE(third.typeFilterUTType(), QString());
 }
 
+void TestItemListManager::storedIdentifierTypeFilters()
+{
+    // A type known by its identifier is stored under it and filters by its
+    // extensions again after a relaunch.
+    ItemListManager().setTypeFilterUTType(QStringLiteral("public.swift-source"));
+    QCOMPARE(UserDefaults::standard().value("typeFilterUTType"),
+        QVariant(QByteArray("\"public.swift-source\"")));
+    ItemListManager again;
+    QVERIFY(!again.typeFilterUTType().isEmpty());
+    again.appendItems(makeItems({ "App.swift", "notes.txt" }));
+    QCOMPARE(names(again.items()), QStringList { "App.swift" });
+}
+
 void TestItemListManager::settingsDefaultsAndBadValues_data()
 {
     QTest::addColumn<QString>("key");
@@ -733,6 +773,8 @@ void TestItemListManager::settingsDefaultsAndBadValues_data()
     QTest::newRow("target kind not JSON") << "targetKind" << QVariant(QByteArray("{"));
     QTest::newRow("type filter unknown")
         << "typeFilterUTType" << QVariant(QByteArray("\"x-no/such-type\""));
+    QTest::newRow("type filter unknown identifier")
+        << "typeFilterUTType" << QVariant(QByteArray("\"public.no-such-type\""));
     QTest::newRow("type filter a number") << "typeFilterUTType" << QVariant(QByteArray("5"));
     QTest::newRow("depth as text") << "depthOfFolder" << QVariant(QStringLiteral("deep"));
     QTest::newRow("depth below -1 clamps") << "depthOfFolder" << QVariant(qlonglong(-7));

@@ -2,21 +2,29 @@
 // folder-adding picker and its toggle, the content-type catalogue.
 
 #include "engine/itemlistmanager.h"
+#include "engine/items/contenttypes.h"
 #include "mainwindow/headerview.h"
+#include "mainwindow/mainwindow.h"
 #include "mainwindow/pickers/addedfolderbehaviorpicker.h"
 #include "mainwindow/pickers/targetkindpicker.h"
+#include "mainwindow/pickers/titlecombobox.h"
 #include "mainwindow/pickers/typefilterpicker.h"
-#include "windowfixture.h"
 #include "testsupport.h"
+#include "windowfixture.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
 #include <QMimeDatabase>
 #include <QSet>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTranslator>
 
 #include <memory>
 
@@ -35,12 +43,22 @@ private slots:
     void countsFollowTheListWithoutRecounting();
     void depthPickerHidesToggleButKeepsIt();
     void depthChangeDoesNotRewalk();
+    void addingFolderToggleShowsInFull_data();
+    void addingFolderToggleShowsInFull();
     void catalogueHasSixtyChoicesUnderTwelveHeadings();
     void headingsCannotBeChosen();
     void typeFilterRunsThroughTheEngine();
     void headerWidthFollowsDepth();
     void pickersShowTheirWholeTitles();
-    void identifierTypesMapToSharedMimeTypes();
+    void chosenTitlesReadableInTheDefaultWindow_data();
+    void chosenTitlesReadableInTheDefaultWindow();
+    void rowWrapsWhenThePickersDoNotFit();
+    void shortenedTitleEndsInEllipsis_data();
+    void shortenedTitleEndsInEllipsis();
+    void identifierTypesTakeOnlyTypesOfTheirOwn();
+    void typeRowsAreDistinct();
+    void identifierChoicesFilterByExtension_data();
+    void identifierChoicesFilterByExtension();
 
 private:
     ItemListManager *list() const { return m_services.itemList; }
@@ -217,6 +235,30 @@ void TestHeaderPickers::depthChangeDoesNotRewalk()
     QCOMPARE(list()->itemsMaster().size(), before);
 }
 
+void TestHeaderPickers::addingFolderToggleShowsInFull_data()
+{
+    QTest::addColumn<int>("storedDepth");
+    QTest::addColumn<int>("chosenDepth");
+    QTest::newRow("shown from the start") << 2 << 2;
+    QTest::newRow("shown after a choice") << -1 << 0;
+}
+
+void TestHeaderPickers::addingFolderToggleShowsInFull()
+{
+    // A faded toggle would be grey text on grey: it ends fully opaque.
+    QFETCH(int, storedDepth);
+    QFETCH(int, chosenDepth);
+    list()->setDepthOfFolder(storedDepth);
+    AddedFolderBehaviorPicker picker(list());
+    picker.show();
+    choose(picker.comboBox(), picker.comboBox()->findData(chosenDepth));
+    QCheckBox *toggle = picker.addingFolderToggle();
+    QVERIFY(!toggle->isHidden());
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(toggle->graphicsEffect());
+    if (effect)
+        QTRY_COMPARE(effect->opacity(), 1.0);
+}
+
 void TestHeaderPickers::catalogueHasSixtyChoicesUnderTwelveHeadings()
 {
     const QList<TypeFilterPicker::TypeEntry> &catalog = TypeFilterPicker::typeCatalog();
@@ -250,8 +292,10 @@ void TestHeaderPickers::catalogueHasSixtyChoicesUnderTwelveHeadings()
         combo->itemData(2, TypeFilterPicker::TypeRole).toString(), QStringLiteral("image/jpeg"));
     QVERIFY(combo->itemText(2).contains(u".jpg"));
     QVERIFY(combo->itemText(2).endsWith(u'）'));
-    QCOMPARE(
-        TypeFilterPicker::extensionsText(QStringLiteral("com.apple.rtfd")), QStringLiteral("none"));
+    QCOMPARE(TypeFilterPicker::extensionsText(QStringLiteral("com.apple.rtfd")),
+        QStringLiteral(".rtfd"));
+    QCOMPARE(TypeFilterPicker::extensionsText(QStringLiteral("inode/directory")),
+        QStringLiteral("none"));
 }
 
 void TestHeaderPickers::headingsCannotBeChosen()
@@ -344,41 +388,316 @@ void TestHeaderPickers::pickersShowTheirWholeTitles()
         QVERIFY(header.slotWidget(slot)->width() <= header.maximumWidth(slot));
 }
 
-void TestHeaderPickers::identifierTypesMapToSharedMimeTypes()
+namespace {
+
+// The header's combo boxes, in slot order.
+QList<TitleComboBox *> headerCombos(const QWidget *header)
 {
-    // The choices known by an identifier take the shared MIME database's
-    // name where the system has one (HEIC images and MPEG-2 video in every
-    // database; property lists, Swift and assembly sources and USD in newer
-    // ones), and then filter by its extensions.
+    QList<TitleComboBox *> combos;
+    for (const char *name : { "targetKindPicker", "depthOfFolderPicker", "typeFilterPicker" }) {
+        auto *combo = header->findChild<TitleComboBox *>(QString::fromLatin1(name));
+        if (combo)
+            combos.append(combo);
+    }
+    return combos;
+}
+
+// What of a header's texts does not show whole: a combo's chosen title that
+// is neither whole within its width nor cut with "…" (with the whole title as
+// tooltip), a label or toggle narrower than its text, a picker past the edge.
+QStringList unreadableTexts(const QWidget *header)
+{
+    QStringList faults;
+    for (const TitleComboBox *combo : headerCombos(header)) {
+        const QString whole = combo->currentText();
+        const QString shown = combo->shownText();
+        const int needed = combo->fontMetrics().horizontalAdvance(shown);
+        if (needed > combo->textWidth())
+            faults.append(QStringLiteral("%1 wider (%2) than its room (%3)")
+                              .arg(shown)
+                              .arg(needed)
+                              .arg(combo->textWidth()));
+        if (shown != whole
+            && (!shown.endsWith(QChar(0x2026)) || combo->toolTip() != whole
+                || !whole.startsWith(shown.chopped(1))))
+            faults.append(
+                QStringLiteral("%1 cut as %2 (tooltip %3)").arg(whole, shown, combo->toolTip()));
+    }
+    for (const QLabel *label : header->findChildren<QLabel *>()) {
+        if (label->isVisible() && label->width() < label->minimumSizeHint().width())
+            faults.append(QStringLiteral("label %1 cut").arg(label->text()));
+    }
+    for (const QCheckBox *box : header->findChildren<QCheckBox *>()) {
+        if (box->isVisible() && box->width() < box->sizeHint().width())
+            faults.append(QStringLiteral("toggle %1 cut").arg(box->text()));
+    }
+    const QRect inside = header->contentsRect();
+    for (const QWidget *child : header->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible() && child->width() > 0
+            && (child->geometry().right() > inside.right()
+                || child->geometry().bottom() > inside.bottom()))
+            faults.append(QStringLiteral("%1 past the edge").arg(child->objectName()));
+    }
+    return faults;
+}
+
+} // namespace
+
+void TestHeaderPickers::chosenTitlesReadableInTheDefaultWindow_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<TargetKind>("kind");
+    QTest::newRow("ja/level 3, files") << "ja" << 3 << TargetKind::file;
+    QTest::newRow("ja/every level, all") << "ja" << 0 << TargetKind::all;
+    QTest::newRow("en/level 3, files") << "en" << 3 << TargetKind::file;
+    QTest::newRow("en/inside not added, all") << "en" << -1 << TargetKind::all;
+    QTest::newRow("zh_CN/level 9, files") << "zh_CN" << 9 << TargetKind::file;
+    QTest::newRow("zh_CN/every level, all") << "zh_CN" << 0 << TargetKind::all;
+}
+
+void TestHeaderPickers::chosenTitlesReadableInTheDefaultWindow()
+{
+    QFETCH(QString, language);
+    QFETCH(int, depth);
+    QFETCH(TargetKind, kind);
+    QTranslator table;
+    QVERIFY(table.load(QStringLiteral(":/i18n/brisalo_") + language));
+    QCoreApplication::installTranslator(&table);
+    const QLocale before;
+    QLocale::setDefault(QLocale(language));
+    const auto restore = qScopeGuard([&] {
+        QCoreApplication::removeTranslator(&table);
+        QLocale::setDefault(before);
+    });
+
+    QStringList names;
+    for (int i = 0; i < 12; ++i)
+        names.append(QStringLiteral("file%1.txt").arg(i));
+    for (const QString &name : std::as_const(names))
+        m_dir->makeFile(name, "x");
+    QVERIFY(m_models->list(*m_dir, names));
+    list()->setDepthOfFolder(depth);
+    list()->setTargetKind(kind);
+
+    MainWindow window(m_services);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.size(), QSize(1200, 800));
+    auto *header = window.findChild<HeaderView *>(QStringLiteral("headerView"));
+    QVERIFY(header);
+    QCOMPARE(headerCombos(header).size(), 3);
+    QVERIFY(headerCombos(header).first()->currentText().contains(u"12"));
+    QTRY_COMPARE(unreadableTexts(header), QStringList());
+    // At the default size every chosen title shows whole, none shortened.
+    for (const TitleComboBox *combo : headerCombos(header))
+        QCOMPARE(combo->shownText(), combo->currentText());
+}
+
+void TestHeaderPickers::rowWrapsWhenThePickersDoNotFit()
+{
+    list()->setDepthOfFolder(3);
+    HeaderView header(list());
+    header.setPicker(HeaderView::Slot::targetKind, new TargetKindPicker(list()));
+    header.setPicker(HeaderView::Slot::addedFolderBehavior, new AddedFolderBehaviorPicker(list()));
+    header.setPicker(HeaderView::Slot::typeFilter, new TypeFilterPicker(list()));
+    const QSize oneLine = header.sizeHint();
+    header.resize(oneLine);
+    header.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&header));
+    QCOMPARE(header.lineCount(), 1);
+    QCOMPARE(unreadableTexts(&header), QStringList());
+
+    // Narrower than the row but wider than each picker: more lines, nothing cut.
+    int widest = 0;
+    for (HeaderView::Slot slot : { HeaderView::Slot::targetKind,
+             HeaderView::Slot::addedFolderBehavior, HeaderView::Slot::typeFilter })
+        widest = std::max(widest, header.slotWidget(slot)->sizeHint().width());
+    const int narrow = widest + 40;
+    QVERIFY(narrow < oneLine.width());
+    QVERIFY(header.heightForWidth(narrow) > oneLine.height());
+    header.resize(narrow, header.heightForWidth(narrow));
+    QTRY_VERIFY(header.lineCount() > 1);
+    QCOMPARE(unreadableTexts(&header), QStringList());
+    // No two pickers overlap.
+    const QRect a = header.slotWidget(HeaderView::Slot::targetKind)->geometry();
+    const QRect b = header.slotWidget(HeaderView::Slot::addedFolderBehavior)->geometry();
+    const QRect c = header.slotWidget(HeaderView::Slot::typeFilter)->geometry();
+    QVERIFY(!a.intersects(b) && !b.intersects(c) && !a.intersects(c));
+}
+
+void TestHeaderPickers::shortenedTitleEndsInEllipsis_data()
+{
+    QTest::addColumn<HeaderView::Slot>("slot");
+    QTest::addColumn<QString>("combo");
+    QTest::newRow("kind") << HeaderView::Slot::targetKind << "targetKindPicker";
+    QTest::newRow("depth") << HeaderView::Slot::addedFolderBehavior << "depthOfFolderPicker";
+    QTest::newRow("type") << HeaderView::Slot::typeFilter << "typeFilterPicker";
+}
+
+void TestHeaderPickers::shortenedTitleEndsInEllipsis()
+{
+    QFETCH(HeaderView::Slot, slot);
+    QFETCH(QString, combo);
+    list()->setDepthOfFolder(3);
+    list()->setTypeFilterUTType(QStringLiteral("application/javascript"));
+    HeaderView header(list());
+    switch (slot) {
+    case HeaderView::Slot::targetKind:
+        header.setPicker(slot, new TargetKindPicker(list()));
+        break;
+    case HeaderView::Slot::addedFolderBehavior:
+        header.setPicker(slot, new AddedFolderBehaviorPicker(list()));
+        break;
+    case HeaderView::Slot::typeFilter:
+        header.setPicker(slot, new TypeFilterPicker(list()));
+        break;
+    }
+    auto *box = header.findChild<TitleComboBox *>(combo);
+    QVERIFY(box);
+    // As narrow as the header goes: the title no longer fits whole.
+    const int narrow = header.minimumSizeHint().width();
+    QVERIFY(narrow < header.sizeHint().width());
+    header.resize(narrow, header.heightForWidth(narrow));
+    header.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&header));
+    QTRY_VERIFY(box->shownText() != box->currentText());
+    QCOMPARE(unreadableTexts(&header), QStringList());
+    QVERIFY(box->shownText().endsWith(QChar(0x2026)));
+    QCOMPARE(box->toolTip(), box->currentText());
+    // A screen reader is given the whole title, and the picker's name.
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Value), box->currentText());
+    QVERIFY(!accessible->text(QAccessible::Name).isEmpty());
+    // Wide again: the whole title, and no tooltip repeating it.
+    header.resize(1800, header.heightForWidth(1800));
+    QTRY_COMPARE(box->shownText(), box->currentText());
+    QCOMPARE(box->toolTip(), QString());
+}
+
+void TestHeaderPickers::identifierTypesTakeOnlyTypesOfTheirOwn()
+{
+    // A choice known by an identifier takes a MIME name only where the
+    // system's database has a type of its own for it: HEIC images and MPEG-2
+    // video are aliases of HEIF and MPEG there, which made two rows alike.
     const QList<TypeFilterPicker::TypeEntry> &catalog = TypeFilterPicker::typeCatalog();
+    const QMimeDatabase db;
     QSet<QString> types;
-    for (const TypeFilterPicker::TypeEntry &entry : catalog)
-        types.insert(entry.utType);
-    QVERIFY(types.contains(QStringLiteral("image/heic")));
-    QVERIFY(types.contains(QStringLiteral("video/x-mpeg2")));
-    QVERIFY(!types.contains(QStringLiteral("public.heic")));
-    QVERIFY(TypeFilterPicker::extensionsText(QStringLiteral("image/heic")).contains(u".heic"));
-    QVERIFY(TypeFilterPicker::extensionsText(QStringLiteral("video/x-mpeg2")).contains(u".mpg"));
-    // Every choice named by MIME is one the system knows; the rest keep
-    // their identifier and show "none".
-    QStringList unmapped;
     for (int i = 12; i < catalog.size(); ++i) {
         const QString &type = catalog.at(i).utType;
+        QVERIFY2(!types.contains(type), qPrintable(type));
+        types.insert(type);
         if (type.contains(u'/'))
-            QVERIFY2(QMimeDatabase().mimeTypeForName(type).isValid(), qPrintable(type));
-        else
-            unmapped.append(type);
+            QCOMPARE(db.mimeTypeForName(type).name(), type);
     }
-    qInfo() << "choices without a shared MIME type here:" << unmapped;
+    QCOMPARE(types.size(), 60);
 
     QVERIFY(add({ m_dir->makeFile(QStringLiteral("photo.heic"), "x"),
         m_dir->makeFile(QStringLiteral("photo.jpg"), "x") }));
     TypeFilterPicker picker(list());
     QComboBox *combo = picker.comboBox();
-    choose(combo, combo->findData(QStringLiteral("image/heic"), TypeFilterPicker::TypeRole));
+    choose(combo,
+        combo->findData(
+            contenttypes::resolvedType(QStringLiteral("public.heic")), TypeFilterPicker::TypeRole));
     QCOMPARE(list()->items().size(), 1);
     QCOMPARE(list()->items().first().previousName, QStringLiteral("photo.heic"));
     choose(combo, 0);
+}
+
+void TestHeaderPickers::typeRowsAreDistinct()
+{
+    TypeFilterPicker picker(list());
+    QComboBox *combo = picker.comboBox();
+    QHash<QString, int> rowOfTitle;
+    int choices = 0;
+    for (int i = 1; i < combo->count(); ++i) {
+        if (!(combo->model()->index(i, 0).flags() & Qt::ItemIsSelectable))
+            continue;
+        ++choices;
+        const QString title = combo->itemText(i);
+        QVERIFY2(!rowOfTitle.contains(title),
+            qPrintable(QStringLiteral("rows %1 and %2: %3")
+                           .arg(rowOfTitle.value(title))
+                           .arg(i)
+                           .arg(title)));
+        rowOfTitle.insert(title, i);
+    }
+    QCOMPARE(choices, 60);
+}
+
+void TestHeaderPickers::identifierChoicesFilterByExtension_data()
+{
+    QTest::addColumn<QString>("identifier");
+    QTest::addColumn<QString>("matching");
+    QTest::addColumn<QString>("other");
+
+    QTest::newRow("swift") << "public.swift-source"
+                           << "App.swift"
+                           << "main.c";
+    QTest::newRow("assembly") << "public.assembly-source"
+                              << "boot.s"
+                              << "boot.c";
+    QTest::newRow("property list") << "com.apple.property-list"
+                                   << "Info.plist"
+                                   << "Info.xml";
+    QTest::newRow("apple archive") << "com.apple.archive"
+                                   << "backup.aar"
+                                   << "backup.zip";
+    QTest::newRow("compiled applescript") << "com.apple.applescript.script"
+                                          << "run.scpt"
+                                          << "run.applescript";
+    QTest::newRow("applescript text") << "com.apple.applescript.text"
+                                      << "run.applescript"
+                                      << "run.scpt";
+    QTest::newRow("usd") << "public.usd"
+                         << "scene.usda"
+                         << "scene.usdz";
+    QTest::newRow("usdz") << "com.pixar.universal-scene-description-mobile"
+                          << "scene.usdz"
+                          << "scene.usd";
+    QTest::newRow("rtfd") << "com.apple.rtfd"
+                          << "letter.rtfd"
+                          << "letter.rtf";
+    QTest::newRow("web archive") << "com.apple.webarchive"
+                                 << "page.webarchive"
+                                 << "page.html";
+    QTest::newRow("protected audio") << "com.apple.protected-mpeg-4-audio"
+                                     << "song.m4p"
+                                     << "song.m4a";
+    QTest::newRow("heic") << "public.heic"
+                          << "photo.HEIC"
+                          << "photo.heif";
+    QTest::newRow("mpeg-2 video") << "public.mpeg-2-video"
+                                  << "clip.m2v"
+                                  << "clip.mpg";
+}
+
+void TestHeaderPickers::identifierChoicesFilterByExtension()
+{
+    QFETCH(QString, identifier);
+    QFETCH(QString, matching);
+    QFETCH(QString, other);
+    QVERIFY(add({ m_dir->makeFile(matching, "x"), m_dir->makeFile(other, "x") }));
+    TypeFilterPicker picker(list());
+    QComboBox *combo = picker.comboBox();
+    const int row
+        = combo->findData(contenttypes::resolvedType(identifier), TypeFilterPicker::TypeRole);
+    QVERIFY(row > 0);
+    // A readable title with the usual extension, not the identifier and "none".
+    const QString title = combo->itemText(row);
+    const QString extension = matching.section(u'.', -1).toLower();
+    QVERIFY2(!title.contains(identifier), qPrintable(title));
+    QVERIFY2(title.contains(u'.' + extension), qPrintable(title));
+    QVERIFY2(!title.contains(QStringLiteral("none")), qPrintable(title));
+    QVERIFY2(title.startsWith(TypeFilterPicker::typeName(identifier)), qPrintable(title));
+
+    choose(combo, row);
+    QCOMPARE(list()->items().size(), 1);
+    QCOMPARE(list()->items().first().previousName, matching);
+    // The stored choice is found again by the next picker.
+    TypeFilterPicker again(list());
+    QCOMPARE(again.comboBox()->currentIndex(), row);
 }
 
 BRISALO_WIDGET_TEST_MAIN(TestHeaderPickers)

@@ -36,7 +36,10 @@ AddedFolderBehaviorPicker::AddedFolderBehaviorPicker(ItemListManager *list, QWid
 
     m_toggle = new QCheckBox(UiText::tr("追加するフォルダ自身も取得"), this);
     m_toggle->setObjectName(QStringLiteral("addAddingFolderToggle"));
-    m_toggle->setGraphicsEffect(new QGraphicsOpacityEffect(m_toggle));
+    // The effect only fades the toggle in; it starts at 0.7 unless told otherwise.
+    auto *fade = new QGraphicsOpacityEffect(m_toggle);
+    fade->setOpacity(1.0);
+    m_toggle->setGraphicsEffect(fade);
 
     row->addWidget(label, 0, Qt::AlignVCenter);
     row->addWidget(m_combo, 0, Qt::AlignVCenter);

@@ -1,7 +1,20 @@
 #include "mainwindow/pickers/titlecombobox.h"
 
 #include <QAbstractItemModel>
+#include <QFontMetricsF>
 #include <QStyleOptionComboBox>
+#include <QStylePainter>
+
+#include <cmath>
+
+namespace {
+
+// The label is drawn one pixel inside the edit field on each side, and an
+// icon takes its width and a gap of 4 (as the styles draw it).
+constexpr int kTextInset = 2;
+constexpr int kIconGap = 4;
+
+} // namespace
 
 TitleComboBox::TitleComboBox(QWidget *parent)
     : QComboBox(parent)
@@ -10,21 +23,73 @@ TitleComboBox::TitleComboBox(QWidget *parent)
     setMinimumContentsLength(8);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     // The width follows the chosen title and any change of its text.
-    connect(this, &QComboBox::currentIndexChanged, this, [this] { updateGeometry(); });
-    connect(model(), &QAbstractItemModel::dataChanged, this, [this] { updateGeometry(); });
-    connect(model(), &QAbstractItemModel::modelReset, this, [this] { updateGeometry(); });
+    connect(this, &QComboBox::currentIndexChanged, this, &TitleComboBox::titleChanged);
+    connect(model(), &QAbstractItemModel::dataChanged, this, &TitleComboBox::titleChanged);
+    connect(model(), &QAbstractItemModel::modelReset, this, &TitleComboBox::titleChanged);
+}
+
+int TitleComboBox::chromeWidth() const
+{
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    // The frame and arrow do not depend on the width: measure them on a wide box.
+    opt.rect = QRect(0, 0, 1000, QComboBox::sizeHint().height());
+    const QRect field
+        = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    int chrome = opt.rect.width() - field.width() + kTextInset;
+    if (!itemIcon(currentIndex()).isNull())
+        chrome += iconSize().width() + kIconGap;
+    return chrome;
 }
 
 QSize TitleComboBox::sizeHint() const
 {
+    const QSize base = QComboBox::sizeHint();
+    // Whole pixels up: a title a fraction wider than its room would be cut.
+    const int width
+        = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(currentText()))) + chromeWidth();
+    return QSize(width, base.height()).expandedTo(minimumSizeHint());
+}
+
+int TitleComboBox::textWidth() const
+{
+    return std::max(0, width() - chromeWidth());
+}
+
+QString TitleComboBox::shownText() const
+{
+    const QString whole = currentText();
+    if (QFontMetricsF(font()).horizontalAdvance(whole) <= textWidth())
+        return whole;
+    return fontMetrics().elidedText(whole, Qt::ElideRight, textWidth());
+}
+
+void TitleComboBox::paintEvent(QPaintEvent *)
+{
+    // QComboBox's own painting, with the title cut to fit.
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
     QStyleOptionComboBox opt;
     initStyleOption(&opt);
-    int width = fontMetrics().horizontalAdvance(currentText());
-    if (!itemIcon(currentIndex()).isNull())
-        width += iconSize().width() + 4;
-    const QSize base = QComboBox::sizeHint();
-    const QSize contents(width, base.height());
-    QSize hint = style()->sizeFromContents(QStyle::CT_ComboBox, &opt, contents, this);
-    hint.setHeight(base.height());
-    return hint.expandedTo(minimumSizeHint());
+    painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+    opt.currentText = shownText();
+    painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
+}
+
+void TitleComboBox::resizeEvent(QResizeEvent *event)
+{
+    QComboBox::resizeEvent(event);
+    updateToolTip();
+}
+
+void TitleComboBox::titleChanged()
+{
+    updateGeometry();
+    updateToolTip();
+}
+
+void TitleComboBox::updateToolTip()
+{
+    const QString whole = currentText();
+    setToolTip(shownText() == whole ? QString() : whole);
 }

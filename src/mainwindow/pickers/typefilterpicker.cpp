@@ -1,14 +1,15 @@
 #include "mainwindow/pickers/typefilterpicker.h"
 
 #include "engine/itemlistmanager.h"
+#include "engine/items/contenttypes.h"
 #include "engine/items/filefacts.h"
 #include "kit/fontroles.h"
 #include "kit/symbols.h"
 #include "kit/themecolors.h"
 #include "mainwindow/pickers/titlecombobox.h"
-#include "rules/sharedhelpers.h"
 #include "rules/uitext.h"
 
+#include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QHash>
@@ -43,13 +44,10 @@ constexpr Heading kHeadings[] = {
 
 struct Choice {
     const char *heading;
-    // A MIME type name where the system's type database has the type, else
-    // the type's own identifier (it then filters nothing, like a type without
-    // extensions).
+    // A MIME type name, or for a type the shared MIME database lacks (or has
+    // only under a broader type) its identifier, which the item list's table
+    // of such types knows (extensions and title).
     const char *type;
-    // For a type given by its identifier: the shared MIME database's names
-    // that stand for it, the first one the system knows taking its place.
-    const char *mimeCandidates = nullptr;
 };
 
 // Grouped by heading, each group in the order its rows are shown.
@@ -62,11 +60,11 @@ constexpr Choice kChoices[] = {
     { "public.audio", "audio/x-aiff" },
     { "public.audio", "audio/x-wav" },
     { "public.audio", "audio/midi" },
-    { "public.audio", "com.apple.protected-mpeg-4-audio", "audio/x-m4p" },
+    { "public.audio", "com.apple.protected-mpeg-4-audio" },
     { "public.composite-content", "application/pdf" },
     { "public.composite-content", "application/rtf" },
     { "public.composite-content", "com.apple.rtfd" },
-    { "public.composite-content", "com.apple.webarchive", "application/x-webarchive" },
+    { "public.composite-content", "com.apple.webarchive" },
     { "public.composite-content", "application/epub+zip" },
     { "public.contact", "text/vcard" },
     { "public.image", "image/jpeg" },
@@ -74,7 +72,7 @@ constexpr Choice kChoices[] = {
     { "public.image", "image/webp" },
     { "public.image", "image/gif" },
     { "public.image", "image/tiff" },
-    { "public.image", "public.heic", "image/heic" },
+    { "public.image", "public.heic" },
     { "public.image", "image/heif" },
     { "public.image", "image/bmp" },
     { "public.image", "image/svg+xml" },
@@ -84,21 +82,19 @@ constexpr Choice kChoices[] = {
     { "public.movie", "video/quicktime" },
     { "public.movie", "video/x-msvideo" },
     { "public.movie", "video/mpeg" },
-    { "public.movie", "public.mpeg-2-video", "video/x-mpeg2" },
+    { "public.movie", "public.mpeg-2-video" },
     { "public.movie", "video/mp2t" },
     { "public.playlist", "audio/x-mpegurl" },
-    { "com.apple.property-list", "com.apple.property-list",
-        "application/x-plist application/x-apple-plist" },
-    { "public.script", "com.apple.applescript.script",
-        "application/x-applescript-compiled" },
-    { "public.script", "com.apple.applescript.text", "text/x-applescript" },
+    { "com.apple.property-list", "com.apple.property-list" },
+    { "public.script", "com.apple.applescript.script" },
+    { "public.script", "com.apple.applescript.text" },
     { "public.script", "application/javascript" },
     { "public.script", "text/x-python3" },
     { "public.script", "application/x-ruby" },
     { "public.script", "application/x-perl" },
     { "public.script", "application/x-php" },
     { "public.script", "application/x-shellscript" },
-    { "public.source-code", "public.swift-source", "text/x-swift" },
+    { "public.source-code", "public.swift-source" },
     { "public.source-code", "text/x-objc++src" },
     { "public.source-code", "text/x-objcsrc" },
     { "public.source-code", "text/x-c++hdr" },
@@ -106,7 +102,7 @@ constexpr Choice kChoices[] = {
     { "public.source-code", "text/x-chdr" },
     { "public.source-code", "text/x-csrc" },
     { "public.source-code", "text/x-makefile" },
-    { "public.source-code", "public.assembly-source", "text/x-asm" },
+    { "public.source-code", "public.assembly-source" },
     { "public.text", "text/plain" },
     { "public.text", "text/csv" },
     { "public.text", "text/tab-separated-values" },
@@ -114,9 +110,8 @@ constexpr Choice kChoices[] = {
     { "public.text", "text/html" },
     { "public.text", "application/xml" },
     { "public.text", "application/x-yaml" },
-    { "public.3d-content", "public.usd", "model/vnd.usd model/x-usd" },
-    { "public.3d-content", "com.pixar.universal-scene-description-mobile",
-        "model/vnd.usdz+zip" },
+    { "public.3d-content", "public.usd" },
+    { "public.3d-content", "com.pixar.universal-scene-description-mobile" },
 };
 
 QMimeType mimeTypeOf(const QString &utType)
@@ -127,27 +122,25 @@ QMimeType mimeTypeOf(const QString &utType)
     return QMimeDatabase().mimeTypeForName(utType);
 }
 
-// The type a choice stands for on this system: its MIME name, or for a type
-// known by its identifier the first of its MIME names the system's database
-// has; the identifier itself when it has none.
+// The type a choice stands for on this system: the MIME type's own name, or
+// for an identifier the MIME name that takes its place; the name as written
+// when this system knows no such type.
 QString mappedType(const Choice &choice)
 {
     const QString type = QString::fromLatin1(choice.type);
-    if (!choice.mimeCandidates)
-        return type;
-    const QMimeDatabase db;
-    const QStringList candidates
-        = QString::fromLatin1(choice.mimeCandidates).split(u' ', Qt::SkipEmptyParts);
-    for (const QString &candidate : candidates) {
-        if (db.mimeTypeForName(candidate).isValid())
-            return candidate;
-    }
-    return type;
+    const QString resolved = contenttypes::resolvedType(type);
+    return resolved.isEmpty() ? type : resolved;
 }
 
 QIcon typeIcon(const QString &utType)
 {
-    const QMimeType type = mimeTypeOf(utType);
+    QMimeType type = mimeTypeOf(utType);
+    if (const contenttypes::IdentifiedType *identified = contenttypes::identifiedType(utType)) {
+        // The icon the desktop gives a file of the type's usual extension.
+        type = QMimeDatabase().mimeTypeForFile(
+            QStringLiteral("x.") + contenttypes::extensions(*identified).value(0),
+            QMimeDatabase::MatchExtension);
+    }
     if (type.isValid()) {
         const QIcon icon = FileFacts::cachedIconForType(type.name());
         if (!icon.isNull())
@@ -171,12 +164,20 @@ const QList<TypeFilterPicker::TypeEntry> &TypeFilterPicker::typeCatalog()
     return catalog;
 }
 
-QString TypeFilterPicker::typeName(const QString &utType)
+QString TypeFilterPicker::headingName(const QString &utType)
 {
     for (const Heading &heading : kHeadings) {
         if (utType == QLatin1String(heading.id))
             return QString::fromLatin1(heading.name);
     }
+    return typeName(utType);
+}
+
+QString TypeFilterPicker::typeName(const QString &utType)
+{
+    // (The property list is a heading and a choice: the choice reads as a type.)
+    if (const contenttypes::IdentifiedType *identified = contenttypes::identifiedType(utType))
+        return contenttypes::title(*identified);
     const QMimeType type = mimeTypeOf(utType);
     QString comment = type.isValid() ? type.comment() : QString();
     if (comment.isEmpty())
@@ -188,9 +189,8 @@ QString TypeFilterPicker::typeName(const QString &utType)
 
 QString TypeFilterPicker::extensionsText(const QString &utType)
 {
-    const std::optional<QStringList> extensions
-        = mimeTypeOf(utType).isValid() ? filenameExtensions(utType) : std::nullopt;
-    if (!extensions)
+    const std::optional<QStringList> extensions = contenttypes::filenameExtensionsOf(utType);
+    if (!extensions || extensions->isEmpty())
         return QStringLiteral("none");
     QStringList dotted;
     for (const QString &extension : *extensions)
@@ -229,6 +229,8 @@ TypeFilterPicker::TypeFilterPicker(ItemListManager *list, QWidget *parent)
         UiText::format(UiText::tr("種類%@:"), UiText::tr("（拡張子で判断）")));
     // The whole chosen title shows, within the header's width for the picker.
     m_combo->setMaxVisibleItems(24);
+    // A row too long for the popup is cut at its end, and shows whole as a tooltip.
+    m_combo->view()->setTextElideMode(Qt::ElideRight);
     label->setBuddy(m_combo);
     row->addWidget(label);
     row->addWidget(m_combo, 1);
@@ -245,7 +247,7 @@ TypeFilterPicker::TypeFilterPicker(ItemListManager *list, QWidget *parent)
             continue;
         // A heading is neither enabled nor selectable: the popup's mouse and
         // keys pass over it.
-        auto *header = new QStandardItem(typeName(heading.utType));
+        auto *header = new QStandardItem(headingName(heading.utType));
         header->setFlags(Qt::NoItemFlags);
         header->setData(true, IsHeadingRole);
         header->setData(headingFont, Qt::FontRole);
@@ -253,7 +255,9 @@ TypeFilterPicker::TypeFilterPicker(ItemListManager *list, QWidget *parent)
         for (const TypeEntry &choice : catalog) {
             if (choice.parentType != heading.utType)
                 continue;
-            auto *item = new QStandardItem(typeIcon(choice.utType), typeLabel(choice.utType));
+            const QString title = typeLabel(choice.utType);
+            auto *item = new QStandardItem(typeIcon(choice.utType), title);
+            item->setToolTip(title);
             item->setData(choice.utType, TypeRole);
             item->setData(false, IsHeadingRole);
             item->setData(extensionsText(choice.utType), ExtensionsRole);

@@ -1,8 +1,9 @@
 #pragma once
 // The header's content-type picker: every type, or one type out of a fixed
 // catalogue grouped under twelve headings. The choice is the item list's
-// typeFilterUTType (a MIME type name) and the list filters by the type's
-// file-name extensions. Headings are shown but cannot be chosen.
+// typeFilterUTType (a MIME type name, or the identifier of a type the MIME
+// database lacks) and the list filters by the type's file-name extensions.
+// Headings are shown but cannot be chosen.
 
 #include <QList>
 #include <QString>
@@ -17,7 +18,7 @@ class TypeFilterPicker : public QWidget {
 
 public:
     struct TypeEntry {
-        // The type's identifier; the MIME type name when the system knows one.
+        // The MIME type name when the system knows the type, else its identifier.
         QString utType;
         // The heading's identifier; empty for a heading.
         QString parentType;
@@ -35,6 +36,8 @@ public:
     static QString typeLabel(const QString &utType);
     // The shown name of a type: its description, else its identifier.
     static QString typeName(const QString &utType);
+    // The shown name of a heading: its own English name, kept as it is.
+    static QString headingName(const QString &utType);
     // ".jpg / .jpeg", or "none".
     static QString extensionsText(const QString &utType);
 
