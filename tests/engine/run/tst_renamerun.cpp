@@ -874,6 +874,73 @@ private slots:
         QCOMPARE(result.notRestored, notRestored);
     }
 
+    // What the user listed changes after the names are shown and before the
+    // final check: a listed folder swapped for a link to another folder, a
+    // listed file replaced by a folder. The final check stops the run before
+    // anything moves and names the path and what it became. A file replaced
+    // by another file is what its path names, and is renamed.
+    void changedSinceAdded_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("details"); // %1 the folder; empty: the run goes ahead
+        QTest::addColumn<QStringList>("after"); // "contents=path" of every file
+
+        QTest::newRow("folder swapped for a link to another folder")
+            << "folderToLink"
+            << "“%1/S” no longer leads to the folder whose items were added: it is now a "
+               "symbolic link to another folder"
+            << QStringList { "S/a=S.moved/a", "S/b=S.moved/b", "T/a=T/a", "T/b=T/b" };
+        QTest::newRow("file replaced by a folder")
+            << "fileToFolder" << "“%1/S/b” was a file when it was added and is now a folder"
+            << QStringList { "S/a=S/a", "hi=S/b/inner", "T/a=T/a", "T/b=T/b" };
+        QTest::newRow("file replaced by another file")
+            << "fileToFile" << QString()
+            << QStringList { "S/a=S/x", "new b=S/y", "T/a=T/a", "T/b=T/b" };
+    }
+
+    void changedSinceAdded()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, details);
+        QFETCH(QStringList, after);
+        testsupport::TempDir dir;
+        for (const char *path : { "S/a", "S/b", "T/a", "T/b" })
+            dir.makeFile(QString::fromLatin1(path), path);
+        QVERIFY(show(dir, { "S/a", "S/b" }, { { "a", "x" }, { "b", "y" } }));
+
+        if (change == u"folderToLink") {
+            QVERIFY(QFile::rename(dir.filePath("S"), dir.filePath("S.moved")));
+            QVERIFY(QFile::link(dir.filePath("T"), dir.filePath("S")));
+        } else {
+            QVERIFY(QFile::remove(dir.filePath("S/b")));
+            if (change == u"fileToFolder")
+                QVERIFY(!dir.makeFile("S/b/inner", "hi").isEmpty());
+            else
+                QVERIFY(!dir.makeFile("S/b", "new b").isEmpty());
+        }
+
+        // The run sheet's steps: the final check, then the run or the report.
+        QFuture<bool> ready = manager->checkReadyToRun();
+        QVERIFY(QTest::qWaitFor([&] { return ready.isFinished(); }, 10000));
+        if (details.isEmpty()) {
+            QVERIFY(ready.result());
+            const RenameRun::Result result = runRename();
+            QVERIFY2(!result.error, qPrintable(manager->latestErrorMessage()));
+        } else {
+            QVERIFY(!ready.result());
+            manager->reportNotReadyToRename();
+            QCOMPARE(manager->latestError(), std::optional<BRZError>(BRZError::notReadyToRename));
+            QCOMPARE(manager->latestErrorDetails(), QStringList { details.arg(dir.path()) });
+        }
+        QStringList found;
+        const QMultiHash<QByteArray, QString> files = contentsBelow(dir.path());
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            found.append(QString::fromUtf8(it.key()) + u'=' + it.value());
+        found.sort();
+        after.sort();
+        QCOMPARE(found, after);
+    }
+
     void nothingToMove()
     {
         testsupport::TempDir dir;
