@@ -150,16 +150,17 @@ int SafeMove::folderIdentity(EntryIdentity *out) const
     return 0;
 }
 
-SafeMoveResult SafeMove::moveIdentified(
-    const QString &oldName, const QString &newName, EntryIdentity &expected) const
+SafeMoveResult SafeMove::moveIdentified(const QString &oldName, const QString &newName,
+    EntryIdentity &expected, bool checkAfter) const
 {
     if (!oldName.isValidUtf16() || !newName.isValidUtf16())
         return failure(EINVAL, QFile::encodeName(oldName), QFile::encodeName(newName));
-    return moveIdentifiedBytes(QFile::encodeName(oldName), QFile::encodeName(newName), expected);
+    return moveIdentifiedBytes(
+        QFile::encodeName(oldName), QFile::encodeName(newName), expected, checkAfter);
 }
 
-SafeMoveResult SafeMove::moveIdentifiedBytes(
-    const QByteArray &oldName, const QByteArray &newName, EntryIdentity &expected) const
+SafeMoveResult SafeMove::moveIdentifiedBytes(const QByteArray &oldName,
+    const QByteArray &newName, EntryIdentity &expected, bool checkAfter) const
 {
     if (!m_fd.isValid())
         return failure(m_openError ? m_openError : EBADF, oldName, newName);
@@ -198,6 +199,8 @@ SafeMoveResult SafeMove::moveIdentifiedBytes(
     }
     m_lastMethod = Method::noReplaceRename;
     afterMove(m_fd.get(), oldName, newName);
+    if (!checkAfter)
+        return {};
 
     // The entry was checked just before the move, but one swapped in between
     // would have been moved in its place, and one swapped in just after

@@ -92,10 +92,14 @@ public:
     // removed only while both are the expected entry. Either mismatch fails
     // with `changed` set and a message that says what was moved and what
     // each name holds.
-    SafeMoveResult moveIdentified(
-        const QString &oldName, const QString &newName, EntryIdentity &expected) const;
-    SafeMoveResult moveIdentifiedBytes(
-        const QByteArray &oldName, const QByteArray &newName, EntryIdentity &expected) const;
+    // `checkAfter` false leaves out the check after a rename, for a caller
+    // that checks the entry under `newName` itself before it moves it again
+    // or says where it is (a run's first pass: its second pass checks every
+    // entry before moving it, and so does an undo).
+    SafeMoveResult moveIdentified(const QString &oldName, const QString &newName,
+        EntryIdentity &expected, bool checkAfter = true) const;
+    SafeMoveResult moveIdentifiedBytes(const QByteArray &oldName, const QByteArray &newName,
+        EntryIdentity &expected, bool checkAfter = true) const;
 
     // The identity of the entry `name` of the folder (a final link is not
     // followed): 0, or the errno value.

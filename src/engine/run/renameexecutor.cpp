@@ -181,8 +181,14 @@ bool RenameExecutor::runFirstPass(const Progress &progress)
         if (m_beforeMove)
             m_beforeMove(Pass::first, t);
         const MoveTarget &target = m_targets[t];
+        // An entry the second pass moves on is checked before that move (as
+        // before a move of an undo), and nothing moves it before then: a
+        // check right after this move would be the same look, made earlier.
+        // One whose temporary name is its new name is checked now. (A move by
+        // link still checks both names before it removes one.)
+        const bool movedOn = target.newName != target.tempName;
         const SafeMoveResult result
-            = mover(t).moveIdentified(target.oldName, target.tempName, m_ids[t]);
+            = mover(t).moveIdentified(target.oldName, target.tempName, m_ids[t], !movedOn);
         if (!result.ok()) {
             noteLeftover(t, result);
             // The run expects the entry where its move put it.

@@ -757,8 +757,9 @@ int renameSwappingFirst(int olddirfd, const char *oldName, int newdirfd, const c
 
 // The entry is replaced between the check before its move and the move (no
 // call can close that gap): the folder swapped in is moved once, found under
-// the temporary name and left there, never moved again; the run stops with
-// everything else undone, names the entry, and says what holds its name.
+// the temporary name by the check before its next move and left there,
+// never moved again; the run stops with everything else undone, names the
+// entry, and says what holds its name.
 void TestRenameExecutor::entrySwappedWhileMovedIsLeftThere()
 {
     testsupport::TempDir dir;
@@ -774,13 +775,12 @@ void TestRenameExecutor::entrySwappedWhileMovedIsLeftThere()
     RenameExecutor executor(targets);
     QVERIFY(!executor.run());
     const RenameExecutor::Outcome outcome = executor.outcome();
-    QCOMPARE(outcome.error, BRZError::runRename1);
+    QCOMPARE(outcome.error, BRZError::runRename2);
     QCOMPARE(outcome.failedTarget, qsizetype(1));
     QCOMPARE(outcome.changedEntry, targets[1].oldPath());
     QCOMPARE(outcome.failureMessage,
-        QStringLiteral("“%1” was moved to “%2”, but “%2” now holds a folder, not the entry that "
-                       "was checked under “%1”; it is left there")
-            .arg(targets[1].oldPath(), targets[1].tempPath()));
+        QStringLiteral("“%1” was not moved: it was a file and is now a folder")
+            .arg(targets[1].tempPath()));
     QCOMPARE(outcome.items[0].place, RenameExecutor::Place::original);
     QCOMPARE(outcome.items[1].place, RenameExecutor::Place::unknown);
     QCOMPARE(outcome.notRestored,
@@ -887,20 +887,33 @@ void TestRenameExecutor::exchangeAfterAMove_data()
 {
     QTest::addColumn<bool>("byLink");
     QTest::addColumn<int>("pass");
+    QTest::addColumn<int>("error"); // the pass that stops
+    QTest::addColumn<QString>("newName"); // of "a"
     QTest::addColumn<NamesNow>("after");
     QTest::addColumn<int>("place"); // of "a"
     QTest::addColumn<QString>("message"); // %1 the folder
     QTest::addColumn<QStringList>("notRestored");
 
+    // After the first pass's rename, the check before the entry's next move
+    // finds the exchange.
     QTest::newRow("renamed, first pass")
-        << false << 1 << NamesNow { { "a", { "decoy" } }, { "b", { "b" } }, { "decoy", { "a~" } } }
+        << false << 1 << 2 << "x"
+        << NamesNow { { "a", { "decoy" } }, { "b", { "b" } }, { "decoy", { "a~" } } }
+        << int(RenameExecutor::Place::unknown)
+        << "“%1/a~” was not moved: another file was put in its place"
+        << QStringList { "“%1/a” could not be put back: “%1/a~”, where the run expected it, holds "
+                         "another file; where it is now is unknown" };
+    // No second-pass move follows: the entry is checked right after this one.
+    QTest::newRow("renamed, first pass, to a new name that is the temporary one")
+        << false << 1 << 1 << "a~"
+        << NamesNow { { "a", { "decoy" } }, { "b", { "b" } }, { "decoy", { "a~" } } }
         << int(RenameExecutor::Place::unknown)
         << "“%1/a” was moved to “%1/a~”, but “%1/a~” now holds another file, not the entry that "
            "was checked under “%1/a”; it is left there"
         << QStringList { "“%1/a” could not be put back: “%1/a~”, where the run expected it, holds "
                          "another file; where it is now is unknown" };
     QTest::newRow("renamed, second pass")
-        << false << 2 << NamesNow { { "a", { "decoy" } }, { "b", { "b" } }, { "decoy", { "x" } } }
+        << false << 2 << 2 << "x" << NamesNow { { "a", { "decoy" } }, { "b", { "b" } }, { "decoy", { "x" } } }
         << int(RenameExecutor::Place::unknown)
         << "“%1/a~” was moved to “%1/x”, but “%1/x” now holds another file, not the entry that "
            "was checked under “%1/a~”; it is left there"
@@ -909,7 +922,7 @@ void TestRenameExecutor::exchangeAfterAMove_data()
     // The old name is still the file: it is not removed, and the second name
     // the exchange took away stays with the file.
     QTest::newRow("linked, first pass")
-        << true << 1
+        << true << 1 << 1 << "x"
         << NamesNow { { "a", { "a", "decoy" } }, { "b", { "b" } }, { "decoy", { "a~" } } }
         << int(RenameExecutor::Place::original)
         << "“%1/a” was linked as “%1/a~”, but “%1/a~” then held another file, not the entry "
@@ -918,7 +931,7 @@ void TestRenameExecutor::exchangeAfterAMove_data()
         << QStringList();
     // Found under its temporary name, the file is moved back by identity.
     QTest::newRow("linked, second pass")
-        << true << 2
+        << true << 2 << 2 << "x"
         << NamesNow { { "a", { "a", "decoy" } }, { "b", { "b" } }, { "decoy", { "x" } } }
         << int(RenameExecutor::Place::original)
         << "“%1/a~” was linked as “%1/x”, but “%1/x” then held another file, not the entry "
@@ -931,6 +944,8 @@ void TestRenameExecutor::exchangeAfterAMove()
 {
     QFETCH(bool, byLink);
     QFETCH(int, pass);
+    QFETCH(int, error);
+    QFETCH(QString, newName);
     QFETCH(NamesNow, after);
     QFETCH(int, place);
     QFETCH(QString, message);
@@ -939,7 +954,7 @@ void TestRenameExecutor::exchangeAfterAMove()
     populate(dir, { "a", "b", "decoy" });
     const QMap<QString, ino_t> first = inodesOf(dir.path());
     // b moves first, so there is something to undo.
-    const QList<MoveTarget> targets = targetsFor(dir, { { "b", "y" }, { "a", "x" } });
+    const QList<MoveTarget> targets = targetsFor(dir, { { "b", "y" }, { "a", newName } });
     exchangeAfter = pass == 1 ? "a~" : "x";
     refuseFlag = byLink;
     SafeMove::setCallsForTesting(renameMaybeWithoutFlag, nullptr);
@@ -953,7 +968,7 @@ void TestRenameExecutor::exchangeAfterAMove()
     QVERIFY(!executor.run());
     QVERIFY(exchangeAfter.isEmpty());
     const RenameExecutor::Outcome outcome = executor.outcome();
-    QCOMPARE(outcome.error, pass == 1 ? BRZError::runRename1 : BRZError::runRename2);
+    QCOMPARE(outcome.error, error == 1 ? BRZError::runRename1 : BRZError::runRename2);
     QCOMPARE(outcome.failureMessage, message.arg(dir.path()));
     for (QString &line : notRestored)
         line = line.arg(dir.path());
