@@ -34,6 +34,7 @@
 #include <variant>
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -645,6 +646,19 @@ void ItemListManager::requestPreviewLater()
 void ItemListManager::removeItems(const QSet<QUuid> &ids)
 {
     m_itemsMaster.removeIf([&](const ItemModel &item) { return ids.contains(item.id); });
+    // A folder none of whose items is left is recorded afresh with its next
+    // first item.
+    QHash<QString, EntryIdentity> folders;
+    const QString *previousFolder = nullptr;
+    for (const ItemModel &item : std::as_const(m_itemsMaster)) {
+        if (previousFolder && *previousFolder == item.parentUrl)
+            continue;
+        previousFolder = &item.parentUrl;
+        if (const auto it = m_folderIdentities.constFind(item.parentUrl);
+            it != m_folderIdentities.cend())
+            folders.insert(it.key(), *it);
+    }
+    m_folderIdentities = std::move(folders);
     emit itemsMasterChanged();
     m_items.removeIf([&](const ItemModel &item) { return ids.contains(item.id); });
     shownListReplaced();
@@ -661,6 +675,7 @@ void ItemListManager::removeAllItems()
     m_selection.clear();
     emit selectionChanged();
     m_itemsMaster.clear();
+    m_folderIdentities.clear();
     emit itemsMasterChanged();
     m_searchKeys.clear();
     m_items.clear();
@@ -1253,6 +1268,23 @@ ItemListManager::AddResult ItemListManager::runAdd(const QStringList &paths,
     result.items.resize(kept);
     result.searchKeys.resize(kept);
     markAddStage("build");
+
+    // The folder of each item as its path finds it, once per folder not yet
+    // recorded: what a run later moves in must still be that folder. Items
+    // of one folder come together, so this is one look per folder.
+    const QString *previousFolder = nullptr;
+    for (const ItemModel &item : std::as_const(result.items)) {
+        if (previousFolder && *previousFolder == item.parentUrl)
+            continue;
+        previousFolder = &item.parentUrl;
+        if (snapshot.folderIdentities.contains(item.parentUrl)
+            || result.folderIdentities.contains(item.parentUrl))
+            continue;
+        struct stat st;
+        if (::stat(QFile::encodeName(item.parentUrl).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+            result.folderIdentities.insert(item.parentUrl, EntryIdentity::of(st));
+    }
+    markAddStage("folders");
     return result;
 }
 
@@ -1266,6 +1298,7 @@ void ItemListManager::addItemsBody(const QStringList &paths, qint64 invalidDropC
     }
     snapshot.depthOfFolder = m_depthOfFolder;
     snapshot.isAddAddingFolder = m_isAddAddingFolder;
+    snapshot.folderIdentities = m_folderIdentities;
     markAddStage("snapshot");
 
     // The phase changes and the result travel by posted steps from the
@@ -1306,7 +1339,7 @@ void ItemListManager::finishAddingItems(AddResult result)
         }
         markAddStage("hold");
         held->report.addedCount = held->items.size();
-        appendItems(std::move(held->items));
+        appendItems(std::move(held->items), held->folderIdentities);
         if (m_lastAddingReport != held->report) {
             m_lastAddingReport = held->report;
             emit addingReportChanged();
@@ -1329,8 +1362,25 @@ void ItemListManager::finishAddingItems(AddResult result)
         finish();
 }
 
-void ItemListManager::appendItems(QList<ItemModel> newItems)
+void ItemListManager::appendItems(
+    QList<ItemModel> newItems, const QHash<QString, EntryIdentity> &folders)
 {
+    // A folder recorded by an add that finished first keeps that record.
+    const QString *previousFolder = nullptr;
+    for (const ItemModel &item : std::as_const(newItems)) {
+        if (previousFolder && *previousFolder == item.parentUrl)
+            continue;
+        previousFolder = &item.parentUrl;
+        if (m_folderIdentities.contains(item.parentUrl))
+            continue;
+        if (const auto it = folders.constFind(item.parentUrl); it != folders.cend()) {
+            m_folderIdentities.insert(item.parentUrl, *it);
+            continue;
+        }
+        struct stat st;
+        if (::stat(QFile::encodeName(item.parentUrl).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+            m_folderIdentities.insert(item.parentUrl, EntryIdentity::of(st));
+    }
     if (m_itemsMaster.isEmpty())
         m_itemsMaster = std::move(newItems);
     else

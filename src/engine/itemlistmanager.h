@@ -13,6 +13,7 @@
 #include "engine/items/columnsetting.h"
 #include "engine/items/itemmodel.h"
 #include "engine/renametypes.h"
+#include "platform/safemove.h"
 #include "rules/enumtext.h"
 
 #include <QFuture>
@@ -130,6 +131,7 @@ public:
         qint64 highestAddedNum = 0;
         int depthOfFolder = -1;
         bool isAddAddingFolder = false;
+        QHash<QString, EntryIdentity> folderIdentities; // those already recorded
     };
 
     // Least time between two progress publications, and the overlay timings.
@@ -163,6 +165,10 @@ public:
 
     const QList<ItemModel> &itemsMaster() const { return m_itemsMaster; }
     const QList<ItemModel> &items() const { return m_items; }
+    // For each folder holding listed items, the folder its path led to
+    // (links followed: device, inode, type) when its first item was added.
+    // The check before a run compares it with what the path leads to then.
+    const QHash<QString, EntryIdentity> &folderIdentities() const { return m_folderIdentities; }
 
     const QSet<QUuid> &selection() const { return m_selection; }
     void setSelection(const QSet<QUuid> &selection);
@@ -281,8 +287,11 @@ public:
 
     // Appends built items to itemsMaster in one step, then refilters and, when
     // the shown ids changed, sorts, validates and regenerates names: the end
-    // of an add.
-    void appendItems(QList<ItemModel> newItems);
+    // of an add. The folder of an item is recorded (folderIdentities) when
+    // it is the folder's first: as `folders` found it while the items were
+    // built, or looked at now.
+    void appendItems(
+        QList<ItemModel> newItems, const QHash<QString, EntryIdentity> &folders = {});
 
     // Writes all new names of one name generation at once. `ids` are the
     // shown items the names were computed for, in order; when they no longer
@@ -325,6 +334,7 @@ private:
         QList<ItemModel> items;
         QStringList searchKeys; // parallel to items
         AddingReport report;
+        QHash<QString, EntryIdentity> folderIdentities; // of folders first met here
     };
 
     // The walk and the building of items; runs on a worker.
@@ -361,6 +371,7 @@ private:
     QList<ItemModel> m_itemsMaster;
     qsizetype m_folderItemCount = 0;
     QList<ItemModel> m_items;
+    QHash<QString, EntryIdentity> m_folderIdentities;
     QSet<QUuid> m_shownIds; // the ids of m_items
     QSet<QUuid> m_selection;
     TargetKind m_targetKind = TargetKind::all;

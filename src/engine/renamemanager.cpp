@@ -666,20 +666,37 @@ QFuture<bool> RenameManager::checkReadyToRun()
     struct Check {
         QList<ItemModel> items; // shares the shown list's storage
         QList<QUrl> needPermission;
+        QHash<QString, EntryIdentity> folders; // as the items were added
         bool ready = false;
         RunIdentities identities;
+        QStringList changes;
     };
     auto check = std::make_shared<Check>();
     check->items = m_list->items();
     check->needPermission = m_needPermissionUrls;
+    check->folders = m_list->folderIdentities();
     m_runIdentities = RunIdentities();
-    const auto decide = [check] {
-        check->ready = ProblemChecks::canRunRename(check->items, !check->needPermission.isEmpty());
-        // What the run may move is what is there now.
-        if (check->ready)
-            check->identities = RunIdentities::record(check->items);
+    m_readyDetails.clear();
+    // What the run may move is what is there now, as long as it is still
+    // what was listed: an entry of another kind, or another folder behind a
+    // folder's path, stops the run before anything moves.
+    const auto record = [](const QList<ItemModel> &items,
+                            const QHash<QString, EntryIdentity> &folders, RunIdentities *identities,
+                            QStringList *changes) {
+        *identities = RunIdentities::record(items, folders, changes);
+        if (changes->isEmpty())
+            return true;
+        *identities = RunIdentities();
+        for (const QString &line : std::as_const(*changes))
+            printConsoleLine(line);
+        return false;
     };
-    const auto answerHere = [this, check] {
+    const auto decide = [check, record] {
+        check->ready = ProblemChecks::canRunRename(check->items, !check->needPermission.isEmpty());
+        if (check->ready)
+            check->ready = record(check->items, check->folders, &check->identities, &check->changes);
+    };
+    const auto answerHere = [this, check, record] {
         // While the snapshot is alive, any write to the shown list gives the
         // list new storage: the same storage means the same items.
         const QList<ItemModel> &shown = m_list->items();
@@ -689,11 +706,13 @@ QFuture<bool> RenameManager::checkReadyToRun()
         check->items = QList<ItemModel>();
         if (unchanged) {
             m_runIdentities = std::move(check->identities);
+            m_readyDetails = std::move(check->changes);
             return check->ready;
         }
-        const bool ready = isReadyToRun();
-        m_runIdentities = ready ? RunIdentities::record(shown) : RunIdentities();
-        return ready;
+        m_runIdentities = RunIdentities();
+        m_readyDetails.clear();
+        return isReadyToRun()
+            && record(shown, m_list->folderIdentities(), &m_runIdentities, &m_readyDetails);
     };
     // Both steps are chained before the work may start, so the answer is
     // always posted to this thread, never given inside this call: it comes
@@ -717,7 +736,8 @@ void RenameManager::reportNotReadyToRename()
 {
     if (m_runActive || isRenaming())
         return;
-    setLatestErrorDetails({});
+    // The lines of what the final check found changed, if that was why.
+    setLatestErrorDetails(std::exchange(m_readyDetails, QStringList()));
     setLatestError(BRZError::notReadyToRename);
     setRenamePhase(RenamePhase::errored);
 }

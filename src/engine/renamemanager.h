@@ -269,6 +269,9 @@ private:
     // What the last final check (checkReadyToRun) saw of the items to move,
     // handed to the next run.
     RunIdentities m_runIdentities;
+    // What the last final check found changed since the items were added,
+    // for the report of the run it refused.
+    QStringList m_readyDetails;
     ReadyPhase m_readyPhase = ReadyPhase::none;
     std::optional<ExistingNameSets> m_existingNameSetsCache;
     // Counts the assignments of the cache (a worker's listings are kept only

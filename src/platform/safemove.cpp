@@ -9,12 +9,20 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
 
 std::atomic<SafeMove::RenameCall> renameCall { nullptr };
 std::atomic<SafeMove::UnlinkCall> unlinkCall { nullptr };
+std::atomic<SafeMove::AfterMoveCall> afterMoveCall { nullptr };
+
+void afterMove(int dirfd, const QByteArray &oldName, const QByteArray &newName)
+{
+    if (const SafeMove::AfterMoveCall call = afterMoveCall.load())
+        call(dirfd, oldName.constData(), newName.constData());
+}
 
 int renameNoReplace(int dirfd, const char *oldName, const char *newName)
 {
@@ -69,6 +77,15 @@ QString EntryIdentity::typeName(quint32 type)
     return QStringLiteral("an entry of unknown type");
 }
 
+QString EntryIdentity::foundInstead(const EntryIdentity &expected, const EntryIdentity &found)
+{
+    if (!found.isKnown())
+        return QStringLiteral("no entry");
+    if (found.type != expected.type)
+        return typeName(found.type);
+    return QStringLiteral("another ") + typeName(found.type).section(QLatin1Char(' '), 1, -1);
+}
+
 QString EntryIdentity::change(const EntryIdentity &before, const EntryIdentity &now)
 {
     if (!now.isKnown())
@@ -104,10 +121,21 @@ int SafeMove::identityOf(const QByteArray &name, EntryIdentity *out) const
 {
     if (!m_fd.isValid())
         return m_openError ? m_openError : EBADF;
-    struct stat st;
-    if (::fstatat(m_fd.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    // Type, device and inode are all a check needs: statx asked for no more
+    // is the cheapest look at an entry (the device comes with every answer).
+    struct statx sx;
+    if (::statx(m_fd.get(), name.constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO, &sx)
+        != 0)
         return errno;
-    *out = EntryIdentity::of(st);
+    if ((sx.stx_mask & (STATX_TYPE | STATX_INO)) != (STATX_TYPE | STATX_INO)) {
+        struct stat st;
+        if (::fstatat(m_fd.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno;
+        *out = EntryIdentity::of(st);
+        return 0;
+    }
+    *out = { quint64(makedev(sx.stx_dev_major, sx.stx_dev_minor)), quint64(sx.stx_ino),
+        quint32(sx.stx_mode & S_IFMT) };
     return 0;
 }
 
@@ -122,16 +150,17 @@ int SafeMove::folderIdentity(EntryIdentity *out) const
     return 0;
 }
 
-SafeMoveResult SafeMove::moveIdentified(
-    const QString &oldName, const QString &newName, EntryIdentity &expected) const
+SafeMoveResult SafeMove::moveIdentified(const QString &oldName, const QString &newName,
+    EntryIdentity &expected, bool checkAfter) const
 {
     if (!oldName.isValidUtf16() || !newName.isValidUtf16())
         return failure(EINVAL, QFile::encodeName(oldName), QFile::encodeName(newName));
-    return moveIdentifiedBytes(QFile::encodeName(oldName), QFile::encodeName(newName), expected);
+    return moveIdentifiedBytes(
+        QFile::encodeName(oldName), QFile::encodeName(newName), expected, checkAfter);
 }
 
-SafeMoveResult SafeMove::moveIdentifiedBytes(
-    const QByteArray &oldName, const QByteArray &newName, EntryIdentity &expected) const
+SafeMoveResult SafeMove::moveIdentifiedBytes(const QByteArray &oldName,
+    const QByteArray &newName, EntryIdentity &expected, bool checkAfter) const
 {
     if (!m_fd.isValid())
         return failure(m_openError ? m_openError : EBADF, oldName, newName);
@@ -159,31 +188,103 @@ SafeMoveResult SafeMove::moveIdentifiedBytes(
         return result;
     }
 
-    SafeMoveResult result = moveBytes(oldName, newName);
-    if (!result.ok())
-        return result;
+    if (renameNoReplace(m_fd.get(), oldName.constData(), newName.constData()) != 0) {
+        const int error = errno;
+        if (error != EINVAL && error != ENOSYS)
+            return failure(error, oldName, newName);
+        // Only a regular file can be moved by link (see moveByLink).
+        if (expected.type != S_IFREG)
+            return failure(ENOTSUP, oldName, newName);
+        return linkIdentified(oldName, newName, expected);
+    }
+    m_lastMethod = Method::noReplaceRename;
+    afterMove(m_fd.get(), oldName, newName);
+    if (!checkAfter)
+        return {};
 
-    // The entry was checked just before the move; one swapped in between
-    // would have been moved in its place.
+    // The entry was checked just before the move, but one swapped in between
+    // would have been moved in its place, and one swapped in just after
+    // looks the same: whatever the new name holds now is left alone.
     EntryIdentity after;
-    const int afterError = identityOf(newName, &after);
-    if (afterError == 0 && after == expected)
-        return result;
+    if (identityOf(newName, &after) == 0 && after == expected)
+        return {};
+    SafeMoveResult result;
     result.error = ESTALE;
     result.changed = true;
-    result.message = QStringLiteral("%1 changed while it was moved to %2: %3")
+    result.moved = true;
+    result.message = QStringLiteral("%1 was moved to %2, but %2 now holds %3, not the entry that "
+                                    "was checked under %1; it is left there")
                          .arg(quoted(pathOf(oldName)), quoted(pathOf(newName)),
-                             EntryIdentity::change(expected, afterError ? EntryIdentity() : after));
-    if (afterError != 0)
+                             EntryIdentity::foundInstead(expected, after));
+    return result;
+}
+
+SafeMoveResult SafeMove::linkIdentified(
+    const QByteArray &oldName, const QByteArray &newName, const EntryIdentity &expected) const
+{
+    // link() refuses an existing name: that is the atomic "no replace".
+    if (::linkat(m_fd.get(), oldName.constData(), m_fd.get(), newName.constData(), 0) != 0)
+        return failure(errno, oldName, newName);
+    afterMove(m_fd.get(), oldName, newName);
+
+    // Both names must be the entry before either is removed: the old name
+    // goes only while the new one holds the same entry, so removing it never
+    // takes a file's last name.
+    EntryIdentity atNew;
+    EntryIdentity atOld;
+    const bool newHolds = identityOf(newName, &atNew) == 0 && atNew == expected;
+    const bool oldHolds = identityOf(oldName, &atOld) == 0 && atOld == expected;
+    if (newHolds && oldHolds) {
+        if (removeName(m_fd.get(), oldName.constData()) == 0) {
+            m_lastMethod = Method::linkThenUnlink;
+            return {};
+        }
+        const int error = errno;
+        // Leave the entry as it was: remove the new link only if it is still
+        // our file. Where that fails too, the file keeps both names, and the
+        // caller must be able to say so.
+        SafeMoveResult result = failure(error, oldName, newName);
+        EntryIdentity now;
+        if (identityOf(newName, &now) == 0 && now == expected
+            && removeName(m_fd.get(), newName.constData()) != 0) {
+            const int undoError = errno;
+            result.leftover = pathOf(newName);
+            result.message += QStringLiteral("; the file also keeps the name “%1”, which "
+                                             "could not be removed: %2")
+                                  .arg(result.leftover, errorText(undoError));
+        }
         return result;
-    const SafeMoveResult back = moveBytes(newName, oldName);
-    if (back.ok()) {
-        result.message += QStringLiteral("; what was moved is back under its name");
+    }
+
+    // Something else took one of the names. No name is removed: whatever is
+    // not the expected entry belongs to somebody else, and the expected one
+    // keeps every name it has.
+    SafeMoveResult result;
+    result.error = ESTALE;
+    result.changed = true;
+    const QString from = quoted(pathOf(oldName));
+    const QString to = quoted(pathOf(newName));
+    if (newHolds) {
+        result.message = QStringLiteral("%1 was linked as %2, but %1 then held %3, not the entry "
+                                        "that was checked; that entry is left under %2, and %1 "
+                                        "is left as it is")
+                             .arg(from, to, EntryIdentity::foundInstead(expected, atOld));
+    } else if (oldHolds) {
+        result.message = QStringLiteral("%1 was linked as %2, but %2 then held %3, not the entry "
+                                        "that was checked; %1 still holds that entry and was not "
+                                        "removed, and the second name it was given is no longer "
+                                        "%2")
+                             .arg(from, to, EntryIdentity::foundInstead(expected, atNew));
+    } else if (atNew.isKnown() && atNew == atOld) {
+        result.message = QStringLiteral("%1 held %2, not the entry that was checked, when it was "
+                                        "linked as %3; both names are left to it")
+                             .arg(from, EntryIdentity::foundInstead(expected, atOld), to);
     } else {
-        result.displaced = pathOf(newName);
-        result.message += QStringLiteral("; what was moved in its place could not be moved "
-                                         "back and remains at %1: %2")
-                              .arg(quoted(result.displaced), errorText(back.error));
+        result.message = QStringLiteral("%1 was linked as %2, but then neither name held the "
+                                        "entry that was checked (%1 held %3, %2 held %4); neither "
+                                        "name was removed")
+                             .arg(from, to, EntryIdentity::foundInstead(expected, atOld),
+                                 EntryIdentity::foundInstead(expected, atNew));
     }
     return result;
 }
@@ -240,37 +341,18 @@ SafeMoveResult SafeMove::moveByLink(const QByteArray &oldName, const QByteArray 
     if (!S_ISREG(st.st_mode))
         return failure(ENOTSUP, oldName, newName);
 
-    // link() refuses an existing name: that is the atomic "no replace".
-    if (::linkat(m_fd.get(), oldName.constData(), m_fd.get(), newName.constData(), 0) != 0)
-        return failure(errno, oldName, newName);
-    if (removeName(m_fd.get(), oldName.constData()) != 0) {
-        const int error = errno;
-        // Leave the entry as it was: remove the new link only if it is still
-        // our file. Where that fails too, the file keeps both names, and the
-        // caller must be able to say so.
-        SafeMoveResult result = failure(error, oldName, newName);
-        struct stat now;
-        if (::fstatat(m_fd.get(), newName.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0
-            && now.st_dev == st.st_dev && now.st_ino == st.st_ino
-            && removeName(m_fd.get(), newName.constData()) != 0) {
-            const int undoError = errno;
-            const QString folder
-                = m_folder.endsWith(QLatin1Char('/')) ? m_folder : m_folder + QLatin1Char('/');
-            result.leftover = folder + QFile::decodeName(newName);
-            result.message += QStringLiteral("; the file also keeps the name “%1”, which "
-                                             "could not be removed: %2")
-                                  .arg(result.leftover, errorText(undoError));
-        }
-        return result;
-    }
-    m_lastMethod = Method::linkThenUnlink;
-    return {};
+    return linkIdentified(oldName, newName, EntryIdentity::of(st));
 }
 
 void SafeMove::setCallsForTesting(RenameCall rename, UnlinkCall unlink)
 {
     renameCall.store(rename);
     unlinkCall.store(unlink);
+}
+
+void SafeMove::setAfterMoveForTesting(AfterMoveCall call)
+{
+    afterMoveCall.store(call);
 }
 
 SafeMoveResult SafeMove::move(const QString &folder, const QString &oldName, const QString &newName)

@@ -28,6 +28,9 @@ struct EntryIdentity {
     static QString typeName(quint32 type);
     // How `now` differs from `before`, in a few words ("it is now a folder").
     static QString change(const EntryIdentity &before, const EntryIdentity &now);
+    // What a name holds instead of `expected`, in a few words: "no entry",
+    // "another file", "a folder", …
+    static QString foundInstead(const EntryIdentity &expected, const EntryIdentity &found);
 };
 
 // The result of one move: 0 or the errno value, with a description fit for
@@ -38,12 +41,14 @@ struct SafeMoveResult {
     // A failed move by link that left the file with a second name it could
     // not take back: the path of that name (also in the message).
     QString leftover;
-    // The entry was not the one expected (moveIdentified): nothing of it was
-    // moved, or it was moved back at once.
+    // The entry was not the one expected (moveIdentified), before or after
+    // the move. Nothing that failed the check is moved again: where the
+    // expected entry is now is for the caller to find out (it may be under
+    // either name, or elsewhere).
     bool changed = false;
-    // An entry that was moved in place of the expected one and could not be
-    // moved back: the path it was left at (also in the message).
-    QString displaced;
+    // With `changed`: the old name was moved to the new one (what the new
+    // name holds now failed the check that followed).
+    bool moved = false;
 
     bool ok() const { return error == 0; }
     bool operator==(const SafeMoveResult &) const = default;
@@ -79,14 +84,22 @@ public:
 
     // The same move, made only while the entry under `oldName` is `expected`
     // (not following a final link); an unknown `expected` is taken from the
-    // entry first. Once moved, the entry under `newName` must still be it:
-    // anything else found there was swapped in between, and is moved back
-    // to `oldName` at once. Either mismatch fails with `changed` set and a
-    // message that names the entry and what it became.
-    SafeMoveResult moveIdentified(
-        const QString &oldName, const QString &newName, EntryIdentity &expected) const;
-    SafeMoveResult moveIdentifiedBytes(
-        const QByteArray &oldName, const QByteArray &newName, EntryIdentity &expected) const;
+    // entry first. Once moved, the entry under `newName` must still be it.
+    // Anything else found there was swapped in, before the move (between the
+    // check and the rename, which no call can close) or after it, and the
+    // two look alike: it is left where it is, never moved back. By link,
+    // both names are checked before the old one is removed, and it is
+    // removed only while both are the expected entry. Either mismatch fails
+    // with `changed` set and a message that says what was moved and what
+    // each name holds.
+    // `checkAfter` false leaves out the check after a rename, for a caller
+    // that checks the entry under `newName` itself before it moves it again
+    // or says where it is (a run's first pass: its second pass checks every
+    // entry before moving it, and so does an undo).
+    SafeMoveResult moveIdentified(const QString &oldName, const QString &newName,
+        EntryIdentity &expected, bool checkAfter = true) const;
+    SafeMoveResult moveIdentifiedBytes(const QByteArray &oldName, const QByteArray &newName,
+        EntryIdentity &expected, bool checkAfter = true) const;
 
     // The identity of the entry `name` of the folder (a final link is not
     // followed): 0, or the errno value.
@@ -111,10 +124,17 @@ public:
         int olddirfd, const char *oldName, int newdirfd, const char *newName, unsigned int flags);
     using UnlinkCall = int (*)(int dirfd, const char *name, int flags);
     static void setCallsForTesting(RenameCall rename, UnlinkCall unlink);
+    // Called by moveIdentified right after its rename or link, before the
+    // check that follows it (tests make another program's change land
+    // there); null removes it. The same caveat.
+    using AfterMoveCall = void (*)(int dirfd, const char *oldName, const char *newName);
+    static void setAfterMoveForTesting(AfterMoveCall call);
 
 private:
     QString pathOf(const QByteArray &name) const;
     SafeMoveResult failure(int error, const QByteArray &oldName, const QByteArray &newName) const;
+    SafeMoveResult linkIdentified(
+        const QByteArray &oldName, const QByteArray &newName, const EntryIdentity &expected) const;
 
     QString m_folder;
     UniqueFd m_fd;

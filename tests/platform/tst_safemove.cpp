@@ -2,11 +2,15 @@
 
 #include "testsupport.h"
 
+#include <QDir>
+#include <QMap>
 #include <QScopeGuard>
 #include <QTest>
 
 #include <cerrno>
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +30,8 @@ private slots:
     void linkFallback();
     void linkFallbackOldNameStays_data();
     void linkFallbackOldNameStays();
+    void exchangeAtTheMoveIsLeftAlone_data();
+    void exchangeAtTheMoveIsLeftAlone();
 };
 
 namespace {
@@ -47,6 +53,62 @@ int renameRefusesFlag(int, const char *, int, const char *, unsigned int)
 {
     errno = EINVAL;
     return -1;
+}
+
+// Another program exchanging two names of the folder (renameat2 with
+// RENAME_EXCHANGE), once, at a fixed point of a move: just before the
+// rename itself (after the check that precedes it), or just after it.
+QByteArray exchangeFirst;
+QByteArray exchangeSecond;
+bool exchangeBeforeRename = false;
+bool refuseNoReplace = false;
+
+void exchangeOnce(int dirfd)
+{
+    if (exchangeFirst.isEmpty())
+        return;
+    ::renameat2(dirfd, exchangeFirst.constData(), dirfd, exchangeSecond.constData(),
+        RENAME_EXCHANGE);
+    exchangeFirst.clear();
+}
+
+int renameAfterExchange(
+    int olddirfd, const char *oldName, int newdirfd, const char *newName, unsigned int flags)
+{
+    if (exchangeBeforeRename)
+        exchangeOnce(olddirfd);
+    if (refuseNoReplace) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ::renameat2(olddirfd, oldName, newdirfd, newName, flags);
+}
+
+void exchangeAfterMove(int dirfd, const char *, const char *)
+{
+    if (!exchangeBeforeRename)
+        exchangeOnce(dirfd);
+}
+
+// For each entry of the folder, named by the name it had at first, every
+// name it has now (sorted, joined with ","; "" when it has none).
+QMap<QString, QString> namesByFirstName(const QString &folder, const QMap<QString, ino_t> &first)
+{
+    QMap<ino_t, QStringList> now;
+    const QStringList entries
+        = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    for (const QString &name : entries) {
+        struct stat st;
+        if (::lstat(QFile::encodeName(folder + '/' + name).constData(), &st) == 0)
+            now[st.st_ino].append(name);
+    }
+    QMap<QString, QString> out;
+    for (auto it = first.cbegin(); it != first.cend(); ++it) {
+        QStringList names = now.value(it.value());
+        names.sort();
+        out.insert(it.key(), names.join(','));
+    }
+    return out;
 }
 
 } // namespace
@@ -237,6 +299,87 @@ void TestSafeMove::linkFallbackOldNameStays()
     QCOMPARE(QFileInfo::exists(dir.filePath("c.txt")), leftover);
     QCOMPARE(result.leftover, leftover ? dir.filePath("c.txt") : QString());
     QCOMPARE(result.message.contains(dir.filePath("c.txt")), leftover);
+}
+
+// Another program exchanges names while the listed file "a" is moved to
+// "a~": the entry found under a name after the move may have come there
+// before the move or after it, and either way is not the listed one. Nothing
+// that failed the check is moved again (in particular nothing is moved
+// "back" onto "a"), no name is removed from anything but the listed file,
+// and the message says what each name holds.
+void TestSafeMove::exchangeAtTheMoveIsLeftAlone_data()
+{
+    QTest::addColumn<bool>("byLink");
+    QTest::addColumn<bool>("beforeRename");
+    QTest::addColumn<QByteArray>("exchanged"); // the listed side of the exchange with "decoy"
+    QTest::addColumn<QString>("listedNames"); // where the listed file is afterwards
+    QTest::addColumn<QString>("decoyNames"); // where the unlisted one is
+    QTest::addColumn<QString>("message");
+
+    // Under the no-replace rename.
+    QTest::newRow("renamed, then the new name exchanged")
+        << false << false << QByteArray("a~") << "decoy" << "a~"
+        << "“%1/a” was moved to “%1/a~”, but “%1/a~” now holds another file, not the entry "
+           "that was checked under “%1/a”; it is left there";
+    QTest::newRow("the old name exchanged, then renamed")
+        << false << true << QByteArray("a") << "decoy" << "a~"
+        << "“%1/a” was moved to “%1/a~”, but “%1/a~” now holds another file, not the entry "
+           "that was checked under “%1/a”; it is left there";
+    // By link and unlink, where the flag is refused.
+    QTest::newRow("linked, then the new name exchanged")
+        << true << false << QByteArray("a~") << "a,decoy" << "a~"
+        << "“%1/a” was linked as “%1/a~”, but “%1/a~” then held another file, not the entry "
+           "that was checked; “%1/a” still holds that entry and was not removed, and the "
+           "second name it was given is no longer “%1/a~”";
+    QTest::newRow("linked, then the old name exchanged")
+        << true << false << QByteArray("a") << "a~,decoy" << "a"
+        << "“%1/a” was linked as “%1/a~”, but “%1/a” then held another file, not the entry "
+           "that was checked; that entry is left under “%1/a~”, and “%1/a” is left as it is";
+    QTest::newRow("the old name exchanged, then linked")
+        << true << true << QByteArray("a") << "decoy" << "a,a~"
+        << "“%1/a” held another file, not the entry that was checked, when it was linked as "
+           "“%1/a~”; both names are left to it";
+}
+
+void TestSafeMove::exchangeAtTheMoveIsLeftAlone()
+{
+    QFETCH(bool, byLink);
+    QFETCH(bool, beforeRename);
+    QFETCH(QByteArray, exchanged);
+    QFETCH(QString, listedNames);
+    QFETCH(QString, decoyNames);
+    QFETCH(QString, message);
+    testsupport::TempDir dir;
+    dir.makeFile("a", "listed");
+    dir.makeFile("decoy", "decoy");
+    QMap<QString, ino_t> first;
+    for (const char *name : { "a", "decoy" }) {
+        struct stat st;
+        QCOMPARE(::lstat(QFile::encodeName(dir.filePath(name)).constData(), &st), 0);
+        first.insert(QString::fromLatin1(name), st.st_ino);
+    }
+    exchangeFirst = exchanged;
+    exchangeSecond = "decoy";
+    exchangeBeforeRename = beforeRename;
+    refuseNoReplace = byLink;
+    SafeMove::setCallsForTesting(renameAfterExchange, nullptr);
+    SafeMove::setAfterMoveForTesting(exchangeAfterMove);
+    const auto restore = qScopeGuard([] {
+        SafeMove::setCallsForTesting(nullptr, nullptr);
+        SafeMove::setAfterMoveForTesting(nullptr);
+        exchangeFirst.clear();
+    });
+
+    EntryIdentity expected;
+    const SafeMoveResult result = SafeMove(dir.path()).moveIdentified("a", "a~", expected);
+    QVERIFY(exchangeFirst.isEmpty()); // the exchange was made
+    QCOMPARE(result.error, ESTALE);
+    QVERIFY(result.changed);
+    QCOMPARE(result.message, message.arg(dir.path()));
+    const QMap<QString, QString> expectedNames { { "a", listedNames }, { "decoy", decoyNames } };
+    QCOMPARE(namesByFirstName(dir.path(), first), expectedNames);
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("decoy")),
+        listedNames.contains("decoy") ? QByteArray("listed") : QByteArray("decoy"));
 }
 
 BRISALO_TEST_MAIN(TestSafeMove)

@@ -44,6 +44,7 @@ Stat stat(const QByteArray &nativePath)
         result.isDirectory = S_ISDIR(sx.stx_mode);
         result.isSymlink = S_ISLNK(sx.stx_mode);
         result.isRegular = S_ISREG(sx.stx_mode);
+        result.type = sx.stx_mode & S_IFMT;
     }
     if (sx.stx_mask & STATX_BTIME)
         result.creationDate = fromTimestamp(sx.stx_btime);

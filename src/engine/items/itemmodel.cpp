@@ -70,6 +70,7 @@ ItemModel build(const QString &path, const QByteArray &nativePath, qint64 addedN
     item.addedNum = addedNum;
     item.isExists = facts.exists;
     item.isVolumeRoot = facts.isMountRoot;
+    item.entryType = facts.type;
     return item;
 }
 
@@ -137,6 +138,7 @@ ItemModel ItemModel::moved(const ItemModel &previous, const QString &path)
     item.includedItems.clear();
     item.isExists = true;
     item.isVolumeRoot = facts.isMountRoot;
+    item.entryType = facts.type;
     // (Type, dates and shooting date stand: the same file, the same extension.)
     return item;
 }
@@ -221,7 +223,8 @@ bool operator==(const ItemModel &a, const ItemModel &b)
         && a.creationDate == b.creationDate && a.modifiedDate == b.modifiedDate
         && a.shootingDate == b.shootingDate && a.isDuplicateAfterChange == b.isDuplicateAfterChange
         && a.includedItems == b.includedItems && a.addedNum == b.addedNum
-        && a.isExists == b.isExists && a.isVolumeRoot == b.isVolumeRoot;
+        && a.isExists == b.isExists && a.isVolumeRoot == b.isVolumeRoot
+        && a.entryType == b.entryType;
 }
 
 size_t qHash(const ItemModel &item, size_t seed)
@@ -247,6 +250,7 @@ size_t qHash(const ItemModel &item, size_t seed)
     seed = combine(seed, item.addedNum);
     seed = combine(seed, item.isExists);
     seed = combine(seed, item.isVolumeRoot);
+    seed = combine(seed, item.entryType);
     return seed;
 }
 

@@ -45,6 +45,11 @@ struct ItemModel {
     // other facts whenever it is built, so that showing its status never
     // reads the disk. (The final check before a run asks the disk again.)
     bool isVolumeRoot = false;
+    // What kind of entry the item was when it was built (the S_IFMT bits of
+    // its mode, a link not followed; 0 when it could not be read). The check
+    // before a run compares it with the disk: a file that became a folder
+    // or a link is not what the user listed.
+    quint32 entryType = 0;
 
     // Why an item could not be built.
     enum class BuildError {

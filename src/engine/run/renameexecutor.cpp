@@ -147,12 +147,8 @@ bool RenameExecutor::foldersStillReached()
 bool RenameExecutor::failChanged(BRZError error, qsizetype target, const SafeMoveResult &result)
 {
     m_changedEntry = m_targets[target].oldPath();
-    if (!result.displaced.isEmpty()) {
-        const QString line = QStringLiteral("%1 was moved in place of %2 and remains there")
-                                 .arg(quoted(result.displaced), quoted(m_changedEntry));
-        m_leftoverLines.append(line);
-        printLine(line);
-    }
+    // Whatever the names hold now, the listed entry is wherever it is found.
+    locate(target);
     return fail(error, target, result.message);
 }
 
@@ -185,10 +181,19 @@ bool RenameExecutor::runFirstPass(const Progress &progress)
         if (m_beforeMove)
             m_beforeMove(Pass::first, t);
         const MoveTarget &target = m_targets[t];
+        // An entry the second pass moves on is checked before that move (as
+        // before a move of an undo), and nothing moves it before then: a
+        // check right after this move would be the same look, made earlier.
+        // One whose temporary name is its new name is checked now. (A move by
+        // link still checks both names before it removes one.)
+        const bool movedOn = target.newName != target.tempName;
         const SafeMoveResult result
-            = mover(t).moveIdentified(target.oldName, target.tempName, m_ids[t]);
+            = mover(t).moveIdentified(target.oldName, target.tempName, m_ids[t], !movedOn);
         if (!result.ok()) {
             noteLeftover(t, result);
+            // The run expects the entry where its move put it.
+            if (result.moved)
+                m_places[t] = Place::temporary;
             if (result.changed)
                 return failChanged(BRZError::runRename1, t, result);
             return fail(BRZError::runRename1, t, result.message);
@@ -220,6 +225,8 @@ bool RenameExecutor::runSecondPass(const Progress &progress)
                 = mover(t).moveIdentified(target.tempName, target.newName, m_ids[t]);
             if (!result.ok()) {
                 noteLeftover(t, result);
+                if (result.moved)
+                    m_places[t] = Place::renamed;
                 if (result.changed)
                     return failChanged(BRZError::runRename2, t, result);
                 return fail(BRZError::runRename2, t, result.message);
@@ -251,9 +258,10 @@ void RenameExecutor::rollBack()
     // Reverse order frees every name before the target that held it wants it
     // back. A step that fails (something took the name meanwhile) is tried
     // again after the others, since their steps may have freed its way; this
-    // ends, as every success moves a target one name back.
+    // ends, as every success moves a target one name back (the bound only
+    // guards against another program moving entries back and forth).
     bool moved = true;
-    while (moved) {
+    for (qsizetype round = 0; moved && round <= 2 * m_targets.size() + 1; ++round) {
         moved = false;
         for (qsizetype t = m_targets.size() - 1; t >= 0; --t) {
             if (m_places[t] == Place::renamed && stepBack(t))
@@ -265,14 +273,23 @@ void RenameExecutor::rollBack()
         }
     }
     for (qsizetype t = 0; t < m_targets.size(); ++t) {
-        confirmPlace(t);
+        locate(t);
         if (m_places[t] == Place::original)
             continue;
-        const QString line = m_places[t] == Place::unknown
-            ? QStringLiteral("%1 could not be put back: it is no longer at %2")
-                  .arg(quoted(m_targets[t].oldPath()), quoted(currentPath(t)))
-            : QStringLiteral("%1 could not be put back: it remains at %2")
-                  .arg(quoted(m_targets[t].oldPath()), quoted(currentPath(t)));
+        QString line;
+        if (m_places[t] != Place::unknown) {
+            line = QStringLiteral("%1 could not be put back: it remains at %2")
+                       .arg(quoted(m_targets[t].oldPath()), quoted(currentPath(t)));
+        } else if (currentPath(t) == m_targets[t].oldPath()) {
+            line = QStringLiteral("%1 holds %2, not the entry that was listed; where that entry "
+                                  "is now is unknown")
+                       .arg(quoted(m_targets[t].oldPath()), m_foundThere.value(t));
+        } else {
+            line = QStringLiteral("%1 could not be put back: %2, where the run expected it, holds "
+                                  "%3; where it is now is unknown")
+                       .arg(quoted(m_targets[t].oldPath()), quoted(currentPath(t)),
+                           m_foundThere.value(t));
+        }
         m_notRestored.append(line);
         printLine(line);
     }
@@ -289,6 +306,10 @@ bool RenameExecutor::stepBack(qsizetype target)
                 = mover(target).moveIdentified(t.newName, t.tempName, m_ids[target]);
             if (!result.ok()) {
                 noteLeftover(target, result);
+                if (result.moved)
+                    m_places[target] = Place::temporary;
+                if (result.changed)
+                    locate(target);
                 return false;
             }
         }
@@ -300,6 +321,10 @@ bool RenameExecutor::stepBack(qsizetype target)
             = mover(target).moveIdentified(t.tempName, t.oldName, m_ids[target]);
         if (!result.ok()) {
             noteLeftover(target, result);
+            if (result.moved)
+                m_places[target] = Place::original;
+            if (result.changed)
+                locate(target);
             return false;
         }
         m_places[target] = Place::original;
@@ -322,24 +347,44 @@ void RenameExecutor::noteLeftover(qsizetype target, const SafeMoveResult &result
     printLine(line);
 }
 
-// A target whose move failed because its entry was gone is not where the run
-// believes it is; say so rather than report a path that holds nothing.
-void RenameExecutor::confirmPlace(qsizetype target)
+// Where the target's entry really is. Under the name the run believes it
+// has, the entry must be the one met there before; otherwise it is looked
+// for under the target's other names (the only places the run itself could
+// have put it). Found nowhere, its place is unknown: nothing moves it any
+// more, and the outcome says what the expected name holds instead.
+void RenameExecutor::locate(qsizetype target)
 {
     if (m_places[target] == Place::unknown)
         return;
     const MoveTarget &t = m_targets[target];
-    const QString &name = m_places[target] == Place::original ? t.oldName
-        : m_places[target] == Place::temporary                ? t.tempName
-                                                              : t.newName;
     const SafeMove &m = mover(target);
+    const EntryIdentity &id = m_ids[target];
+    const auto nameOf = [&t](Place place) -> const QString & {
+        return place == Place::original ? t.oldName
+            : place == Place::temporary ? t.tempName
+                                        : t.newName;
+    };
+    const QString &expected = nameOf(m_places[target]);
     EntryIdentity found;
-    // Under a name the run gave it, the entry must be the one it moved.
-    const bool moved = m_places[target] != Place::original && m_ids[target].isKnown();
-    if (m.identityOf(QFile::encodeName(name), &found) != 0 || (moved && found != m_ids[target])) {
-        m_lastKnown.insert(target, t.pathOf(name));
-        m_places[target] = Place::unknown;
+    const bool exists = m.identityOf(QFile::encodeName(expected), &found) == 0;
+    // An entry never met (no identity was recorded for it) is taken for
+    // whatever has its old name, as its first move would.
+    if (exists && (id.isKnown() ? found == id : m_places[target] == Place::original))
+        return;
+    if (id.isKnown()) {
+        for (const Place place : { Place::original, Place::temporary, Place::renamed }) {
+            if (place == m_places[target])
+                continue;
+            EntryIdentity there;
+            if (m.identityOf(QFile::encodeName(nameOf(place)), &there) == 0 && there == id) {
+                m_places[target] = place;
+                return;
+            }
+        }
     }
+    m_lastKnown.insert(target, t.pathOf(expected));
+    m_foundThere.insert(target, EntryIdentity::foundInstead(id, exists ? found : EntryIdentity()));
+    m_places[target] = Place::unknown;
 }
 
 QString RenameExecutor::currentPath(qsizetype target) const
@@ -368,6 +413,6 @@ RenameExecutor::Outcome RenameExecutor::outcome() const
     out.changedEntry = m_changedEntry;
     out.items.reserve(m_targets.size());
     for (qsizetype t = 0; t < m_targets.size(); ++t)
-        out.items.append({ t, m_targets[t].index, m_places[t], currentPath(t) });
+        out.items.append({ t, m_targets[t].index, m_places[t], currentPath(t), m_ids[t] });
     return out;
 }

@@ -9,7 +9,9 @@
 // while the entry is the one that was listed (device, inode and type), which
 // is checked again under its new name once moved. A folder swapped for
 // another, or an entry replaced, stops the run as a failure, and the outcome
-// names it.
+// names it. An entry that fails its check is never moved again; the listed
+// one is then looked for under the names the run gives it, and where it is
+// not found its place is unknown and nothing moves it.
 //
 // Not tied to any thread: the caller runs it where it likes (a worker), one
 // call at a time, and does its pauses between the two passes.
@@ -35,7 +37,7 @@ public:
     enum class Pass { first, second };
 
     // Where a target is: under which of its names, or nowhere known (its
-    // entry went away under a name it was expected at).
+    // entry is under none of them).
     enum class Place { original, temporary, renamed, unknown };
 
     struct ItemState {
@@ -43,6 +45,7 @@ public:
         qsizetype index = -1; // the target's `index`
         Place place = Place::original;
         QString path; // the real path; the last expected one when unknown
+        EntryIdentity identity; // the entry as it was met (unknown: never met)
 
         bool operator==(const ItemState &) const = default;
     };
@@ -113,7 +116,7 @@ private:
     bool foldersStillReached();
     void rollBack();
     bool stepBack(qsizetype target);
-    void confirmPlace(qsizetype target);
+    void locate(qsizetype target);
     void noteLeftover(qsizetype target, const SafeMoveResult &result);
 
     QList<MoveTarget> m_targets;
@@ -132,5 +135,6 @@ private:
     QStringList m_notRestored;
     QStringList m_leftoverLines; // second names files were left with
     QHash<qsizetype, QString> m_lastKnown; // where an unknown target was expected
+    QHash<qsizetype, QString> m_foundThere; // what that path held instead, in words
     BeforeMove m_beforeMove;
 };

@@ -9,6 +9,7 @@
 #include "rules/text.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
 #include <QMetaObject>
 #include <QThread>
@@ -17,6 +18,8 @@
 
 #include <memory>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -249,14 +252,31 @@ void RenameRun::Body::trackUnrestored(const RenameExecutor::Outcome &outcome)
     // (The executor has written the failed move and every item it could not
     // put back to the standard output.)
     // Whatever could not be put back is shown where it really is now, so the
-    // list matches the disk.
+    // list matches the disk: an item the run found again is rebuilt there,
+    // once the entry there is still the one it moved; an item whose entry is
+    // nowhere the run knows is shown as not found, never as whatever entry
+    // now has its name.
     QHash<QUuid, ItemModel> moved;
     for (const RenameExecutor::ItemState &state : outcome.items) {
         if (state.place == RenameExecutor::Place::original)
             continue;
         const ItemModel &target = m_targets.at(state.index);
-        ItemModel item = ItemModel::make(state.path, target.addedNum);
-        item.id = target.id;
+        bool found = false;
+        if (state.place != RenameExecutor::Place::unknown && state.identity.isKnown()) {
+            struct stat st;
+            found = ::lstat(QFile::encodeName(state.path).constData(), &st) == 0
+                && EntryIdentity::of(st) == state.identity;
+        }
+        ItemModel item;
+        if (found) {
+            item = ItemModel::make(state.path, target.addedNum);
+            item.id = target.id;
+        } else {
+            item = target;
+            item.isExists = false;
+            item.isDuplicateAfterChange = false;
+            item.includedItems.clear();
+        }
         moved.insert(item.id, item);
     }
     if (!moved.isEmpty())

@@ -2,13 +2,16 @@
 // What the items about to be renamed were on disk when the run's final check
 // looked at them: for each item its entry (device, inode, type) at the path
 // it had then, and for each folder the folder its path led to. The run moves
-// an entry only while both are still so.
+// an entry only while both are still so. The same look first compares the
+// disk with what the user listed: the kind of each item's entry when it was
+// added, and the folder each folder path led to when its first item was.
 
 #include "platform/safemove.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 struct ItemModel;
@@ -27,7 +30,13 @@ struct RunIdentities {
     // Looks at every item whose new name differs from its name (the items a
     // run moves) and at their folders, now; any thread. An entry or folder
     // that cannot be looked at is left out (the run's own checks find it).
-    static RunIdentities record(const QList<ItemModel> &items);
+    // `addedFolders`: the folders as recorded when their first items were
+    // added; `changes`, when given, gets one line per item whose entry is
+    // no longer of the kind it was added as and per folder path that leads
+    // to another folder now, naming the path and what it became (a file
+    // replaced by another file is what its path names, and no change).
+    static RunIdentities record(const QList<ItemModel> &items,
+        const QHash<QString, EntryIdentity> &addedFolders = {}, QStringList *changes = nullptr);
 
     // Writes what was recorded for `item` into its move target: the entry
     // only while the item still has the path it was recorded at.

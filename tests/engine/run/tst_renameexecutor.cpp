@@ -138,8 +138,10 @@ private slots:
     void readOnlyFolder();
     void missingFolderMovesNothing();
     void secondNameOfLinkFallbackIsReported();
-    void entrySwappedWhileMovedGoesBack();
+    void entrySwappedWhileMovedIsLeftThere();
     void undoLeavesASwappedEntryAlone();
+    void exchangeAfterAMove_data();
+    void exchangeAfterAMove();
 };
 
 void TestRenameExecutor::errorTexts()
@@ -753,10 +755,12 @@ int renameSwappingFirst(int olddirfd, const char *oldName, int newdirfd, const c
 
 } // namespace
 
-// The entry is replaced between the check before its move and the move: the
-// folder swapped in is moved, found under the temporary name, and moved back
-// at once; the run stops with everything undone and names the entry.
-void TestRenameExecutor::entrySwappedWhileMovedGoesBack()
+// The entry is replaced between the check before its move and the move (no
+// call can close that gap): the folder swapped in is moved once, found under
+// the temporary name by the check before its next move and left there,
+// never moved again; the run stops with everything else undone, names the
+// entry, and says what holds its name.
+void TestRenameExecutor::entrySwappedWhileMovedIsLeftThere()
 {
     testsupport::TempDir dir;
     populate(dir, { "a.txt", "b.txt" });
@@ -771,12 +775,19 @@ void TestRenameExecutor::entrySwappedWhileMovedGoesBack()
     RenameExecutor executor(targets);
     QVERIFY(!executor.run());
     const RenameExecutor::Outcome outcome = executor.outcome();
-    QCOMPARE(outcome.error, BRZError::runRename1);
+    QCOMPARE(outcome.error, BRZError::runRename2);
     QCOMPARE(outcome.failedTarget, qsizetype(1));
     QCOMPARE(outcome.changedEntry, targets[1].oldPath());
-    QVERIFY2(outcome.failureMessage.contains("is now a folder"), qPrintable(outcome.failureMessage));
-    QVERIFY(outcome.notRestored.isEmpty());
-    const Snapshot expected { { "a.txt", "content of a.txt" }, { "b.txt", kFolder } };
+    QCOMPARE(outcome.failureMessage,
+        QStringLiteral("“%1” was not moved: it was a file and is now a folder")
+            .arg(targets[1].tempPath()));
+    QCOMPARE(outcome.items[0].place, RenameExecutor::Place::original);
+    QCOMPARE(outcome.items[1].place, RenameExecutor::Place::unknown);
+    QCOMPARE(outcome.notRestored,
+        QStringList { QStringLiteral("“%1” could not be put back: “%2”, where the run expected "
+                                     "it, holds a folder; where it is now is unknown")
+                          .arg(targets[1].oldPath(), targets[1].tempPath()) });
+    const Snapshot expected { { "a.txt", "content of a.txt" }, { "b~.txt", kFolder } };
     QCOMPARE(snapshot(dir.path()), expected);
 }
 
@@ -809,6 +820,165 @@ void TestRenameExecutor::undoLeavesASwappedEntryAlone()
         { "elsewhere/x.txt", "content of a.txt" }, { "x.txt", "intruder x" },
         { "y.txt", "intruder y" } };
     QCOMPARE(snapshot(dir.path()), expected);
+}
+
+namespace {
+
+// Another program exchanges the name a move has just given with the name of
+// an entry nobody listed ("decoy"), right after the move and before the
+// check that follows it; once.
+QByteArray exchangeAfter;
+bool refuseFlag = false;
+
+void exchangeWithDecoy(int dirfd, const char *, const char *newName)
+{
+    if (exchangeAfter.isEmpty() || exchangeAfter != newName)
+        return;
+    exchangeAfter.clear();
+    ::renameat2(dirfd, newName, dirfd, "decoy", RENAME_EXCHANGE);
+}
+
+int renameMaybeWithoutFlag(
+    int olddirfd, const char *oldName, int newdirfd, const char *newName, unsigned int flags)
+{
+    if (refuseFlag) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ::renameat2(olddirfd, oldName, newdirfd, newName, flags);
+}
+
+// Every entry of the folder, named by the name it had at first, with every
+// name it has now ("" when none).
+using NamesNow = QMap<QString, QStringList>;
+QMap<QString, ino_t> inodesOf(const QString &folder)
+{
+    QMap<QString, ino_t> out;
+    for (const QString &name : QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        struct stat st;
+        if (::lstat(QFile::encodeName(folder + '/' + name).constData(), &st) == 0)
+            out.insert(name, st.st_ino);
+    }
+    return out;
+}
+NamesNow namesNow(const QString &folder, const QMap<QString, ino_t> &first)
+{
+    const QMap<QString, ino_t> now = inodesOf(folder);
+    NamesNow out;
+    for (auto it = first.cbegin(); it != first.cend(); ++it) {
+        QStringList names;
+        for (auto n = now.cbegin(); n != now.cend(); ++n) {
+            if (n.value() == it.value())
+                names.append(n.key());
+        }
+        out.insert(it.key(), names);
+    }
+    return out;
+}
+
+} // namespace
+
+// The exchange lands just after the listed file "a" was moved, in the first
+// pass (to "a~") or the second (to "x"), by rename or by link. The run stops
+// without moving the decoy again: not back onto "a", not on. Everything else
+// is undone; "a" is where the run can prove it is, or unknown; every line is
+// literally true.
+void TestRenameExecutor::exchangeAfterAMove_data()
+{
+    QTest::addColumn<bool>("byLink");
+    QTest::addColumn<int>("pass");
+    QTest::addColumn<int>("error"); // the pass that stops
+    QTest::addColumn<QString>("newName"); // of "a"
+    QTest::addColumn<NamesNow>("after");
+    QTest::addColumn<int>("place"); // of "a"
+    QTest::addColumn<QString>("message"); // %1 the folder
+    QTest::addColumn<QStringList>("notRestored");
+
+    // After the first pass's rename, the check before the entry's next move
+    // finds the exchange.
+    QTest::newRow("renamed, first pass")
+        << false << 1 << 2 << "x"
+        << NamesNow { { "a", { "decoy" } }, { "b", { "b" } }, { "decoy", { "a~" } } }
+        << int(RenameExecutor::Place::unknown)
+        << "“%1/a~” was not moved: another file was put in its place"
+        << QStringList { "“%1/a” could not be put back: “%1/a~”, where the run expected it, holds "
+                         "another file; where it is now is unknown" };
+    // No second-pass move follows: the entry is checked right after this one.
+    QTest::newRow("renamed, first pass, to a new name that is the temporary one")
+        << false << 1 << 1 << "a~"
+        << NamesNow { { "a", { "decoy" } }, { "b", { "b" } }, { "decoy", { "a~" } } }
+        << int(RenameExecutor::Place::unknown)
+        << "“%1/a” was moved to “%1/a~”, but “%1/a~” now holds another file, not the entry that "
+           "was checked under “%1/a”; it is left there"
+        << QStringList { "“%1/a” could not be put back: “%1/a~”, where the run expected it, holds "
+                         "another file; where it is now is unknown" };
+    QTest::newRow("renamed, second pass")
+        << false << 2 << 2 << "x" << NamesNow { { "a", { "decoy" } }, { "b", { "b" } }, { "decoy", { "x" } } }
+        << int(RenameExecutor::Place::unknown)
+        << "“%1/a~” was moved to “%1/x”, but “%1/x” now holds another file, not the entry that "
+           "was checked under “%1/a~”; it is left there"
+        << QStringList { "“%1/a” could not be put back: “%1/x”, where the run expected it, holds "
+                         "another file; where it is now is unknown" };
+    // The old name is still the file: it is not removed, and the second name
+    // the exchange took away stays with the file.
+    QTest::newRow("linked, first pass")
+        << true << 1 << 1 << "x"
+        << NamesNow { { "a", { "a", "decoy" } }, { "b", { "b" } }, { "decoy", { "a~" } } }
+        << int(RenameExecutor::Place::original)
+        << "“%1/a” was linked as “%1/a~”, but “%1/a~” then held another file, not the entry "
+           "that was checked; “%1/a” still holds that entry and was not removed, and the second "
+           "name it was given is no longer “%1/a~”"
+        << QStringList();
+    // Found under its temporary name, the file is moved back by identity.
+    QTest::newRow("linked, second pass")
+        << true << 2 << 2 << "x"
+        << NamesNow { { "a", { "a", "decoy" } }, { "b", { "b" } }, { "decoy", { "x" } } }
+        << int(RenameExecutor::Place::original)
+        << "“%1/a~” was linked as “%1/x”, but “%1/x” then held another file, not the entry "
+           "that was checked; “%1/a~” still holds that entry and was not removed, and the second "
+           "name it was given is no longer “%1/x”"
+        << QStringList();
+}
+
+void TestRenameExecutor::exchangeAfterAMove()
+{
+    QFETCH(bool, byLink);
+    QFETCH(int, pass);
+    QFETCH(int, error);
+    QFETCH(QString, newName);
+    QFETCH(NamesNow, after);
+    QFETCH(int, place);
+    QFETCH(QString, message);
+    QFETCH(QStringList, notRestored);
+    testsupport::TempDir dir;
+    populate(dir, { "a", "b", "decoy" });
+    const QMap<QString, ino_t> first = inodesOf(dir.path());
+    // b moves first, so there is something to undo.
+    const QList<MoveTarget> targets = targetsFor(dir, { { "b", "y" }, { "a", newName } });
+    exchangeAfter = pass == 1 ? "a~" : "x";
+    refuseFlag = byLink;
+    SafeMove::setCallsForTesting(renameMaybeWithoutFlag, nullptr);
+    SafeMove::setAfterMoveForTesting(exchangeWithDecoy);
+    const auto restore = qScopeGuard([] {
+        SafeMove::setCallsForTesting(nullptr, nullptr);
+        SafeMove::setAfterMoveForTesting(nullptr);
+        exchangeAfter.clear();
+    });
+    RenameExecutor executor(targets);
+    QVERIFY(!executor.run());
+    QVERIFY(exchangeAfter.isEmpty());
+    const RenameExecutor::Outcome outcome = executor.outcome();
+    QCOMPARE(outcome.error, error == 1 ? BRZError::runRename1 : BRZError::runRename2);
+    QCOMPARE(outcome.failureMessage, message.arg(dir.path()));
+    for (QString &line : notRestored)
+        line = line.arg(dir.path());
+    QCOMPARE(outcome.notRestored, notRestored);
+    QCOMPARE(namesNow(dir.path(), first), after);
+    QCOMPARE(outcome.items[0].place, RenameExecutor::Place::original);
+    QCOMPARE(int(outcome.items[1].place), place);
+    if (place == int(RenameExecutor::Place::original))
+        QCOMPARE(testsupport::TempDir::readAll(dir.filePath("a")), QByteArray("content of a"));
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("b")), QByteArray("content of b"));
 }
 
 BRISALO_TEST_MAIN(TestRenameExecutor)

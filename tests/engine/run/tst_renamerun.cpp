@@ -12,7 +12,13 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <atomic>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Phase = RenameManager::RenamePhase;
 
@@ -599,7 +605,7 @@ private slots:
         for (const char *path : { "S/a", "S/b", "T/a", "T/b" })
             dir.makeFile(QString::fromLatin1(path), path);
         QVERIFY(show(dir, { "S/a", "S/b" }, { { "a", "x" }, { "b", "y" } }));
-        const QList<ItemModel> before = list->items();
+        QList<ItemModel> before = list->items();
 
         // The run sheet's final check, answered.
         QFuture<bool> ready = manager->checkReadyToRun();
@@ -648,11 +654,23 @@ private slots:
         }
         QCOMPARE(result.error, std::optional<BRZError>(BRZError(error)));
         QCOMPARE(manager->renamePhase(), Phase::errored);
-        QVERIFY(result.notRestored.isEmpty());
+        if (change == QLatin1String("fileToFolder")) {
+            // The listed file is gone: the report says what its name holds
+            // now, and its item is shown as not found.
+            QCOMPARE(result.notRestored,
+                QStringList { QStringLiteral("“%1” holds a folder, not the entry that was listed; "
+                                             "where that entry is now is unknown")
+                                  .arg(dir.filePath("S/b")) });
+            for (ItemModel &item : before)
+                item.isExists = item.isExists && item.url != dir.filePath("S/b");
+        } else {
+            QVERIFY(result.notRestored.isEmpty());
+        }
         QCOMPARE(result.changedEntry, dir.filePath(changed));
         QVERIFY2(manager->latestErrorMessage().contains(u'“' + dir.filePath(changed) + u'”'),
             qPrintable(manager->latestErrorMessage()));
-        // Nothing was moved for good: the list still shows what was listed.
+        // Nothing was moved for good: the list still shows what was listed
+        // (what is still there).
         QCOMPARE(list->items(), before);
     }
 
@@ -726,6 +744,201 @@ private slots:
 
         QCOMPARE(list->items().at(0).path, dir.filePath("x"));
         QVERIFY(list->items().at(0).isExists);
+    }
+
+    // Another program changes the names of listed files while the run moves
+    // them; the run stops. Afterwards every item of the list either stands
+    // at a path that holds its own file (the file it was listed for) or is
+    // shown as not found; no file nobody listed was moved; each line of the
+    // report is literally true.
+    void listAfterIntrusionTellsTheTruth_data()
+    {
+        QTest::addColumn<QString>("intrusion");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QStringList>("after"); // "first name=names now"
+        QTest::addColumn<QStringList>("notFound"); // items shown as not found
+        QTest::addColumn<QStringList>("notRestored"); // %1: the folder
+
+        QTest::newRow("two temporary names exchanged in the second pass")
+            << "exchangeTemporary" << int(BRZError::runRename2)
+            << QStringList { "p0=p0", "p1=p1", "p2=p3~", "p3=p2~" } << QStringList { "p2", "p3" }
+            << QStringList { "“%1/p2” could not be put back: “%1/p2~”, where the run expected it, "
+                             "holds another file; where it is now is unknown",
+                   "“%1/p3” could not be put back: “%1/p3~”, where the run expected it, holds "
+                   "another file; where it is now is unknown" };
+        QTest::newRow("a temporary name replaced by a hard link to another file")
+            << "hardLinkTemporary" << int(BRZError::runRename2)
+            << QStringList { "p0=p0", "p1=", "p2=p2", "p3=p1~,p3" } << QStringList { "p1" }
+            << QStringList { "“%1/p1” could not be put back: “%1/p1~”, where the run expected it, "
+                             "holds another file; where it is now is unknown" };
+        QTest::newRow("a moved and an unmoved entry exchanged in the first pass")
+            << "exchangeMovedAndUnmoved" << int(BRZError::runRename1)
+            << QStringList { "p0=p3", "p1=p1", "p2=p2", "p3=p0~" } << QStringList { "p0", "p3" }
+            << QStringList { "“%1/p0” could not be put back: “%1/p0~”, where the run expected it, "
+                             "holds another file; where it is now is unknown",
+                   "“%1/p3” holds another file, not the entry that was listed; where that entry "
+                   "is now is unknown" };
+    }
+
+    void listAfterIntrusionTellsTheTruth()
+    {
+        QFETCH(QString, intrusion);
+        QFETCH(int, error);
+        QFETCH(QStringList, after);
+        QFETCH(QStringList, notFound);
+        QFETCH(QStringList, notRestored);
+        testsupport::TempDir dir;
+        const QStringList names { "p0", "p1", "p2", "p3" };
+        QHash<QString, ino_t> inodes;
+        for (const QString &name : names) {
+            dir.makeFile(name, name.toUtf8());
+            struct stat st;
+            QCOMPARE(::lstat(QFile::encodeName(dir.filePath(name)).constData(), &st), 0);
+            inodes.insert(name, st.st_ino);
+        }
+        QVERIFY(show(dir, names,
+            { { "p0", "q0" }, { "p1", "q1" }, { "p2", "q2" }, { "p3", "q3" } }));
+        QHash<QUuid, QString> listedAs;
+        for (const ItemModel &item : list->items())
+            listedAs.insert(item.id, item.previousName);
+        QFuture<bool> ready = manager->checkReadyToRun();
+        QVERIFY(QTest::qWaitFor([&] { return ready.isFinished(); }, 10000));
+        QVERIFY(ready.result());
+
+        const auto path = [&dir](const char *name) {
+            return QFile::encodeName(dir.filePath(QString::fromLatin1(name)));
+        };
+        const auto exchange = [&path](const char *a, const char *b) {
+            return ::renameat2(AT_FDCWD, path(a).constData(), AT_FDCWD, path(b).constData(),
+                       RENAME_EXCHANGE)
+                == 0;
+        };
+        std::atomic<int> intruded = 0;
+        RenameRun::Options options = quickOptions();
+        options.beforeMove = [&](RenameExecutor::Pass pass, qsizetype target) {
+            bool done = false;
+            if (intrusion == u"exchangeTemporary" && pass == RenameExecutor::Pass::second
+                && target == 2) {
+                done = exchange("p2~", "p3~");
+            } else if (intrusion == u"hardLinkTemporary" && pass == RenameExecutor::Pass::second
+                && target == 1) {
+                done = ::unlink(path("p1~").constData()) == 0
+                    && ::link(path("p3~").constData(), path("p1~").constData()) == 0;
+            } else if (intrusion == u"exchangeMovedAndUnmoved"
+                && pass == RenameExecutor::Pass::first && target == 2) {
+                done = exchange("p0~", "p3");
+            } else {
+                return;
+            }
+            intruded = done ? 1 : -1;
+        };
+        const RenameRun::Result result = runRename(options);
+        QCOMPARE(intruded.load(), 1);
+        QCOMPARE(result.error, std::optional<BRZError>(BRZError(error)));
+
+        // Where each listed file is now, by its inode.
+        QHash<ino_t, QStringList> namesOf;
+        for (const QString &name :
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+            struct stat st;
+            QCOMPARE(::lstat(QFile::encodeName(dir.filePath(name)).constData(), &st), 0);
+            namesOf[st.st_ino].append(name);
+        }
+        QStringList found;
+        for (const QString &name : names) {
+            QStringList now = namesOf.value(inodes.value(name));
+            now.sort();
+            found.append(name + u'=' + now.join(u','));
+        }
+        QCOMPARE(found, after);
+
+        QStringList shownNotFound;
+        for (const ItemModel &item : list->items()) {
+            if (!item.isExists) {
+                shownNotFound.append(listedAs.value(item.id));
+                continue;
+            }
+            // An item shown as existing stands at a path holding its own file.
+            struct stat st;
+            QCOMPARE(::lstat(QFile::encodeName(item.url).constData(), &st), 0);
+            const auto own = std::find_if(inodes.cbegin(), inodes.cend(),
+                [&](ino_t ino) { return ino == st.st_ino; });
+            QVERIFY2(own != inodes.cend(), qPrintable(item.url));
+            QCOMPARE(listedAs.value(item.id), own.key());
+        }
+        shownNotFound.sort();
+        QCOMPARE(shownNotFound, notFound);
+
+        for (QString &line : notRestored)
+            line = line.arg(dir.path());
+        QCOMPARE(result.notRestored, notRestored);
+    }
+
+    // What the user listed changes after the names are shown and before the
+    // final check: a listed folder swapped for a link to another folder, a
+    // listed file replaced by a folder. The final check stops the run before
+    // anything moves and names the path and what it became. A file replaced
+    // by another file is what its path names, and is renamed.
+    void changedSinceAdded_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("details"); // %1 the folder; empty: the run goes ahead
+        QTest::addColumn<QStringList>("after"); // "contents=path" of every file
+
+        QTest::newRow("folder swapped for a link to another folder")
+            << "folderToLink"
+            << "“%1/S” no longer leads to the folder whose items were added: it is now a "
+               "symbolic link to another folder"
+            << QStringList { "S/a=S.moved/a", "S/b=S.moved/b", "T/a=T/a", "T/b=T/b" };
+        QTest::newRow("file replaced by a folder")
+            << "fileToFolder" << "“%1/S/b” was a file when it was added and is now a folder"
+            << QStringList { "S/a=S/a", "hi=S/b/inner", "T/a=T/a", "T/b=T/b" };
+        QTest::newRow("file replaced by another file")
+            << "fileToFile" << QString()
+            << QStringList { "S/a=S/x", "new b=S/y", "T/a=T/a", "T/b=T/b" };
+    }
+
+    void changedSinceAdded()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, details);
+        QFETCH(QStringList, after);
+        testsupport::TempDir dir;
+        for (const char *path : { "S/a", "S/b", "T/a", "T/b" })
+            dir.makeFile(QString::fromLatin1(path), path);
+        QVERIFY(show(dir, { "S/a", "S/b" }, { { "a", "x" }, { "b", "y" } }));
+
+        if (change == u"folderToLink") {
+            QVERIFY(QFile::rename(dir.filePath("S"), dir.filePath("S.moved")));
+            QVERIFY(QFile::link(dir.filePath("T"), dir.filePath("S")));
+        } else {
+            QVERIFY(QFile::remove(dir.filePath("S/b")));
+            if (change == u"fileToFolder")
+                QVERIFY(!dir.makeFile("S/b/inner", "hi").isEmpty());
+            else
+                QVERIFY(!dir.makeFile("S/b", "new b").isEmpty());
+        }
+
+        // The run sheet's steps: the final check, then the run or the report.
+        QFuture<bool> ready = manager->checkReadyToRun();
+        QVERIFY(QTest::qWaitFor([&] { return ready.isFinished(); }, 10000));
+        if (details.isEmpty()) {
+            QVERIFY(ready.result());
+            const RenameRun::Result result = runRename();
+            QVERIFY2(!result.error, qPrintable(manager->latestErrorMessage()));
+        } else {
+            QVERIFY(!ready.result());
+            manager->reportNotReadyToRename();
+            QCOMPARE(manager->latestError(), std::optional<BRZError>(BRZError::notReadyToRename));
+            QCOMPARE(manager->latestErrorDetails(), QStringList { details.arg(dir.path()) });
+        }
+        QStringList found;
+        const QMultiHash<QByteArray, QString> files = contentsBelow(dir.path());
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            found.append(QString::fromUtf8(it.key()) + u'=' + it.value());
+        found.sort();
+        after.sort();
+        QCOMPARE(found, after);
     }
 
     void nothingToMove()
