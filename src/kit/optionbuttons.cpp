@@ -75,6 +75,10 @@ int padding(const QAbstractButton *button, int oneLineHeight, bool radio)
     return qMax(0, oneLineHeight - qMax(m.indicatorHeight, button->fontMetrics().height()));
 }
 
+} // namespace
+
+namespace optionbuttons {
+
 QSize minimumHint(const QAbstractButton *button, QSize oneLine, bool radio)
 {
     const int least = textLeft(button, radio) + widestUnbreakable(button->text(), button->font());
@@ -93,7 +97,7 @@ int heightFor(
     return qMax(oneLine, content + padding(button, naturalHeight, radio));
 }
 
-void paintButton(QAbstractButton *button, QStyleOptionButton option, bool radio)
+void paintButton(QAbstractButton *button, const QStyleOptionButton &option, bool radio)
 {
     QStylePainter painter(button);
     const Metrics m = metricsOf(button, radio);
@@ -147,94 +151,4 @@ void allowWrapping(QAbstractButton *button)
     button->setSizePolicy(policy);
 }
 
-} // namespace
-
-OptionCheckBox::OptionCheckBox(QWidget *parent)
-    : OptionCheckBox(QString(), parent)
-{
-}
-
-OptionCheckBox::OptionCheckBox(const QString &text, QWidget *parent)
-    : QCheckBox(text, parent)
-{
-    allowWrapping(this);
-}
-
-void OptionCheckBox::setSingleLineHeight(int height)
-{
-    m_singleLineHeight = height;
-    updateGeometry();
-}
-
-QSize OptionCheckBox::sizeHint() const
-{
-    const QSize natural = QCheckBox::sizeHint();
-    return { natural.width(), m_singleLineHeight > 0 ? m_singleLineHeight : natural.height() };
-}
-
-QSize OptionCheckBox::minimumSizeHint() const
-{
-    return minimumHint(this, sizeHint(), false);
-}
-
-int OptionCheckBox::heightForWidth(int width) const
-{
-    return heightFor(this, width, QCheckBox::sizeHint().height(), m_singleLineHeight, false);
-}
-
-bool OptionCheckBox::hitButton(const QPoint &pos) const
-{
-    return rect().contains(pos);
-}
-
-void OptionCheckBox::paintEvent(QPaintEvent *)
-{
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    paintButton(this, option, false);
-}
-
-OptionRadioButton::OptionRadioButton(QWidget *parent)
-    : OptionRadioButton(QString(), parent)
-{
-}
-
-OptionRadioButton::OptionRadioButton(const QString &text, QWidget *parent)
-    : QRadioButton(text, parent)
-{
-    allowWrapping(this);
-}
-
-void OptionRadioButton::setSingleLineHeight(int height)
-{
-    m_singleLineHeight = height;
-    updateGeometry();
-}
-
-QSize OptionRadioButton::sizeHint() const
-{
-    const QSize natural = QRadioButton::sizeHint();
-    return { natural.width(), m_singleLineHeight > 0 ? m_singleLineHeight : natural.height() };
-}
-
-QSize OptionRadioButton::minimumSizeHint() const
-{
-    return minimumHint(this, sizeHint(), true);
-}
-
-int OptionRadioButton::heightForWidth(int width) const
-{
-    return heightFor(this, width, QRadioButton::sizeHint().height(), m_singleLineHeight, true);
-}
-
-bool OptionRadioButton::hitButton(const QPoint &pos) const
-{
-    return rect().contains(pos);
-}
-
-void OptionRadioButton::paintEvent(QPaintEvent *)
-{
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    paintButton(this, option, true);
-}
+} // namespace optionbuttons
