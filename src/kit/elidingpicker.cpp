@@ -22,7 +22,7 @@ QStyleOptionComboBox styleOption(const QComboBox *picker)
 
 // The room the style gives the text: the edit field less the icon and the
 // pixel the label keeps free on each side.
-int textRoom(const QComboBox *picker, const QStyleOptionComboBox &option)
+int roomFor(const QComboBox *picker, const QStyleOptionComboBox &option)
 {
     QRect field = picker->style()->subControlRect(
         QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, picker);
@@ -47,7 +47,12 @@ QString ElidingPicker::shownText(const QComboBox *picker)
     if (picker->isEditable())
         return option.currentText;
     return picker->fontMetrics().elidedText(
-        option.currentText, Qt::ElideRight, textRoom(picker, option), Qt::TextSingleLine);
+        option.currentText, Qt::ElideRight, roomFor(picker, option), Qt::TextSingleLine);
+}
+
+int ElidingPicker::textRoom(const QComboBox *picker)
+{
+    return roomFor(picker, styleOption(picker));
 }
 
 ElidingPicker::ElidingPicker(QComboBox *picker)
@@ -104,6 +109,6 @@ void ElidingPicker::paint()
         option.currentText = m_picker->placeholderText();
     }
     option.currentText = m_picker->fontMetrics().elidedText(
-        option.currentText, Qt::ElideRight, textRoom(m_picker, option), Qt::TextSingleLine);
+        option.currentText, Qt::ElideRight, roomFor(m_picker, option), Qt::TextSingleLine);
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }

@@ -19,6 +19,9 @@ public:
 
     // The text `picker` draws at its present size.
     static QString shownText(const QComboBox *picker);
+    // The width the style gives that text at its present size (after the
+    // icon).
+    static int textRoom(const QComboBox *picker);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

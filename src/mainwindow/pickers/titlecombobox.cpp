@@ -1,9 +1,10 @@
 #include "mainwindow/pickers/titlecombobox.h"
 
+#include "kit/elidingpicker.h"
+
 #include <QAbstractItemModel>
 #include <QFontMetricsF>
 #include <QStyleOptionComboBox>
-#include <QStylePainter>
 
 #include <cmath>
 
@@ -23,9 +24,11 @@ TitleComboBox::TitleComboBox(QWidget *parent)
     setMinimumContentsLength(8);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     // The width follows the chosen title and any change of its text.
-    connect(this, &QComboBox::currentIndexChanged, this, &TitleComboBox::titleChanged);
-    connect(model(), &QAbstractItemModel::dataChanged, this, &TitleComboBox::titleChanged);
-    connect(model(), &QAbstractItemModel::modelReset, this, &TitleComboBox::titleChanged);
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { updateGeometry(); });
+    connect(model(), &QAbstractItemModel::dataChanged, this, [this] { updateGeometry(); });
+    connect(model(), &QAbstractItemModel::modelReset, this, [this] { updateGeometry(); });
+    // Cut to its width, the title ends in "…" and shows whole as the tooltip.
+    ElidingPicker::install(this);
 }
 
 int TitleComboBox::chromeWidth() const
@@ -53,43 +56,10 @@ QSize TitleComboBox::sizeHint() const
 
 int TitleComboBox::textWidth() const
 {
-    return std::max(0, width() - chromeWidth());
+    return ElidingPicker::textRoom(this);
 }
 
 QString TitleComboBox::shownText() const
 {
-    const QString whole = currentText();
-    if (QFontMetricsF(font()).horizontalAdvance(whole) <= textWidth())
-        return whole;
-    return fontMetrics().elidedText(whole, Qt::ElideRight, textWidth());
-}
-
-void TitleComboBox::paintEvent(QPaintEvent *)
-{
-    // QComboBox's own painting, with the title cut to fit.
-    QStylePainter painter(this);
-    painter.setPen(palette().color(QPalette::Text));
-    QStyleOptionComboBox opt;
-    initStyleOption(&opt);
-    painter.drawComplexControl(QStyle::CC_ComboBox, opt);
-    opt.currentText = shownText();
-    painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
-}
-
-void TitleComboBox::resizeEvent(QResizeEvent *event)
-{
-    QComboBox::resizeEvent(event);
-    updateToolTip();
-}
-
-void TitleComboBox::titleChanged()
-{
-    updateGeometry();
-    updateToolTip();
-}
-
-void TitleComboBox::updateToolTip()
-{
-    const QString whole = currentText();
-    setToolTip(shownText() == whole ? QString() : whole);
+    return ElidingPicker::shownText(this);
 }

@@ -20,13 +20,7 @@ public:
     // The width the chosen title has at the current size (after the icon).
     int textWidth() const;
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     // The frame, the arrow and the icon around the title.
     int chromeWidth() const;
-    void titleChanged();
-    void updateToolTip();
 };
