@@ -255,6 +255,28 @@ bool mayAliasUndecodableName(const QString &path)
     return false;
 }
 
+// Calls `fn` with the folder of each run of items in one folder: items of one
+// folder mostly come together, so this is about once per folder.
+template <typename Fn> void forEachFolderRun(const QList<ItemModel> &items, Fn &&fn)
+{
+    const QString *previous = nullptr;
+    for (const ItemModel &item : items) {
+        if (previous && *previous == item.parentUrl)
+            continue;
+        previous = &item.parentUrl;
+        fn(item.parentUrl);
+    }
+}
+
+// Records the folder `path` leads to (links followed) under it, when it is
+// a folder.
+void recordFolder(const QString &path, QHash<QString, EntryIdentity> &into)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        into.insert(path, EntryIdentity::of(st));
+}
+
 } // namespace
 
 // --- the store
@@ -649,15 +671,10 @@ void ItemListManager::removeItems(const QSet<QUuid> &ids)
     // A folder none of whose items is left is recorded afresh with its next
     // first item.
     QHash<QString, EntryIdentity> folders;
-    const QString *previousFolder = nullptr;
-    for (const ItemModel &item : std::as_const(m_itemsMaster)) {
-        if (previousFolder && *previousFolder == item.parentUrl)
-            continue;
-        previousFolder = &item.parentUrl;
-        if (const auto it = m_folderIdentities.constFind(item.parentUrl);
-            it != m_folderIdentities.cend())
+    forEachFolderRun(m_itemsMaster, [&](const QString &folder) {
+        if (const auto it = m_folderIdentities.constFind(folder); it != m_folderIdentities.cend())
             folders.insert(it.key(), *it);
-    }
+    });
     m_folderIdentities = std::move(folders);
     emit itemsMasterChanged();
     m_items.removeIf([&](const ItemModel &item) { return ids.contains(item.id); });
@@ -1272,18 +1289,11 @@ ItemListManager::AddResult ItemListManager::runAdd(const QStringList &paths,
     // The folder of each item as its path finds it, once per folder not yet
     // recorded: what a run later moves in must still be that folder. Items
     // of one folder come together, so this is one look per folder.
-    const QString *previousFolder = nullptr;
-    for (const ItemModel &item : std::as_const(result.items)) {
-        if (previousFolder && *previousFolder == item.parentUrl)
-            continue;
-        previousFolder = &item.parentUrl;
-        if (snapshot.folderIdentities.contains(item.parentUrl)
-            || result.folderIdentities.contains(item.parentUrl))
-            continue;
-        struct stat st;
-        if (::stat(QFile::encodeName(item.parentUrl).constData(), &st) == 0 && S_ISDIR(st.st_mode))
-            result.folderIdentities.insert(item.parentUrl, EntryIdentity::of(st));
-    }
+    forEachFolderRun(result.items, [&](const QString &folder) {
+        if (!snapshot.folderIdentities.contains(folder)
+            && !result.folderIdentities.contains(folder))
+            recordFolder(folder, result.folderIdentities);
+    });
     markAddStage("folders");
     return result;
 }
@@ -1366,21 +1376,14 @@ void ItemListManager::appendItems(
     QList<ItemModel> newItems, const QHash<QString, EntryIdentity> &folders)
 {
     // A folder recorded by an add that finished first keeps that record.
-    const QString *previousFolder = nullptr;
-    for (const ItemModel &item : std::as_const(newItems)) {
-        if (previousFolder && *previousFolder == item.parentUrl)
-            continue;
-        previousFolder = &item.parentUrl;
-        if (m_folderIdentities.contains(item.parentUrl))
-            continue;
-        if (const auto it = folders.constFind(item.parentUrl); it != folders.cend()) {
-            m_folderIdentities.insert(item.parentUrl, *it);
-            continue;
-        }
-        struct stat st;
-        if (::stat(QFile::encodeName(item.parentUrl).constData(), &st) == 0 && S_ISDIR(st.st_mode))
-            m_folderIdentities.insert(item.parentUrl, EntryIdentity::of(st));
-    }
+    forEachFolderRun(newItems, [&](const QString &folder) {
+        if (m_folderIdentities.contains(folder))
+            return;
+        if (const auto it = folders.constFind(folder); it != folders.cend())
+            m_folderIdentities.insert(folder, *it);
+        else
+            recordFolder(folder, m_folderIdentities);
+    });
     if (m_itemsMaster.isEmpty())
         m_itemsMaster = std::move(newItems);
     else
