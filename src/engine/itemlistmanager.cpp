@@ -272,9 +272,9 @@ template <typename Fn> void forEachFolderRun(const QList<ItemModel> &items, Fn &
 // a folder.
 void recordFolder(const QString &path, QHash<QString, EntryIdentity> &into)
 {
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode))
-        into.insert(path, EntryIdentity::of(st));
+    EntryIdentity folder;
+    if (EntryIdentity::lookAt(path, true, &folder) == 0 && folder.type == S_IFDIR)
+        into.insert(path, folder);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "platform/safemove.h"
 
+#include "rules/uitext.h"
+
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <atomic>
 #include <cerrno>
@@ -17,6 +20,7 @@ namespace {
 std::atomic<SafeMove::RenameCall> renameCall { nullptr };
 std::atomic<SafeMove::UnlinkCall> unlinkCall { nullptr };
 std::atomic<SafeMove::AfterMoveCall> afterMoveCall { nullptr };
+std::atomic<SafeMove::BeforeTakeAwayCall> beforeTakeAwayCall { nullptr };
 
 void afterMove(int dirfd, const QByteArray &oldName, const QByteArray &newName)
 {
@@ -24,11 +28,26 @@ void afterMove(int dirfd, const QByteArray &oldName, const QByteArray &newName)
         call(dirfd, oldName.constData(), newName.constData());
 }
 
+void beforeTakeAway(int dirfd, const QByteArray &name)
+{
+    if (const SafeMove::BeforeTakeAwayCall call = beforeTakeAwayCall.load())
+        call(dirfd, name.constData());
+}
+
 int renameNoReplace(int dirfd, const char *oldName, const char *newName)
 {
     if (const SafeMove::RenameCall call = renameCall.load())
         return call(dirfd, oldName, dirfd, newName, RENAME_NOREPLACE);
     return ::renameat2(dirfd, oldName, dirfd, newName, RENAME_NOREPLACE);
+}
+
+// A plain rename, used only to move a name into the move's own folder under
+// a fresh name, where nothing can be replaced.
+int renameAside(int olddirfd, const char *oldName, int newdirfd, const char *newName)
+{
+    if (const SafeMove::RenameCall call = renameCall.load())
+        return call(olddirfd, oldName, newdirfd, newName, 0);
+    return ::renameat(olddirfd, oldName, newdirfd, newName);
 }
 
 int removeName(int dirfd, const char *name)
@@ -43,58 +62,151 @@ QString errorText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-QString quoted(const QString &s)
+
+// The kind of an entry, alone and as "another" one, in the user's language.
+struct Key {
+    const char *source;
+    const char *comment;
+};
+struct TypeWords {
+    quint32 type;
+    Key alone;
+    Key another;
+};
+constexpr TypeWords typeWords[] = {
+    { S_IFREG, QT_TRANSLATE_NOOP3("UiText", "ファイル", "entry kind"),
+        QT_TRANSLATE_NOOP3("UiText", "別のファイル", "entry kind") },
+    { S_IFDIR, QT_TRANSLATE_NOOP3("UiText", "フォルダ", "entry kind"),
+        QT_TRANSLATE_NOOP3("UiText", "別のフォルダ", "entry kind") },
+    { S_IFLNK, QT_TRANSLATE_NOOP3("UiText", "シンボリックリンク", "entry kind"),
+        QT_TRANSLATE_NOOP3("UiText", "別のシンボリックリンク", "entry kind") },
+    { S_IFIFO, QT_TRANSLATE_NOOP3("UiText", "パイプ", "entry kind"),
+        QT_TRANSLATE_NOOP3("UiText", "別のパイプ", "entry kind") },
+    { S_IFSOCK, QT_TRANSLATE_NOOP3("UiText", "ソケット", "entry kind"),
+        QT_TRANSLATE_NOOP3("UiText", "別のソケット", "entry kind") },
+    { S_IFCHR, QT_TRANSLATE_NOOP3("UiText", "デバイス", "entry kind"),
+        QT_TRANSLATE_NOOP3("UiText", "別のデバイス", "entry kind") },
+    { S_IFBLK, QT_TRANSLATE_NOOP3("UiText", "デバイス", "entry kind"),
+        QT_TRANSLATE_NOOP3("UiText", "別のデバイス", "entry kind") },
+    { 0, QT_TRANSLATE_NOOP3("UiText", "種類不明の項目", "entry kind"),
+        QT_TRANSLATE_NOOP3("UiText", "種類不明の別の項目", "entry kind") },
+};
+
+const TypeWords &wordsFor(quint32 type)
 {
-    return QStringLiteral("“%1”").arg(s);
+    for (const TypeWords &words : typeWords) {
+        if (words.type == type)
+            return words;
+    }
+    return typeWords[std::size(typeWords) - 1];
+}
+
+QString kindText(const Key &key)
+{
+    return UiText::tr(key.source, key.comment);
 }
 
 } // namespace
 
+bool EntryIdentity::operator==(const EntryIdentity &other) const
+{
+    if (device != other.device || inode != other.inode || type != other.type)
+        return false;
+    if (!hasBirthTime || !other.hasBirthTime)
+        return true;
+    return birthSeconds == other.birthSeconds && birthNanoseconds == other.birthNanoseconds;
+}
+
 EntryIdentity EntryIdentity::of(const struct stat &st)
 {
-    return { quint64(st.st_dev), quint64(st.st_ino), quint32(st.st_mode & S_IFMT) };
+    EntryIdentity id;
+    id.device = quint64(st.st_dev);
+    id.inode = quint64(st.st_ino);
+    id.type = quint32(st.st_mode & S_IFMT);
+    return id;
+}
+
+int EntryIdentity::look(int dirfd, const char *name, int flags, EntryIdentity *out)
+{
+    // Type, inode and birth time in one call (the device comes with every
+    // answer); a file system that keeps no birth time leaves it out.
+    struct statx sx;
+    constexpr unsigned int wanted = STATX_TYPE | STATX_INO;
+    if (::statx(dirfd, name, flags, wanted | STATX_BTIME, &sx) != 0)
+        return errno;
+    if ((sx.stx_mask & wanted) != wanted) {
+        struct stat st;
+        const int statFlags = flags & (AT_SYMLINK_NOFOLLOW | AT_EMPTY_PATH);
+        if (::fstatat(dirfd, name, &st, statFlags) != 0)
+            return errno;
+        *out = of(st);
+        return 0;
+    }
+    EntryIdentity id;
+    id.device = quint64(makedev(sx.stx_dev_major, sx.stx_dev_minor));
+    id.inode = quint64(sx.stx_ino);
+    id.type = quint32(sx.stx_mode & S_IFMT);
+    if (sx.stx_mask & STATX_BTIME) {
+        id.hasBirthTime = true;
+        id.birthSeconds = qint64(sx.stx_btime.tv_sec);
+        id.birthNanoseconds = quint32(sx.stx_btime.tv_nsec);
+    }
+    *out = id;
+    return 0;
+}
+
+int EntryIdentity::lookAt(const QString &path, bool followLinks, EntryIdentity *out)
+{
+    return look(AT_FDCWD, QFile::encodeName(path).constData(),
+        followLinks ? 0 : AT_SYMLINK_NOFOLLOW, out);
 }
 
 QString EntryIdentity::typeName(quint32 type)
 {
-    switch (type) {
-    case S_IFREG:
-        return QStringLiteral("a file");
-    case S_IFDIR:
-        return QStringLiteral("a folder");
-    case S_IFLNK:
-        return QStringLiteral("a symbolic link");
-    case S_IFIFO:
-        return QStringLiteral("a pipe");
-    case S_IFSOCK:
-        return QStringLiteral("a socket");
-    case S_IFCHR:
-    case S_IFBLK:
-        return QStringLiteral("a device");
-    default:
-        break;
-    }
-    return QStringLiteral("an entry of unknown type");
+    return kindText(wordsFor(type).alone);
 }
 
 QString EntryIdentity::foundInstead(const EntryIdentity &expected, const EntryIdentity &found)
 {
     if (!found.isKnown())
-        return QStringLiteral("no entry");
+        return UiText::tr("項目なし");
     if (found.type != expected.type)
         return typeName(found.type);
-    return QStringLiteral("another ") + typeName(found.type).section(QLatin1Char(' '), 1, -1);
+    return kindText(wordsFor(found.type).another);
 }
 
 QString EntryIdentity::change(const EntryIdentity &before, const EntryIdentity &now)
 {
     if (!now.isKnown())
-        return QStringLiteral("it is gone");
+        return UiText::tr("なくなっています");
     if (before.type != now.type)
-        return QStringLiteral("it was %1 and is now %2").arg(typeName(before.type), typeName(now.type));
-    return QStringLiteral("%1 was put in its place").arg(
-        QStringLiteral("another ") + typeName(now.type).section(QLatin1Char(' '), 1, -1));
+        return UiText::format(
+            UiText::tr("%@でしたが、現在は%@です"), typeName(before.type), typeName(now.type));
+    return UiText::format(
+        UiText::tr("代わりに%@が置かれています"), kindText(wordsFor(now.type).another));
 }
+
+// The folder a move by link sets names aside in: made beside the entries
+// (the only place sure to be on their file system) when first needed, with
+// a name nobody else uses and no access for others, and removed once empty.
+struct SafeMove::Aside {
+    QByteArray name;
+    UniqueFd fd;
+    EntryIdentity identity;
+    quint64 nextSlot = 0;
+};
+
+// What retire() did with a name.
+struct SafeMove::Retired {
+    enum class Outcome { takenAway, failed, other };
+    Outcome outcome = Outcome::failed;
+    // failed: the errno value, and the name is as it was; taken away: why
+    // the expected entry's name in the move's own folder stayed (leftover)
+    int error = 0;
+    EntryIdentity found; // other: what the name held
+    QString where; // other: where that entry is now
+    QString leftover; // a name of the expected entry that could not be removed
+};
 
 SafeMove::SafeMove(const QString &folder)
     : m_folder(folder)
@@ -102,6 +214,26 @@ SafeMove::SafeMove(const QString &folder)
 {
     if (!m_fd.isValid())
         m_openError = errno;
+}
+
+SafeMove::~SafeMove()
+{
+    removeAside();
+}
+
+SafeMove::SafeMove(SafeMove &&other) noexcept = default;
+
+SafeMove &SafeMove::operator=(SafeMove &&other) noexcept
+{
+    if (this != &other) {
+        removeAside();
+        m_folder = std::move(other.m_folder);
+        m_fd = std::move(other.m_fd);
+        m_openError = other.m_openError;
+        m_lastMethod = other.m_lastMethod;
+        m_aside = std::move(other.m_aside);
+    }
+    return *this;
 }
 
 bool SafeMove::isSingleName(const QByteArray &name)
@@ -121,37 +253,18 @@ int SafeMove::identityOf(const QByteArray &name, EntryIdentity *out) const
 {
     if (!m_fd.isValid())
         return m_openError ? m_openError : EBADF;
-    // Type, device and inode are all a check needs: statx asked for no more
-    // is the cheapest look at an entry (the device comes with every answer).
-    struct statx sx;
-    if (::statx(m_fd.get(), name.constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO, &sx)
-        != 0)
-        return errno;
-    if ((sx.stx_mask & (STATX_TYPE | STATX_INO)) != (STATX_TYPE | STATX_INO)) {
-        struct stat st;
-        if (::fstatat(m_fd.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            return errno;
-        *out = EntryIdentity::of(st);
-        return 0;
-    }
-    *out = { quint64(makedev(sx.stx_dev_major, sx.stx_dev_minor)), quint64(sx.stx_ino),
-        quint32(sx.stx_mode & S_IFMT) };
-    return 0;
+    return EntryIdentity::look(m_fd.get(), name.constData(), AT_SYMLINK_NOFOLLOW, out);
 }
 
 int SafeMove::folderIdentity(EntryIdentity *out) const
 {
     if (!m_fd.isValid())
         return m_openError ? m_openError : EBADF;
-    struct stat st;
-    if (::fstat(m_fd.get(), &st) != 0)
-        return errno;
-    *out = EntryIdentity::of(st);
-    return 0;
+    return EntryIdentity::look(m_fd.get(), "", AT_EMPTY_PATH, out);
 }
 
 SafeMoveResult SafeMove::moveIdentified(const QString &oldName, const QString &newName,
-    EntryIdentity &expected, bool checkAfter) const
+    const EntryIdentity &expected, bool checkAfter) const
 {
     if (!oldName.isValidUtf16() || !newName.isValidUtf16())
         return failure(EINVAL, QFile::encodeName(oldName), QFile::encodeName(newName));
@@ -160,31 +273,38 @@ SafeMoveResult SafeMove::moveIdentified(const QString &oldName, const QString &n
 }
 
 SafeMoveResult SafeMove::moveIdentifiedBytes(const QByteArray &oldName,
-    const QByteArray &newName, EntryIdentity &expected, bool checkAfter) const
+    const QByteArray &newName, const EntryIdentity &expected, bool checkAfter) const
 {
     if (!m_fd.isValid())
         return failure(m_openError ? m_openError : EBADF, oldName, newName);
     if (!isSingleName(oldName) || !isSingleName(newName))
         return failure(EINVAL, oldName, newName);
+    // Whatever holds the name now is not what was checked: nothing says
+    // what that was.
+    if (!expected.isKnown()) {
+        SafeMoveResult result = failure(EINVAL, oldName, newName);
+        result.message = UiText::format(
+            UiText::tr("“%@”は移動前に確認されていないため、移動しませんでした"),
+            pathOf(oldName));
+        return result;
+    }
 
     EntryIdentity before;
     if (const int error = identityOf(oldName, &before)) {
-        // Nothing there to move; when something was expected, it changed.
+        // Nothing there to move: what was expected changed.
         SafeMoveResult result = failure(error, oldName, newName);
-        result.changed = expected.isKnown();
-        if (result.changed)
-            result.message = QStringLiteral("%1 was not moved: it is gone (%2)")
-                                 .arg(quoted(pathOf(oldName)), errorText(error));
+        result.changed = true;
+        result.message
+            = UiText::format(UiText::tr("“%@”は移動しませんでした：なくなっています（%@）"),
+                pathOf(oldName), errorText(error));
         return result;
     }
-    if (!expected.isKnown()) {
-        expected = before;
-    } else if (before != expected) {
+    if (before != expected) {
         SafeMoveResult result;
         result.error = ESTALE;
         result.changed = true;
-        result.message = QStringLiteral("%1 was not moved: %2")
-                             .arg(quoted(pathOf(oldName)), EntryIdentity::change(expected, before));
+        result.message = UiText::format(UiText::tr("“%@”は移動しませんでした：%@"),
+            pathOf(oldName), EntryIdentity::change(expected, before));
         return result;
     }
 
@@ -212,10 +332,11 @@ SafeMoveResult SafeMove::moveIdentifiedBytes(const QByteArray &oldName,
     result.error = ESTALE;
     result.changed = true;
     result.moved = true;
-    result.message = QStringLiteral("%1 was moved to %2, but %2 now holds %3, not the entry that "
-                                    "was checked under %1; it is left there")
-                         .arg(quoted(pathOf(oldName)), quoted(pathOf(newName)),
-                             EntryIdentity::foundInstead(expected, after));
+    result.message = UiText::format(
+        UiText::tr("“%@”を“%@”に移動しましたが、“%@”にあるのは%@で、“%@”で確認した項目では"
+                   "ありません。そのまま残しています"),
+        pathOf(oldName), pathOf(newName), pathOf(newName),
+        EntryIdentity::foundInstead(expected, after), pathOf(oldName));
     return result;
 }
 
@@ -227,76 +348,209 @@ SafeMoveResult SafeMove::linkIdentified(
         return failure(errno, oldName, newName);
     afterMove(m_fd.get(), oldName, newName);
 
-    // Both names must be the entry before either is removed: the old name
-    // goes only while the new one holds the same entry, so removing it never
-    // takes a file's last name.
+    // Both names must be the entry before either is taken away, so taking
+    // one never takes a file's last name; and taking it away never removes
+    // what another program put under it since (retire()).
     EntryIdentity atNew;
     EntryIdentity atOld;
     const bool newHolds = identityOf(newName, &atNew) == 0 && atNew == expected;
     const bool oldHolds = identityOf(oldName, &atOld) == 0 && atOld == expected;
+    const QString from = pathOf(oldName);
+    const QString to = pathOf(newName);
     if (newHolds && oldHolds) {
-        if (removeName(m_fd.get(), oldName.constData()) == 0) {
+        const Retired old = retire(oldName, expected);
+        SafeMoveResult result;
+        if (!old.leftover.isEmpty()) {
+            result.leftover = old.leftover;
+            result.notes.append(UiText::format(
+                UiText::tr("“%@”には“%@”という名前も残っており、削除できませんでした"), to,
+                old.leftover));
+        }
+        if (old.outcome == Retired::Outcome::takenAway) {
+            // A second name left behind is no finished move: the run stops
+            // and its report gives that name.
+            if (!old.leftover.isEmpty()) {
+                const QStringList notes = result.notes;
+                result = failure(old.error, oldName, newName);
+                result.leftover = old.leftover;
+                result.notes = notes;
+                result.moved = true;
+                return result;
+            }
             m_lastMethod = Method::linkThenUnlink;
-            return {};
+            return result;
         }
-        const int error = errno;
-        // Leave the entry as it was: remove the new link only if it is still
-        // our file. Where that fails too, the file keeps both names, and the
-        // caller must be able to say so.
-        SafeMoveResult result = failure(error, oldName, newName);
-        EntryIdentity now;
-        if (identityOf(newName, &now) == 0 && now == expected
-            && removeName(m_fd.get(), newName.constData()) != 0) {
-            const int undoError = errno;
-            result.leftover = pathOf(newName);
-            result.message += QStringLiteral("; the file also keeps the name “%1”, which "
-                                             "could not be removed: %2")
-                                  .arg(result.leftover, errorText(undoError));
+        if (old.outcome == Retired::Outcome::other) {
+            result.error = ESTALE;
+            result.changed = true;
+            result.moved = true;
+            result.message = UiText::format(
+                UiText::tr("“%@”を“%@”としてリンクしましたが、“%@”の名前を外したとき、そこにあった"
+                           "のは%@で、確認した項目ではありませんでした。その項目は現在“%@”にあり、"
+                           "確認した項目は“%@”に残しています"),
+                from, to, from, EntryIdentity::foundInstead(expected, old.found), old.where, to);
+            return result;
         }
-        return result;
+
+        // The old name stays: the new link is taken back the same way, and
+        // where that fails too, the file keeps both names and the caller
+        // must be able to say so.
+        SafeMoveResult failed = failure(old.error, oldName, newName);
+        const Retired back = retire(newName, expected);
+        if (back.outcome == Retired::Outcome::failed) {
+            failed.leftover = to;
+            failed.message = UiText::format(
+                UiText::tr("“%@”を“%@”に移動できませんでした（フォルダ“%@”）：%@。このファイルには"
+                           "“%@”という名前も残っており、削除できませんでした：%@"),
+                QFile::decodeName(oldName), QFile::decodeName(newName), m_folder,
+                errorText(old.error), to, errorText(back.error));
+            failed.notes.append(UiText::format(
+                UiText::tr("“%@”には“%@”という名前も残っており、削除できませんでした"), from, to));
+        } else if (back.outcome == Retired::Outcome::other) {
+            failed.notes.append(UiText::format(
+                UiText::tr("“%@”の名前を外したとき、そこにあったのは%@で、確認した項目ではありません"
+                           "でした。その項目は現在“%@”にあります"),
+                to, EntryIdentity::foundInstead(expected, back.found), back.where));
+        } else if (!back.leftover.isEmpty()) {
+            failed.leftover = back.leftover;
+            failed.notes.append(UiText::format(
+                UiText::tr("“%@”には“%@”という名前も残っており、削除できませんでした"), from,
+                back.leftover));
+        }
+        return failed;
     }
 
-    // Something else took one of the names. No name is removed: whatever is
-    // not the expected entry belongs to somebody else, and the expected one
-    // keeps every name it has.
+    // Something else took one of the names. No name is taken away: whatever
+    // is not the expected entry belongs to somebody else, and the expected
+    // one keeps every name it has.
     SafeMoveResult result;
     result.error = ESTALE;
     result.changed = true;
-    const QString from = quoted(pathOf(oldName));
-    const QString to = quoted(pathOf(newName));
     if (newHolds) {
-        result.message = QStringLiteral("%1 was linked as %2, but %1 then held %3, not the entry "
-                                        "that was checked; that entry is left under %2, and %1 "
-                                        "is left as it is")
-                             .arg(from, to, EntryIdentity::foundInstead(expected, atOld));
+        result.message = UiText::format(
+            UiText::tr("“%@”を“%@”としてリンクしましたが、その後“%@”にあったのは%@で、確認した"
+                       "項目ではありませんでした。その項目は“%@”に残し、“%@”はそのままにしています"),
+            from, to, from, EntryIdentity::foundInstead(expected, atOld), to, from);
     } else if (oldHolds) {
-        result.message = QStringLiteral("%1 was linked as %2, but %2 then held %3, not the entry "
-                                        "that was checked; %1 still holds that entry and was not "
-                                        "removed, and the second name it was given is no longer "
-                                        "%2")
-                             .arg(from, to, EntryIdentity::foundInstead(expected, atNew));
+        result.message = UiText::format(
+            UiText::tr("“%@”を“%@”としてリンクしましたが、その後“%@”にあったのは%@で、確認した"
+                       "項目ではありませんでした。“%@”はその項目のまま削除しておらず、付けた2つ目の"
+                       "名前はもう“%@”ではありません"),
+            from, to, to, EntryIdentity::foundInstead(expected, atNew), from, to);
     } else if (atNew.isKnown() && atNew == atOld) {
-        result.message = QStringLiteral("%1 held %2, not the entry that was checked, when it was "
-                                        "linked as %3; both names are left to it")
-                             .arg(from, EntryIdentity::foundInstead(expected, atOld), to);
+        result.message = UiText::format(
+            UiText::tr("“%@”にあったのは%@で、確認した項目ではありませんでした（“%@”としてリンクした"
+                       "時点）。両方の名前をその項目に残しています"),
+            from, EntryIdentity::foundInstead(expected, atOld), to);
     } else {
-        result.message = QStringLiteral("%1 was linked as %2, but then neither name held the "
-                                        "entry that was checked (%1 held %3, %2 held %4); neither "
-                                        "name was removed")
-                             .arg(from, to, EntryIdentity::foundInstead(expected, atOld),
-                                 EntryIdentity::foundInstead(expected, atNew));
+        result.message = UiText::format(
+            UiText::tr("“%@”を“%@”としてリンクしましたが、その後どちらの名前も確認した項目では"
+                       "ありませんでした（“%@”：%@、“%@”：%@）。どちらの名前も削除していません"),
+            from, to, from, EntryIdentity::foundInstead(expected, atOld), to,
+            EntryIdentity::foundInstead(expected, atNew));
     }
     return result;
+}
+
+int SafeMove::openAside() const
+{
+    if (m_aside)
+        return 0;
+    // A name of our own that no listed entry or new name is likely to have;
+    // mkdir never takes an existing one.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QByteArray name = QByteArrayLiteral(".brisalo-")
+            + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+        if (::mkdirat(m_fd.get(), name.constData(), 0700) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return errno;
+        }
+        auto aside = std::make_unique<Aside>();
+        aside->name = name;
+        aside->fd = UniqueFd(::openat(m_fd.get(), name.constData(),
+            O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!aside->fd.isValid()) {
+            const int error = errno;
+            ::unlinkat(m_fd.get(), name.constData(), AT_REMOVEDIR);
+            return error;
+        }
+        if (const int error = EntryIdentity::look(aside->fd.get(), "", AT_EMPTY_PATH,
+                &aside->identity)) {
+            return error;
+        }
+        m_aside = std::move(aside);
+        return 0;
+    }
+    return EEXIST;
+}
+
+void SafeMove::removeAside()
+{
+    if (!m_aside || !m_fd.isValid())
+        return;
+    // Only while the name still is our folder; rmdir takes an empty folder
+    // only, so one that still holds something another program left under a
+    // taken name stays, and the report gave its path.
+    EntryIdentity now;
+    if (EntryIdentity::look(m_fd.get(), m_aside->name.constData(), AT_SYMLINK_NOFOLLOW, &now) == 0
+        && now == m_aside->identity)
+        ::unlinkat(m_fd.get(), m_aside->name.constData(), AT_REMOVEDIR);
+    m_aside.reset();
+}
+
+SafeMove::Retired SafeMove::retire(const QByteArray &name, const EntryIdentity &expected) const
+{
+    Retired out;
+    if (const int error = openAside()) {
+        out.error = error;
+        return out;
+    }
+    const int aside = m_aside->fd.get();
+    const QByteArray slot = QByteArray::number(m_aside->nextSlot++);
+    const QString slotPath = pathOf(m_aside->name) + QLatin1Char('/') + QFile::decodeName(slot);
+    beforeTakeAway(m_fd.get(), name);
+    // A plain rename into our own folder under a fresh name: nothing is
+    // there to replace, and whatever the name holds keeps a name.
+    if (renameAside(m_fd.get(), name.constData(), aside, slot.constData()) != 0) {
+        out.error = errno;
+        return out;
+    }
+    EntryIdentity found;
+    const bool isExpected
+        = EntryIdentity::look(aside, slot.constData(), AT_SYMLINK_NOFOLLOW, &found) == 0
+        && found == expected;
+    if (isExpected) {
+        out.outcome = Retired::Outcome::takenAway;
+        if (removeName(aside, slot.constData()) != 0) {
+            out.error = errno;
+            out.leftover = slotPath;
+        }
+        return out;
+    }
+    // Another program's entry: it gets its own name back where that is free
+    // (link never replaces; a folder cannot be linked and stays aside).
+    out.outcome = Retired::Outcome::other;
+    out.found = found;
+    if (::linkat(aside, slot.constData(), m_fd.get(), name.constData(), 0) == 0) {
+        out.where = pathOf(name);
+        // (Should this fail, the entry keeps both names, which is no loss.)
+        removeName(aside, slot.constData());
+    } else {
+        out.where = slotPath;
+    }
+    return out;
 }
 
 SafeMoveResult SafeMove::failure(
     int error, const QByteArray &oldName, const QByteArray &newName) const
 {
-    return { error,
-        QStringLiteral("“%1” couldn’t be moved to “%2” in “%3”: %4")
-            .arg(
-                QFile::decodeName(oldName), QFile::decodeName(newName), m_folder, errorText(error)),
-        QString() };
+    SafeMoveResult result;
+    result.error = error;
+    result.message
+        = UiText::format(UiText::tr("“%@”を“%@”に移動できませんでした（フォルダ“%@”）：%@"),
+            QFile::decodeName(oldName), QFile::decodeName(newName), m_folder, errorText(error));
+    return result;
 }
 
 SafeMoveResult SafeMove::move(const QString &oldName, const QString &newName) const
@@ -335,13 +589,13 @@ SafeMoveResult SafeMove::moveByLink(const QByteArray &oldName, const QByteArray 
     // Only a regular file can be moved this way: a folder cannot be hard
     // linked, and the only other way (test, then rename) could replace an
     // entry that appears in between.
-    struct stat st;
-    if (::fstatat(m_fd.get(), oldName.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return failure(errno, oldName, newName);
-    if (!S_ISREG(st.st_mode))
+    EntryIdentity entry;
+    if (const int error = identityOf(oldName, &entry))
+        return failure(error, oldName, newName);
+    if (entry.type != S_IFREG)
         return failure(ENOTSUP, oldName, newName);
 
-    return linkIdentified(oldName, newName, EntryIdentity::of(st));
+    return linkIdentified(oldName, newName, entry);
 }
 
 void SafeMove::setCallsForTesting(RenameCall rename, UnlinkCall unlink)
@@ -353,6 +607,11 @@ void SafeMove::setCallsForTesting(RenameCall rename, UnlinkCall unlink)
 void SafeMove::setAfterMoveForTesting(AfterMoveCall call)
 {
     afterMoveCall.store(call);
+}
+
+void SafeMove::setBeforeTakeAwayForTesting(BeforeTakeAwayCall call)
+{
+    beforeTakeAwayCall.store(call);
 }
 
 SafeMoveResult SafeMove::move(const QString &folder, const QString &oldName, const QString &newName)

@@ -9,22 +9,42 @@
 #include <QByteArray>
 #include <QString>
 
+#include <QStringList>
+
+#include <memory>
+
 struct stat;
 
 // What an entry of a folder is, as the file system tells it: its device, its
-// inode and its file type (the S_IFMT bits of its mode). An inode number can
-// be given to a new entry as soon as the old one is gone, so the type is part
-// of it.
+// inode, its file type (the S_IFMT bits of its mode) and, where the file
+// system keeps one, its birth time. An inode number can be given to a new
+// entry as soon as the old one is gone, so the type and the birth time are
+// part of it: a new entry under a reused number was born later.
 struct EntryIdentity {
     quint64 device = 0;
     quint64 inode = 0;
     quint32 type = 0; // 0 while not known
+    bool hasBirthTime = false;
+    qint64 birthSeconds = 0;
+    quint32 birthNanoseconds = 0;
 
     bool isKnown() const { return type != 0; }
-    bool operator==(const EntryIdentity &) const = default;
+    // The same entry: device, inode and type agree, and so do the birth
+    // times where both sides have one (a file system without them is
+    // compared without).
+    bool operator==(const EntryIdentity &other) const;
 
+    // From a stat answer, which carries no birth time.
     static EntryIdentity of(const struct stat &st);
-    // "a file", "a folder", "a symbolic link", …
+    // Looks at `name` relative to `dirfd` (AT_FDCWD: a path; "" with
+    // `AT_EMPTY_PATH` in `flags`: the descriptor itself) with one statx
+    // call; `flags` as statx takes them (AT_SYMLINK_NOFOLLOW: a final link
+    // is not followed). 0, or the errno value.
+    static int look(int dirfd, const char *name, int flags, EntryIdentity *out);
+    // The same for a path; `followLinks` false looks at a final link itself.
+    static int lookAt(const QString &path, bool followLinks, EntryIdentity *out);
+
+    // "a file", "a folder", "a symbolic link", …, in the user's language.
     static QString typeName(quint32 type);
     // How `now` differs from `before`, in a few words ("it is now a folder").
     static QString change(const EntryIdentity &before, const EntryIdentity &now);
@@ -38,16 +58,22 @@ struct EntryIdentity {
 struct SafeMoveResult {
     int error = 0;
     QString message;
-    // A failed move by link that left the file with a second name it could
-    // not take back: the path of that name (also in the message).
+    // A move by link that left the file with a second name it could not
+    // take away: the path of that name (the message or a note says so).
     QString leftover;
+    // Lines for the report beyond the message, each naming where an entry
+    // the move met now is: an entry that was under a name the move took
+    // away and is not the one expected, or a second name a file was left
+    // with. Set on success too.
+    QStringList notes;
     // The entry was not the one expected (moveIdentified), before or after
     // the move. Nothing that failed the check is moved again: where the
     // expected entry is now is for the caller to find out (it may be under
     // either name, or elsewhere).
     bool changed = false;
-    // With `changed`: the old name was moved to the new one (what the new
-    // name holds now failed the check that followed).
+    // With `changed`: the expected entry is under the new name now (what
+    // the new name holds failed the check that followed the move, or the
+    // old name held another entry when it was taken away).
     bool moved = false;
 
     bool ok() const { return error == 0; }
@@ -57,13 +83,16 @@ struct SafeMoveResult {
 class SafeMove {
 public:
     // How a move was made: the atomic no-replace rename, or, on a file system
-    // that refuses that flag, a hard link followed by removing the old name.
+    // that refuses that flag, a hard link followed by taking the old name
+    // away.
     enum class Method { noReplaceRename, linkThenUnlink };
 
     // Opens the folder (O_PATH). `isValid()` tells whether that worked.
     explicit SafeMove(const QString &folder);
-    SafeMove(SafeMove &&other) noexcept = default;
-    SafeMove &operator=(SafeMove &&other) noexcept = default;
+    // Removes the folder the moves by link set names aside in, once empty.
+    ~SafeMove();
+    SafeMove(SafeMove &&other) noexcept;
+    SafeMove &operator=(SafeMove &&other) noexcept;
 
     bool isValid() const { return m_fd.isValid(); }
     // The errno value of opening the folder, 0 when it is open.
@@ -83,13 +112,15 @@ public:
     SafeMoveResult moveByLink(const QByteArray &oldName, const QByteArray &newName) const;
 
     // The same move, made only while the entry under `oldName` is `expected`
-    // (not following a final link); an unknown `expected` is taken from the
-    // entry first. Once moved, the entry under `newName` must still be it.
-    // Anything else found there was swapped in, before the move (between the
-    // check and the rename, which no call can close) or after it, and the
-    // two look alike: it is left where it is, never moved back. By link,
-    // both names are checked before the old one is removed, and it is
-    // removed only while both are the expected entry. Either mismatch fails
+    // (not following a final link), which must be known: an entry nobody
+    // looked at before is not moved. Once moved, the entry under `newName`
+    // must still be it. Anything else found there was swapped in, before
+    // the move (between the check and the rename, which no call can close)
+    // or after it, and the two look alike: it is left where it is, never
+    // moved back. By link, both names are checked before the old one is
+    // taken away, and the old name is never removed where another program
+    // can reach it: whatever it holds is first moved into a folder of the
+    // move's own and checked there (see retire()). Either mismatch fails
     // with `changed` set and a message that says what was moved and what
     // each name holds.
     // `checkAfter` false leaves out the check after a rename, for a caller
@@ -97,9 +128,9 @@ public:
     // or says where it is (a run's first pass: its second pass checks every
     // entry before moving it, and so does an undo).
     SafeMoveResult moveIdentified(const QString &oldName, const QString &newName,
-        EntryIdentity &expected, bool checkAfter = true) const;
+        const EntryIdentity &expected, bool checkAfter = true) const;
     SafeMoveResult moveIdentifiedBytes(const QByteArray &oldName, const QByteArray &newName,
-        EntryIdentity &expected, bool checkAfter = true) const;
+        const EntryIdentity &expected, bool checkAfter = true) const;
 
     // The identity of the entry `name` of the folder (a final link is not
     // followed): 0, or the errno value.
@@ -129,15 +160,32 @@ public:
     // there); null removes it. The same caveat.
     using AfterMoveCall = void (*)(int dirfd, const char *oldName, const char *newName);
     static void setAfterMoveForTesting(AfterMoveCall call);
+    // Called right before a move by link takes a checked name away (the
+    // old name, or the new link when the old name could not be taken), with
+    // the folder and that name. The same caveat.
+    using BeforeTakeAwayCall = void (*)(int dirfd, const char *name);
+    static void setBeforeTakeAwayForTesting(BeforeTakeAwayCall call);
 
 private:
+    struct Aside;
+    struct Retired;
+
     QString pathOf(const QByteArray &name) const;
     SafeMoveResult failure(int error, const QByteArray &oldName, const QByteArray &newName) const;
     SafeMoveResult linkIdentified(
         const QByteArray &oldName, const QByteArray &newName, const EntryIdentity &expected) const;
+    // Takes `name` away from the folder while it holds `expected`, without
+    // removing a name another program can reach: the entry under it is
+    // moved into the move's own folder, checked there, and only that name
+    // of it is removed. Anything else found there gets its name back where
+    // it is free, or stays in that folder; either way the answer says where.
+    Retired retire(const QByteArray &name, const EntryIdentity &expected) const;
+    int openAside() const;
+    void removeAside();
 
     QString m_folder;
     UniqueFd m_fd;
     int m_openError = 0;
     mutable Method m_lastMethod = Method::noReplaceRename;
+    mutable std::unique_ptr<Aside> m_aside;
 };

@@ -3,6 +3,7 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QMap>
 #include <QScopeGuard>
 #include <QTest>
@@ -13,6 +14,8 @@
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+Q_DECLARE_METATYPE(EntryIdentity)
 
 class TestSafeMove : public QObject {
     Q_OBJECT
@@ -32,27 +35,53 @@ private slots:
     void linkFallbackOldNameStays();
     void exchangeAtTheMoveIsLeftAlone_data();
     void exchangeAtTheMoveIsLeftAlone();
+    void exchangeAtTheTakingAway_data();
+    void exchangeAtTheTakingAway();
+    void onlyACheckedEntryMoves();
+    void identityComparison_data();
+    void identityComparison();
+    void reusedInodeIsAnotherEntry();
 };
 
 namespace {
 
-// Removing a name fails: always, or only the first time.
-int failingCalls = 0;
-int unlinkFails(int dirfd, const char *name, int flags)
+// A file system that refuses the no-replace flag. Plain renames work, but
+// taking a name away (a plain rename) can be made to fail: always (-1) or
+// the first n times.
+int failingTakes = 0;
+int renameRefusesFlag(
+    int olddirfd, const char *oldName, int newdirfd, const char *newName, unsigned int flags)
 {
-    if (failingCalls != 0) {
-        if (failingCalls > 0)
-            --failingCalls;
+    if (flags & RENAME_NOREPLACE) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (failingTakes != 0) {
+        if (failingTakes > 0)
+            --failingTakes;
         errno = EPERM;
         return -1;
     }
-    return ::unlinkat(dirfd, name, flags);
+    return ::renameat2(olddirfd, oldName, newdirfd, newName, flags);
 }
 
-int renameRefusesFlag(int, const char *, int, const char *, unsigned int)
+// Every name below the folder (relative, hidden ones included).
+QStringList allNames(const QString &folder)
 {
-    errno = EINVAL;
-    return -1;
+    QStringList names;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+        QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names.append(QDir(folder).relativeFilePath(it.next()));
+    names.sort();
+    return names;
+}
+
+EntryIdentity identityAt(const QString &path)
+{
+    EntryIdentity id;
+    EntryIdentity::lookAt(path, false, &id);
+    return id;
 }
 
 // Another program exchanging two names of the folder (renameat2 with
@@ -77,10 +106,8 @@ int renameAfterExchange(
 {
     if (exchangeBeforeRename)
         exchangeOnce(olddirfd);
-    if (refuseNoReplace) {
-        errno = EINVAL;
-        return -1;
-    }
+    if (refuseNoReplace)
+        return renameRefusesFlag(olddirfd, oldName, newdirfd, newName, flags);
     return ::renameat2(olddirfd, oldName, newdirfd, newName, flags);
 }
 
@@ -95,9 +122,7 @@ void exchangeAfterMove(int dirfd, const char *, const char *)
 QMap<QString, QString> namesByFirstName(const QString &folder, const QMap<QString, ino_t> &first)
 {
     QMap<ino_t, QStringList> now;
-    const QStringList entries
-        = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
-    for (const QString &name : entries) {
+    for (const QString &name : allNames(folder)) {
         struct stat st;
         if (::lstat(QFile::encodeName(folder + '/' + name).constData(), &st) == 0)
             now[st.st_ino].append(name);
@@ -270,11 +295,15 @@ void TestSafeMove::linkFallback()
     QCOMPARE(result.error, ENOTSUP);
     QCOMPARE(testsupport::TempDir::readAll(dir.filePath("folder/inner.txt")), QByteArray("inner"));
     QVERIFY(!QFileInfo::exists(dir.filePath("folder2")));
+
+    // The old name went through the mover's own folder, which goes with it.
+    { const SafeMove done = std::move(mover); }
+    QCOMPARE(allNames(dir.path()), QStringList({ "b.txt", "c.txt", "folder", "folder/inner.txt" }));
 }
 
-// Removing the old name fails after the new link was made: the new link is
-// taken back, or, where that fails too, the result names the second name
-// the file is left with.
+// Taking the old name away fails after the new link was made: the new link
+// is taken back, or, where that fails too, the result names the second name
+// the file is left with. Nothing is left in the move's own folder.
 void TestSafeMove::linkFallbackOldNameStays_data()
 {
     QTest::addColumn<int>("failures"); // -1: every removal fails
@@ -289,9 +318,12 @@ void TestSafeMove::linkFallbackOldNameStays()
     QFETCH(bool, leftover);
     testsupport::TempDir dir;
     dir.makeFile("a.txt", "alpha");
-    failingCalls = failures;
-    SafeMove::setCallsForTesting(renameRefusesFlag, unlinkFails);
-    const auto restore = qScopeGuard([] { SafeMove::setCallsForTesting(nullptr, nullptr); });
+    failingTakes = failures;
+    SafeMove::setCallsForTesting(renameRefusesFlag, nullptr);
+    const auto restore = qScopeGuard([] {
+        SafeMove::setCallsForTesting(nullptr, nullptr);
+        failingTakes = 0;
+    });
 
     const SafeMoveResult result = SafeMove(dir.path()).move("a.txt", "c.txt");
     QCOMPARE(result.error, EPERM);
@@ -299,6 +331,9 @@ void TestSafeMove::linkFallbackOldNameStays()
     QCOMPARE(QFileInfo::exists(dir.filePath("c.txt")), leftover);
     QCOMPARE(result.leftover, leftover ? dir.filePath("c.txt") : QString());
     QCOMPARE(result.message.contains(dir.filePath("c.txt")), leftover);
+    QCOMPARE(result.notes.join('\n').contains(dir.filePath("c.txt")), leftover);
+    QCOMPARE(allNames(dir.path()),
+        leftover ? QStringList({ "a.txt", "c.txt" }) : QStringList({ "a.txt" }));
 }
 
 // Another program exchanges names while the listed file "a" is moved to
@@ -319,26 +354,26 @@ void TestSafeMove::exchangeAtTheMoveIsLeftAlone_data()
     // Under the no-replace rename.
     QTest::newRow("renamed, then the new name exchanged")
         << false << false << QByteArray("a~") << "decoy" << "a~"
-        << "“%1/a” was moved to “%1/a~”, but “%1/a~” now holds another file, not the entry "
-           "that was checked under “%1/a”; it is left there";
+        << "“%1/a”を“%1/a~”に移動しましたが、“%1/a~”にあるのは別のファイルで、“%1/a”で確認した"
+           "項目ではありません。そのまま残しています";
     QTest::newRow("the old name exchanged, then renamed")
         << false << true << QByteArray("a") << "decoy" << "a~"
-        << "“%1/a” was moved to “%1/a~”, but “%1/a~” now holds another file, not the entry "
-           "that was checked under “%1/a”; it is left there";
+        << "“%1/a”を“%1/a~”に移動しましたが、“%1/a~”にあるのは別のファイルで、“%1/a”で確認した"
+           "項目ではありません。そのまま残しています";
     // By link and unlink, where the flag is refused.
     QTest::newRow("linked, then the new name exchanged")
         << true << false << QByteArray("a~") << "a,decoy" << "a~"
-        << "“%1/a” was linked as “%1/a~”, but “%1/a~” then held another file, not the entry "
-           "that was checked; “%1/a” still holds that entry and was not removed, and the "
-           "second name it was given is no longer “%1/a~”";
+        << "“%1/a”を“%1/a~”としてリンクしましたが、その後“%1/a~”にあったのは別のファイルで、確認"
+           "した項目ではありませんでした。“%1/a”はその項目のまま削除しておらず、付けた2つ目の名前"
+           "はもう“%1/a~”ではありません";
     QTest::newRow("linked, then the old name exchanged")
         << true << false << QByteArray("a") << "a~,decoy" << "a"
-        << "“%1/a” was linked as “%1/a~”, but “%1/a” then held another file, not the entry "
-           "that was checked; that entry is left under “%1/a~”, and “%1/a” is left as it is";
+        << "“%1/a”を“%1/a~”としてリンクしましたが、その後“%1/a”にあったのは別のファイルで、確認"
+           "した項目ではありませんでした。その項目は“%1/a~”に残し、“%1/a”はそのままにしています";
     QTest::newRow("the old name exchanged, then linked")
         << true << true << QByteArray("a") << "decoy" << "a,a~"
-        << "“%1/a” held another file, not the entry that was checked, when it was linked as "
-           "“%1/a~”; both names are left to it";
+        << "“%1/a”にあったのは別のファイルで、確認した項目ではありませんでした（“%1/a~”として"
+           "リンクした時点）。両方の名前をその項目に残しています";
 }
 
 void TestSafeMove::exchangeAtTheMoveIsLeftAlone()
@@ -370,7 +405,7 @@ void TestSafeMove::exchangeAtTheMoveIsLeftAlone()
         exchangeFirst.clear();
     });
 
-    EntryIdentity expected;
+    const EntryIdentity expected = identityAt(dir.filePath("a"));
     const SafeMoveResult result = SafeMove(dir.path()).moveIdentified("a", "a~", expected);
     QVERIFY(exchangeFirst.isEmpty()); // the exchange was made
     QCOMPARE(result.error, ESTALE);
@@ -380,6 +415,234 @@ void TestSafeMove::exchangeAtTheMoveIsLeftAlone()
     QCOMPARE(namesByFirstName(dir.path(), first), expectedNames);
     QCOMPARE(testsupport::TempDir::readAll(dir.filePath("decoy")),
         listedNames.contains("decoy") ? QByteArray("listed") : QByteArray("decoy"));
+}
+
+namespace {
+
+// Another program exchanging a name of the folder with "decoy" just before a
+// move by link takes that name away.
+QByteArray exchangeAtTake;
+void exchangeBeforeTake(int dirfd, const char *name)
+{
+    if (exchangeAtTake.isEmpty() || exchangeAtTake != name)
+        return;
+    exchangeAtTake.clear();
+    ::renameat2(dirfd, name, dirfd, "decoy", RENAME_EXCHANGE);
+}
+
+} // namespace
+
+// On a file system without the no-replace flag, another program exchanges
+// the name a move by link is about to take away, after both names were
+// checked: the old name, or the new link being taken back after the old name
+// could not be taken. The other program's entry keeps a name, its own where
+// that is free, and the result says where; nothing is removed from it.
+void TestSafeMove::exchangeAtTheTakingAway_data()
+{
+    QTest::addColumn<bool>("decoyIsFolder");
+    QTest::addColumn<QByteArray>("exchanged");
+    QTest::addColumn<int>("failingTakes");
+    QTest::addColumn<QString>("listedNames");
+    QTest::addColumn<QString>("decoyNames"); // "aside": in the mover's own folder
+    QTest::addColumn<QString>("text"); // the message, or the note with "|note"
+
+    QTest::newRow("old name, a file: given back its name")
+        << false << QByteArray("a") << 0 << "a~,decoy" << "a"
+        << "“%1/a”を“%1/a~”としてリンクしましたが、“%1/a”の名前を外したとき、そこにあったのは"
+           "別のファイルで、確認した項目ではありませんでした。その項目は現在“%2”にあり、確認した"
+           "項目は“%1/a~”に残しています";
+    QTest::newRow("old name, a folder: kept aside")
+        << true << QByteArray("a") << 0 << "a~,decoy" << "aside"
+        << "“%1/a”を“%1/a~”としてリンクしましたが、“%1/a”の名前を外したとき、そこにあったのは"
+           "フォルダで、確認した項目ではありませんでした。その項目は現在“%2”にあり、確認した"
+           "項目は“%1/a~”に残しています";
+    QTest::newRow("new link taken back, a file: given back its name")
+        << false << QByteArray("a~") << 1 << "a,decoy" << "a~"
+        << "|note“%1/a~”の名前を外したとき、そこにあったのは別のファイルで、確認した項目では"
+           "ありませんでした。その項目は現在“%2”にあります";
+}
+
+void TestSafeMove::exchangeAtTheTakingAway()
+{
+    QFETCH(bool, decoyIsFolder);
+    QFETCH(QByteArray, exchanged);
+    QFETCH(int, failingTakes);
+    QFETCH(QString, listedNames);
+    QFETCH(QString, decoyNames);
+    QFETCH(QString, text);
+    testsupport::TempDir dir;
+    dir.makeFile("a", "listed");
+    if (decoyIsFolder)
+        dir.makeFile("decoy/inner", "decoy");
+    else
+        dir.makeFile("decoy", "decoy");
+    const EntryIdentity listed = identityAt(dir.filePath("a"));
+    const EntryIdentity decoy = identityAt(dir.filePath("decoy"));
+    ::failingTakes = failingTakes;
+    exchangeAtTake = exchanged;
+    SafeMove::setCallsForTesting(renameRefusesFlag, nullptr);
+    SafeMove::setBeforeTakeAwayForTesting(exchangeBeforeTake);
+    const auto restore = qScopeGuard([] {
+        SafeMove::setCallsForTesting(nullptr, nullptr);
+        SafeMove::setBeforeTakeAwayForTesting(nullptr);
+        exchangeAtTake.clear();
+        ::failingTakes = 0;
+    });
+
+    SafeMoveResult result;
+    {
+        const SafeMove mover(dir.path());
+        result = mover.moveIdentified("a", "a~", listed);
+    }
+    QVERIFY(exchangeAtTake.isEmpty()); // the exchange was made
+    QVERIFY(!result.ok());
+
+    // Every name of each entry, after the mover (and its own folder, when
+    // empty) is gone.
+    QStringList namesOfListed;
+    QStringList namesOfDecoy;
+    for (const QString &name : allNames(dir.path())) {
+        const EntryIdentity id = identityAt(dir.filePath(name));
+        if (id == listed)
+            namesOfListed.append(name);
+        else if (id == decoy)
+            namesOfDecoy.append(name);
+    }
+    QCOMPARE(namesOfListed.join(','), listedNames);
+    QCOMPARE(namesOfDecoy.size(), 1);
+    if (decoyNames == "aside")
+        QVERIFY2(namesOfDecoy[0].startsWith(".brisalo-"), qPrintable(namesOfDecoy[0]));
+    else
+        QCOMPARE(namesOfDecoy[0], decoyNames);
+    const QString decoyPath = dir.filePath(namesOfDecoy[0]);
+    QCOMPARE(testsupport::TempDir::readAll(decoyPath + (decoyIsFolder ? "/inner" : "")),
+        QByteArray("decoy"));
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath(listedNames.section(',', 0, 0))),
+        QByteArray("listed"));
+
+    // The result says where the other program's entry is.
+    if (text.startsWith("|note")) {
+        QCOMPARE(result.error, EPERM);
+        QVERIFY(!result.changed);
+        QCOMPARE(result.notes, QStringList({ text.mid(5).arg(dir.path(), decoyPath) }));
+    } else {
+        QCOMPARE(result.error, ESTALE);
+        QVERIFY(result.changed);
+        QVERIFY(result.moved);
+        QCOMPARE(result.message, text.arg(dir.path(), decoyPath));
+    }
+}
+
+// A move needs the entry as it was checked: with nothing recorded, or with
+// another file of the same kind in its place, nothing moves.
+void TestSafeMove::onlyACheckedEntryMoves()
+{
+    testsupport::TempDir dir;
+    dir.makeFile("a", "first");
+    const EntryIdentity checked = identityAt(dir.filePath("a"));
+    SafeMove mover(dir.path());
+
+    SafeMoveResult result = mover.moveIdentified("a", "b", EntryIdentity());
+    QCOMPARE(result.error, EINVAL);
+    QCOMPARE(result.message,
+        QString("“%1/a”は移動前に確認されていないため、移動しませんでした").arg(dir.path()));
+
+    QVERIFY(QFile::remove(dir.filePath("a")));
+    dir.makeFile("keep", "placeholder"); // the old inode number stays taken
+    dir.makeFile("a", "second");
+    result = mover.moveIdentified("a", "b", checked);
+    QCOMPARE(result.error, ESTALE);
+    QVERIFY(result.changed);
+    QCOMPARE(result.message,
+        QString("“%1/a”は移動しませんでした：代わりに別のファイルが置かれています").arg(dir.path()));
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("a")), QByteArray("second"));
+    QVERIFY(!QFileInfo::exists(dir.filePath("b")));
+}
+
+void TestSafeMove::identityComparison_data()
+{
+    QTest::addColumn<EntryIdentity>("other");
+    QTest::addColumn<bool>("same");
+    EntryIdentity base;
+    base.device = 8;
+    base.inode = 42;
+    base.type = S_IFREG;
+    base.hasBirthTime = true;
+    base.birthSeconds = 1700000000;
+    base.birthNanoseconds = 5;
+    const auto with = [&base](auto change) {
+        EntryIdentity id = base;
+        change(id);
+        return id;
+    };
+    QTest::newRow("same") << base << true;
+    QTest::newRow("born later under the same number")
+        << with([](EntryIdentity &id) { id.birthNanoseconds = 6; }) << false;
+    QTest::newRow("no birth time known") << with([](EntryIdentity &id) {
+        id.hasBirthTime = false;
+        id.birthSeconds = 0;
+        id.birthNanoseconds = 0;
+    }) << true;
+    QTest::newRow("other inode") << with([](EntryIdentity &id) { id.inode = 43; }) << false;
+    QTest::newRow("other device") << with([](EntryIdentity &id) { id.device = 9; }) << false;
+    QTest::newRow("other type") << with([](EntryIdentity &id) { id.type = S_IFDIR; }) << false;
+}
+
+void TestSafeMove::identityComparison()
+{
+    QFETCH(EntryIdentity, other);
+    QFETCH(bool, same);
+    EntryIdentity base;
+    base.device = 8;
+    base.inode = 42;
+    base.type = S_IFREG;
+    base.hasBirthTime = true;
+    base.birthSeconds = 1700000000;
+    base.birthNanoseconds = 5;
+    QCOMPARE(base == other, same);
+    QCOMPARE(other == base, same);
+}
+
+// A file system that gives a freed inode number to the next new file at once
+// (ext4 does): a file made under the checked name with that number is
+// another entry, told apart by its birth time, and is not moved.
+void TestSafeMove::reusedInodeIsAnotherEntry()
+{
+    testsupport::TempDir dir;
+    dir.makeFile("p", "listed");
+    const EntryIdentity checked = identityAt(dir.filePath("p"));
+    if (!checked.hasBirthTime)
+        QSKIP("this file system keeps no birth times");
+    // Files born in the same clock tick share a birth time: wait for the
+    // next tick, as files made later by another program would.
+    for (int i = 0; i < 100000; ++i) {
+        dir.makeFile("tick", "");
+        const EntryIdentity probe = identityAt(dir.filePath("tick"));
+        QVERIFY(QFile::remove(dir.filePath("tick")));
+        if (probe.birthSeconds != checked.birthSeconds
+            || probe.birthNanoseconds != checked.birthNanoseconds)
+            break;
+    }
+    QVERIFY(QFile::remove(dir.filePath("p")));
+    QString reused;
+    for (int i = 0; i < 50 && reused.isEmpty(); ++i) {
+        const QString name = QString("n%1").arg(i);
+        dir.makeFile(name, "impostor");
+        if (identityAt(dir.filePath(name)).inode == checked.inode)
+            reused = name;
+    }
+    if (reused.isEmpty())
+        QSKIP("this file system did not give the inode number out again");
+    QCOMPARE(::renameat2(AT_FDCWD, QFile::encodeName(dir.filePath(reused)).constData(), AT_FDCWD,
+                 QFile::encodeName(dir.filePath("p")).constData(), RENAME_NOREPLACE),
+        0);
+    QVERIFY(identityAt(dir.filePath("p")) != checked);
+
+    const SafeMoveResult result = SafeMove(dir.path()).moveIdentified("p", "q", checked);
+    QCOMPARE(result.error, ESTALE);
+    QVERIFY(result.changed);
+    QVERIFY(!QFileInfo::exists(dir.filePath("q")));
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("p")), QByteArray("impostor"));
 }
 
 BRISALO_TEST_MAIN(TestSafeMove)

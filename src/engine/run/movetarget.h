@@ -14,8 +14,8 @@ struct MoveTarget {
     QString newName; // the final name
     qsizetype index = -1; // the caller's position of the item this stands for
     // What the entry and its folder were when the list was last checked; a
-    // run moves the entry only while both still are (unknown: taken when
-    // the run opens the folder and first meets the entry).
+    // run moves the entry only while both still are. An entry with none
+    // recorded is not moved; an unknown folder is compared by its entries.
     EntryIdentity entry {};
     EntryIdentity folderIdentity {};
 

@@ -1,6 +1,7 @@
 #include "engine/run/renameexecutor.h"
 
 #include "platform/safemove.h"
+#include "rules/uitext.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,11 +21,6 @@ void printLine(const QString &line)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
-}
-
-QString quoted(const QString &s)
-{
-    return QStringLiteral("“%1”").arg(s);
 }
 
 } // namespace
@@ -95,18 +91,33 @@ bool RenameExecutor::prepare()
         if (!listed.isKnown() || !now.isKnown() || listed == now)
             continue;
         const QString path = QDir::cleanPath(m_targets[t].folder);
-        const QString message = QStringLiteral("%1 is no longer the folder that was listed: %2; "
-                                               "nothing was moved")
-                                    .arg(quoted(path), EntryIdentity::change(listed, now));
-        printLine(message);
-        m_stage = Stage::failed;
-        m_error = BRZError::notReadyToRename;
-        m_failedTarget = t;
-        m_failureMessage = message;
-        m_changedEntry = path;
-        return false;
+        return refuse(t, path,
+            UiText::format(UiText::tr("“%@”は登録したときのフォルダではなくなっています：%@。"
+                                      "何も移動していません"),
+                path, EntryIdentity::change(listed, now)));
+    }
+    // Only what was looked at before the run is moved: an entry nobody
+    // recorded could be anything that has its name now.
+    for (qsizetype t = 0; t < m_targets.size(); ++t) {
+        if (m_ids[t].isKnown())
+            continue;
+        const QString path = m_targets[t].oldPath();
+        return refuse(t, path,
+            UiText::format(
+                UiText::tr("“%@”はリネーム前に確認されていないため、何も移動しませんでした"), path));
     }
     return true;
+}
+
+bool RenameExecutor::refuse(qsizetype target, const QString &path, const QString &message)
+{
+    printLine(message);
+    m_stage = Stage::failed;
+    m_error = BRZError::notReadyToRename;
+    m_failedTarget = target;
+    m_failureMessage = message;
+    m_changedEntry = path;
+    return false;
 }
 
 int RenameExecutor::duplicateFolder(const QString &cleanPath) const
@@ -128,18 +139,16 @@ bool RenameExecutor::foldersStillReached()
     for (size_t f = 0; f < m_movers.size(); ++f) {
         if (!m_movers[f] || !m_folderIds[f].isKnown())
             continue;
-        struct stat st;
         const QString &path = m_movers[f]->folder();
         EntryIdentity now;
-        if (::stat(QFile::encodeName(path).constData(), &st) == 0)
-            now = EntryIdentity::of(st);
-        if (now == m_folderIds[f])
+        if (EntryIdentity::lookAt(path, true, &now) == 0 && now == m_folderIds[f])
             continue;
         const qsizetype target = m_folderOf.indexOf(qsizetype(f));
         m_changedEntry = path;
         return fail(BRZError::runRename2, target,
-            QStringLiteral("%1 no longer leads to the folder the run moved its entries in: %2")
-                .arg(quoted(path), EntryIdentity::change(m_folderIds[f], now)));
+            UiText::format(
+                UiText::tr("“%@”は、リネームで項目を移動したフォルダを指さなくなっています：%@"),
+                path, EntryIdentity::change(m_folderIds[f], now)));
     }
     return true;
 }
@@ -189,8 +198,8 @@ bool RenameExecutor::runFirstPass(const Progress &progress)
         const bool movedOn = target.newName != target.tempName;
         const SafeMoveResult result
             = mover(t).moveIdentified(target.oldName, target.tempName, m_ids[t], !movedOn);
+        note(result);
         if (!result.ok()) {
-            noteLeftover(t, result);
             // The run expects the entry where its move put it.
             if (result.moved)
                 m_places[t] = Place::temporary;
@@ -223,8 +232,8 @@ bool RenameExecutor::runSecondPass(const Progress &progress)
         if (target.newName != target.tempName) {
             const SafeMoveResult result
                 = mover(t).moveIdentified(target.tempName, target.newName, m_ids[t]);
+            note(result);
             if (!result.ok()) {
-                noteLeftover(t, result);
                 if (result.moved)
                     m_places[t] = Place::renamed;
                 if (result.changed)
@@ -278,17 +287,16 @@ void RenameExecutor::rollBack()
             continue;
         QString line;
         if (m_places[t] != Place::unknown) {
-            line = QStringLiteral("%1 could not be put back: it remains at %2")
-                       .arg(quoted(m_targets[t].oldPath()), quoted(currentPath(t)));
+            line = UiText::format(UiText::tr("“%@”を元に戻せませんでした：現在“%@”にあります"),
+                m_targets[t].oldPath(), currentPath(t));
         } else if (currentPath(t) == m_targets[t].oldPath()) {
-            line = QStringLiteral("%1 holds %2, not the entry that was listed; where that entry "
-                                  "is now is unknown")
-                       .arg(quoted(m_targets[t].oldPath()), m_foundThere.value(t));
+            line = UiText::format(UiText::tr("“%@”にあるのは%@で、登録した項目ではありません。"
+                                             "その項目が現在どこにあるかは不明です"),
+                m_targets[t].oldPath(), m_foundThere.value(t));
         } else {
-            line = QStringLiteral("%1 could not be put back: %2, where the run expected it, holds "
-                                  "%3; where it is now is unknown")
-                       .arg(quoted(m_targets[t].oldPath()), quoted(currentPath(t)),
-                           m_foundThere.value(t));
+            line = UiText::format(UiText::tr("“%@”を元に戻せませんでした：あるはずの“%@”にあるのは"
+                                             "%@です。現在どこにあるかは不明です"),
+                m_targets[t].oldPath(), currentPath(t), m_foundThere.value(t));
         }
         m_notRestored.append(line);
         printLine(line);
@@ -304,12 +312,12 @@ bool RenameExecutor::stepBack(qsizetype target)
             // the name stays where it is.
             const SafeMoveResult result
                 = mover(target).moveIdentified(t.newName, t.tempName, m_ids[target]);
+            note(result);
             if (!result.ok()) {
-                noteLeftover(target, result);
                 if (result.moved)
                     m_places[target] = Place::temporary;
                 if (result.changed)
-                    locate(target);
+                    undoChanged(target, result);
                 return false;
             }
         }
@@ -319,12 +327,12 @@ bool RenameExecutor::stepBack(qsizetype target)
     if (m_places[target] == Place::temporary) {
         const SafeMoveResult result
             = mover(target).moveIdentified(t.tempName, t.oldName, m_ids[target]);
+        note(result);
         if (!result.ok()) {
-            noteLeftover(target, result);
             if (result.moved)
                 m_places[target] = Place::original;
             if (result.changed)
-                locate(target);
+                undoChanged(target, result);
             return false;
         }
         m_places[target] = Place::original;
@@ -333,18 +341,32 @@ bool RenameExecutor::stepBack(qsizetype target)
     return false;
 }
 
-// A move by link that could not remove the name it came from, nor take the
-// new link back, leaves the file under two names: the run's message says so.
-void RenameExecutor::noteLeftover(qsizetype target, const SafeMoveResult &result)
+// What a move had to leave elsewhere (an entry it met under a name it took
+// away, a second name of a file) goes into the report as it is.
+void RenameExecutor::note(const SafeMoveResult &result)
 {
-    if (result.leftover.isEmpty())
-        return;
-    const QString line = QStringLiteral("%1 also has the name %2, which could not be removed")
-                             .arg(quoted(m_targets[target].oldPath()), quoted(result.leftover));
+    for (const QString &line : result.notes)
+        noteLine(line);
+}
+
+void RenameExecutor::noteLine(const QString &line)
+{
     if (m_leftoverLines.contains(line))
         return;
     m_leftoverLines.append(line);
     printLine(line);
+}
+
+// A step back that met something else than the entry it moved: the entry is
+// looked for again, and where the step moved something (or took a name away
+// from another program's entry), what it found and where that is now goes
+// into the report. (One that moved nothing is told by the line of the entry
+// that could not be put back.)
+void RenameExecutor::undoChanged(qsizetype target, const SafeMoveResult &result)
+{
+    if (result.moved)
+        noteLine(result.message);
+    locate(target);
 }
 
 // Where the target's entry really is. Under the name the run believes it
@@ -367,11 +389,11 @@ void RenameExecutor::locate(qsizetype target)
     const QString &expected = nameOf(m_places[target]);
     EntryIdentity found;
     const bool exists = m.identityOf(QFile::encodeName(expected), &found) == 0;
-    // An entry never met (no identity was recorded for it) is taken for
-    // whatever has its old name, as its first move would.
-    if (exists && (id.isKnown() ? found == id : m_places[target] == Place::original))
+    // (Nothing without a recorded identity is ever moved: it stays where it
+    // was listed.)
+    if (!id.isKnown() || (exists && found == id))
         return;
-    if (id.isKnown()) {
+    {
         for (const Place place : { Place::original, Place::temporary, Place::renamed }) {
             if (place == m_places[target])
                 continue;

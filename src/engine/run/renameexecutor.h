@@ -6,8 +6,9 @@
 //
 // Every folder is opened once, before the first move, and must be the folder
 // that was listed; every move is made relative to that descriptor and only
-// while the entry is the one that was listed (device, inode and type), which
-// is checked again under its new name once moved. A folder swapped for
+// while the entry is the one that was listed (device, inode, type and birth
+// time), which is checked again under its new name once moved; an entry
+// without such a record is not moved at all. A folder swapped for
 // another, or an entry replaced, stops the run as a failure, and the outcome
 // names it. An entry that fails its check is never moved again; the listed
 // one is then looked for under the names the run gives it, and where it is
@@ -87,7 +88,8 @@ public:
     bool runSecondPass(const Progress &progress = {});
     // Opens every folder and compares it with the one listed; the first pass
     // does this itself when it has not been done. False (notReadyToRename,
-    // nothing moved) when a folder is not the one listed.
+    // nothing moved) when a folder is not the one listed or an entry has no
+    // recorded identity.
     bool prepare();
     // A descriptor of its own (O_PATH) for the opened folder of that path
     // (cleaned as the targets' folders are), or minus the errno value.
@@ -117,7 +119,10 @@ private:
     void rollBack();
     bool stepBack(qsizetype target);
     void locate(qsizetype target);
-    void noteLeftover(qsizetype target, const SafeMoveResult &result);
+    bool refuse(qsizetype target, const QString &path, const QString &message);
+    void note(const SafeMoveResult &result);
+    void noteLine(const QString &line);
+    void undoChanged(qsizetype target, const SafeMoveResult &result);
 
     QList<MoveTarget> m_targets;
     QList<qsizetype> m_folderOf; // target → position in m_movers
@@ -133,7 +138,7 @@ private:
     qsizetype m_failedTarget = -1;
     QString m_failureMessage;
     QStringList m_notRestored;
-    QStringList m_leftoverLines; // second names files were left with
+    QStringList m_leftoverLines; // where moves left entries they met, and second names
     QHash<qsizetype, QString> m_lastKnown; // where an unknown target was expected
     QHash<qsizetype, QString> m_foundThere; // what that path held instead, in words
     BeforeMove m_beforeMove;

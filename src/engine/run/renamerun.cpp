@@ -142,13 +142,22 @@ RenameRun::Result RenameRun::Body::runSteps()
         m_manager->setCurrentRenameCount(0);
         m_manager->setRenamePhase(RenameManager::RenamePhase::preRename);
     });
+    // A run started without the final check makes the check's look at the
+    // disk first: nothing is moved that was not looked at, and an entry of
+    // another kind than the one added stops the run here.
+    if (m_options.identities.isEmpty() && !m_targets.isEmpty()) {
+        QHash<QString, EntryIdentity> added;
+        onMain([this, &added] { added = m_list->folderIdentities(); });
+        QStringList changes;
+        m_options.identities = RunIdentities::record(m_targets, added, &changes);
+        if (!changes.isEmpty())
+            return fail(BRZError::notReadyToRename, {}, QString(), changes);
+    }
     m_moves.reserve(m_targets.size());
     const RunIdentities &identities = m_options.identities;
-    const bool recorded = !identities.isEmpty();
     for (qsizetype i = 0; i < m_targets.size(); ++i) {
         m_moves.append(moveTargetOf(m_targets.at(i), i));
-        if (recorded)
-            identities.apply(m_targets.at(i), m_moves.last());
+        identities.apply(m_targets.at(i), m_moves.last());
     }
     m_options.identities = RunIdentities();
     pause();
@@ -263,9 +272,8 @@ void RenameRun::Body::trackUnrestored(const RenameExecutor::Outcome &outcome)
         const ItemModel &target = m_targets.at(state.index);
         bool found = false;
         if (state.place != RenameExecutor::Place::unknown && state.identity.isKnown()) {
-            struct stat st;
-            found = ::lstat(QFile::encodeName(state.path).constData(), &st) == 0
-                && EntryIdentity::of(st) == state.identity;
+            EntryIdentity now;
+            found = EntryIdentity::lookAt(state.path, false, &now) == 0 && now == state.identity;
         }
         ItemModel item;
         if (found) {

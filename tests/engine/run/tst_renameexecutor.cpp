@@ -71,6 +71,8 @@ QList<MoveTarget> targetsFor(const testsupport::TempDir &dir, const Renames &ren
         const QFileInfo old(dir.filePath(renames[i].first));
         out.append({ old.absolutePath(), old.fileName(), tempNameOf(old.fileName()),
             renames[i].second, i * 10 });
+        // What a run's final check records of each entry it may move.
+        EntryIdentity::lookAt(old.absoluteFilePath(), false, &out.last().entry);
     }
     return out;
 }
@@ -142,6 +144,10 @@ private slots:
     void undoLeavesASwappedEntryAlone();
     void exchangeAfterAMove_data();
     void exchangeAfterAMove();
+    void exchangeAtTheTakingAway_data();
+    void exchangeAtTheTakingAway();
+    void unrecordedEntryIsNotMoved();
+    void reusedInodeIsNotMoved();
 };
 
 void TestRenameExecutor::errorTexts()
@@ -689,13 +695,17 @@ void TestRenameExecutor::missingFolderMovesNothing()
     const RenamePreflight::Result check = RenamePreflight::check(targets);
     QVERIFY(check.hasProblem(1, RenamePreflight::Problem::folderUnavailable));
 
+    // Nothing could be looked at there, so the run refuses before any move.
     RenameExecutor executor(targets);
     QVERIFY(!executor.run());
     const RenameExecutor::Outcome outcome = executor.outcome();
-    QCOMPARE(outcome.error, BRZError::runRename1);
+    QCOMPARE(outcome.error, BRZError::notReadyToRename);
     QCOMPARE(outcome.failedTarget, qsizetype(1));
+    QCOMPARE(outcome.failureMessage,
+        QString("“%1/x”はリネーム前に確認されていないため、何も移動しませんでした")
+            .arg(dir.filePath("gone")));
     QCOMPARE(outcome.items[0].place, RenameExecutor::Place::original);
-    QCOMPARE(outcome.items[1].place, RenameExecutor::Place::unknown);
+    QCOMPARE(outcome.items[1].place, RenameExecutor::Place::original);
     QCOMPARE(snapshot(dir.path()), before);
 }
 
@@ -779,13 +789,13 @@ void TestRenameExecutor::entrySwappedWhileMovedIsLeftThere()
     QCOMPARE(outcome.failedTarget, qsizetype(1));
     QCOMPARE(outcome.changedEntry, targets[1].oldPath());
     QCOMPARE(outcome.failureMessage,
-        QStringLiteral("“%1” was not moved: it was a file and is now a folder")
+        QStringLiteral("“%1”は移動しませんでした：ファイルでしたが、現在はフォルダです")
             .arg(targets[1].tempPath()));
     QCOMPARE(outcome.items[0].place, RenameExecutor::Place::original);
     QCOMPARE(outcome.items[1].place, RenameExecutor::Place::unknown);
     QCOMPARE(outcome.notRestored,
-        QStringList { QStringLiteral("“%1” could not be put back: “%2”, where the run expected "
-                                     "it, holds a folder; where it is now is unknown")
+        QStringList { QStringLiteral("“%1”を元に戻せませんでした：あるはずの“%2”にあるのは"
+                                     "フォルダです。現在どこにあるかは不明です")
                           .arg(targets[1].oldPath(), targets[1].tempPath()) });
     const Snapshot expected { { "a.txt", "content of a.txt" }, { "b~.txt", kFolder } };
     QCOMPARE(snapshot(dir.path()), expected);
@@ -841,7 +851,7 @@ void exchangeWithDecoy(int dirfd, const char *, const char *newName)
 int renameMaybeWithoutFlag(
     int olddirfd, const char *oldName, int newdirfd, const char *newName, unsigned int flags)
 {
-    if (refuseFlag) {
+    if (refuseFlag && (flags & RENAME_NOREPLACE)) {
         errno = EINVAL;
         return -1;
     }
@@ -900,43 +910,43 @@ void TestRenameExecutor::exchangeAfterAMove_data()
         << false << 1 << 2 << "x"
         << NamesNow { { "a", { "decoy" } }, { "b", { "b" } }, { "decoy", { "a~" } } }
         << int(RenameExecutor::Place::unknown)
-        << "“%1/a~” was not moved: another file was put in its place"
-        << QStringList { "“%1/a” could not be put back: “%1/a~”, where the run expected it, holds "
-                         "another file; where it is now is unknown" };
+        << "“%1/a~”は移動しませんでした：代わりに別のファイルが置かれています"
+        << QStringList { "“%1/a”を元に戻せませんでした：あるはずの“%1/a~”にあるのは別のファイル"
+                         "です。現在どこにあるかは不明です" };
     // No second-pass move follows: the entry is checked right after this one.
     QTest::newRow("renamed, first pass, to a new name that is the temporary one")
         << false << 1 << 1 << "a~"
         << NamesNow { { "a", { "decoy" } }, { "b", { "b" } }, { "decoy", { "a~" } } }
         << int(RenameExecutor::Place::unknown)
-        << "“%1/a” was moved to “%1/a~”, but “%1/a~” now holds another file, not the entry that "
-           "was checked under “%1/a”; it is left there"
-        << QStringList { "“%1/a” could not be put back: “%1/a~”, where the run expected it, holds "
-                         "another file; where it is now is unknown" };
+        << "“%1/a”を“%1/a~”に移動しましたが、“%1/a~”にあるのは別のファイルで、“%1/a”で確認した"
+           "項目ではありません。そのまま残しています"
+        << QStringList { "“%1/a”を元に戻せませんでした：あるはずの“%1/a~”にあるのは別のファイル"
+                         "です。現在どこにあるかは不明です" };
     QTest::newRow("renamed, second pass")
         << false << 2 << 2 << "x" << NamesNow { { "a", { "decoy" } }, { "b", { "b" } }, { "decoy", { "x" } } }
         << int(RenameExecutor::Place::unknown)
-        << "“%1/a~” was moved to “%1/x”, but “%1/x” now holds another file, not the entry that "
-           "was checked under “%1/a~”; it is left there"
-        << QStringList { "“%1/a” could not be put back: “%1/x”, where the run expected it, holds "
-                         "another file; where it is now is unknown" };
+        << "“%1/a~”を“%1/x”に移動しましたが、“%1/x”にあるのは別のファイルで、“%1/a~”で確認した"
+           "項目ではありません。そのまま残しています"
+        << QStringList { "“%1/a”を元に戻せませんでした：あるはずの“%1/x”にあるのは別のファイル"
+                         "です。現在どこにあるかは不明です" };
     // The old name is still the file: it is not removed, and the second name
     // the exchange took away stays with the file.
     QTest::newRow("linked, first pass")
         << true << 1 << 1 << "x"
         << NamesNow { { "a", { "a", "decoy" } }, { "b", { "b" } }, { "decoy", { "a~" } } }
         << int(RenameExecutor::Place::original)
-        << "“%1/a” was linked as “%1/a~”, but “%1/a~” then held another file, not the entry "
-           "that was checked; “%1/a” still holds that entry and was not removed, and the second "
-           "name it was given is no longer “%1/a~”"
+        << "“%1/a”を“%1/a~”としてリンクしましたが、その後“%1/a~”にあったのは別のファイルで、確認"
+           "した項目ではありませんでした。“%1/a”はその項目のまま削除しておらず、付けた2つ目の名前"
+           "はもう“%1/a~”ではありません"
         << QStringList();
     // Found under its temporary name, the file is moved back by identity.
     QTest::newRow("linked, second pass")
         << true << 2 << 2 << "x"
         << NamesNow { { "a", { "a", "decoy" } }, { "b", { "b" } }, { "decoy", { "x" } } }
         << int(RenameExecutor::Place::original)
-        << "“%1/a~” was linked as “%1/x”, but “%1/x” then held another file, not the entry "
-           "that was checked; “%1/a~” still holds that entry and was not removed, and the second "
-           "name it was given is no longer “%1/x”"
+        << "“%1/a~”を“%1/x”としてリンクしましたが、その後“%1/x”にあったのは別のファイルで、確認"
+           "した項目ではありませんでした。“%1/a~”はその項目のまま削除しておらず、付けた2つ目の名前"
+           "はもう“%1/x”ではありません"
         << QStringList();
 }
 
@@ -979,6 +989,193 @@ void TestRenameExecutor::exchangeAfterAMove()
     if (place == int(RenameExecutor::Place::original))
         QCOMPARE(testsupport::TempDir::readAll(dir.filePath("a")), QByteArray("content of a"));
     QCOMPARE(testsupport::TempDir::readAll(dir.filePath("b")), QByteArray("content of b"));
+}
+
+namespace {
+
+// Another program exchanging a name with "decoy" just before a move by link
+// takes that name away (after both names were checked), once.
+QByteArray exchangeAtTake;
+void exchangeBeforeTake(int dirfd, const char *name)
+{
+    if (exchangeAtTake.isEmpty() || exchangeAtTake != name)
+        return;
+    exchangeAtTake.clear();
+    ::renameat2(dirfd, name, dirfd, "decoy", RENAME_EXCHANGE);
+}
+
+// Every name below the folder whose entry is `id`, relative.
+QStringList namesOf(const QString &folder, const EntryIdentity &id)
+{
+    QStringList names;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        EntryIdentity now;
+        if (EntryIdentity::lookAt(path, false, &now) == 0 && now == id)
+            names.append(QDir(folder).relativeFilePath(path));
+    }
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+// On a file system without the no-replace flag, another program exchanges
+// the name a move by link is about to take away with an unlisted file: in
+// the first pass, in the second, and in the undo after a later failure. The
+// unlisted file keeps its content and a name, which the report gives; every
+// listed entry is where the outcome says, or its place is unknown.
+void TestRenameExecutor::exchangeAtTheTakingAway_data()
+{
+    QTest::addColumn<QByteArray>("exchanged");
+    QTest::addColumn<bool>("blockLastMove"); // "z" appears before c's second move
+    QTest::addColumn<QString>("decoyName"); // where the decoy ends up
+    QTest::addColumn<int>("error"); // the pass that stops
+
+    QTest::newRow("first pass") << QByteArray("a") << false << "a" << 1;
+    QTest::newRow("second pass") << QByteArray("a~") << false << "a~" << 2;
+    QTest::newRow("undo") << QByteArray("x") << true << "x" << 2;
+}
+
+void TestRenameExecutor::exchangeAtTheTakingAway()
+{
+    QFETCH(QByteArray, exchanged);
+    QFETCH(bool, blockLastMove);
+    QFETCH(QString, decoyName);
+    QFETCH(int, error);
+    testsupport::TempDir dir;
+    populate(dir, { "a", "b", "c", "decoy" });
+    const QList<MoveTarget> targets
+        = targetsFor(dir, { { "b", "y" }, { "a", "x" }, { "c", "z" } });
+    EntryIdentity decoy;
+    QCOMPARE(EntryIdentity::lookAt(dir.filePath("decoy"), false, &decoy), 0);
+    exchangeAtTake = exchanged;
+    refuseFlag = true;
+    SafeMove::setCallsForTesting(renameMaybeWithoutFlag, nullptr);
+    SafeMove::setBeforeTakeAwayForTesting(exchangeBeforeTake);
+    const auto restore = qScopeGuard([] {
+        SafeMove::setCallsForTesting(nullptr, nullptr);
+        SafeMove::setBeforeTakeAwayForTesting(nullptr);
+        exchangeAtTake.clear();
+        refuseFlag = false;
+    });
+    RenameExecutor::Outcome outcome;
+    {
+        RenameExecutor executor(targets);
+        executor.setBeforeMove([&](RenameExecutor::Pass pass, qsizetype target) {
+            if (blockLastMove && pass == RenameExecutor::Pass::second && target == 2)
+                dir.makeFile("z", "another program's z");
+        });
+        QVERIFY(!executor.run());
+        outcome = executor.outcome();
+    }
+    QVERIFY(exchangeAtTake.isEmpty()); // the exchange was made
+    QCOMPARE(outcome.error, error == 1 ? BRZError::runRename1 : BRZError::runRename2);
+
+    // The decoy lost nothing and the report says where it is.
+    QCOMPARE(namesOf(dir.path(), decoy), QStringList { decoyName });
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath(decoyName)), QByteArray("content of decoy"));
+    const QString report = (QStringList { outcome.failureMessage } + outcome.notRestored).join('\n');
+    QVERIFY2(report.contains(QString("現在“%1”にあ").arg(dir.filePath(decoyName))),
+        qPrintable(report));
+    if (blockLastMove)
+        QCOMPARE(testsupport::TempDir::readAll(dir.filePath("z")), QByteArray("another program's z"));
+
+    // Every listed entry is where the outcome says, with its content.
+    for (const RenameExecutor::ItemState &item : outcome.items) {
+        if (item.place == RenameExecutor::Place::unknown)
+            continue;
+        EntryIdentity there;
+        QCOMPARE(EntryIdentity::lookAt(item.path, false, &there), 0);
+        QVERIFY2(there == item.identity, qPrintable(item.path));
+        const QString name = QFileInfo(targets[item.target].oldPath()).fileName();
+        QCOMPARE(testsupport::TempDir::readAll(item.path), "content of " + name.toUtf8());
+    }
+    // Nothing is left in the run's own folders.
+    for (const QString &name : QDir(dir.path()).entryList(QDir::Hidden | QDir::AllDirs))
+        QVERIFY2(!name.startsWith(".brisalo-"), qPrintable(name));
+}
+
+// An entry the final check did not record (it could not be looked at, or its
+// path changed since) is not taken for whatever has its name now: the run
+// refuses before any move, naming it.
+void TestRenameExecutor::unrecordedEntryIsNotMoved()
+{
+    testsupport::TempDir dir;
+    populate(dir, { "a.txt", "b.txt" });
+    const Snapshot before = snapshot(dir.path());
+    QList<MoveTarget> targets = targetsFor(dir, { { "a.txt", "x.txt" }, { "b.txt", "y.txt" } });
+    targets[1].entry = EntryIdentity();
+    RenameExecutor executor(targets);
+    QVERIFY(!executor.run());
+    const RenameExecutor::Outcome outcome = executor.outcome();
+    QCOMPARE(outcome.error, BRZError::notReadyToRename);
+    QCOMPARE(outcome.failureMessage,
+        QString("“%1”はリネーム前に確認されていないため、何も移動しませんでした")
+            .arg(targets[1].oldPath()));
+    QCOMPARE(outcome.changedEntry, targets[1].oldPath());
+    QVERIFY(allOriginal(outcome));
+    QCOMPARE(snapshot(dir.path()), before);
+}
+
+// Between the passes another program removes a temporary name and makes new
+// files until one gets the removed file's inode number (ext4 gives it out
+// again at once), naming it like the temporary name. That file was born
+// later: the second pass does not move it, and the listed file's place is
+// unknown.
+void TestRenameExecutor::reusedInodeIsNotMoved()
+{
+    testsupport::TempDir dir;
+    populate(dir, { "p0", "p1", "p2" });
+    const QList<MoveTarget> targets
+        = targetsFor(dir, { { "p0", "q0" }, { "p1", "q1" }, { "p2", "q2" } });
+    if (!targets[2].entry.hasBirthTime)
+        QSKIP("this file system keeps no birth times");
+    bool reused = false;
+    RenameExecutor executor(targets);
+    executor.setBeforeMove([&](RenameExecutor::Pass pass, qsizetype target) {
+        if (pass != RenameExecutor::Pass::second || target != 2)
+            return;
+        // Files born in the checked file's clock tick would share its birth
+        // time: another program's come later.
+        for (int i = 0; i < 100000; ++i) {
+            dir.makeFile("tick", "");
+            EntryIdentity probe;
+            EntryIdentity::lookAt(dir.filePath("tick"), false, &probe);
+            QFile::remove(dir.filePath("tick"));
+            if (probe.birthSeconds != targets[2].entry.birthSeconds
+                || probe.birthNanoseconds != targets[2].entry.birthNanoseconds)
+                break;
+        }
+        QFile::remove(dir.filePath("p2~"));
+        for (int i = 0; i < 50 && !reused; ++i) {
+            const QString name = QString("n%1").arg(i);
+            dir.makeFile(name, "impostor");
+            EntryIdentity made;
+            EntryIdentity::lookAt(dir.filePath(name), false, &made);
+            if (made.inode == targets[2].entry.inode) {
+                reused = ::renameat2(AT_FDCWD, QFile::encodeName(dir.filePath(name)).constData(),
+                             AT_FDCWD, QFile::encodeName(dir.filePath("p2~")).constData(),
+                             RENAME_NOREPLACE)
+                    == 0;
+            }
+        }
+    });
+    QVERIFY(!executor.run());
+    if (!reused)
+        QSKIP("this file system did not give the inode number out again");
+    const RenameExecutor::Outcome outcome = executor.outcome();
+    QCOMPARE(outcome.error, BRZError::runRename2);
+    QCOMPARE(outcome.failureMessage,
+        QString("“%1”は移動しませんでした：代わりに別のファイルが置かれています")
+            .arg(targets[2].tempPath()));
+    QCOMPARE(outcome.items[2].place, RenameExecutor::Place::unknown);
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("p2~")), QByteArray("impostor"));
+    QVERIFY(!QFileInfo::exists(dir.filePath("q2")));
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("p0")), QByteArray("content of p0"));
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("p1")), QByteArray("content of p1"));
 }
 
 BRISALO_TEST_MAIN(TestRenameExecutor)

@@ -658,8 +658,8 @@ private slots:
             // The listed file is gone: the report says what its name holds
             // now, and its item is shown as not found.
             QCOMPARE(result.notRestored,
-                QStringList { QStringLiteral("“%1” holds a folder, not the entry that was listed; "
-                                             "where that entry is now is unknown")
+                QStringList { QStringLiteral("“%1”にあるのはフォルダで、登録した項目ではありません。"
+                                             "その項目が現在どこにあるかは不明です")
                                   .arg(dir.filePath("S/b")) });
             for (ItemModel &item : before)
                 item.isExists = item.isExists && item.url != dir.filePath("S/b");
@@ -762,22 +762,22 @@ private slots:
         QTest::newRow("two temporary names exchanged in the second pass")
             << "exchangeTemporary" << int(BRZError::runRename2)
             << QStringList { "p0=p0", "p1=p1", "p2=p3~", "p3=p2~" } << QStringList { "p2", "p3" }
-            << QStringList { "“%1/p2” could not be put back: “%1/p2~”, where the run expected it, "
-                             "holds another file; where it is now is unknown",
-                   "“%1/p3” could not be put back: “%1/p3~”, where the run expected it, holds "
-                   "another file; where it is now is unknown" };
+            << QStringList { "“%1/p2”を元に戻せませんでした：あるはずの“%1/p2~”にあるのは別の"
+                             "ファイルです。現在どこにあるかは不明です",
+                   "“%1/p3”を元に戻せませんでした：あるはずの“%1/p3~”にあるのは別のファイルです。"
+                   "現在どこにあるかは不明です" };
         QTest::newRow("a temporary name replaced by a hard link to another file")
             << "hardLinkTemporary" << int(BRZError::runRename2)
             << QStringList { "p0=p0", "p1=", "p2=p2", "p3=p1~,p3" } << QStringList { "p1" }
-            << QStringList { "“%1/p1” could not be put back: “%1/p1~”, where the run expected it, "
-                             "holds another file; where it is now is unknown" };
+            << QStringList { "“%1/p1”を元に戻せませんでした：あるはずの“%1/p1~”にあるのは別の"
+                             "ファイルです。現在どこにあるかは不明です" };
         QTest::newRow("a moved and an unmoved entry exchanged in the first pass")
             << "exchangeMovedAndUnmoved" << int(BRZError::runRename1)
             << QStringList { "p0=p3", "p1=p1", "p2=p2", "p3=p0~" } << QStringList { "p0", "p3" }
-            << QStringList { "“%1/p0” could not be put back: “%1/p0~”, where the run expected it, "
-                             "holds another file; where it is now is unknown",
-                   "“%1/p3” holds another file, not the entry that was listed; where that entry "
-                   "is now is unknown" };
+            << QStringList { "“%1/p0”を元に戻せませんでした：あるはずの“%1/p0~”にあるのは別の"
+                             "ファイルです。現在どこにあるかは不明です",
+                   "“%1/p3”にあるのは別のファイルで、登録した項目ではありません。その項目が現在"
+                   "どこにあるかは不明です" };
     }
 
     void listAfterIntrusionTellsTheTruth()
@@ -887,11 +887,11 @@ private slots:
 
         QTest::newRow("folder swapped for a link to another folder")
             << "folderToLink"
-            << "“%1/S” no longer leads to the folder whose items were added: it is now a "
-               "symbolic link to another folder"
+            << "“%1/S”は、項目を追加したフォルダを指さなくなっています：現在は別のフォルダへの"
+               "シンボリックリンクです"
             << QStringList { "S/a=S.moved/a", "S/b=S.moved/b", "T/a=T/a", "T/b=T/b" };
         QTest::newRow("file replaced by a folder")
-            << "fileToFolder" << "“%1/S/b” was a file when it was added and is now a folder"
+            << "fileToFolder" << "“%1/S/b”は追加したときはファイルでしたが、現在はフォルダです"
             << QStringList { "S/a=S/a", "hi=S/b/inner", "T/a=T/a", "T/b=T/b" };
         QTest::newRow("file replaced by another file")
             << "fileToFile" << QString()
