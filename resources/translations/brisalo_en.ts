@@ -1606,5 +1606,179 @@ enter text</translation>
         <source>ツールバーをカスタマイズ…</source>
         <translation>Customize Toolbar…</translation>
     </message>
+    <message>
+        <source>“%@”は登録したときのフォルダではなくなっています：%@。何も移動していません</source>
+        <translation>“%@” is no longer the folder that was listed: %@; nothing was moved</translation>
+    </message>
+    <message>
+        <source>“%@”はリネーム前に確認されていないため、何も移動しませんでした</source>
+        <translation>“%@” was not checked before the run; nothing was moved</translation>
+    </message>
+    <message>
+        <source>“%@”は、リネームで項目を移動したフォルダを指さなくなっています：%@</source>
+        <translation>“%@” no longer leads to the folder the run moved its entries in: %@</translation>
+    </message>
+    <message>
+        <source>“%@”を元に戻せませんでした：現在“%@”にあります</source>
+        <translation>“%@” could not be put back: it remains at “%@”</translation>
+    </message>
+    <message>
+        <source>“%@”にあるのは%@で、登録した項目ではありません。その項目が現在どこにあるかは不明です</source>
+        <translation>“%@” holds %@, not the entry that was listed; where that entry is now is unknown</translation>
+    </message>
+    <message>
+        <source>“%@”を元に戻せませんでした：あるはずの“%@”にあるのは%@です。現在どこにあるかは不明です</source>
+        <translation>“%@” could not be put back: “%@”, where the run expected it, holds %@; where it is now is unknown</translation>
+    </message>
+    <message>
+        <source>“%@”は追加したときは%@でしたが、現在は%@です</source>
+        <translation>“%@” was %@ when it was added and is now %@</translation>
+    </message>
+    <message>
+        <source>“%@”は、項目を追加したフォルダを指さなくなっています：%@</source>
+        <translation>“%@” no longer leads to the folder whose items were added: %@</translation>
+    </message>
+    <message>
+        <source>現在は%@へのシンボリックリンクです</source>
+        <translation>it is now a symbolic link to %@</translation>
+    </message>
+    <message>
+        <source>ファイル</source>
+        <comment>entry kind</comment>
+        <translation>a file</translation>
+    </message>
+    <message>
+        <source>別のファイル</source>
+        <comment>entry kind</comment>
+        <translation>another file</translation>
+    </message>
+    <message>
+        <source>フォルダ</source>
+        <comment>entry kind</comment>
+        <translation>a folder</translation>
+    </message>
+    <message>
+        <source>別のフォルダ</source>
+        <comment>entry kind</comment>
+        <translation>another folder</translation>
+    </message>
+    <message>
+        <source>シンボリックリンク</source>
+        <comment>entry kind</comment>
+        <translation>a symbolic link</translation>
+    </message>
+    <message>
+        <source>別のシンボリックリンク</source>
+        <comment>entry kind</comment>
+        <translation>another symbolic link</translation>
+    </message>
+    <message>
+        <source>パイプ</source>
+        <comment>entry kind</comment>
+        <translation>a pipe</translation>
+    </message>
+    <message>
+        <source>別のパイプ</source>
+        <comment>entry kind</comment>
+        <translation>another pipe</translation>
+    </message>
+    <message>
+        <source>ソケット</source>
+        <comment>entry kind</comment>
+        <translation>a socket</translation>
+    </message>
+    <message>
+        <source>別のソケット</source>
+        <comment>entry kind</comment>
+        <translation>another socket</translation>
+    </message>
+    <message>
+        <source>デバイス</source>
+        <comment>entry kind</comment>
+        <translation>a device</translation>
+    </message>
+    <message>
+        <source>別のデバイス</source>
+        <comment>entry kind</comment>
+        <translation>another device</translation>
+    </message>
+    <message>
+        <source>種類不明の項目</source>
+        <comment>entry kind</comment>
+        <translation>an entry of unknown type</translation>
+    </message>
+    <message>
+        <source>種類不明の別の項目</source>
+        <comment>entry kind</comment>
+        <translation>another entry of unknown type</translation>
+    </message>
+    <message>
+        <source>項目なし</source>
+        <translation>no entry</translation>
+    </message>
+    <message>
+        <source>なくなっています</source>
+        <translation>it is gone</translation>
+    </message>
+    <message>
+        <source>%@でしたが、現在は%@です</source>
+        <translation>it was %@ and is now %@</translation>
+    </message>
+    <message>
+        <source>代わりに%@が置かれています</source>
+        <translation>%@ was put in its place</translation>
+    </message>
+    <message>
+        <source>“%@”は移動前に確認されていないため、移動しませんでした</source>
+        <translation>“%@” was not moved: it was not checked before the move</translation>
+    </message>
+    <message>
+        <source>“%@”は移動しませんでした：なくなっています（%@）</source>
+        <translation>“%@” was not moved: it is gone (%@)</translation>
+    </message>
+    <message>
+        <source>“%@”は移動しませんでした：%@</source>
+        <translation>“%@” was not moved: %@</translation>
+    </message>
+    <message>
+        <source>“%@”を“%@”に移動しましたが、“%@”にあるのは%@で、“%@”で確認した項目ではありません。そのまま残しています</source>
+        <translation>“%@” was moved to “%@”, but “%@” now holds %@, not the entry that was checked under “%@”; it is left there</translation>
+    </message>
+    <message>
+        <source>“%@”には“%@”という名前も残っており、削除できませんでした</source>
+        <translation>“%@” also has the name “%@”, which could not be removed</translation>
+    </message>
+    <message>
+        <source>“%@”を“%@”としてリンクしましたが、“%@”の名前を外したとき、そこにあったのは%@で、確認した項目ではありませんでした。その項目は現在“%@”にあり、確認した項目は“%@”に残しています</source>
+        <translation>“%@” was linked as “%@”, but when the run took the name “%@” away it held %@, not the entry that was checked; that entry is now at “%@”, and the checked one is left under “%@”</translation>
+    </message>
+    <message>
+        <source>“%@”を“%@”に移動できませんでした（フォルダ“%@”）：%@。このファイルには“%@”という名前も残っており、削除できませんでした：%@</source>
+        <translation>“%@” couldn’t be moved to “%@” in “%@”: %@; the file also keeps the name “%@”, which could not be removed: %@</translation>
+    </message>
+    <message>
+        <source>“%@”の名前を外したとき、そこにあったのは%@で、確認した項目ではありませんでした。その項目は現在“%@”にあります</source>
+        <translation>When the run took the name “%@” away, it held %@, not the entry that was checked; that entry is now at “%@”</translation>
+    </message>
+    <message>
+        <source>“%@”を“%@”としてリンクしましたが、その後“%@”にあったのは%@で、確認した項目ではありませんでした。その項目は“%@”に残し、“%@”はそのままにしています</source>
+        <translation>“%@” was linked as “%@”, but “%@” then held %@, not the entry that was checked; that entry is left under “%@”, and “%@” is left as it is</translation>
+    </message>
+    <message>
+        <source>“%@”を“%@”としてリンクしましたが、その後“%@”にあったのは%@で、確認した項目ではありませんでした。“%@”はその項目のまま削除しておらず、付けた2つ目の名前はもう“%@”ではありません</source>
+        <translation>“%@” was linked as “%@”, but “%@” then held %@, not the entry that was checked; “%@” still holds that entry and was not removed, and the second name it was given is no longer “%@”</translation>
+    </message>
+    <message>
+        <source>“%@”にあったのは%@で、確認した項目ではありませんでした（“%@”としてリンクした時点）。両方の名前をその項目に残しています</source>
+        <translation>“%@” held %@, not the entry that was checked, when it was linked as “%@”; both names are left to it</translation>
+    </message>
+    <message>
+        <source>“%@”を“%@”としてリンクしましたが、その後どちらの名前も確認した項目ではありませんでした（“%@”：%@、“%@”：%@）。どちらの名前も削除していません</source>
+        <translation>“%@” was linked as “%@”, but then neither name held the entry that was checked (“%@” held %@, “%@” held %@); neither name was removed</translation>
+    </message>
+    <message>
+        <source>“%@”を“%@”に移動できませんでした（フォルダ“%@”）：%@</source>
+        <translation>“%@” couldn’t be moved to “%@” in “%@”: %@</translation>
+    </message>
 </context>
 </TS>

@@ -1590,5 +1590,179 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
         <source>ツールバーをカスタマイズ…</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>“%@”は登録したときのフォルダではなくなっています：%@。何も移動していません</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”はリネーム前に確認されていないため、何も移動しませんでした</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”は、リネームで項目を移動したフォルダを指さなくなっています：%@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”を元に戻せませんでした：現在“%@”にあります</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”にあるのは%@で、登録した項目ではありません。その項目が現在どこにあるかは不明です</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”を元に戻せませんでした：あるはずの“%@”にあるのは%@です。現在どこにあるかは不明です</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”は追加したときは%@でしたが、現在は%@です</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”は、項目を追加したフォルダを指さなくなっています：%@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>現在は%@へのシンボリックリンクです</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ファイル</source>
+        <comment>entry kind</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>別のファイル</source>
+        <comment>entry kind</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>フォルダ</source>
+        <comment>entry kind</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>別のフォルダ</source>
+        <comment>entry kind</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>シンボリックリンク</source>
+        <comment>entry kind</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>別のシンボリックリンク</source>
+        <comment>entry kind</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>パイプ</source>
+        <comment>entry kind</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>別のパイプ</source>
+        <comment>entry kind</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ソケット</source>
+        <comment>entry kind</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>別のソケット</source>
+        <comment>entry kind</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>デバイス</source>
+        <comment>entry kind</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>別のデバイス</source>
+        <comment>entry kind</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>種類不明の項目</source>
+        <comment>entry kind</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>種類不明の別の項目</source>
+        <comment>entry kind</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>項目なし</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>なくなっています</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@でしたが、現在は%@です</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>代わりに%@が置かれています</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”は移動前に確認されていないため、移動しませんでした</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”は移動しませんでした：なくなっています（%@）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”は移動しませんでした：%@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”を“%@”に移動しましたが、“%@”にあるのは%@で、“%@”で確認した項目ではありません。そのまま残しています</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”には“%@”という名前も残っており、削除できませんでした</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”を“%@”としてリンクしましたが、“%@”の名前を外したとき、そこにあったのは%@で、確認した項目ではありませんでした。その項目は現在“%@”にあり、確認した項目は“%@”に残しています</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”を“%@”に移動できませんでした（フォルダ“%@”）：%@。このファイルには“%@”という名前も残っており、削除できませんでした：%@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”の名前を外したとき、そこにあったのは%@で、確認した項目ではありませんでした。その項目は現在“%@”にあります</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”を“%@”としてリンクしましたが、その後“%@”にあったのは%@で、確認した項目ではありませんでした。その項目は“%@”に残し、“%@”はそのままにしています</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”を“%@”としてリンクしましたが、その後“%@”にあったのは%@で、確認した項目ではありませんでした。“%@”はその項目のまま削除しておらず、付けた2つ目の名前はもう“%@”ではありません</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”にあったのは%@で、確認した項目ではありませんでした（“%@”としてリンクした時点）。両方の名前をその項目に残しています</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”を“%@”としてリンクしましたが、その後どちらの名前も確認した項目ではありませんでした（“%@”：%@、“%@”：%@）。どちらの名前も削除していません</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”を“%@”に移動できませんでした（フォルダ“%@”）：%@</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -1599,5 +1599,179 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
         <source>ツールバーをカスタマイズ…</source>
         <translation>自定义工具栏…</translation>
     </message>
+    <message>
+        <source>“%@”は登録したときのフォルダではなくなっています：%@。何も移動していません</source>
+        <translation>“%@”已不再是添加时的文件夹：%@；未移动任何项目</translation>
+    </message>
+    <message>
+        <source>“%@”はリネーム前に確認されていないため、何も移動しませんでした</source>
+        <translation>“%@”在重命名前未经检查，因此未移动任何项目</translation>
+    </message>
+    <message>
+        <source>“%@”は、リネームで項目を移動したフォルダを指さなくなっています：%@</source>
+        <translation>“%@”已不再指向重命名时移动项目所在的文件夹：%@</translation>
+    </message>
+    <message>
+        <source>“%@”を元に戻せませんでした：現在“%@”にあります</source>
+        <translation>无法将“%@”恢复原状：它仍位于“%@”</translation>
+    </message>
+    <message>
+        <source>“%@”にあるのは%@で、登録した項目ではありません。その項目が現在どこにあるかは不明です</source>
+        <translation>“%@”中是%@，而不是添加的项目；该项目现在的位置不明</translation>
+    </message>
+    <message>
+        <source>“%@”を元に戻せませんでした：あるはずの“%@”にあるのは%@です。現在どこにあるかは不明です</source>
+        <translation>无法将“%@”恢复原状：它应在的“%@”中是%@；它现在的位置不明</translation>
+    </message>
+    <message>
+        <source>“%@”は追加したときは%@でしたが、現在は%@です</source>
+        <translation>“%@”添加时是%@，现在是%@</translation>
+    </message>
+    <message>
+        <source>“%@”は、項目を追加したフォルダを指さなくなっています：%@</source>
+        <translation>“%@”已不再指向添加项目时的文件夹：%@</translation>
+    </message>
+    <message>
+        <source>現在は%@へのシンボリックリンクです</source>
+        <translation>它现在是指向%@的符号链接</translation>
+    </message>
+    <message>
+        <source>ファイル</source>
+        <comment>entry kind</comment>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>別のファイル</source>
+        <comment>entry kind</comment>
+        <translation>另一个文件</translation>
+    </message>
+    <message>
+        <source>フォルダ</source>
+        <comment>entry kind</comment>
+        <translation>文件夹</translation>
+    </message>
+    <message>
+        <source>別のフォルダ</source>
+        <comment>entry kind</comment>
+        <translation>另一个文件夹</translation>
+    </message>
+    <message>
+        <source>シンボリックリンク</source>
+        <comment>entry kind</comment>
+        <translation>符号链接</translation>
+    </message>
+    <message>
+        <source>別のシンボリックリンク</source>
+        <comment>entry kind</comment>
+        <translation>另一个符号链接</translation>
+    </message>
+    <message>
+        <source>パイプ</source>
+        <comment>entry kind</comment>
+        <translation>管道</translation>
+    </message>
+    <message>
+        <source>別のパイプ</source>
+        <comment>entry kind</comment>
+        <translation>另一个管道</translation>
+    </message>
+    <message>
+        <source>ソケット</source>
+        <comment>entry kind</comment>
+        <translation>套接字</translation>
+    </message>
+    <message>
+        <source>別のソケット</source>
+        <comment>entry kind</comment>
+        <translation>另一个套接字</translation>
+    </message>
+    <message>
+        <source>デバイス</source>
+        <comment>entry kind</comment>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>別のデバイス</source>
+        <comment>entry kind</comment>
+        <translation>另一个设备</translation>
+    </message>
+    <message>
+        <source>種類不明の項目</source>
+        <comment>entry kind</comment>
+        <translation>未知类型的项目</translation>
+    </message>
+    <message>
+        <source>種類不明の別の項目</source>
+        <comment>entry kind</comment>
+        <translation>另一个未知类型的项目</translation>
+    </message>
+    <message>
+        <source>項目なし</source>
+        <translation>没有项目</translation>
+    </message>
+    <message>
+        <source>なくなっています</source>
+        <translation>它已不存在</translation>
+    </message>
+    <message>
+        <source>%@でしたが、現在は%@です</source>
+        <translation>它原是%@，现在是%@</translation>
+    </message>
+    <message>
+        <source>代わりに%@が置かれています</source>
+        <translation>它的位置上换成了%@</translation>
+    </message>
+    <message>
+        <source>“%@”は移動前に確認されていないため、移動しませんでした</source>
+        <translation>“%@”未被移动：移动前未经检查</translation>
+    </message>
+    <message>
+        <source>“%@”は移動しませんでした：なくなっています（%@）</source>
+        <translation>“%@”未被移动：它已不存在（%@）</translation>
+    </message>
+    <message>
+        <source>“%@”は移動しませんでした：%@</source>
+        <translation>“%@”未被移动：%@</translation>
+    </message>
+    <message>
+        <source>“%@”を“%@”に移動しましたが、“%@”にあるのは%@で、“%@”で確認した項目ではありません。そのまま残しています</source>
+        <translation>已将“%@”移动到“%@”，但“%@”中现在是%@，而不是在“%@”处检查过的项目；它被原样保留</translation>
+    </message>
+    <message>
+        <source>“%@”には“%@”という名前も残っており、削除できませんでした</source>
+        <translation>“%@”还保留着名称“%@”，无法删除</translation>
+    </message>
+    <message>
+        <source>“%@”を“%@”としてリンクしましたが、“%@”の名前を外したとき、そこにあったのは%@で、確認した項目ではありませんでした。その項目は現在“%@”にあり、確認した項目は“%@”に残しています</source>
+        <translation>已将“%@”链接为“%@”，但在移除名称“%@”时，其中是%@，而不是检查过的项目；该项目现在位于“%@”，检查过的项目保留在“%@”</translation>
+    </message>
+    <message>
+        <source>“%@”を“%@”に移動できませんでした（フォルダ“%@”）：%@。このファイルには“%@”という名前も残っており、削除できませんでした：%@</source>
+        <translation>无法将“%@”移动到“%@”（文件夹“%@”）：%@；该文件还保留着名称“%@”，无法删除：%@</translation>
+    </message>
+    <message>
+        <source>“%@”の名前を外したとき、そこにあったのは%@で、確認した項目ではありませんでした。その項目は現在“%@”にあります</source>
+        <translation>重命名移除名称“%@”时，其中是%@，而不是检查过的项目；该项目现在位于“%@”</translation>
+    </message>
+    <message>
+        <source>“%@”を“%@”としてリンクしましたが、その後“%@”にあったのは%@で、確認した項目ではありませんでした。その項目は“%@”に残し、“%@”はそのままにしています</source>
+        <translation>已将“%@”链接为“%@”，但随后“%@”中是%@，而不是检查过的项目；该项目保留在“%@”，“%@”保持原样</translation>
+    </message>
+    <message>
+        <source>“%@”を“%@”としてリンクしましたが、その後“%@”にあったのは%@で、確認した項目ではありませんでした。“%@”はその項目のまま削除しておらず、付けた2つ目の名前はもう“%@”ではありません</source>
+        <translation>已将“%@”链接为“%@”，但随后“%@”中是%@，而不是检查过的项目；“%@”仍是该项目且未被删除，为它添加的第二个名称已不再是“%@”</translation>
+    </message>
+    <message>
+        <source>“%@”にあったのは%@で、確認した項目ではありませんでした（“%@”としてリンクした時点）。両方の名前をその項目に残しています</source>
+        <translation>“%@”中是%@，而不是检查过的项目（在链接为“%@”时）；两个名称都留给了它</translation>
+    </message>
+    <message>
+        <source>“%@”を“%@”としてリンクしましたが、その後どちらの名前も確認した項目ではありませんでした（“%@”：%@、“%@”：%@）。どちらの名前も削除していません</source>
+        <translation>已将“%@”链接为“%@”，但随后两个名称都不是检查过的项目（“%@”：%@，“%@”：%@）；两个名称都未被删除</translation>
+    </message>
+    <message>
+        <source>“%@”を“%@”に移動できませんでした（フォルダ“%@”）：%@</source>
+        <translation>无法将“%@”移动到“%@”（文件夹“%@”）：%@</translation>
+    </message>
 </context>
 </TS>

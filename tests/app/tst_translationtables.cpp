@@ -8,6 +8,10 @@
 #include "editors/kinds/convertchartyperuleeditview.h"
 #include "editors/kinds/fileextensionruleeditview.h"
 #include "editors/ruleheaderview.h"
+#include "engine/items/itemmodel.h"
+#include "engine/run/renameexecutor.h"
+#include "engine/run/runidentities.h"
+#include "platform/safemove.h"
 #include "platform/settingsstore.h"
 #include "rules/flowpreset.h"
 #include "rules/ruleconfig.h"
@@ -24,6 +28,8 @@
 #include <QRegularExpression>
 #include <QTranslator>
 #include <QXmlStreamReader>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -321,6 +327,60 @@ private slots:
         row("what's new/ja", "ja", "安心して、すばやくリネームする",
             "安心して、すばやくリネームする");
     }
+    void runReportLinesInEachLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("changed"); // %1: the folder
+        QTest::addColumn<QString>("unchecked");
+        QTest::addColumn<QString>("notMoved");
+        QTest::newRow("ja") << "ja" << "“%1/b”は追加したときはファイルでしたが、現在はフォルダです"
+                            << "“%1/a”はリネーム前に確認されていないため、何も移動しませんでした"
+                            << "“%1/c”は移動しませんでした：代わりに別のファイルが置かれています";
+        QTest::newRow("en") << "en" << "“%1/b” was a file when it was added and is now a folder"
+                            << "“%1/a” was not checked before the run; nothing was moved"
+                            << "“%1/c” was not moved: another file was put in its place";
+        QTest::newRow("zh_CN") << "zh_CN" << "“%1/b”添加时是文件，现在是文件夹"
+                               << "“%1/a”在重命名前未经检查，因此未移动任何项目"
+                               << "“%1/c”未被移动：它的位置上换成了另一个文件";
+    }
+    // The lines a run's report gives (its final check, its refusals and its
+    // moves) are in the user's language, with paths as they are.
+    void runReportLinesInEachLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, changed);
+        QFETCH(QString, unchecked);
+        QFETCH(QString, notMoved);
+        install(language);
+        testsupport::TempDir dir;
+        dir.makeFile("a", "a");
+        dir.makeDir("b");
+        dir.makeFile("c", "c");
+
+        // A file replaced by a folder since it was added.
+        ItemModel item = ItemModel::make(dir.filePath("b"), 1);
+        item.entryType = S_IFREG;
+        item.newName = QStringLiteral("renamed");
+        QStringList changes;
+        RunIdentities::record({ item }, {}, &changes);
+        QCOMPARE(changes, QStringList { changed.arg(dir.path()) });
+
+        // An entry nobody looked at is not moved.
+        MoveTarget target { dir.path(), "a", "a~", "x", 0 };
+        RenameExecutor executor({ target });
+        QVERIFY(!executor.run());
+        QCOMPARE(executor.outcome().failureMessage, unchecked.arg(dir.path()));
+
+        // Another file in place of the one checked.
+        EntryIdentity checked;
+        QCOMPARE(EntryIdentity::lookAt(dir.filePath("c"), false, &checked), 0);
+        QVERIFY(QFile::remove(dir.filePath("c")));
+        dir.makeFile("keep", "keeps the old inode number taken");
+        dir.makeFile("c", "another c");
+        const SafeMoveResult moved = SafeMove(dir.path()).moveIdentified("c", "d", checked);
+        QCOMPARE(moved.message, notMoved.arg(dir.path()));
+    }
+
     void oneKeyOfEachGroup()
     {
         QFETCH(QString, language);
