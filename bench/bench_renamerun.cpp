@@ -99,8 +99,11 @@ SafeTimes safeRun(const QString &folder)
 {
     QList<MoveTarget> targets;
     targets.reserve(kFiles);
-    for (int i = 0; i < kFiles; ++i)
+    for (int i = 0; i < kFiles; ++i) {
         targets.append({ folder, oldName(i), tempName(i), newName(i), i });
+        // What the final check records before a run.
+        EntryIdentity::lookAt(targets.last().oldPath(), false, &targets.last().entry);
+    }
     qsizetype published = 0;
     const auto progress = [&](qsizetype done, qsizetype) { published = done; };
 
