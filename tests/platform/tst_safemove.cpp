@@ -559,17 +559,27 @@ void TestSafeMove::onlyACheckedEntryMoves()
     QVERIFY(!QFileInfo::exists(dir.filePath("b")));
 }
 
+namespace {
+
+EntryIdentity someIdentity()
+{
+    EntryIdentity id;
+    id.device = 8;
+    id.inode = 42;
+    id.type = S_IFREG;
+    id.hasBirthTime = true;
+    id.birthSeconds = 1700000000;
+    id.birthNanoseconds = 5;
+    return id;
+}
+
+} // namespace
+
 void TestSafeMove::identityComparison_data()
 {
     QTest::addColumn<EntryIdentity>("other");
     QTest::addColumn<bool>("same");
-    EntryIdentity base;
-    base.device = 8;
-    base.inode = 42;
-    base.type = S_IFREG;
-    base.hasBirthTime = true;
-    base.birthSeconds = 1700000000;
-    base.birthNanoseconds = 5;
+    const EntryIdentity base = someIdentity();
     const auto with = [&base](auto change) {
         EntryIdentity id = base;
         change(id);
@@ -592,13 +602,7 @@ void TestSafeMove::identityComparison()
 {
     QFETCH(EntryIdentity, other);
     QFETCH(bool, same);
-    EntryIdentity base;
-    base.device = 8;
-    base.inode = 42;
-    base.type = S_IFREG;
-    base.hasBirthTime = true;
-    base.birthSeconds = 1700000000;
-    base.birthNanoseconds = 5;
+    const EntryIdentity base = someIdentity();
     QCOMPARE(base == other, same);
     QCOMPARE(other == base, same);
 }
