@@ -497,8 +497,8 @@ int main(int argc, char **argv)
             [](const DropTimes &a, const DropTimes &b) { return a.longestGap < b.longestGap; });
         std::printf("  longest GUI-thread gap: median %.1f ms, worst %.1f ms (ending at %.1f ms)\n",
             median(dropGap), worst->longestGap, worst->longestGapAt);
-        const auto busiest = std::max_element(drops.begin(), drops.end(),
-            [](const DropTimes &a, const DropTimes &b) {
+        const auto busiest = std::max_element(
+            drops.begin(), drops.end(), [](const DropTimes &a, const DropTimes &b) {
                 return a.longestStep.cpuNs < b.longestStep.cpuNs;
             });
         std::printf("  longest GUI-thread step by its own CPU time: %.1f ms CPU, %.1f ms wall "

@@ -829,8 +829,8 @@ bool ItemListManager::replaceLists(const QList<ItemModel> &masterBefore,
     return true;
 }
 
-bool ItemListManager::replaceShownNames(const QList<ItemModel> &shownBefore,
-    QList<ItemModel> &&named, qsizetype first, qsizetype last)
+bool ItemListManager::replaceShownNames(
+    const QList<ItemModel> &shownBefore, QList<ItemModel> &&named, qsizetype first, qsizetype last)
 {
     if (m_items.size() != shownBefore.size() || m_items.constData() != shownBefore.constData()
         || named.size() != m_items.size())

@@ -62,7 +62,6 @@ QString errorText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-
 // The kind of an entry, alone and as "another" one, in the user's language.
 struct Key {
     const char *source;
@@ -157,8 +156,8 @@ int EntryIdentity::look(int dirfd, const char *name, int flags, EntryIdentity *o
 
 int EntryIdentity::lookAt(const QString &path, bool followLinks, EntryIdentity *out)
 {
-    return look(AT_FDCWD, QFile::encodeName(path).constData(),
-        followLinks ? 0 : AT_SYMLINK_NOFOLLOW, out);
+    return look(
+        AT_FDCWD, QFile::encodeName(path).constData(), followLinks ? 0 : AT_SYMLINK_NOFOLLOW, out);
 }
 
 QString EntryIdentity::typeName(quint32 type)
@@ -272,8 +271,8 @@ SafeMoveResult SafeMove::moveIdentified(const QString &oldName, const QString &n
         QFile::encodeName(oldName), QFile::encodeName(newName), expected, checkAfter);
 }
 
-SafeMoveResult SafeMove::moveIdentifiedBytes(const QByteArray &oldName,
-    const QByteArray &newName, const EntryIdentity &expected, bool checkAfter) const
+SafeMoveResult SafeMove::moveIdentifiedBytes(const QByteArray &oldName, const QByteArray &newName,
+    const EntryIdentity &expected, bool checkAfter) const
 {
     if (!m_fd.isValid())
         return failure(m_openError ? m_openError : EBADF, oldName, newName);
@@ -284,8 +283,7 @@ SafeMoveResult SafeMove::moveIdentifiedBytes(const QByteArray &oldName,
     if (!expected.isKnown()) {
         SafeMoveResult result = failure(EINVAL, oldName, newName);
         result.message = UiText::format(
-            UiText::tr("“%@”は移動前に確認されていないため、移動しませんでした"),
-            pathOf(oldName));
+            UiText::tr("“%@”は移動前に確認されていないため、移動しませんでした"), pathOf(oldName));
         return result;
     }
 
@@ -303,8 +301,8 @@ SafeMoveResult SafeMove::moveIdentifiedBytes(const QByteArray &oldName,
         SafeMoveResult result;
         result.error = ESTALE;
         result.changed = true;
-        result.message = UiText::format(UiText::tr("“%@”は移動しませんでした：%@"),
-            pathOf(oldName), EntryIdentity::change(expected, before));
+        result.message = UiText::format(UiText::tr("“%@”は移動しませんでした：%@"), pathOf(oldName),
+            EntryIdentity::change(expected, before));
         return result;
     }
 
@@ -408,8 +406,9 @@ SafeMoveResult SafeMove::linkIdentified(
                 UiText::tr("“%@”には“%@”という名前も残っており、削除できませんでした"), from, to));
         } else if (back.outcome == Retired::Outcome::other) {
             failed.notes.append(UiText::format(
-                UiText::tr("“%@”の名前を外したとき、そこにあったのは%@で、確認した項目ではありません"
-                           "でした。その項目は現在“%@”にあります"),
+                UiText::tr(
+                    "“%@”の名前を外したとき、そこにあったのは%@で、確認した項目ではありません"
+                    "でした。その項目は現在“%@”にあります"),
                 to, EntryIdentity::foundInstead(expected, back.found), back.where));
         } else if (!back.leftover.isEmpty()) {
             failed.leftover = back.leftover;
@@ -428,8 +427,9 @@ SafeMoveResult SafeMove::linkIdentified(
     result.changed = true;
     if (newHolds) {
         result.message = UiText::format(
-            UiText::tr("“%@”を“%@”としてリンクしましたが、その後“%@”にあったのは%@で、確認した"
-                       "項目ではありませんでした。その項目は“%@”に残し、“%@”はそのままにしています"),
+            UiText::tr(
+                "“%@”を“%@”としてリンクしましたが、その後“%@”にあったのは%@で、確認した"
+                "項目ではありませんでした。その項目は“%@”に残し、“%@”はそのままにしています"),
             from, to, from, EntryIdentity::foundInstead(expected, atOld), to, from);
     } else if (oldHolds) {
         result.message = UiText::format(
@@ -439,8 +439,9 @@ SafeMoveResult SafeMove::linkIdentified(
             from, to, to, EntryIdentity::foundInstead(expected, atNew), from, to);
     } else if (atNew.isKnown() && atNew == atOld) {
         result.message = UiText::format(
-            UiText::tr("“%@”にあったのは%@で、確認した項目ではありませんでした（“%@”としてリンクした"
-                       "時点）。両方の名前をその項目に残しています"),
+            UiText::tr(
+                "“%@”にあったのは%@で、確認した項目ではありませんでした（“%@”としてリンクした"
+                "時点）。両方の名前をその項目に残しています"),
             from, EntryIdentity::foundInstead(expected, atOld), to);
     } else {
         result.message = UiText::format(
@@ -468,15 +469,15 @@ int SafeMove::openAside() const
         }
         auto aside = std::make_unique<Aside>();
         aside->name = name;
-        aside->fd = UniqueFd(::openat(m_fd.get(), name.constData(),
-            O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        aside->fd = UniqueFd(
+            ::openat(m_fd.get(), name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!aside->fd.isValid()) {
             const int error = errno;
             ::unlinkat(m_fd.get(), name.constData(), AT_REMOVEDIR);
             return error;
         }
-        if (const int error = EntryIdentity::look(aside->fd.get(), "", AT_EMPTY_PATH,
-                &aside->identity)) {
+        if (const int error
+            = EntryIdentity::look(aside->fd.get(), "", AT_EMPTY_PATH, &aside->identity)) {
             return error;
         }
         m_aside = std::move(aside);

@@ -333,13 +333,16 @@ private slots:
         QTest::addColumn<QString>("changed"); // %1: the folder
         QTest::addColumn<QString>("unchecked");
         QTest::addColumn<QString>("notMoved");
-        QTest::newRow("ja") << "ja" << "“%1/b”は追加したときはファイルでしたが、現在はフォルダです"
+        QTest::newRow("ja") << "ja"
+                            << "“%1/b”は追加したときはファイルでしたが、現在はフォルダです"
                             << "“%1/a”はリネーム前に確認されていないため、何も移動しませんでした"
                             << "“%1/c”は移動しませんでした：代わりに別のファイルが置かれています";
-        QTest::newRow("en") << "en" << "“%1/b” was a file when it was added and is now a folder"
+        QTest::newRow("en") << "en"
+                            << "“%1/b” was a file when it was added and is now a folder"
                             << "“%1/a” was not checked before the run; nothing was moved"
                             << "“%1/c” was not moved: another file was put in its place";
-        QTest::newRow("zh_CN") << "zh_CN" << "“%1/b”添加时是文件，现在是文件夹"
+        QTest::newRow("zh_CN") << "zh_CN"
+                               << "“%1/b”添加时是文件，现在是文件夹"
                                << "“%1/a”在重命名前未经检查，因此未移动任何项目"
                                << "“%1/c”未被移动：它的位置上换成了另一个文件";
     }

@@ -96,8 +96,8 @@ void exchangeOnce(int dirfd)
 {
     if (exchangeFirst.isEmpty())
         return;
-    ::renameat2(dirfd, exchangeFirst.constData(), dirfd, exchangeSecond.constData(),
-        RENAME_EXCHANGE);
+    ::renameat2(
+        dirfd, exchangeFirst.constData(), dirfd, exchangeSecond.constData(), RENAME_EXCHANGE);
     exchangeFirst.clear();
 }
 
@@ -297,7 +297,9 @@ void TestSafeMove::linkFallback()
     QVERIFY(!QFileInfo::exists(dir.filePath("folder2")));
 
     // The old name went through the mover's own folder, which goes with it.
-    { const SafeMove done = std::move(mover); }
+    {
+        const SafeMove done = std::move(mover);
+    }
     QCOMPARE(allNames(dir.path()), QStringList({ "b.txt", "c.txt", "folder", "folder/inner.txt" }));
 }
 
@@ -353,25 +355,30 @@ void TestSafeMove::exchangeAtTheMoveIsLeftAlone_data()
 
     // Under the no-replace rename.
     QTest::newRow("renamed, then the new name exchanged")
-        << false << false << QByteArray("a~") << "decoy" << "a~"
+        << false << false << QByteArray("a~") << "decoy"
+        << "a~"
         << "“%1/a”を“%1/a~”に移動しましたが、“%1/a~”にあるのは別のファイルで、“%1/a”で確認した"
            "項目ではありません。そのまま残しています";
     QTest::newRow("the old name exchanged, then renamed")
-        << false << true << QByteArray("a") << "decoy" << "a~"
+        << false << true << QByteArray("a") << "decoy"
+        << "a~"
         << "“%1/a”を“%1/a~”に移動しましたが、“%1/a~”にあるのは別のファイルで、“%1/a”で確認した"
            "項目ではありません。そのまま残しています";
     // By link and unlink, where the flag is refused.
     QTest::newRow("linked, then the new name exchanged")
-        << true << false << QByteArray("a~") << "a,decoy" << "a~"
+        << true << false << QByteArray("a~") << "a,decoy"
+        << "a~"
         << "“%1/a”を“%1/a~”としてリンクしましたが、その後“%1/a~”にあったのは別のファイルで、確認"
            "した項目ではありませんでした。“%1/a”はその項目のまま削除しておらず、付けた2つ目の名前"
            "はもう“%1/a~”ではありません";
     QTest::newRow("linked, then the old name exchanged")
-        << true << false << QByteArray("a") << "a~,decoy" << "a"
+        << true << false << QByteArray("a") << "a~,decoy"
+        << "a"
         << "“%1/a”を“%1/a~”としてリンクしましたが、その後“%1/a”にあったのは別のファイルで、確認"
            "した項目ではありませんでした。その項目は“%1/a~”に残し、“%1/a”はそのままにしています";
     QTest::newRow("the old name exchanged, then linked")
-        << true << true << QByteArray("a") << "decoy" << "a,a~"
+        << true << true << QByteArray("a") << "decoy"
+        << "a,a~"
         << "“%1/a”にあったのは別のファイルで、確認した項目ではありませんでした（“%1/a~”として"
            "リンクした時点）。両方の名前をその項目に残しています";
 }
@@ -447,17 +454,20 @@ void TestSafeMove::exchangeAtTheTakingAway_data()
     QTest::addColumn<QString>("text"); // the message, or the note with "|note"
 
     QTest::newRow("old name, a file: given back its name")
-        << false << QByteArray("a") << 0 << "a~,decoy" << "a"
+        << false << QByteArray("a") << 0 << "a~,decoy"
+        << "a"
         << "“%1/a”を“%1/a~”としてリンクしましたが、“%1/a”の名前を外したとき、そこにあったのは"
            "別のファイルで、確認した項目ではありませんでした。その項目は現在“%2”にあり、確認した"
            "項目は“%1/a~”に残しています";
     QTest::newRow("old name, a folder: kept aside")
-        << true << QByteArray("a") << 0 << "a~,decoy" << "aside"
+        << true << QByteArray("a") << 0 << "a~,decoy"
+        << "aside"
         << "“%1/a”を“%1/a~”としてリンクしましたが、“%1/a”の名前を外したとき、そこにあったのは"
            "フォルダで、確認した項目ではありませんでした。その項目は現在“%2”にあり、確認した"
            "項目は“%1/a~”に残しています";
     QTest::newRow("new link taken back, a file: given back its name")
-        << false << QByteArray("a~") << 1 << "a,decoy" << "a~"
+        << false << QByteArray("a~") << 1 << "a,decoy"
+        << "a~"
         << "|note“%1/a~”の名前を外したとき、そこにあったのは別のファイルで、確認した項目では"
            "ありませんでした。その項目は現在“%2”にあります";
 }
@@ -554,7 +564,8 @@ void TestSafeMove::onlyACheckedEntryMoves()
     QCOMPARE(result.error, ESTALE);
     QVERIFY(result.changed);
     QCOMPARE(result.message,
-        QString("“%1/a”は移動しませんでした：代わりに別のファイルが置かれています").arg(dir.path()));
+        QString("“%1/a”は移動しませんでした：代わりに別のファイルが置かれています")
+            .arg(dir.path()));
     QCOMPARE(testsupport::TempDir::readAll(dir.filePath("a")), QByteArray("second"));
     QVERIFY(!QFileInfo::exists(dir.filePath("b")));
 }

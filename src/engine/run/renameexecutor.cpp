@@ -104,7 +104,8 @@ bool RenameExecutor::prepare()
         const QString path = m_targets[t].oldPath();
         return refuse(t, path,
             UiText::format(
-                UiText::tr("“%@”はリネーム前に確認されていないため、何も移動しませんでした"), path));
+                UiText::tr("“%@”はリネーム前に確認されていないため、何も移動しませんでした"),
+                path));
     }
     return true;
 }

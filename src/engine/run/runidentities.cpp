@@ -19,10 +19,9 @@ RunIdentities RunIdentities::record(const QList<ItemModel> &items,
         if (EntryIdentity::lookAt(item.url, false, &now) == 0) {
             out.items.insert(item.id, { item.url, now });
             if (changes && item.entryType != 0 && now.type != item.entryType)
-                changes->append(
-                    UiText::format(UiText::tr("“%@”は追加したときは%@でしたが、現在は%@です"),
-                        item.url, EntryIdentity::typeName(item.entryType),
-                        EntryIdentity::typeName(now.type)));
+                changes->append(UiText::format(
+                    UiText::tr("“%@”は追加したときは%@でしたが、現在は%@です"), item.url,
+                    EntryIdentity::typeName(item.entryType), EntryIdentity::typeName(now.type)));
         }
         // Items of one folder mostly come together.
         if (previousFolder && *previousFolder == item.parentUrl)
@@ -46,7 +45,7 @@ RunIdentities RunIdentities::record(const QList<ItemModel> &items,
                 UiText::tr("“%@”は、項目を追加したフォルダを指さなくなっています：%@"),
                 item.parentUrl,
                 isLink ? UiText::format(UiText::tr("現在は%@へのシンボリックリンクです"),
-                             EntryIdentity::foundInstead(*added, folder))
+                    EntryIdentity::foundInstead(*added, folder))
                        : EntryIdentity::change(*added, folder)));
         }
     }

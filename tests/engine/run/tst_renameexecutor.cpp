@@ -752,8 +752,8 @@ namespace {
 // moved: after the run checked it, before the move itself.
 QByteArray swapAtMove;
 
-int renameSwappingFirst(int olddirfd, const char *oldName, int newdirfd, const char *newName,
-    unsigned int flags)
+int renameSwappingFirst(
+    int olddirfd, const char *oldName, int newdirfd, const char *newName, unsigned int flags)
 {
     if (!swapAtMove.isEmpty() && swapAtMove == oldName) {
         swapAtMove.clear();
@@ -774,7 +774,8 @@ void TestRenameExecutor::entrySwappedWhileMovedIsLeftThere()
 {
     testsupport::TempDir dir;
     populate(dir, { "a.txt", "b.txt" });
-    const QList<MoveTarget> targets = targetsFor(dir, { { "a.txt", "x.txt" }, { "b.txt", "y.txt" } });
+    const QList<MoveTarget> targets
+        = targetsFor(dir, { { "a.txt", "x.txt" }, { "b.txt", "y.txt" } });
     QVERIFY(RenamePreflight::check(targets).ok());
     swapAtMove = "b.txt";
     SafeMove::setCallsForTesting(renameSwappingFirst, nullptr);
@@ -807,7 +808,8 @@ void TestRenameExecutor::undoLeavesASwappedEntryAlone()
 {
     testsupport::TempDir dir;
     populate(dir, { "a.txt", "b.txt", "elsewhere/" });
-    const QList<MoveTarget> targets = targetsFor(dir, { { "a.txt", "x.txt" }, { "b.txt", "y.txt" } });
+    const QList<MoveTarget> targets
+        = targetsFor(dir, { { "a.txt", "x.txt" }, { "b.txt", "y.txt" } });
     RenameExecutor executor(targets);
     executor.setBeforeMove([&](RenameExecutor::Pass p, qsizetype t) {
         if (p != RenameExecutor::Pass::second || t != 1)
@@ -826,9 +828,8 @@ void TestRenameExecutor::undoLeavesASwappedEntryAlone()
     QCOMPARE(outcome.notRestored.size(), 1);
     QVERIFY(outcome.notRestored[0].contains(targets[0].oldPath()));
     const Snapshot expected { { "b.txt", "content of b.txt" }, { "elsewhere", kFolder },
-        { "elsewhere/inner.txt", "inner of elsewhere/" },
-        { "elsewhere/x.txt", "content of a.txt" }, { "x.txt", "intruder x" },
-        { "y.txt", "intruder y" } };
+        { "elsewhere/inner.txt", "inner of elsewhere/" }, { "elsewhere/x.txt", "content of a.txt" },
+        { "x.txt", "intruder x" }, { "y.txt", "intruder y" } };
     QCOMPARE(snapshot(dir.path()), expected);
 }
 
@@ -923,7 +924,8 @@ void TestRenameExecutor::exchangeAfterAMove_data()
         << QStringList { "“%1/a”を元に戻せませんでした：あるはずの“%1/a~”にあるのは別のファイル"
                          "です。現在どこにあるかは不明です" };
     QTest::newRow("renamed, second pass")
-        << false << 2 << 2 << "x" << NamesNow { { "a", { "decoy" } }, { "b", { "b" } }, { "decoy", { "x" } } }
+        << false << 2 << 2 << "x"
+        << NamesNow { { "a", { "decoy" } }, { "b", { "b" } }, { "decoy", { "x" } } }
         << int(RenameExecutor::Place::unknown)
         << "“%1/a~”を“%1/x”に移動しましたが、“%1/x”にあるのは別のファイルで、“%1/a~”で確認した"
            "項目ではありません。そのまま残しています"
@@ -1047,8 +1049,7 @@ void TestRenameExecutor::exchangeAtTheTakingAway()
     QFETCH(int, error);
     testsupport::TempDir dir;
     populate(dir, { "a", "b", "c", "decoy" });
-    const QList<MoveTarget> targets
-        = targetsFor(dir, { { "b", "y" }, { "a", "x" }, { "c", "z" } });
+    const QList<MoveTarget> targets = targetsFor(dir, { { "b", "y" }, { "a", "x" }, { "c", "z" } });
     EntryIdentity decoy;
     QCOMPARE(EntryIdentity::lookAt(dir.filePath("decoy"), false, &decoy), 0);
     exchangeAtTake = exchanged;
@@ -1076,12 +1077,15 @@ void TestRenameExecutor::exchangeAtTheTakingAway()
 
     // The decoy lost nothing and the report says where it is.
     QCOMPARE(namesOf(dir.path(), decoy), QStringList { decoyName });
-    QCOMPARE(testsupport::TempDir::readAll(dir.filePath(decoyName)), QByteArray("content of decoy"));
-    const QString report = (QStringList { outcome.failureMessage } + outcome.notRestored).join('\n');
-    QVERIFY2(report.contains(QString("現在“%1”にあ").arg(dir.filePath(decoyName))),
-        qPrintable(report));
+    QCOMPARE(
+        testsupport::TempDir::readAll(dir.filePath(decoyName)), QByteArray("content of decoy"));
+    const QString report
+        = (QStringList { outcome.failureMessage } + outcome.notRestored).join('\n');
+    QVERIFY2(
+        report.contains(QString("現在“%1”にあ").arg(dir.filePath(decoyName))), qPrintable(report));
     if (blockLastMove)
-        QCOMPARE(testsupport::TempDir::readAll(dir.filePath("z")), QByteArray("another program's z"));
+        QCOMPARE(
+            testsupport::TempDir::readAll(dir.filePath("z")), QByteArray("another program's z"));
 
     // Every listed entry is where the outcome says, with its content.
     for (const RenameExecutor::ItemState &item : outcome.items) {

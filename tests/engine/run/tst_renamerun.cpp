@@ -658,9 +658,10 @@ private slots:
             // The listed file is gone: the report says what its name holds
             // now, and its item is shown as not found.
             QCOMPARE(result.notRestored,
-                QStringList { QStringLiteral("“%1”にあるのはフォルダで、登録した項目ではありません。"
-                                             "その項目が現在どこにあるかは不明です")
-                                  .arg(dir.filePath("S/b")) });
+                QStringList {
+                    QStringLiteral("“%1”にあるのはフォルダで、登録した項目ではありません。"
+                                   "その項目が現在どこにあるかは不明です")
+                        .arg(dir.filePath("S/b")) });
             for (ItemModel &item : before)
                 item.isExists = item.isExists && item.url != dir.filePath("S/b");
         } else {
@@ -796,8 +797,8 @@ private slots:
             QCOMPARE(::lstat(QFile::encodeName(dir.filePath(name)).constData(), &st), 0);
             inodes.insert(name, st.st_ino);
         }
-        QVERIFY(show(dir, names,
-            { { "p0", "q0" }, { "p1", "q1" }, { "p2", "q2" }, { "p3", "q3" } }));
+        QVERIFY(
+            show(dir, names, { { "p0", "q0" }, { "p1", "q1" }, { "p2", "q2" }, { "p3", "q3" } }));
         QHash<QUuid, QString> listedAs;
         for (const ItemModel &item : list->items())
             listedAs.insert(item.id, item.previousName);
@@ -861,8 +862,8 @@ private slots:
             // An item shown as existing stands at a path holding its own file.
             struct stat st;
             QCOMPARE(::lstat(QFile::encodeName(item.url).constData(), &st), 0);
-            const auto own = std::find_if(inodes.cbegin(), inodes.cend(),
-                [&](ino_t ino) { return ino == st.st_ino; });
+            const auto own = std::find_if(
+                inodes.cbegin(), inodes.cend(), [&](ino_t ino) { return ino == st.st_ino; });
             QVERIFY2(own != inodes.cend(), qPrintable(item.url));
             QCOMPARE(listedAs.value(item.id), own.key());
         }
@@ -891,7 +892,8 @@ private slots:
                "シンボリックリンクです"
             << QStringList { "S/a=S.moved/a", "S/b=S.moved/b", "T/a=T/a", "T/b=T/b" };
         QTest::newRow("file replaced by a folder")
-            << "fileToFolder" << "“%1/S/b”は追加したときはファイルでしたが、現在はフォルダです"
+            << "fileToFolder"
+            << "“%1/S/b”は追加したときはファイルでしたが、現在はフォルダです"
             << QStringList { "S/a=S/a", "hi=S/b/inner", "T/a=T/a", "T/b=T/b" };
         QTest::newRow("file replaced by another file")
             << "fileToFile" << QString()
