@@ -352,10 +352,8 @@ AppearanceModePicker::AppearanceModePicker(AppearanceMode *mode, Layout layout, 
 
     m_turn = new QVariantAnimation(this);
     m_turn->setDuration(500);
-    // A spring that settles with a slight overshoot.
-    QEasingCurve spring(QEasingCurve::OutBack);
-    spring.setOvershoot(0.6);
-    m_turn->setEasingCurve(spring);
+    // Eases out and settles on its end without passing it.
+    m_turn->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_turn, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_rotation = value.toReal();
         paintIcon();
