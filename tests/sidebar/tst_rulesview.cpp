@@ -6,20 +6,23 @@
 #include "platform/settingsstore.h"
 #include "rules/settings/userdefaults.h"
 #include "selectionprobe.h"
+#include "servicesfixture.h"
 #include "sidebar/rulesview.h"
 #include "sidebar/sidebarlistmodel.h"
-#include "servicesfixture.h"
 #include "testsupport.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -281,6 +284,81 @@ private slots:
         QVERIFY(!model->dropMimeData(data.get(), Qt::MoveAction, 0, 0, model->index(1, 0)));
         QVERIFY(!model->dropMimeData(data.get(), Qt::MoveAction, 1, 0, QModelIndex()));
         QCOMPARE(store->sidebarSection(), before);
+    }
+
+    // What a screen reader or magnifier is told of the rows: each row's
+    // extents are where the row is on screen, however far the list is
+    // scrolled, for the row under a point and for the selected row.
+    void rowExtentsFollowTheScroll_data()
+    {
+        QTest::addColumn<double>("scrolled"); // part of the way down
+        QTest::newRow("top") << 0.0;
+        QTest::newRow("halfway") << 0.5;
+        QTest::newRow("bottom") << 1.0;
+    }
+    void rowExtentsFollowTheScroll()
+    {
+        QFETCH(double, scrolled);
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        column->setContentsMargins(30, 50, 30, 30);
+        auto *view = new RulesView(services(), &window);
+        column->addWidget(view);
+        window.resize(300, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *list = view->findChild<QTreeView *>(QStringLiteral("rulesList"));
+        QScrollBar *bar = list->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(qRound(bar->maximum() * scrolled));
+
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(list);
+        QVERIFY(iface);
+        QWidget *viewport = list->viewport();
+        const auto onScreen = [&](const QModelIndex &index) {
+            const QRect r = list->visualRect(index);
+            return QRect(viewport->mapToGlobal(r.topLeft()), r.size());
+        };
+        int checked = 0;
+        QModelIndex selectable;
+        for (QModelIndex index = list->indexAt(QPoint(1, 1)); index.isValid();
+             index = list->indexBelow(index)) {
+            const QRect expected = onScreen(index);
+            if (!viewport->rect().contains(list->visualRect(index)))
+                break;
+            QAccessibleInterface *row
+                = iface->childAt(expected.center().x(), expected.center().y());
+            QVERIFY2(row, qPrintable(index.data().toString()));
+            QCOMPARE(row->text(QAccessible::Name), index.data().toString());
+            QCOMPARE(row->rect(), expected);
+            if (index.flags() & Qt::ItemIsSelectable)
+                selectable = index;
+            ++checked;
+        }
+        QVERIFY(checked > 5);
+        // A screen reader walking the rows by number is told the same.
+        QAccessibleTableInterface *table = iface->tableInterface();
+        QVERIFY(table);
+        for (int r = 0; r < table->rowCount(); ++r) {
+            QAccessibleInterface *cell = table->cellAt(r, 0);
+            QVERIFY(cell);
+            const QPoint centre = viewport->mapFromGlobal(cell->rect().center());
+            if (!viewport->rect().contains(centre))
+                continue;
+            const QModelIndex index = list->indexAt(centre);
+            QVERIFY(index.isValid());
+            QCOMPARE(cell->text(QAccessible::Name), index.data().toString());
+            QCOMPARE(cell->rect(), onScreen(index));
+        }
+
+        // The selected row, as the focus follows it.
+        QVERIFY(selectable.isValid());
+        list->setFocus();
+        list->selectionModel()->setCurrentIndex(selectable, QItemSelectionModel::ClearAndSelect);
+        QAccessibleInterface *focused = iface->focusChild();
+        QVERIFY(focused);
+        QCOMPARE(focused->text(QAccessible::Name), selectable.data().toString());
+        QCOMPARE(focused->rect(), onScreen(selectable));
     }
 
     // The selected row as it is painted: its title, icon and arrow readable on
