@@ -363,23 +363,29 @@ private slots:
 
     // The selected row as it is painted: its title, icon and arrow readable on
     // the selection with the focus in the list, in a text field beside it or
-    // in another window, light and dark; the row one colour from edge to edge.
+    // in another window, light and dark; the row one colour from edge to edge
+    // and standing out from the rows around it. A list disabled behind a
+    // sheet (a run's) still shows which row is selected.
     void selectedRowIsReadable_data()
     {
         QTest::addColumn<bool>("dark");
         QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("disabled");
         using testsupport::FocusStates;
         for (const bool dark : { false, true }) {
             for (const FocusStates::State state : { FocusStates::viewFocused,
                      FocusStates::fieldFocused, FocusStates::windowInactive })
                 QTest::addRow("%s/%s", dark ? "dark" : "light", testsupport::stateName(state))
-                    << dark << int(state);
+                    << dark << int(state) << false;
+            QTest::addRow("%s/disabled under a sheet", dark ? "dark" : "light")
+                << dark << int(FocusStates::windowInactive) << true;
         }
     }
     void selectedRowIsReadable()
     {
         QFETCH(bool, dark);
         QFETCH(int, state);
+        QFETCH(bool, disabled);
         AppearanceMode mode(UserDefaults::standard(), nullptr);
         mode.setAppearanceMode(dark ? AppearanceKind::dark : AppearanceKind::light);
         AppearanceModeEnabler enabler(&mode);
@@ -406,6 +412,8 @@ private slots:
         const QModelIndex row = presetRow(view->model(), 0, 0);
         QVERIFY(list->selectionModel()->isSelected(row));
         QVERIFY(states.enter(testsupport::FocusStates::State(state)));
+        if (disabled)
+            view->setEnabled(false);
 
         recorder->clear();
         const QImage shot = list->viewport()->grab().toImage();
@@ -415,6 +423,15 @@ private slots:
         const QColor background = shot.pixelColor(cell.left() + 2, y);
         QCOMPARE(shot.pixelColor(cell.right() - 2, y).name(), background.name());
         QCOMPARE(shot.pixelColor(list->viewport()->width() - 2, y).name(), background.name());
+        // The next preset's row, not selected: what the selection stands out from.
+        const QRect next = list->visualRect(presetRow(view->model(), 1, 0));
+        QVERIFY(shot.rect().contains(next.topLeft()));
+        const QColor rows = shot.pixelColor(next.left() + 2, next.top() + 2);
+        const double apart = testsupport::contrast(background, rows);
+        QVERIFY2(apart >= 3.0,
+            qPrintable(QStringLiteral("%1 on %2 is %3:1")
+                           .arg(background.name(), rows.name())
+                           .arg(apart, 0, 'f', 2)));
         const testsupport::Ink ink = recorder->inkOf(row);
         QCOMPARE(ink.marks.size(), 2); // the preset's icon and the arrow
         QVERIFY(ink.texts.size() >= 2);
