@@ -251,18 +251,20 @@ QPalette makePalette(const PaletteColors &c)
     p.setColor(QPalette::ToolTipBase, c.toolTipBase);
     p.setColor(QPalette::ToolTipText, c.toolTipText);
     p.setColor(QPalette::PlaceholderText, c.placeholder);
-    for (QPalette::ColorRole role :
-        { QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::HighlightedText })
+    for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
         p.setColor(QPalette::Disabled, role, c.disabledText);
-    p.setColor(QPalette::Disabled, QPalette::Highlight, c.mid);
-    // An unemphasised selection (its list lacks the focus, or its window is
-    // not the active one) is grey with the ordinary text colour, as the
-    // desktop shows one; the lists' texts and marks on it take that colour
-    // too (kit/selectioncolors.h).
+    // An unemphasised selection (its list lacks the focus, its window is not
+    // the active one, or the list is disabled, as during a run under its
+    // sheet) is grey: fainter than the accent, yet standing 3:1 out from the
+    // rows around it (base and alternate base) so the user still sees which
+    // row is chosen, with a text that reads on it. The lists' texts and marks
+    // on it take that text colour too (kit/selectioncolors.h).
     const bool dark = c.window.lightness() < 128;
-    p.setColor(QPalette::Inactive, QPalette::Highlight,
-        dark ? QColor(0x46, 0x46, 0x49) : QColor(0xDC, 0xDC, 0xDC));
-    p.setColor(QPalette::Inactive, QPalette::HighlightedText, c.text);
+    for (QPalette::ColorGroup group : { QPalette::Inactive, QPalette::Disabled }) {
+        p.setColor(
+            group, QPalette::Highlight, dark ? QColor(0x72, 0x72, 0x76) : QColor(0x8A, 0x8A, 0x8C));
+        p.setColor(group, QPalette::HighlightedText, dark ? QColor(Qt::white) : c.text);
+    }
     return p;
 }
 
@@ -352,10 +354,8 @@ AppearanceModePicker::AppearanceModePicker(AppearanceMode *mode, Layout layout, 
 
     m_turn = new QVariantAnimation(this);
     m_turn->setDuration(500);
-    // A spring that settles with a slight overshoot.
-    QEasingCurve spring(QEasingCurve::OutBack);
-    spring.setOvershoot(0.6);
-    m_turn->setEasingCurve(spring);
+    // Eases out and settles on its end without passing it.
+    m_turn->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_turn, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_rotation = value.toReal();
         paintIcon();

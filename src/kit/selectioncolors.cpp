@@ -36,16 +36,60 @@ void prepareBackground(QStyleOptionViewItem &option)
         option.state &= ~QStyle::State_HasFocus;
 }
 
+namespace {
+
+bool standsOut(const QPalette &palette, QPalette::ColorGroup g, const QColor &highlight)
+{
+    for (QPalette::ColorRole row : { QPalette::Base, QPalette::AlternateBase }) {
+        if (ThemeColors::contrastRatio(highlight, palette.color(g, row))
+            < ThemeColors::kMinimumSelectionContrast)
+            return false;
+    }
+    return true;
+}
+
+// `highlight`, moved away from the rows' colour just far enough to stand out
+// from the rows around it.
+QColor visibleHighlight(const QPalette &palette, QPalette::ColorGroup g, const QColor &highlight)
+{
+    const QColor base = palette.color(g, QPalette::Base);
+    const QColor target
+        = ThemeColors::contrastRatio(Qt::black, base) > ThemeColors::contrastRatio(Qt::white, base)
+        ? QColor(Qt::black)
+        : QColor(Qt::white);
+    for (int step = 1; step <= 20; ++step) {
+        QColor towards = target;
+        towards.setAlphaF(float(step) / 20);
+        const QColor mixed = ThemeColors::blended(towards, highlight);
+        if (standsOut(palette, g, mixed))
+            return mixed;
+    }
+    return target;
+}
+
+} // namespace
+
 QPalette readablePalette(const QPalette &palette)
 {
     QPalette out = palette;
-    for (QPalette::ColorGroup g : { QPalette::Active, QPalette::Inactive }) {
-        if (ThemeColors::contrastRatio(
-                palette.color(g, QPalette::HighlightedText), palette.color(g, QPalette::Highlight))
-            >= ThemeColors::kMinimumTextContrast)
-            continue;
-        out.setColor(g, QPalette::Highlight, ThemeColors::selectionBackground());
-        out.setColor(g, QPalette::HighlightedText, QColor(Qt::white));
+    for (QPalette::ColorGroup g : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+        QColor highlight = palette.color(g, QPalette::Highlight);
+        QColor text = palette.color(g, QPalette::HighlightedText);
+        // An unemphasised selection may be faint, but not lost among the rows.
+        if (g != QPalette::Active && !standsOut(palette, g, highlight)) {
+            highlight = visibleHighlight(palette, g, highlight);
+            // Black or white: one of them reads on any colour.
+            text = ThemeColors::contrastRatio(Qt::black, highlight)
+                    > ThemeColors::contrastRatio(Qt::white, highlight)
+                ? QColor(Qt::black)
+                : QColor(Qt::white);
+        }
+        if (ThemeColors::contrastRatio(text, highlight) < ThemeColors::kMinimumTextContrast) {
+            highlight = ThemeColors::selectionBackground();
+            text = QColor(Qt::white);
+        }
+        out.setColor(g, QPalette::Highlight, highlight);
+        out.setColor(g, QPalette::HighlightedText, text);
     }
     return out;
 }
@@ -102,7 +146,8 @@ private:
         // application.
         QPalette own;
         own.setResolveMask(0);
-        for (QPalette::ColorGroup g : { QPalette::Active, QPalette::Inactive }) {
+        for (QPalette::ColorGroup g :
+            { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
             for (QPalette::ColorRole role : { QPalette::Highlight, QPalette::HighlightedText }) {
                 if (readable.color(g, role) != app.color(g, role))
                     own.setColor(g, role, readable.color(g, role));

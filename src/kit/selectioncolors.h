@@ -6,10 +6,13 @@
 // active window: the palette's active highlight with its highlighted text
 // (white on blue). Otherwise (the focus in a field or an editor, another
 // window in front) it is the inactive highlight with that group's
-// highlighted text (dark on light grey, light on dark grey). Every cell of a
+// highlighted text (dark on mid grey, white on grey), fainter than the
+// emphasised one but standing 3:1 out from the rows. Every cell of a
 // row, and whatever a view paints beside its cells, takes the same one of the
 // two, and every text, mark and symbol on it takes the same group's
-// highlighted-text colour.
+// highlighted-text colour. A disabled list (a run under way, its sheet in
+// front) shows its selection in the disabled group: grey as well, and still
+// standing out from the rows.
 //
 //     // in a delegate's paint():
 //     QStyleOptionViewItem background = option;
@@ -46,7 +49,10 @@ void prepareBackground(QStyleOptionViewItem &option);
 
 // `palette`, with the highlight of each group whose highlighted text stands
 // less than the least text contrast from it replaced by one that keeps it
-// readable. The palettes of our appearances need nothing; a foreign one may.
+// readable, and an unemphasised highlight (inactive, disabled) that stands
+// out less than the least selection contrast from the rows (base and
+// alternate base) moved away from them until it does, with black or white
+// text. The palettes of our appearances need nothing; a foreign one may.
 QPalette readablePalette(const QPalette &palette);
 
 // Gives `view` the readable selection of the application's palette, now and

@@ -38,6 +38,8 @@ QColor blended(const QColor &colour, const QColor &background);
 QColor readableOn(const QColor &colour, const QColor &background);
 // The least contrast a text must have against its background.
 constexpr double kMinimumTextContrast = 4.5;
+// The least contrast a selected row must have against the rows around it.
+constexpr double kMinimumSelectionContrast = 3.0;
 
 // True while the application palette is a dark one.
 bool isDark();

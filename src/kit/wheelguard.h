@@ -3,7 +3,10 @@
 // spin box or slider in the pane takes the wheel only while it has the
 // keyboard focus; without it the wheel scrolls the pane, as it would over
 // any other part of it. A control turned by a wheel that only passed over
-// it would change a setting the user never meant to touch.
+// it would change a setting the user never meant to touch. A clicked
+// control has the focus and so turns with the wheel. Number fields of our
+// own that step with the wheel keep the same rule by themselves: without
+// the focus they leave the wheel to the pane.
 //
 // Installed once on a pane, the guard covers every control inside it,
 // including those added later.

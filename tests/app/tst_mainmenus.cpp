@@ -7,6 +7,7 @@
 #include "app/translations.h"
 #include "mainwindow/commands/detailtoolbar.h"
 #include "mainwindow/commands/mainwindowcommands.h"
+#include "mainwindow/commands/toolbarcustomizationdialog.h"
 #include "mainwindow/contentview.h"
 #include "mainwindow/detailview.h"
 #include "mainwindow/mainwindow.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolButton>
 
 using Command = MainWindowCommands::Command;
 
@@ -84,26 +86,45 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    void viewMenuToolbarItemsSpeakTheLanguage_data()
+    void toolbarTextsSpeakTheLanguage_data()
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("show");
         QTest::addColumn<QString>("customize");
+        QTest::addColumn<QStringList>("labelStyles");
+        // The Settings window's button and the toolbar's help keep their
+        // two-language texts: Chinese users read the English ones.
+        QTest::addColumn<QString>("settingsButton");
+        QTest::addColumn<QString>("help");
         QTest::newRow("ja") << "ja"
                             << "ツールバーを表示"
-                            << "ツールバーをカスタマイズ…";
+                            << "ツールバーをカスタマイズ…"
+                            << QStringList { "アイコンとテキスト", "アイコンのみ", "テキストのみ" }
+                            << "ツールバーをカスタマイズ…"
+                            << "ヘルプ";
         QTest::newRow("en") << "en"
                             << "Show Toolbar"
-                            << "Customize Toolbar…";
+                            << "Customize Toolbar…"
+                            << QStringList { "Icon and Text", "Icon Only", "Text Only" }
+                            << "Customize Toolbar…"
+                            << "Help";
         QTest::newRow("zh_CN") << "zh_CN"
                                << "显示工具栏"
-                               << "自定义工具栏…";
+                               << "自定义工具栏…"
+                               << QStringList { "图标和文本", "仅图标", "仅文本" }
+                               << "Customize Toolbar…"
+                               << "Help";
     }
-    void viewMenuToolbarItemsSpeakTheLanguage()
+    // The View menu, the toolbar's context menu and the customisation
+    // dialog speak the chosen language throughout.
+    void toolbarTextsSpeakTheLanguage()
     {
         QFETCH(QString, language);
         QFETCH(QString, show);
         QFETCH(QString, customize);
+        QFETCH(QStringList, labelStyles);
+        QFETCH(QString, settingsButton);
+        QFETCH(QString, help);
         Translations::install(*QCoreApplication::instance(), { language });
         const auto restore = qScopeGuard([] {
             for (QWidget *w : QApplication::topLevelWidgets())
@@ -117,6 +138,24 @@ private slots:
         QCOMPARE(main->findChild<QAction *>(QStringLiteral("showToolbarItem"))->text(), show);
         QCOMPARE(
             main->findChild<QAction *>(QStringLiteral("customizeToolbarItem"))->text(), customize);
+
+        auto *toolbar = main->findChild<DetailToolbar *>();
+        QVERIFY(toolbar);
+        std::unique_ptr<QMenu> menu(toolbar->makeContextMenu(nullptr));
+        QStringList texts;
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator())
+                texts << a->text();
+        QCOMPARE(texts, labelStyles + QStringList { customize });
+        QCOMPARE(toolbar->button(QStringLiteral("help"))->text(), help);
+
+        menu->findChild<QAction *>(QStringLiteral("customizeToolbar"))->trigger();
+        QVERIFY(toolbar->customizationDialog());
+        QCOMPARE(toolbar->customizationDialog()->windowTitle(), customize);
+        toolbar->customizationDialog()->accept();
+
+        OpenToolbarCustomizationPaletteButton button(QStringLiteral("main"));
+        QCOMPARE(button.text(), settingsButton);
     }
 
     void viewMenuShowsAndHidesTheSidebar()

@@ -243,6 +243,7 @@ private slots:
         QVERIFY(picker.findChild<QRadioButton *>("appearanceMode_system")->isChecked());
 
         QSignalSpy modeChanged(&appearance, &AppearanceMode::appearanceModeChanged);
+        QSignalSpy turned(&picker, &AppearanceModePicker::iconRotationChanged);
         picker.findChild<QRadioButton *>("appearanceMode_dark")->click();
         QCOMPARE(UserDefaults::load<QString>(store(), key), QStringLiteral("dark"));
         QCOMPARE(modeChanged.count(), 1);
@@ -251,6 +252,15 @@ private slots:
         // The icon turns to its dark position with the spring.
         QCOMPARE(picker.iconTargetRotation(), 0.0);
         QVERIFY(QTest::qWaitFor([&] { return picker.iconRotation() == 0.0; }));
+        // It eases into place and never swings past it.
+        QVERIFY(turned.size() > 1);
+        qreal previous = -180.0;
+        for (const QList<QVariant> &emitted : std::as_const(turned)) {
+            const qreal rotation = emitted.at(0).toReal();
+            QVERIFY2(rotation >= previous && rotation <= 0.0,
+                qPrintable(QString::number(rotation)));
+            previous = rotation;
+        }
 
         // Choosing the same again writes but is no change.
         picker.findChild<QRadioButton *>("appearanceMode_dark")->click();

@@ -3,6 +3,7 @@
 #include "kit/wheelguard.h"
 
 #include "testsupport.h"
+#include "wheelevents.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -185,6 +186,42 @@ private slots:
         turnWheel(control);
         QVERIFY(make.value(control) != before);
         QCOMPARE(bar->value(), scrolled);
+    }
+
+    void clickedControlTakesTheWheel_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : { "spin box", "number field", "slider" })
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    // Clicked, a control has the focus and turns with the wheel from then
+    // on; the pane stays where it is. Before the click the pane scrolls.
+    void clickedControlTakesTheWheel()
+    {
+        QFETCH(QString, kind);
+        const ControlKind make = controlKind(kind);
+        Pane pane;
+        QWidget *control = make.make(pane.content);
+        pane.column->insertWidget(1, control);
+        WheelGuard::install(pane.scroll);
+        pane.showActive();
+        pane.elsewhere->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return pane.elsewhere->hasFocus(); }));
+        QScrollBar *bar = pane.scroll->verticalScrollBar();
+        QCOMPARE(bar->value(), 0);
+
+        const double before = make.value(control);
+        testsupport::turnWheelOver(control);
+        QCOMPARE(make.value(control), before);
+        QVERIFY(bar->value() > 0);
+        bar->setValue(0);
+
+        QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+        QVERIFY(QTest::qWaitFor([&] { return control->hasFocus(); }));
+        const double clicked = make.value(control);
+        testsupport::turnWheelOver(control);
+        QVERIFY(make.value(control) != clicked);
+        QCOMPARE(bar->value(), 0);
     }
 
     // Scroll bars of a pane inside the pane keep their wheel; a pane that

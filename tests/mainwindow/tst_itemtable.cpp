@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -167,6 +168,8 @@ private slots:
     void dividerDragsWhereThePointerShows();
     void showInFinderNeedsAnExistingFile_data();
     void showInFinderNeedsAnExistingFile();
+    void revealButtonHasAHelpTag_data();
+    void revealButtonHasAHelpTag();
     void popoverTextsStopAtThreeLines_data();
     void popoverTextsStopAtThreeLines();
     void rowDragOffersCopyNeverMove();
@@ -1281,6 +1284,36 @@ void TestItemTable::showInFinderNeedsAnExistingFile()
         QCOMPARE(button->isEnabled(), !deleted.contains(items.at(row).previousName));
         table->markPopover()->close();
     }
+}
+
+void TestItemTable::revealButtonHasAHelpTag_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("ja") << "ja_JP" << "Finderで表示";
+    QTest::newRow("en") << "en_US" << "Show in Finder";
+    // There is no Chinese text: Chinese users read the English one.
+    QTest::newRow("zh_CN") << "zh_CN" << "Show in Finder";
+}
+
+void TestItemTable::revealButtonHasAHelpTag()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, tip);
+    const QLocale saved;
+    QLocale::setDefault(QLocale(locale));
+    const auto restore = qScopeGuard([saved] { QLocale::setDefault(saved); });
+    auto table = makeTable();
+    table->show();
+    QVERIFY(QTest::qWaitForWindowExposed(table.get()));
+    QVERIFY(addAndSettle(*m_models, makeFiles({ "a.txt" })));
+    table->showMarkPopover(0);
+    auto *content = qobject_cast<MarkPopoverContent *>(table->markPopover()->content());
+    QVERIFY(content);
+    auto *button = content->findChild<QPushButton *>(QStringLiteral("showInFinder"));
+    QVERIFY(button);
+    QCOMPARE(button->toolTip(), tip);
+    table->markPopover()->close();
 }
 
 void TestItemTable::popoverTextsStopAtThreeLines_data()

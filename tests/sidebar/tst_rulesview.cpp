@@ -6,20 +6,23 @@
 #include "platform/settingsstore.h"
 #include "rules/settings/userdefaults.h"
 #include "selectionprobe.h"
+#include "servicesfixture.h"
 #include "sidebar/rulesview.h"
 #include "sidebar/sidebarlistmodel.h"
-#include "servicesfixture.h"
 #include "testsupport.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -283,25 +286,106 @@ private slots:
         QCOMPARE(store->sidebarSection(), before);
     }
 
+    // What a screen reader or magnifier is told of the rows: each row's
+    // extents are where the row is on screen, however far the list is
+    // scrolled, for the row under a point and for the selected row.
+    void rowExtentsFollowTheScroll_data()
+    {
+        QTest::addColumn<double>("scrolled"); // part of the way down
+        QTest::newRow("top") << 0.0;
+        QTest::newRow("halfway") << 0.5;
+        QTest::newRow("bottom") << 1.0;
+    }
+    void rowExtentsFollowTheScroll()
+    {
+        QFETCH(double, scrolled);
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        column->setContentsMargins(30, 50, 30, 30);
+        auto *view = new RulesView(services(), &window);
+        column->addWidget(view);
+        window.resize(300, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *list = view->findChild<QTreeView *>(QStringLiteral("rulesList"));
+        QScrollBar *bar = list->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(qRound(bar->maximum() * scrolled));
+
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(list);
+        QVERIFY(iface);
+        QWidget *viewport = list->viewport();
+        const auto onScreen = [&](const QModelIndex &index) {
+            const QRect r = list->visualRect(index);
+            return QRect(viewport->mapToGlobal(r.topLeft()), r.size());
+        };
+        int checked = 0;
+        QModelIndex selectable;
+        for (QModelIndex index = list->indexAt(QPoint(1, 1)); index.isValid();
+             index = list->indexBelow(index)) {
+            const QRect expected = onScreen(index);
+            if (!viewport->rect().contains(list->visualRect(index)))
+                break;
+            QAccessibleInterface *row
+                = iface->childAt(expected.center().x(), expected.center().y());
+            QVERIFY2(row, qPrintable(index.data().toString()));
+            QCOMPARE(row->text(QAccessible::Name), index.data().toString());
+            QCOMPARE(row->rect(), expected);
+            if (index.flags() & Qt::ItemIsSelectable)
+                selectable = index;
+            ++checked;
+        }
+        QVERIFY(checked > 5);
+        // A screen reader walking the rows by number is told the same.
+        QAccessibleTableInterface *table = iface->tableInterface();
+        QVERIFY(table);
+        for (int r = 0; r < table->rowCount(); ++r) {
+            QAccessibleInterface *cell = table->cellAt(r, 0);
+            QVERIFY(cell);
+            const QPoint centre = viewport->mapFromGlobal(cell->rect().center());
+            if (!viewport->rect().contains(centre))
+                continue;
+            const QModelIndex index = list->indexAt(centre);
+            QVERIFY(index.isValid());
+            QCOMPARE(cell->text(QAccessible::Name), index.data().toString());
+            QCOMPARE(cell->rect(), onScreen(index));
+        }
+
+        // The selected row, as the focus follows it.
+        QVERIFY(selectable.isValid());
+        list->setFocus();
+        list->selectionModel()->setCurrentIndex(selectable, QItemSelectionModel::ClearAndSelect);
+        QAccessibleInterface *focused = iface->focusChild();
+        QVERIFY(focused);
+        QCOMPARE(focused->text(QAccessible::Name), selectable.data().toString());
+        QCOMPARE(focused->rect(), onScreen(selectable));
+    }
+
     // The selected row as it is painted: its title, icon and arrow readable on
     // the selection with the focus in the list, in a text field beside it or
-    // in another window, light and dark; the row one colour from edge to edge.
+    // in another window, light and dark; the row one colour from edge to edge
+    // and standing out from the rows around it. A list disabled behind a
+    // sheet (a run's) still shows which row is selected.
     void selectedRowIsReadable_data()
     {
         QTest::addColumn<bool>("dark");
         QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("disabled");
         using testsupport::FocusStates;
         for (const bool dark : { false, true }) {
             for (const FocusStates::State state : { FocusStates::viewFocused,
                      FocusStates::fieldFocused, FocusStates::windowInactive })
                 QTest::addRow("%s/%s", dark ? "dark" : "light", testsupport::stateName(state))
-                    << dark << int(state);
+                    << dark << int(state) << false;
+            QTest::addRow("%s/disabled under a sheet", dark ? "dark" : "light")
+                << dark << int(FocusStates::windowInactive) << true;
         }
     }
     void selectedRowIsReadable()
     {
         QFETCH(bool, dark);
         QFETCH(int, state);
+        QFETCH(bool, disabled);
         AppearanceMode mode(UserDefaults::standard(), nullptr);
         mode.setAppearanceMode(dark ? AppearanceKind::dark : AppearanceKind::light);
         AppearanceModeEnabler enabler(&mode);
@@ -328,6 +412,8 @@ private slots:
         const QModelIndex row = presetRow(view->model(), 0, 0);
         QVERIFY(list->selectionModel()->isSelected(row));
         QVERIFY(states.enter(testsupport::FocusStates::State(state)));
+        if (disabled)
+            view->setEnabled(false);
 
         recorder->clear();
         const QImage shot = list->viewport()->grab().toImage();
@@ -337,6 +423,15 @@ private slots:
         const QColor background = shot.pixelColor(cell.left() + 2, y);
         QCOMPARE(shot.pixelColor(cell.right() - 2, y).name(), background.name());
         QCOMPARE(shot.pixelColor(list->viewport()->width() - 2, y).name(), background.name());
+        // The next preset's row, not selected: what the selection stands out from.
+        const QRect next = list->visualRect(presetRow(view->model(), 1, 0));
+        QVERIFY(shot.rect().contains(next.topLeft()));
+        const QColor rows = shot.pixelColor(next.left() + 2, next.top() + 2);
+        const double apart = testsupport::contrast(background, rows);
+        QVERIFY2(apart >= 3.0,
+            qPrintable(QStringLiteral("%1 on %2 is %3:1")
+                           .arg(background.name(), rows.name())
+                           .arg(apart, 0, 'f', 2)));
         const testsupport::Ink ink = recorder->inkOf(row);
         QCOMPARE(ink.marks.size(), 2); // the preset's icon and the arrow
         QVERIFY(ink.texts.size() >= 2);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <limits>
@@ -134,6 +135,23 @@ bool BRZIntegerField::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void BRZIntegerField::wheelEvent(QWheelEvent *event)
+{
+    if (!m_edit->hasFocus()) {
+        m_wheelRemainder = 0;
+        event->ignore();
+        return;
+    }
+    // One notch (120 eighths of a degree) is one step, up for a turn away
+    // from the user, as in the toolkit's own spin boxes.
+    m_wheelRemainder += event->angleDelta().y();
+    const int steps = m_wheelRemainder / QWheelEvent::DefaultDeltasPerStep;
+    m_wheelRemainder -= steps * QWheelEvent::DefaultDeltasPerStep;
+    if (steps != 0)
+        stepBy(steps);
+    event->accept();
 }
 
 void BRZIntegerField::commit()

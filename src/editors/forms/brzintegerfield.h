@@ -52,6 +52,9 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // While the user works in the field, the wheel steps it as the arrows
+    // do; otherwise it is left to the pane around the field.
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void commit();
@@ -68,4 +71,6 @@ private:
     qint64 m_step = 1;
     bool m_grouped = false;
     bool m_clampsTyped = false;
+    // Wheel turns short of a whole notch (fine-grained wheels, touchpads).
+    int m_wheelRemainder = 0;
 };

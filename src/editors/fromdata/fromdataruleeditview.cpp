@@ -103,7 +103,7 @@ FromDataRuleLegacyEditView::FromDataRuleLegacyEditView(
         m_form->addSection(m_keepExtension);
         m_form->setFixedHeight(extensionFormHeight(rule->fromDataIsKeepOrgExt));
         m_animation = new QVariantAnimation(this);
-        // Close to a spring of half a second that barely overshoots.
+        // Half a second, easing out to the new height without passing it.
         m_animation->setDuration(500);
         m_animation->setEasingCurve(QEasingCurve::OutCubic);
         connect(m_animation, &QVariantAnimation::valueChanged, this,

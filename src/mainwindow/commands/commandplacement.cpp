@@ -70,8 +70,8 @@ void placeInMenus(MainWindow *window, const Menus &menus)
     show->setObjectName(QStringLiteral("showToolbarItem"));
     view->addAction(show);
     // The menu item speaks every language of the tables, as "ツールバーを表示"
-    // does; only the toolbar's own button keeps its two-language text.
-    QAction *customize = view->addAction(UiText::tr("ツールバーをカスタマイズ…"));
+    // does; only the Settings window's button keeps its two-language text.
+    QAction *customize = view->addAction(DetailToolbar::customizeTitle());
     customize->setObjectName(QStringLiteral("customizeToolbarItem"));
     QObject::connect(customize, &QAction::triggered, toolbar,
         qOverload<>(&DetailToolbar::runCustomizationPalette));

@@ -6,7 +6,6 @@
 #include "mainwindow/commands/toolbarcustomizationdialog.h"
 #include "platform/consoleline.h"
 #include "platform/settingsstore.h"
-#include "rules/sharedhelpers.h"
 #include "rules/uitext.h"
 
 #include <QActionGroup>
@@ -208,6 +207,11 @@ void DetailToolbar::applyLabeledStyle()
     }
 }
 
+QString DetailToolbar::customizeTitle()
+{
+    return UiText::tr("ツールバーをカスタマイズ…");
+}
+
 QMenu *DetailToolbar::makeContextMenu(QWidget *parent)
 {
     auto *menu = new QMenu(parent);
@@ -231,8 +235,7 @@ QMenu *DetailToolbar::makeContextMenu(QWidget *parent)
             [settings, chosen] { settings->setToolbarLabelStyle(chosen); });
     }
     menu->addSeparator();
-    QAction *customize = menu->addAction(localizedText(
-        QStringLiteral("ツールバーをカスタマイズ…"), QStringLiteral("Customize Toolbar…")));
+    QAction *customize = menu->addAction(customizeTitle());
     customize->setObjectName(QStringLiteral("customizeToolbar"));
     customize->setEnabled(!isCustomizationPaletteRunning());
     connect(

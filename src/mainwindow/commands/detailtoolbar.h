@@ -50,6 +50,11 @@ public:
     // The button of an item while it is shown.
     QToolButton *button(const QString &id) const;
 
+    // The customisation command's title, in every language of the tables:
+    // the context menu, the View menu and the dialog's title share it (the
+    // Settings window's button keeps its two-language text).
+    static QString customizeTitle();
+
     // The context menu: the label styles and the customisation command.
     QMenu *makeContextMenu(QWidget *parent);
 

@@ -68,8 +68,7 @@ ToolbarCustomizationDialog::ToolbarCustomizationDialog(
     , m_settings(settings)
 {
     setObjectName(QStringLiteral("toolbarCustomization"));
-    setWindowTitle(localizedText(
-        QStringLiteral("ツールバーをカスタマイズ…"), QStringLiteral("Customize Toolbar…")));
+    setWindowTitle(DetailToolbar::customizeTitle());
     setWindowModality(Qt::WindowModal);
 
     auto *layout = new QVBoxLayout(this);

@@ -249,6 +249,8 @@ MarkPopoverContent::MarkPopoverContent(
     auto *reveal = new QPushButton(Symbols::icon(QStringLiteral("arrow.forward.circle.fill")),
         localizedText(QStringLiteral("Finderで表示"), QStringLiteral("Show in Finder")));
     reveal->setObjectName(QStringLiteral("showInFinder"));
+    reveal->setToolTip(
+        localizedText(QStringLiteral("Finderで表示"), QStringLiteral("Show in Finder")));
     reveal->setFlat(true);
     reveal->setIconSize(QSize(14, 14));
     reveal->setFont(roleFont(FontRole::Subheadline));

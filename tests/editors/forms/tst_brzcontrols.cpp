@@ -8,6 +8,7 @@
 #include "editors/forms/brzstringtextfield.h"
 #include "editors/forms/integertext.h"
 #include "testsupport.h"
+#include "wheelevents.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -480,6 +481,56 @@ private slots:
         QCOMPARE(popUp->currentIndex(), focused ? 1 : 0);
         QCOMPARE(activated.size(), focused ? 1 : 0);
         QCOMPARE(bar->value() > 0, !focused);
+    }
+
+    // A number field of a sectioned editor: the wheel scrolls the form until
+    // the user clicks into the field; from then on the wheel steps the value
+    // (by the field's step, inside its range) and the form stays.
+    void clickedNumberFieldTakesTheWheel()
+    {
+        BRZForm form;
+        auto *section = new BRZFormSection;
+        auto *number = new BRZStepperTextField(QStringLiteral("開始番号"), 5, 0, 100);
+        number->setValue(50);
+        auto *elsewhere = new QLineEdit;
+        section->addRow(QStringLiteral("名前"), elsewhere);
+        section->addRow(QStringLiteral("開始番号"), number);
+        form.addSection(section);
+        auto *tall = new QWidget;
+        tall->setMinimumHeight(1500);
+        form.addSection(tall);
+        form.resize(380, 300);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QScrollBar *bar = form.verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QSignalSpy edited(number, &BRZStepperTextField::valueEdited);
+        QLineEdit *edit = number->field()->lineEdit();
+        elsewhere->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return elsewhere->hasFocus(); }));
+
+        testsupport::turnWheelOver(edit);
+        QCOMPARE(number->value(), 50);
+        QVERIFY(bar->value() > 0);
+        bar->setValue(0);
+
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+        QVERIFY(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+        testsupport::turnWheelOver(edit);
+        QCOMPARE(number->value(), 45);
+        testsupport::turnWheelOver(edit, true);
+        testsupport::turnWheelOver(edit, true);
+        QCOMPARE(number->value(), 55);
+        QCOMPARE(edited.count(), 3);
+        QCOMPARE(edit->text(), QStringLiteral("55"));
+        QCOMPARE(bar->value(), 0);
+
+        // At the end of its range the field keeps the wheel; the form stays.
+        number->setValue(100);
+        testsupport::turnWheelOver(edit, true);
+        QCOMPARE(number->value(), 100);
+        QCOMPARE(bar->value(), 0);
     }
 };
 
