@@ -36,6 +36,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -110,7 +111,8 @@ int main(int argc, char *argv[])
     auto *window = new MainWindow(services);
     window->resize(1400, 900);
     window->show();
-    QTest::qWaitForWindowExposed(window);
+    if (!QTest::qWaitForWindowExposed(window))
+        std::printf("the window was not exposed\n");
     ItemTableView *table = window->itemListView()->table();
     QWidget *viewport = table->viewport();
 

@@ -95,7 +95,7 @@ private:
         SymbolGroupDisclosure *disclosure = nullptr;
         QWidget *content = nullptr;
         QVBoxLayout *rowsLayout = nullptr;
-        QList<SubToggle *> rows;
+        QList<SubToggle *> rows {};
     };
     void buildGroup(Group &group, const QString &title);
     void refreshGroup(Group &group, const RuleConfig &rule);
