@@ -15,9 +15,9 @@
 #include "mainwindow/itemtable/itemtableview.h"
 #include "mainwindow/itemtable/markpopover.h"
 #include "mainwindow/permission/permissioncaution.h"
-#include "windowfixture.h"
 #include "rules/settings/userdefaults.h"
 #include "testsupport.h"
+#include "windowfixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QAccessible>
@@ -140,6 +140,7 @@ private slots:
     void dividerDragsAreClampedAndStored_data();
     void dividerDragsAreClampedAndStored();
     void showHideMoveAreHeaderOperations();
+    void titleDragsLeaveTheColumnOrder();
     void headerMenuTogglesColumns();
     void selectionIsTheEngineIdSet();
     void rowMenuActsOnClickedRowOrSelection();
@@ -512,13 +513,42 @@ void TestItemTable::showHideMoveAreHeaderOperations()
     QCOMPARE(resets.count(), 0);
     QCOMPARE(columnsMoved.count(), 0);
 
-    // A header drag writes the new order back.
+    // A section moved on the header writes the new order back.
     QHeaderView *header = table->horizontalHeader();
     header->moveSection(header->visualIndex(ItemTableModel::columnOf(ColumnType::addedAt)), 1);
     QCOMPARE(list()->columns().first().columnType, ColumnType::addedAt);
     // The mark column cannot be moved away from the front.
     header->moveSection(0, 3);
     QCOMPARE(header->logicalIndex(0), int(ItemTableModel::kMarkColumn));
+}
+
+void TestItemTable::titleDragsLeaveTheColumnOrder()
+{
+    // Columns are reordered in the column chooser only: a title dragged over
+    // another moves nothing.
+    list()->setColumns({ column(ColumnType::previousName, true, 200),
+        column(ColumnType::newName, true, 200), column(ColumnType::addedAt, true, 60) });
+    auto table = makeTable();
+    table->show();
+    QVERIFY(QTest::qWaitForWindowExposed(table.get()));
+    QHeaderView *header = table->horizontalHeader();
+    QVERIFY(!header->sectionsMovable());
+    const QList<ColumnSetting> stored = list()->columns();
+    const QList<ColumnType> shown = visualOrder(header);
+    const auto centre = [header](ColumnType type) {
+        const int section = ItemTableModel::columnOf(type);
+        return header->sectionViewportPosition(section) + header->sectionSize(section) / 2;
+    };
+    const int y = header->height() / 2;
+    const int from = centre(ColumnType::newName);
+    const int to = centre(ColumnType::previousName) - 60;
+    QWidget *port = header->viewport();
+    QTest::mousePress(port, Qt::LeftButton, {}, QPoint(from, y));
+    for (int x = from; x >= to; x -= 20)
+        QTest::mouseMove(port, QPoint(x, y));
+    QTest::mouseRelease(port, Qt::LeftButton, {}, QPoint(to, y));
+    QCOMPARE(visualOrder(header), shown);
+    QCOMPARE(list()->columns(), stored);
 }
 
 void TestItemTable::headerMenuTogglesColumns()
@@ -898,8 +928,7 @@ void TestItemTable::secondaryClickMenuIsForTheRowUnderThePointer()
     // coordinates; the one that opens is returned.
     auto openMenuAt = [&](const QPoint &pos) -> QMenu * {
         QTest::mousePress(table->viewport(), Qt::RightButton, {}, pos);
-        QContextMenuEvent event(
-            QContextMenuEvent::Mouse, pos, table->viewport()->mapToGlobal(pos));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, pos, table->viewport()->mapToGlobal(pos));
         QApplication::sendEvent(table->viewport(), &event);
         QTest::mouseRelease(table->viewport(), Qt::RightButton, {}, pos);
         for (QMenu *menu : table->findChildren<QMenu *>(QStringLiteral("itemTableRowMenu"))) {
@@ -1013,8 +1042,8 @@ void TestItemTable::namesAndPathsAreShownAsPlainText()
     auto *shownPath = content->findChild<QLabel *>(QStringLiteral("markPath"));
     QCOMPARE(shownPath->textFormat(), Qt::PlainText);
     QCOMPARE(shownPath->text(), path);
-    QCOMPARE(content->findChild<QLabel *>(QStringLiteral("markMessage"))->textFormat(),
-        Qt::PlainText);
+    QCOMPARE(
+        content->findChild<QLabel *>(QStringLiteral("markMessage"))->textFormat(), Qt::PlainText);
     // Laid out at its own width, not squeezed into a narrow column: a short
     // path stays on one line.
     QTRY_VERIFY(shownPath->isVisible());
@@ -1040,8 +1069,7 @@ void TestItemTable::dividerPointerShowsTheWaysLeft_data()
     QTest::addColumn<int>("ways");
     QTest::newRow("names at their minimum grow only")
         << int(ColumnType::previousName) << 200.0 << int(Ways::rightOnly);
-    QTest::newRow("names between")
-        << int(ColumnType::previousName) << 201.0 << int(Ways::both);
+    QTest::newRow("names between") << int(ColumnType::previousName) << 201.0 << int(Ways::both);
     QTest::newRow("order at its maximum shrinks only")
         << int(ColumnType::addedAt) << 120.0 << int(Ways::leftOnly);
     QTest::newRow("stored thumbnail beyond its maximum")
@@ -1110,8 +1138,7 @@ void TestItemTable::rowsAndSelectionFillThePane()
     const int firstRow = table->visualRect(table->model()->index(0, name)).center().y();
     const int secondRow = table->visualRect(table->model()->index(1, name)).center().y();
     QCOMPARE(QColor(shot.pixel(x, firstRow)), table->palette().color(QPalette::Highlight));
-    QCOMPARE(
-        QColor(shot.pixel(x, secondRow)), table->palette().color(QPalette::AlternateBase));
+    QCOMPARE(QColor(shot.pixel(x, secondRow)), table->palette().color(QPalette::AlternateBase));
 }
 
 void TestItemTable::accessibilityActionPreviewsTheSelection()
