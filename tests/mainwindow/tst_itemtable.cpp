@@ -5,6 +5,7 @@
 #include "engine/itemlistmanager.h"
 #include "enginesettle.h"
 #include "kit/appearance.h"
+#include "kit/fontroles.h"
 #include "kit/popover.h"
 #include "kit/themecolors.h"
 #include "mainwindow/itemtable/datetexts.h"
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPaintEngine>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -120,6 +122,69 @@ DropResult dropOn(ItemTableView *table, QMimeData *mime)
     return result;
 }
 
+// A paint device that draws nothing and notes each text painted on it with
+// the pen and the font it was painted in, whatever fonts the machine has.
+class TextRecorder : public QPaintDevice {
+public:
+    struct Text {
+        QColor colour;
+        QFont font;
+    };
+    explicit TextRecorder(const QSize &size)
+        : m_size(size)
+    {
+    }
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    // Every text painted, by its words.
+    const QHash<QString, Text> &texts() const { return m_engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmWidthMM:
+        case PdmHeightMM:
+            return 100;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 96;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        Engine()
+            : QPaintEngine(AllFeatures)
+        {
+        }
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override { }
+        Type type() const override { return User; }
+        void drawTextItem(const QPointF &, const QTextItem &item) override
+        {
+            texts.insert(item.text(), { painter()->pen().color(), item.font() });
+        }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { }
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override { }
+        QHash<QString, Text> texts;
+    };
+    QSize m_size;
+    mutable Engine m_engine;
+};
+
 } // namespace
 
 class TestItemTable : public QObject {
@@ -141,6 +206,8 @@ private slots:
     void dividerDragsAreClampedAndStored();
     void showHideMoveAreHeaderOperations();
     void titleDragsLeaveTheColumnOrder();
+    void headerTitlesShowTheSortState_data();
+    void headerTitlesShowTheSortState();
     void headerMenuTogglesColumns();
     void selectionIsTheEngineIdSet();
     void rowMenuActsOnClickedRowOrSelection();
@@ -549,6 +616,68 @@ void TestItemTable::titleDragsLeaveTheColumnOrder()
     QTest::mouseRelease(port, Qt::LeftButton, {}, QPoint(to, y));
     QCOMPARE(visualOrder(header), shown);
     QCOMPARE(list()->columns(), stored);
+}
+
+void TestItemTable::headerTitlesShowTheSortState_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+void TestItemTable::headerTitlesShowTheSortState()
+{
+    QFETCH(bool, dark);
+    AppearanceMode mode(UserDefaults::standard(), nullptr);
+    mode.setAppearanceMode(dark ? AppearanceKind::dark : AppearanceKind::light);
+    AppearanceModeEnabler enabler(&mode);
+    // Sorted by the order added: its title is the active one.
+    list()->setColumns(
+        { column(ColumnType::previousName, true, 200), column(ColumnType::newName, true, 200),
+            column(ColumnType::addedAt, true, 100), column(ColumnType::createdAt, true, 160) });
+    auto table = makeTable();
+    table->show();
+    QVERIFY(QTest::qWaitForWindowExposed(table.get()));
+    QHeaderView *header = table->horizontalHeader();
+    QWidget *port = header->viewport();
+    TextRecorder recorder(port->size());
+    port->render(&recorder);
+    const QImage shot = port->grab().toImage();
+
+    const QFont subheadline = roleFont(FontRole::Subheadline);
+    const QColor primary = header->palette().color(QPalette::ButtonText);
+    const auto titleOf
+        = [&](ColumnType type) { return recorder.texts().value(ItemColumns::title(type)); };
+    for (const ColumnType type : { ColumnType::previousName, ColumnType::newName,
+             ColumnType::addedAt, ColumnType::createdAt }) {
+        QVERIFY2(recorder.texts().contains(ItemColumns::title(type)),
+            qPrintable(ItemColumns::title(type)));
+        const QFont font = titleOf(type).font;
+        QCOMPARE(font.pointSizeF(), subheadline.pointSizeF());
+        QCOMPARE(font.bold(), type == ColumnType::addedAt);
+    }
+    // The active title and the one that does not sort: the text colour.
+    QCOMPARE(titleOf(ColumnType::addedAt).colour, primary);
+    QCOMPARE(titleOf(ColumnType::newName).colour, primary);
+    // The sorts to choose: one secondary colour, fainter than the text
+    // colour and still readable on every pixel of the section around it.
+    const QColor secondary = titleOf(ColumnType::previousName).colour;
+    QCOMPARE(titleOf(ColumnType::createdAt).colour, secondary);
+    QVERIFY(secondary != primary);
+    for (const ColumnType type : { ColumnType::previousName, ColumnType::createdAt }) {
+        const int section = ItemTableModel::columnOf(type);
+        // Past the title, before the divider.
+        const int x = header->sectionViewportPosition(section) + header->sectionSize(section) - 20;
+        for (int y = port->height() / 4; y <= port->height() * 3 / 4; ++y) {
+            const QColor background = shot.pixelColor(x, y);
+            const double ratio = ThemeColors::contrastRatio(secondary, background);
+            QVERIFY2(ratio >= ThemeColors::kMinimumTextContrast,
+                qPrintable(QStringLiteral("%1 on %2 is %3:1")
+                               .arg(secondary.name(), background.name())
+                               .arg(ratio, 0, 'f', 2)));
+            QVERIFY(ratio < ThemeColors::contrastRatio(primary, background));
+        }
+    }
 }
 
 void TestItemTable::headerMenuTogglesColumns()
