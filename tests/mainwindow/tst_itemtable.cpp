@@ -15,6 +15,7 @@
 #include "mainwindow/itemtable/itemtablemodel.h"
 #include "mainwindow/itemtable/itemtableview.h"
 #include "mainwindow/itemtable/markpopover.h"
+#include "mainwindow/itemtable/steadydigits.h"
 #include "mainwindow/permission/permissioncaution.h"
 #include "rules/settings/userdefaults.h"
 #include "testsupport.h"
@@ -34,6 +35,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -129,6 +131,8 @@ public:
     struct Text {
         QColor colour;
         QFont font;
+        QString words;
+        qreal x = 0;
     };
     explicit TextRecorder(const QSize &size)
         : m_size(size)
@@ -137,6 +141,8 @@ public:
     QPaintEngine *paintEngine() const override { return &m_engine; }
     // Every text painted, by its words.
     const QHash<QString, Text> &texts() const { return m_engine.texts; }
+    // Every text painted, in the order painted.
+    const QList<Text> &inOrder() const { return m_engine.order; }
 
 protected:
     int metric(PaintDeviceMetric metric) const override
@@ -173,13 +179,17 @@ private:
         bool end() override { return true; }
         void updateState(const QPaintEngineState &) override { }
         Type type() const override { return User; }
-        void drawTextItem(const QPointF &, const QTextItem &item) override
+        void drawTextItem(const QPointF &at, const QTextItem &item) override
         {
-            texts.insert(item.text(), { painter()->pen().color(), item.font() });
+            const Text text { painter()->pen().color(), item.font(), item.text(),
+                painter()->transform().map(at).x() };
+            texts.insert(item.text(), text);
+            order.append(text);
         }
         void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { }
         void drawPolygon(const QPointF *, int, PolygonDrawMode) override { }
         QHash<QString, Text> texts;
+        QList<Text> order;
     };
     QSize m_size;
     mutable Engine m_engine;
@@ -219,6 +229,9 @@ private slots:
     void marksShowTheirSymbols();
     void markPopoverExplainsAndReveals();
     void datesTakeTheWidestFormThatFits();
+    void digitsTakeOneWidth_data();
+    void digitsTakeOneWidth();
+    void digitsStayInTheirSlotsWithAnyFont();
     void inPlaceChangesAreOneDataChanged();
     void secondaryClickMenuIsForTheRowUnderThePointer();
     void statusColoursAreReadable_data();
@@ -995,15 +1008,18 @@ void TestItemTable::datesTakeTheWidestFormThatFits()
     const auto forms = DateTexts::dateForms(date);
     QVERIFY(!forms[0].isEmpty() && !forms[1].isEmpty() && !forms[2].isEmpty());
     QVERIFY(forms[0].size() > forms[2].size());
-    const QFontMetrics metrics(QApplication::font());
+    // Measured as the cell draws them, digits in slots of one width.
+    const SteadyDigits digits(QApplication::font());
     const QStringList list { forms[0], forms[1], forms[2] };
-    QCOMPARE(ItemTableDelegate::fittedText(list, metrics, 2000), forms[0]);
-    QCOMPARE(ItemTableDelegate::fittedText(list, metrics, metrics.horizontalAdvance(forms[1])),
-        forms[1]);
-    QCOMPARE(ItemTableDelegate::fittedText(list, metrics, metrics.horizontalAdvance(forms[2])),
-        forms[2]);
+    QCOMPARE(ItemTableDelegate::fittedText(list, digits, 2000), forms[0]);
+    QCOMPARE(ItemTableDelegate::fittedText(list, digits, digits.width(forms[1])), forms[1]);
+    QCOMPARE(ItemTableDelegate::fittedText(list, digits, digits.width(forms[2])), forms[2]);
     // Too narrow for all: the shortest, elided by the painter.
-    QCOMPARE(ItemTableDelegate::fittedText(list, metrics, 3), forms[2]);
+    QCOMPARE(ItemTableDelegate::fittedText(list, digits, 3), forms[2]);
+    const qreal narrow = digits.width(forms[2]) - 1;
+    QVERIFY(digits.width(digits.elided(forms[2], narrow)) <= narrow);
+    QVERIFY(digits.elided(forms[2], narrow).endsWith(QChar(0x2026)));
+    QCOMPARE(digits.elided(forms[2], digits.width(forms[2])), forms[2]);
 
     // The shooting forms carry the milliseconds after the time.
     const auto shooting = DateTexts::shootingForms(date);
@@ -1012,6 +1028,117 @@ void TestItemTable::datesTakeTheWidestFormThatFits()
     QVERIFY(shooting[0].contains(QStringLiteral("4:05"))); // to the second
     QVERIFY(!shooting[1].contains(QStringLiteral("4:05"))); // to the minute
     QVERIFY(!shooting[2].contains(u'.') || shooting[2] == forms[2]);
+}
+
+void TestItemTable::digitsTakeOneWidth_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("order added") << QStringLiteral("11") << QStringLiteral("80");
+    QTest::newRow("long date") << QStringLiteral("2021年11月11日 11:11")
+                               << QStringLiteral("2008年10月28日 20:08");
+    QTest::newRow("numeric date") << QStringLiteral("2011/01/11 1:11")
+                                  << QStringLiteral("2000/08/30 8:09");
+    QTest::newRow("shooting date")
+        << QStringLiteral("2011/1/11 11:11.111") << QStringLiteral("2000/8/30 20:09.088");
+    QTest::newRow("other digits") << QStringLiteral("١١١") << QStringLiteral("٨٠٩");
+}
+
+void TestItemTable::digitsTakeOneWidth()
+{
+    // Advances of a font whose digits are as wide as their value (a "1"
+    // half as wide as a "0" in many fonts), other characters 7 each; the
+    // slot of a digit is the widest digit's, 10.
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    const auto advance = [](QStringView piece) {
+        qreal w = 0;
+        for (const QChar c : piece)
+            w += c.isDigit() ? 1 + c.digitValue() : 7;
+        return w;
+    };
+    const auto slot = [](QChar) { return qreal(10); };
+    const SteadyDigits::Layout a = SteadyDigits::layout(first, slot, advance);
+    const SteadyDigits::Layout b = SteadyDigits::layout(second, slot, advance);
+    // The plain widths differ; the laid-out ones do not.
+    QVERIFY(advance(first) != advance(second));
+    QCOMPARE(a.width, b.width);
+    // Piece by piece, the same places: each digit centred in its slot.
+    QCOMPARE(a.pieces.size(), b.pieces.size());
+    for (qsizetype i = 0; i < a.pieces.size(); ++i) {
+        const SteadyDigits::Piece &p = a.pieces.at(i);
+        const SteadyDigits::Piece &q = b.pieces.at(i);
+        QCOMPARE(p.start, q.start);
+        QCOMPARE(p.length, q.length);
+        if (first.at(p.start).isDigit()) {
+            QCOMPARE(p.length, 1);
+            QCOMPARE(p.x + advance(QStringView(first).mid(p.start, 1)) / 2,
+                q.x + advance(QStringView(second).mid(q.start, 1)) / 2);
+        } else {
+            QCOMPARE(p.x, q.x);
+            QCOMPARE(QStringView(first).mid(p.start, p.length),
+                QStringView(second).mid(q.start, q.length));
+        }
+    }
+    // Right-aligned numbers of different lengths share their last slots: 7
+    // sits where the 2 of 12 sits.
+    const SteadyDigits::Layout seven = SteadyDigits::layout(u"7", slot, advance);
+    const SteadyDigits::Layout twelve = SteadyDigits::layout(u"12", slot, advance);
+    QCOMPARE(seven.width - seven.pieces.last().x - advance(u"7") / 2,
+        twelve.width - twelve.pieces.last().x - advance(u"2") / 2);
+}
+
+void TestItemTable::digitsStayInTheirSlotsWithAnyFont()
+{
+    // Whatever fonts this machine has, and whether or not their digits
+    // differ in width: texts that differ in their digits only take one
+    // width, as measured and as drawn. The slots are tried with every font,
+    // whether it needs them or not.
+    const QFont sans(QStringLiteral("Sans"), 11);
+    const QFont serif(QStringLiteral("Serif"), 11);
+    const QFont cjk(QStringLiteral("Noto Sans CJK JP"), 11);
+    for (const QFont &font : { QApplication::font(), sans, serif, cjk }) {
+        for (const SteadyDigits::Slots mode :
+            { SteadyDigits::Slots::whenNeeded, SteadyDigits::Slots::always }) {
+            const SteadyDigits digits(font, mode);
+            const QString a = QStringLiteral("2021年11月11日 11:11");
+            const QString b = QStringLiteral("2008年10月28日 20:08");
+            QCOMPARE(digits.width(a), digits.width(b));
+            QCOMPARE(digits.width(QStringLiteral("1")), digits.width(QStringLiteral("8")));
+            // As drawn, right-aligned in one cell: the text after the year
+            // starts at one place, and the last piece ends at the cell's edge.
+            const QFontMetricsF metrics(font);
+            const QRectF cell(0, 0, 380, 30);
+            QList<qreal> yearEnds;
+            for (const QString &text : { a, b }) {
+                TextRecorder recorder(QSize(400, 30));
+                {
+                    QPainter painter(&recorder);
+                    digits.draw(&painter, cell, Qt::AlignRight, text);
+                }
+                const QList<TextRecorder::Text> &pieces = recorder.inOrder();
+                QVERIFY(!pieces.isEmpty());
+                QCOMPARE(pieces.first().font, font);
+                for (const TextRecorder::Text &piece : pieces) {
+                    const qsizetype at = piece.words.indexOf(u'年');
+                    if (at >= 0)
+                        yearEnds.append(piece.x + metrics.horizontalAdvance(piece.words.left(at)));
+                }
+                const TextRecorder::Text &last = pieces.last();
+                const qreal slot = std::max(metrics.horizontalAdvance(QStringLiteral("8")),
+                    metrics.horizontalAdvance(last.words.right(1)));
+                QVERIFY2(last.x + metrics.horizontalAdvance(last.words) <= cell.right() + 0.01
+                        && last.x + metrics.horizontalAdvance(last.words) >= cell.right() - slot,
+                    qPrintable(font.family()));
+            }
+            QCOMPARE(yearEnds.size(), 2);
+            QVERIFY2(qAbs(yearEnds.at(0) - yearEnds.at(1)) < 0.01,
+                qPrintable(QStringLiteral("%1: %2 and %3")
+                               .arg(font.family())
+                               .arg(yearEnds.at(0))
+                               .arg(yearEnds.at(1))));
+        }
+    }
 }
 
 void TestItemTable::inPlaceChangesAreOneDataChanged()

@@ -1,9 +1,10 @@
 #pragma once
 // Paints every cell of the item table: the problem mark, the names with their
 // icons in the status colour, dates in the widest form that fits, the order
-// number, the path. One delegate, no widget per cell; all it reads per cell
-// is the row's item through the model, so a paint costs the same for any
-// list length.
+// number, the path. The digits of the dates and of the order number take one
+// width each (SteadyDigits), so they line up from row to row. One delegate, no widget per cell; all
+// it reads per cell is the row's item through the model, so a paint costs the same for any list
+// length.
 
 #include "engine/items/itemstatus.h"
 
@@ -11,6 +12,7 @@
 #include <QIcon>
 #include <QStyledItemDelegate>
 
+class SteadyDigits;
 class ThumbnailColumn;
 
 class ItemTableDelegate : public QStyledItemDelegate {
@@ -31,9 +33,9 @@ public:
     static QColor statusColor(ItemStatus status, const QPalette &palette, bool selected = false);
     // The colour of the mark of an item whose problems were not checked.
     static QColor uncheckedColor(const QPalette &palette, bool selected = false);
-    // The first of `forms` whose width fits `width` with `metrics`; the last
-    // one when none fits. Measures at most three texts.
-    static QString fittedText(const QStringList &forms, const QFontMetrics &metrics, int width);
+    // The first of `forms` whose width, as `digits` draws it, fits `width`;
+    // the last one when none fits. Measures at most three texts.
+    static QString fittedText(const QStringList &forms, const SteadyDigits &digits, qreal width);
 
     // The row height: 16 points plus a little air.
     static constexpr int kRowHeight = 22;
