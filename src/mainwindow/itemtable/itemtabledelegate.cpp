@@ -7,7 +7,6 @@
 #include "kit/symbols.h"
 #include "kit/themecolors.h"
 #include "mainwindow/itemtable/itemtablemodel.h"
-#include "mainwindow/itemtable/steadydigits.h"
 #include "mainwindow/thumbnails/thumbnailcolumn.h"
 
 #include <QApplication>
@@ -58,6 +57,13 @@ QIcon ItemTableDelegate::iconForExtension(const QString &extNoDot) const
             extNoDot, type.isValid() ? FileFacts::cachedIconForType(type.name()) : QIcon());
     }
     return *it;
+}
+
+const SteadyDigits &ItemTableDelegate::digitsIn(const QFont &font) const
+{
+    if (!m_digits || m_digits->font() != font)
+        m_digits.emplace(font);
+    return *m_digits;
 }
 
 QSize ItemTableDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
@@ -142,7 +148,7 @@ void ItemTableDelegate::paint(
     case ColumnType::createdAt:
     case ColumnType::modifiedAt:
     case ColumnType::shootingAt: {
-        const SteadyDigits digits(roleFont(FontRole::Callout));
+        const SteadyDigits &digits = digitsIn(roleFont(FontRole::Callout));
         painter->setPen(secondary);
         const QStringList forms = index.data(ItemTableModel::DateFormsRole).toStringList();
         const QString text = fittedText(forms, digits, cell.width());
@@ -150,7 +156,7 @@ void ItemTableDelegate::paint(
         break;
     }
     case ColumnType::addedAt: {
-        const SteadyDigits digits(roleFont(FontRole::Callout));
+        const SteadyDigits &digits = digitsIn(roleFont(FontRole::Callout));
         painter->setPen(secondary);
         painter->setClipRect(option.rect, Qt::IntersectClip);
         digits.draw(painter, cell, Qt::AlignRight, index.data().toString());

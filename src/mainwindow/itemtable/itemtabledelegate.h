@@ -7,12 +7,14 @@
 // length.
 
 #include "engine/items/itemstatus.h"
+#include "mainwindow/itemtable/steadydigits.h"
 
 #include <QHash>
 #include <QIcon>
 #include <QStyledItemDelegate>
 
-class SteadyDigits;
+#include <optional>
+
 class ThumbnailColumn;
 
 class ItemTableDelegate : public QStyledItemDelegate {
@@ -47,6 +49,10 @@ public:
 
 private:
     QIcon iconForExtension(const QString &extNoDot) const;
+    // The digits of the dates and the order in `font`, kept from cell to
+    // cell while the font stays.
+    const SteadyDigits &digitsIn(const QFont &font) const;
     mutable QHash<QString, QIcon> m_extensionIcons;
+    mutable std::optional<SteadyDigits> m_digits;
     const ThumbnailColumn *m_thumbnails = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QRectF>
+#include <QTransform>
 
 #include <algorithm>
 
@@ -17,6 +18,7 @@ char16_t zeroOf(QChar digit)
 struct DigitWidths {
     qreal widest = 0;
     bool equal = true;
+    qreal each[10] = {};
 };
 
 // The digit widths of a font's set of digits, measured once.
@@ -31,6 +33,7 @@ DigitWidths digitWidths(const QFont &font, const QFontMetricsF &metrics, char16_
     qreal first = -1;
     for (char16_t d = 0; d < 10; ++d) {
         const qreal w = metrics.horizontalAdvance(QChar(char16_t(zero + d)));
+        widths.each[d] = w;
         if (first < 0)
             first = w;
         else if (qAbs(w - first) > 0.01)
@@ -46,13 +49,32 @@ DigitWidths digitWidths(const QFont &font, const QFontMetricsF &metrics, char16_
 SteadyDigits::SteadyDigits(const QFont &font, Slots mode)
     : m_font(font)
     , m_metrics(font)
-    , m_slots(mode == Slots::always || !digitWidths(font, m_metrics, u'0').equal)
 {
+    const DigitWidths ascii = digitWidths(font, m_metrics, u'0');
+    m_slots = mode == Slots::always || !ascii.equal;
+    m_slot = ascii.widest;
+    std::copy(std::begin(ascii.each), std::end(ascii.each), std::begin(m_digitAdvances));
 }
 
 qreal SteadyDigits::slotOf(QChar digit) const
 {
+    if (digit.unicode() >= u'0' && digit.unicode() <= u'9')
+        return m_slot;
     return digitWidths(m_font, m_metrics, zeroOf(digit)).widest;
+}
+
+qreal SteadyDigits::advanceOf(QStringView piece) const
+{
+    if (piece.size() == 1 && piece.at(0).unicode() >= u'0' && piece.at(0).unicode() <= u'9')
+        return m_digitAdvances[piece.at(0).unicode() - u'0'];
+    const QString run = piece.toString();
+    auto known = m_runs.constFind(run);
+    if (known != m_runs.constEnd())
+        return *known;
+    // Bounded: a long list of odd texts cannot make it grow for ever.
+    if (m_runs.size() >= 512)
+        m_runs.clear();
+    return *m_runs.insert(run, m_metrics.horizontalAdvance(run));
 }
 
 SteadyDigits::Layout SteadyDigits::layout(QStringView text, const std::function<qreal(QChar)> &slot,
@@ -83,17 +105,9 @@ SteadyDigits::Layout SteadyDigits::layout(QStringView text, const std::function<
 
 SteadyDigits::Layout SteadyDigits::layoutOf(QStringView text) const
 {
-    const auto advance
-        = [this](QStringView piece) { return m_metrics.horizontalAdvance(piece.toString()); };
-    if (!m_slots) {
-        // Digits of one width already: the text is one piece.
-        Layout whole;
-        whole.pieces.append({ 0, text.size(), 0 });
-        whole.width = advance(text);
-        return whole;
-    }
     return layout(
-        text, [this](QChar digit) { return slotOf(digit); }, advance);
+        text, [this](QChar digit) { return slotOf(digit); },
+        [this](QStringView piece) { return advanceOf(piece); });
 }
 
 qreal SteadyDigits::width(const QString &text) const
@@ -109,14 +123,33 @@ void SteadyDigits::draw(
     if (text.isEmpty())
         return;
     painter->setFont(m_font);
-    const Layout laid = layoutOf(text);
-    const qreal left = alignment & Qt::AlignRight ? rect.right() - laid.width : rect.left();
     // One baseline for every piece, from this font alone: a piece drawn by
     // a fallback font (a CJK character) stays on the line of the digits.
     const qreal baseline
         = rect.top() + (rect.height() - m_metrics.height()) / 2 + m_metrics.ascent();
-    for (const Piece &piece : laid.pieces)
+    const bool right = alignment & Qt::AlignRight;
+    if (!m_slots) {
+        const qreal left = right ? rect.right() - m_metrics.horizontalAdvance(text) : rect.left();
+        painter->drawText(QPointF(left, baseline), text);
+        return;
+    }
+    const Layout laid = layoutOf(text);
+    const qreal left = right ? rect.right() - laid.width : rect.left();
+    for (const Piece &piece : laid.pieces) {
+        const QChar first = text.at(piece.start);
+        if (piece.length == 1 && first.isDigit()) {
+            // Digits are few and come back on every row: prepared once.
+            auto glyph = m_digits.find(first.unicode());
+            if (glyph == m_digits.end()) {
+                glyph = m_digits.insert(first.unicode(), QStaticText(QString(first)));
+                glyph->setTextFormat(Qt::PlainText);
+                glyph->prepare(QTransform(), m_font);
+            }
+            painter->drawStaticText(QPointF(left + piece.x, baseline - m_metrics.ascent()), *glyph);
+            continue;
+        }
         painter->drawText(QPointF(left + piece.x, baseline), text.mid(piece.start, piece.length));
+    }
 }
 
 QString SteadyDigits::elided(const QString &text, qreal width) const

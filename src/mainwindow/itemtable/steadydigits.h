@@ -11,13 +11,17 @@
 //     if (digits.width(text) <= cell.width())
 //         digits.draw(painter, cell, Qt::AlignRight, text);
 //
-// The digit widths are measured once per font; a text costs one measurement
-// per run of other characters and, when the slots are needed, one draw per
-// digit. GUI thread only.
+// The digit widths are measured once per font. With digits of one width a
+// text costs what drawing it plainly costs; with slots, one draw per run of
+// other characters (each run measured once) and one draw of a prepared glyph
+// per digit. Keep an instance while the font stays (it holds the prepared
+// digits and the measured runs). GUI thread only.
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QList>
+#include <QStaticText>
 #include <QString>
 
 #include <functional>
@@ -32,6 +36,7 @@ public:
     enum class Slots { whenNeeded, always };
     explicit SteadyDigits(const QFont &font, Slots mode = Slots::whenNeeded);
 
+    const QFont &font() const { return m_font; }
     // Whether this font's digits differ in width (the slots are used).
     bool usesSlots() const { return m_slots; }
     // The width `text` takes as drawn by draw().
@@ -65,9 +70,16 @@ public:
 private:
     // The widest of the ten digits of the set `digit` belongs to.
     qreal slotOf(QChar digit) const;
+    qreal advanceOf(QStringView piece) const;
     Layout layoutOf(QStringView text) const;
 
     QFont m_font;
     QFontMetricsF m_metrics;
     bool m_slots = false;
+    qreal m_slot = 0; // of "0" to "9"
+    qreal m_digitAdvances[10] = {};
+    mutable QHash<char16_t, QStaticText> m_digits;
+    // The widths of the runs between digits met so far ("年", "/", ":" and
+    // the like: few, and back on every row).
+    mutable QHash<QString, qreal> m_runs;
 };
