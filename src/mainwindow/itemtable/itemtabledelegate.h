@@ -2,9 +2,9 @@
 // Paints every cell of the item table: the problem mark, the names with their
 // icons in the status colour, dates in the widest form that fits, the order
 // number, the path. The digits of the dates and of the order number take one
-// width each (SteadyDigits), so they line up from row to row. One delegate, no widget per cell; all
-// it reads per cell is the row's item through the model, so a paint costs the same for any list
-// length.
+// width each (SteadyDigits), so they line up from row to row. One delegate,
+// no widget per cell; all it reads per cell is the row's item through the
+// model, so a paint costs the same for any list length.
 
 #include "engine/items/itemstatus.h"
 #include "mainwindow/itemtable/steadydigits.h"

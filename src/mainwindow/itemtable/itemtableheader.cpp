@@ -58,24 +58,25 @@ QColor ItemTableHeader::titleColor(int logicalIndex) const
     if (!type || logicalIndex == m_sortSection
         || ColumnSetting::sortKeyNumber(*type) == ColumnSetting::kSortKeyNone)
         return primary;
-    // A sort the user could choose: the secondary colour, darkened or
-    // lightened just enough where the style's section would leave it faint.
-    QColor colour = ThemeColors::secondaryText();
-    for (const QColor &background : sectionBackgrounds())
-        colour = ThemeColors::readableOn(colour, background);
-    return colour;
+    return secondaryTitleColor();
 }
 
-const QList<QColor> &ItemTableHeader::sectionBackgrounds() const
+QColor ItemTableHeader::secondaryTitleColor() const
 {
+    const QColor secondary = ThemeColors::secondaryText();
     const qint64 key = palette().cacheKey();
-    if (m_backgroundsPalette == key && m_backgroundsStyle == style()
-        && m_backgroundsHeight == height())
-        return m_backgrounds;
-    m_backgroundsPalette = key;
-    m_backgroundsStyle = style();
-    m_backgroundsHeight = height();
-    m_backgrounds.clear();
+    if (m_secondaryFor == secondary && m_secondaryPalette == key && m_secondaryStyle == style()
+        && m_secondaryHeight == height())
+        return m_secondary;
+    m_secondaryFor = secondary;
+    m_secondaryPalette = key;
+    m_secondaryStyle = style();
+    m_secondaryHeight = height();
+    // Read off the section the style paints (plain, hovered, pressed) in the
+    // band the title's letters stand on, away from the dividers; the
+    // secondary colour darkened or lightened just enough where one of them
+    // would leave it faint.
+    QColor colour = secondary;
     const int h = qMax(height(), 8);
     QImage image(24, h, QImage::Format_RGB32);
     for (const QStyle::State state :
@@ -89,14 +90,11 @@ const QList<QColor> &ItemTableHeader::sectionBackgrounds() const
         opt.position = QStyleOptionHeader::Middle;
         style()->drawControl(QStyle::CE_HeaderSection, &opt, &painter, this);
         painter.end();
-        // The band the title's letters stand on, away from the dividers.
-        for (int y = h / 4; y <= h - h / 4; ++y) {
-            const QColor colour = image.pixelColor(image.width() / 2, y);
-            if (!m_backgrounds.contains(colour))
-                m_backgrounds.append(colour);
-        }
+        for (int y = h / 4; y <= h - h / 4; ++y)
+            colour = ThemeColors::readableOn(colour, image.pixelColor(image.width() / 2, y));
     }
-    return m_backgrounds;
+    m_secondary = colour;
+    return m_secondary;
 }
 
 void ItemTableHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const

@@ -63,9 +63,10 @@ protected:
 private:
     bool pressDivider(QMouseEvent *event);
     void updatePointer(int x);
-    // The colours the style fills a section with (plain, hovered, pressed),
-    // read once per palette, style and height.
-    const QList<QColor> &sectionBackgrounds() const;
+    // The titles of the sorts to choose: the secondary text colour, kept
+    // readable on the style's section; worked out once per palette, style
+    // and height.
+    QColor secondaryTitleColor() const;
 
     int m_sortSection = -1;
     bool m_ascending = true;
@@ -74,8 +75,9 @@ private:
     QPointF m_pressGlobal;
     int m_initialWidth = 0;
     bool m_resizing = false;
-    mutable QList<QColor> m_backgrounds;
-    mutable qint64 m_backgroundsPalette = 0;
-    mutable const QStyle *m_backgroundsStyle = nullptr;
-    mutable int m_backgroundsHeight = -1;
+    mutable QColor m_secondary;
+    mutable QColor m_secondaryFor;
+    mutable qint64 m_secondaryPalette = 0;
+    mutable const QStyle *m_secondaryStyle = nullptr;
+    mutable int m_secondaryHeight = -1;
 };
