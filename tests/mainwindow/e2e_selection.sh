@@ -5,7 +5,9 @@
 # window of the program in front, the row has one colour from the problem
 # mark to the pane's edge, and its name stands at least 4.5:1 from it.
 # The name is written in full blocks: their pixels are the text's own
-# colour, whatever font draws them.
+# colour, whatever font draws them. A Ctrl+click that adds a row and a click
+# that takes one away repaint the row's end past the last column together
+# with its cells, with the pointer left where it clicked.
 # Usage: e2e_selection.sh <path of the brisalo program> <path of e2e_atspi_dump>
 set -euo pipefail
 
@@ -75,9 +77,40 @@ check_row() {
     echo "$what: mark [$mark] name [$name] new name [$new] beyond the columns [$strip]"
     [ "$name" = "$mark" ] && [ "$new" = "$mark" ] && [ "$strip" = "$mark" ] ||
         fail "$what: the selected row is not one colour"
+    selected_colour="$mark"
     text=$(ink "50x9+$((x - 73))+$((y - 4))" "$name")
     echo "$what: name text [${text% *}] at ${text##* }:1"
     at_least "${text##* }" 4.5 || fail "$what: the selected name stands ${text##* }:1 from its row"
+}
+
+# Waits until the name cell of row $2 shows it $3 (selected, unselected: in
+# the selection colour the last check_row read, or not), then reads the row's
+# end past the last column: it must be the name cell's colour. $1 names the
+# step. The pointer is not moved: nothing but the selection change repaints.
+check_row_end() {
+    local what="$1" row="$2" want="$3" x y tx name strip
+    local deadline=$((SECONDS + e2e_wait_seconds))
+    read -r x _ <<<"$(column_at 変更前)"
+    read -r _ y <<<"$(row_at "$row")"
+    read -r tx _ <<<"$(screen | sed -n 's/^ *table \[[^]]*\] @ \(.*\)$/\1/p' | head -n1)"
+    [ -n "$x" ] && [ -n "$y" ] && [ -n "$tx" ] || fail "$what: the row is not on screen"
+    while :; do
+        shot
+        name=$(pixel $((x + 96)) "$y")
+        if [ "$want" = selected ]; then
+            [ "$name" = "$selected_colour" ] && break
+        else
+            [ "$name" != "$selected_colour" ] && break
+        fi
+        [ $SECONDS -lt $deadline ] || fail "$what: the cells of $row are not $want"
+        sleep 0.1
+    done
+    sleep 0.3
+    shot
+    name=$(pixel $((x + 96)) "$y")
+    strip=$(pixel $((2 * tx - (x - 124) - 30)) "$y")
+    echo "$what: $row $want: name [$name] beyond the columns [$strip]"
+    [ "$strip" = "$name" ] || fail "$what: $row shows two selection states"
 }
 
 # Adds every file of the data folder through the Ctrl+O panel: the folder is
@@ -120,6 +153,18 @@ check_scheme() {
     xdotool mousemove "$x" "$y" click 1 mousemove 5 5
     wait_until status_is '2項目中の1項目を選択' || fail "the row was not selected"
     check_row "$scheme/table"
+
+    # A Ctrl+click adds the other row, a plain click on the block row takes
+    # it away again; the pointer rests on the row it clicked (it has been
+    # there a moment before the click, as a hand puts it there).
+    local oy
+    read -r _ oy <<<"$(row_at other.txt)"
+    xdotool mousemove "$x" "$oy" sleep 0.3 keydown ctrl click 1 keyup ctrl
+    wait_until status_is '2項目中の2項目を選択' || fail "Ctrl+click did not add the row"
+    check_row_end "$scheme/ctrl+click" other.txt selected
+    xdotool mousemove "$x" "$y" sleep 0.3 click 1
+    wait_until status_is '2項目中の1項目を選択' || fail "the click did not take the row away"
+    check_row_end "$scheme/click" other.txt unselected
 
     # The focus in the search field.
     click_at "$(search_field)"

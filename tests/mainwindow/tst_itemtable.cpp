@@ -5,6 +5,7 @@
 #include "engine/itemlistmanager.h"
 #include "enginesettle.h"
 #include "kit/appearance.h"
+#include "kit/fontroles.h"
 #include "kit/popover.h"
 #include "kit/themecolors.h"
 #include "mainwindow/itemtable/datetexts.h"
@@ -14,10 +15,11 @@
 #include "mainwindow/itemtable/itemtablemodel.h"
 #include "mainwindow/itemtable/itemtableview.h"
 #include "mainwindow/itemtable/markpopover.h"
+#include "mainwindow/itemtable/steadydigits.h"
 #include "mainwindow/permission/permissioncaution.h"
-#include "windowfixture.h"
 #include "rules/settings/userdefaults.h"
 #include "testsupport.h"
+#include "windowfixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QAccessible>
@@ -32,6 +34,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -121,6 +125,77 @@ DropResult dropOn(ItemTableView *table, QMimeData *mime)
     return result;
 }
 
+// A paint device that draws nothing and notes each text painted on it with
+// the pen and the font it was painted in, whatever fonts the machine has.
+class TextRecorder : public QPaintDevice {
+public:
+    struct Text {
+        QColor colour;
+        QFont font;
+        QString words;
+        qreal x = 0;
+    };
+    explicit TextRecorder(const QSize &size)
+        : m_size(size)
+    {
+    }
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    // Every text painted, by its words.
+    const QHash<QString, Text> &texts() const { return m_engine.texts; }
+    // Every text painted, in the order painted.
+    const QList<Text> &inOrder() const { return m_engine.order; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmWidthMM:
+        case PdmHeightMM:
+            return 100;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 96;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        Engine()
+            : QPaintEngine(AllFeatures)
+        {
+        }
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override { }
+        Type type() const override { return User; }
+        void drawTextItem(const QPointF &at, const QTextItem &item) override
+        {
+            const Text text { painter()->pen().color(), item.font(), item.text(),
+                painter()->transform().map(at).x() };
+            texts.insert(item.text(), text);
+            order.append(text);
+        }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { }
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override { }
+        QHash<QString, Text> texts;
+        QList<Text> order;
+    };
+    QSize m_size;
+    mutable Engine m_engine;
+};
+
 } // namespace
 
 class TestItemTable : public QObject {
@@ -141,6 +216,9 @@ private slots:
     void dividerDragsAreClampedAndStored_data();
     void dividerDragsAreClampedAndStored();
     void showHideMoveAreHeaderOperations();
+    void titleDragsLeaveTheColumnOrder();
+    void headerTitlesShowTheSortState_data();
+    void headerTitlesShowTheSortState();
     void headerMenuTogglesColumns();
     void selectionIsTheEngineIdSet();
     void rowMenuActsOnClickedRowOrSelection();
@@ -152,6 +230,9 @@ private slots:
     void marksShowTheirSymbols();
     void markPopoverExplainsAndReveals();
     void datesTakeTheWidestFormThatFits();
+    void digitsTakeOneWidth_data();
+    void digitsTakeOneWidth();
+    void digitsStayInTheirSlotsWithAnyFont();
     void inPlaceChangesAreOneDataChanged();
     void secondaryClickMenuIsForTheRowUnderThePointer();
     void statusColoursAreReadable_data();
@@ -515,13 +596,104 @@ void TestItemTable::showHideMoveAreHeaderOperations()
     QCOMPARE(resets.count(), 0);
     QCOMPARE(columnsMoved.count(), 0);
 
-    // A header drag writes the new order back.
+    // A section moved on the header writes the new order back.
     QHeaderView *header = table->horizontalHeader();
     header->moveSection(header->visualIndex(ItemTableModel::columnOf(ColumnType::addedAt)), 1);
     QCOMPARE(list()->columns().first().columnType, ColumnType::addedAt);
     // The mark column cannot be moved away from the front.
     header->moveSection(0, 3);
     QCOMPARE(header->logicalIndex(0), int(ItemTableModel::kMarkColumn));
+}
+
+void TestItemTable::titleDragsLeaveTheColumnOrder()
+{
+    // Columns are reordered in the column chooser only: a title dragged over
+    // another moves nothing.
+    list()->setColumns({ column(ColumnType::previousName, true, 200),
+        column(ColumnType::newName, true, 200), column(ColumnType::addedAt, true, 60) });
+    auto table = makeTable();
+    table->show();
+    QVERIFY(QTest::qWaitForWindowExposed(table.get()));
+    QHeaderView *header = table->horizontalHeader();
+    QVERIFY(!header->sectionsMovable());
+    const QList<ColumnSetting> stored = list()->columns();
+    const QList<ColumnType> shown = visualOrder(header);
+    const auto centre = [header](ColumnType type) {
+        const int section = ItemTableModel::columnOf(type);
+        return header->sectionViewportPosition(section) + header->sectionSize(section) / 2;
+    };
+    const int y = header->height() / 2;
+    const int from = centre(ColumnType::newName);
+    const int to = centre(ColumnType::previousName) - 60;
+    QWidget *port = header->viewport();
+    QTest::mousePress(port, Qt::LeftButton, {}, QPoint(from, y));
+    for (int x = from; x >= to; x -= 20)
+        QTest::mouseMove(port, QPoint(x, y));
+    QTest::mouseRelease(port, Qt::LeftButton, {}, QPoint(to, y));
+    QCOMPARE(visualOrder(header), shown);
+    QCOMPARE(list()->columns(), stored);
+}
+
+void TestItemTable::headerTitlesShowTheSortState_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+void TestItemTable::headerTitlesShowTheSortState()
+{
+    QFETCH(bool, dark);
+    AppearanceMode mode(UserDefaults::standard(), nullptr);
+    mode.setAppearanceMode(dark ? AppearanceKind::dark : AppearanceKind::light);
+    AppearanceModeEnabler enabler(&mode);
+    // Sorted by the order added: its title is the active one.
+    list()->setColumns(
+        { column(ColumnType::previousName, true, 200), column(ColumnType::newName, true, 200),
+            column(ColumnType::addedAt, true, 100), column(ColumnType::createdAt, true, 160) });
+    auto table = makeTable();
+    table->show();
+    QVERIFY(QTest::qWaitForWindowExposed(table.get()));
+    QHeaderView *header = table->horizontalHeader();
+    QWidget *port = header->viewport();
+    TextRecorder recorder(port->size());
+    port->render(&recorder);
+    const QImage shot = port->grab().toImage();
+
+    const QFont subheadline = roleFont(FontRole::Subheadline);
+    const QColor primary = header->palette().color(QPalette::ButtonText);
+    const auto titleOf
+        = [&](ColumnType type) { return recorder.texts().value(ItemColumns::title(type)); };
+    for (const ColumnType type : { ColumnType::previousName, ColumnType::newName,
+             ColumnType::addedAt, ColumnType::createdAt }) {
+        QVERIFY2(recorder.texts().contains(ItemColumns::title(type)),
+            qPrintable(ItemColumns::title(type)));
+        const QFont font = titleOf(type).font;
+        QCOMPARE(font.pointSizeF(), subheadline.pointSizeF());
+        QCOMPARE(font.bold(), type == ColumnType::addedAt);
+    }
+    // The active title and the one that does not sort: the text colour.
+    QCOMPARE(titleOf(ColumnType::addedAt).colour, primary);
+    QCOMPARE(titleOf(ColumnType::newName).colour, primary);
+    // The sorts to choose: one secondary colour, fainter than the text
+    // colour and still readable on every pixel of the section around it.
+    const QColor secondary = titleOf(ColumnType::previousName).colour;
+    QCOMPARE(titleOf(ColumnType::createdAt).colour, secondary);
+    QVERIFY(secondary != primary);
+    for (const ColumnType type : { ColumnType::previousName, ColumnType::createdAt }) {
+        const int section = ItemTableModel::columnOf(type);
+        // Past the title, before the divider.
+        const int x = header->sectionViewportPosition(section) + header->sectionSize(section) - 20;
+        for (int y = port->height() / 4; y <= port->height() * 3 / 4; ++y) {
+            const QColor background = shot.pixelColor(x, y);
+            const double ratio = ThemeColors::contrastRatio(secondary, background);
+            QVERIFY2(ratio >= ThemeColors::kMinimumTextContrast,
+                qPrintable(QStringLiteral("%1 on %2 is %3:1")
+                               .arg(secondary.name(), background.name())
+                               .arg(ratio, 0, 'f', 2)));
+            QVERIFY(ratio < ThemeColors::contrastRatio(primary, background));
+        }
+    }
 }
 
 void TestItemTable::headerMenuTogglesColumns()
@@ -839,15 +1011,18 @@ void TestItemTable::datesTakeTheWidestFormThatFits()
     const auto forms = DateTexts::dateForms(date);
     QVERIFY(!forms[0].isEmpty() && !forms[1].isEmpty() && !forms[2].isEmpty());
     QVERIFY(forms[0].size() > forms[2].size());
-    const QFontMetrics metrics(QApplication::font());
+    // Measured as the cell draws them, digits in slots of one width.
+    const SteadyDigits digits(QApplication::font());
     const QStringList list { forms[0], forms[1], forms[2] };
-    QCOMPARE(ItemTableDelegate::fittedText(list, metrics, 2000), forms[0]);
-    QCOMPARE(ItemTableDelegate::fittedText(list, metrics, metrics.horizontalAdvance(forms[1])),
-        forms[1]);
-    QCOMPARE(ItemTableDelegate::fittedText(list, metrics, metrics.horizontalAdvance(forms[2])),
-        forms[2]);
+    QCOMPARE(ItemTableDelegate::fittedText(list, digits, 2000), forms[0]);
+    QCOMPARE(ItemTableDelegate::fittedText(list, digits, digits.width(forms[1])), forms[1]);
+    QCOMPARE(ItemTableDelegate::fittedText(list, digits, digits.width(forms[2])), forms[2]);
     // Too narrow for all: the shortest, elided by the painter.
-    QCOMPARE(ItemTableDelegate::fittedText(list, metrics, 3), forms[2]);
+    QCOMPARE(ItemTableDelegate::fittedText(list, digits, 3), forms[2]);
+    const qreal narrow = digits.width(forms[2]) - 1;
+    QVERIFY(digits.width(digits.elided(forms[2], narrow)) <= narrow);
+    QVERIFY(digits.elided(forms[2], narrow).endsWith(QChar(0x2026)));
+    QCOMPARE(digits.elided(forms[2], digits.width(forms[2])), forms[2]);
 
     // The shooting forms carry the milliseconds after the time.
     const auto shooting = DateTexts::shootingForms(date);
@@ -856,6 +1031,117 @@ void TestItemTable::datesTakeTheWidestFormThatFits()
     QVERIFY(shooting[0].contains(QStringLiteral("4:05"))); // to the second
     QVERIFY(!shooting[1].contains(QStringLiteral("4:05"))); // to the minute
     QVERIFY(!shooting[2].contains(u'.') || shooting[2] == forms[2]);
+}
+
+void TestItemTable::digitsTakeOneWidth_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("order added") << QStringLiteral("11") << QStringLiteral("80");
+    QTest::newRow("long date") << QStringLiteral("2021年11月11日 11:11")
+                               << QStringLiteral("2008年10月28日 20:08");
+    QTest::newRow("numeric date") << QStringLiteral("2011/01/11 1:11")
+                                  << QStringLiteral("2000/08/30 8:09");
+    QTest::newRow("shooting date")
+        << QStringLiteral("2011/1/11 11:11.111") << QStringLiteral("2000/8/30 20:09.088");
+    QTest::newRow("other digits") << QStringLiteral("١١١") << QStringLiteral("٨٠٩");
+}
+
+void TestItemTable::digitsTakeOneWidth()
+{
+    // Advances of a font whose digits are as wide as their value (a "1"
+    // half as wide as a "0" in many fonts), other characters 7 each; the
+    // slot of a digit is the widest digit's, 10.
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    const auto advance = [](QStringView piece) {
+        qreal w = 0;
+        for (const QChar c : piece)
+            w += c.isDigit() ? 1 + c.digitValue() : 7;
+        return w;
+    };
+    const auto slot = [](QChar) { return qreal(10); };
+    const SteadyDigits::Layout a = SteadyDigits::layout(first, slot, advance);
+    const SteadyDigits::Layout b = SteadyDigits::layout(second, slot, advance);
+    // The plain widths differ; the laid-out ones do not.
+    QVERIFY(advance(first) != advance(second));
+    QCOMPARE(a.width, b.width);
+    // Piece by piece, the same places: each digit centred in its slot.
+    QCOMPARE(a.pieces.size(), b.pieces.size());
+    for (qsizetype i = 0; i < a.pieces.size(); ++i) {
+        const SteadyDigits::Piece &p = a.pieces.at(i);
+        const SteadyDigits::Piece &q = b.pieces.at(i);
+        QCOMPARE(p.start, q.start);
+        QCOMPARE(p.length, q.length);
+        if (first.at(p.start).isDigit()) {
+            QCOMPARE(p.length, 1);
+            QCOMPARE(p.x + advance(QStringView(first).mid(p.start, 1)) / 2,
+                q.x + advance(QStringView(second).mid(q.start, 1)) / 2);
+        } else {
+            QCOMPARE(p.x, q.x);
+            QCOMPARE(QStringView(first).mid(p.start, p.length),
+                QStringView(second).mid(q.start, q.length));
+        }
+    }
+    // Right-aligned numbers of different lengths share their last slots: 7
+    // sits where the 2 of 12 sits.
+    const SteadyDigits::Layout seven = SteadyDigits::layout(u"7", slot, advance);
+    const SteadyDigits::Layout twelve = SteadyDigits::layout(u"12", slot, advance);
+    QCOMPARE(seven.width - seven.pieces.last().x - advance(u"7") / 2,
+        twelve.width - twelve.pieces.last().x - advance(u"2") / 2);
+}
+
+void TestItemTable::digitsStayInTheirSlotsWithAnyFont()
+{
+    // Whatever fonts this machine has, and whether or not their digits
+    // differ in width: texts that differ in their digits only take one
+    // width, as measured and as drawn. The slots are tried with every font,
+    // whether it needs them or not.
+    const QFont sans(QStringLiteral("Sans"), 11);
+    const QFont serif(QStringLiteral("Serif"), 11);
+    const QFont cjk(QStringLiteral("Noto Sans CJK JP"), 11);
+    for (const QFont &font : { QApplication::font(), sans, serif, cjk }) {
+        for (const SteadyDigits::Slots mode :
+            { SteadyDigits::Slots::whenNeeded, SteadyDigits::Slots::always }) {
+            const SteadyDigits digits(font, mode);
+            const QString a = QStringLiteral("2021年11月11日 11:11");
+            const QString b = QStringLiteral("2008年10月28日 20:08");
+            QCOMPARE(digits.width(a), digits.width(b));
+            QCOMPARE(digits.width(QStringLiteral("1")), digits.width(QStringLiteral("8")));
+            // As drawn, right-aligned in one cell: the text after the year
+            // starts at one place, and the last piece ends at the cell's edge.
+            const QFontMetricsF metrics(font);
+            const QRectF cell(0, 0, 380, 30);
+            QList<qreal> yearEnds;
+            for (const QString &text : { a, b }) {
+                TextRecorder recorder(QSize(400, 30));
+                {
+                    QPainter painter(&recorder);
+                    digits.draw(&painter, cell, Qt::AlignRight, text);
+                }
+                const QList<TextRecorder::Text> &pieces = recorder.inOrder();
+                QVERIFY(!pieces.isEmpty());
+                QCOMPARE(pieces.first().font, font);
+                for (const TextRecorder::Text &piece : pieces) {
+                    const qsizetype at = piece.words.indexOf(u'年');
+                    if (at >= 0)
+                        yearEnds.append(piece.x + metrics.horizontalAdvance(piece.words.left(at)));
+                }
+                const TextRecorder::Text &last = pieces.last();
+                const qreal slot = std::max(metrics.horizontalAdvance(QStringLiteral("8")),
+                    metrics.horizontalAdvance(last.words.right(1)));
+                QVERIFY2(last.x + metrics.horizontalAdvance(last.words) <= cell.right() + 0.01
+                        && last.x + metrics.horizontalAdvance(last.words) >= cell.right() - slot,
+                    qPrintable(font.family()));
+            }
+            QCOMPARE(yearEnds.size(), 2);
+            QVERIFY2(qAbs(yearEnds.at(0) - yearEnds.at(1)) < 0.01,
+                qPrintable(QStringLiteral("%1: %2 and %3")
+                               .arg(font.family())
+                               .arg(yearEnds.at(0))
+                               .arg(yearEnds.at(1))));
+        }
+    }
 }
 
 void TestItemTable::inPlaceChangesAreOneDataChanged()
@@ -901,8 +1187,7 @@ void TestItemTable::secondaryClickMenuIsForTheRowUnderThePointer()
     // coordinates; the one that opens is returned.
     auto openMenuAt = [&](const QPoint &pos) -> QMenu * {
         QTest::mousePress(table->viewport(), Qt::RightButton, {}, pos);
-        QContextMenuEvent event(
-            QContextMenuEvent::Mouse, pos, table->viewport()->mapToGlobal(pos));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, pos, table->viewport()->mapToGlobal(pos));
         QApplication::sendEvent(table->viewport(), &event);
         QTest::mouseRelease(table->viewport(), Qt::RightButton, {}, pos);
         for (QMenu *menu : table->findChildren<QMenu *>(QStringLiteral("itemTableRowMenu"))) {
@@ -1016,8 +1301,8 @@ void TestItemTable::namesAndPathsAreShownAsPlainText()
     auto *shownPath = content->findChild<QLabel *>(QStringLiteral("markPath"));
     QCOMPARE(shownPath->textFormat(), Qt::PlainText);
     QCOMPARE(shownPath->text(), path);
-    QCOMPARE(content->findChild<QLabel *>(QStringLiteral("markMessage"))->textFormat(),
-        Qt::PlainText);
+    QCOMPARE(
+        content->findChild<QLabel *>(QStringLiteral("markMessage"))->textFormat(), Qt::PlainText);
     // Laid out at its own width, not squeezed into a narrow column: a short
     // path stays on one line.
     QTRY_VERIFY(shownPath->isVisible());
@@ -1043,8 +1328,7 @@ void TestItemTable::dividerPointerShowsTheWaysLeft_data()
     QTest::addColumn<int>("ways");
     QTest::newRow("names at their minimum grow only")
         << int(ColumnType::previousName) << 200.0 << int(Ways::rightOnly);
-    QTest::newRow("names between")
-        << int(ColumnType::previousName) << 201.0 << int(Ways::both);
+    QTest::newRow("names between") << int(ColumnType::previousName) << 201.0 << int(Ways::both);
     QTest::newRow("order at its maximum shrinks only")
         << int(ColumnType::addedAt) << 120.0 << int(Ways::leftOnly);
     QTest::newRow("stored thumbnail beyond its maximum")
@@ -1113,8 +1397,7 @@ void TestItemTable::rowsAndSelectionFillThePane()
     const int firstRow = table->visualRect(table->model()->index(0, name)).center().y();
     const int secondRow = table->visualRect(table->model()->index(1, name)).center().y();
     QCOMPARE(QColor(shot.pixel(x, firstRow)), table->palette().color(QPalette::Highlight));
-    QCOMPARE(
-        QColor(shot.pixel(x, secondRow)), table->palette().color(QPalette::AlternateBase));
+    QCOMPARE(QColor(shot.pixel(x, secondRow)), table->palette().color(QPalette::AlternateBase));
 }
 
 void TestItemTable::accessibilityActionPreviewsTheSelection()

@@ -1,7 +1,9 @@
 // The item table's selected rows as they are painted: one selection colour
 // from the mark to the pane's edge, and every text and mark on it readable,
 // with the focus in the table, in a text field beside it, or in another
-// window, in the light and the dark appearance.
+// window, in the light and the dark appearance; and the part of a row right
+// of the last column repainted together with the row's cells whenever the
+// row's selection changes.
 
 #include "engine/itemlistmanager.h"
 #include "enginesettle.h"
@@ -15,6 +17,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScreen>
 #include <QTest>
 
 #include <memory>
@@ -130,6 +133,90 @@ private slots:
                                        .arg(colour.name(), background.name())
                                        .arg(ratio, 0, 'f', 2)));
                 }
+            }
+        }
+    }
+
+    // What the window really shows (its backing store, as a screen grab
+    // reads it), not a fresh rendering of the view: a part of the row left
+    // out of a repaint keeps its old colour there.
+    void rowEndFollowsEverySelectionChange_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("throughTheList");
+        for (const bool dark : { false, true }) {
+            QTest::addRow("%s/view", dark ? "dark" : "light") << dark << false;
+            QTest::addRow("%s/list", dark ? "dark" : "light") << dark << true;
+        }
+    }
+    void rowEndFollowsEverySelectionChange()
+    {
+        QFETCH(bool, dark);
+        QFETCH(bool, throughTheList);
+        AppearanceMode mode(UserDefaults::standard(), nullptr);
+        mode.setAppearanceMode(dark ? AppearanceKind::dark : AppearanceKind::light);
+        AppearanceModeEnabler enabler(&mode);
+
+        auto *table = new ItemTableView(
+            &m_models->engine.list, &m_models->engine.rename, &m_models->global);
+        FocusStates states(table, table);
+        for (const char *name : { "a.txt", "b.txt", "c.txt" })
+            m_dir->makeFile(QString::fromLatin1(name), QByteArray(name));
+        QVERIFY(m_models->list(*m_dir, { "a.txt", "b.txt", "c.txt" }));
+        QVERIFY(states.enter(FocusStates::viewFocused));
+        ItemListManager *list = &m_models->engine.list;
+        const QList<ItemModel> items = list->items();
+        QCOMPARE(items.size(), 3);
+
+        QWidget *window = states.host();
+        QWidget *port = table->viewport();
+        const int name = ItemTableModel::columnOf(ColumnType::previousName);
+        const int stripX = port->width() - 10;
+        QVERIFY(table->horizontalHeader()->length() < stripX);
+        // The colours of a row's name cell and of its end, on screen.
+        const auto onScreen = [&](int row) {
+            const QImage shot = window->screen()->grabWindow(window->winId()).toImage();
+            const QRect cell = table->visualRect(table->model()->index(row, name));
+            const QPoint inCell = port->mapTo(window, QPoint(cell.left() + 2, cell.center().y()));
+            const QPoint atEnd = port->mapTo(window, QPoint(stripX, cell.center().y()));
+            return std::pair(shot.pixelColor(inCell), shot.pixelColor(atEnd));
+        };
+        const auto select = [&](const QSet<QUuid> &ids) {
+            if (throughTheList) {
+                list->setSelection(ids);
+                return;
+            }
+            // What a click with or without Ctrl does to the view's selection.
+            QItemSelection selection;
+            for (int row = 0; row < items.size(); ++row) {
+                if (ids.contains(items.at(row).id))
+                    selection.select(table->model()->index(row, 0),
+                        table->model()->index(row, table->model()->columnCount() - 1));
+            }
+            table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+        };
+
+        // The rows as the first paint left them, none selected.
+        const QList<QColor> plain { onScreen(0).first, onScreen(1).first };
+        select({ items.at(0).id });
+        QTRY_VERIFY(onScreen(0).first != plain.at(0));
+        const QColor selected = onScreen(0).first;
+
+        // Row 1 added (a Ctrl+click), then row 0 taken away (a click on row
+        // 1): each row's end changes in the same repaint as its cells.
+        const QList<QSet<QUuid>> steps { { items.at(0).id, items.at(1).id }, { items.at(1).id } };
+        for (const QSet<QUuid> &ids : steps) {
+            select(ids);
+            const auto expected = [&](int row) {
+                return ids.contains(items.at(row).id) ? selected : plain.at(row);
+            };
+            QTRY_VERIFY(onScreen(0).first == expected(0) && onScreen(1).first == expected(1));
+            for (int row : { 0, 1 }) {
+                const auto [cell, end] = onScreen(row);
+                QVERIFY2(cell == end,
+                    qPrintable(QStringLiteral("row %1: %2 beside %3 past the columns")
+                                   .arg(row)
+                                   .arg(cell.name(), end.name())));
             }
         }
     }

@@ -39,10 +39,10 @@ QColor ItemTableDelegate::uncheckedColor(const QPalette &palette, bool selected)
 }
 
 QString ItemTableDelegate::fittedText(
-    const QStringList &forms, const QFontMetrics &metrics, int width)
+    const QStringList &forms, const SteadyDigits &digits, qreal width)
 {
     for (const QString &form : forms) {
-        if (metrics.horizontalAdvance(form) <= width)
+        if (digits.width(form) <= width)
             return form;
     }
     return forms.isEmpty() ? QString() : forms.last();
@@ -57,6 +57,13 @@ QIcon ItemTableDelegate::iconForExtension(const QString &extNoDot) const
             extNoDot, type.isValid() ? FileFacts::cachedIconForType(type.name()) : QIcon());
     }
     return *it;
+}
+
+const SteadyDigits &ItemTableDelegate::digitsIn(const QFont &font) const
+{
+    if (!m_digits || m_digits->font() != font)
+        m_digits.emplace(font);
+    return *m_digits;
 }
 
 QSize ItemTableDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
@@ -141,20 +148,18 @@ void ItemTableDelegate::paint(
     case ColumnType::createdAt:
     case ColumnType::modifiedAt:
     case ColumnType::shootingAt: {
-        font = roleFont(FontRole::Callout);
-        painter->setFont(font);
+        const SteadyDigits &digits = digitsIn(roleFont(FontRole::Callout));
         painter->setPen(secondary);
         const QStringList forms = index.data(ItemTableModel::DateFormsRole).toStringList();
-        const QString text = fittedText(forms, painter->fontMetrics(), cell.width());
-        painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
-            painter->fontMetrics().elidedText(text, Qt::ElideRight, cell.width()));
+        const QString text = fittedText(forms, digits, cell.width());
+        digits.draw(painter, cell, Qt::AlignLeft, digits.elided(text, cell.width()));
         break;
     }
     case ColumnType::addedAt: {
-        font = roleFont(FontRole::Callout);
-        painter->setFont(font);
+        const SteadyDigits &digits = digitsIn(roleFont(FontRole::Callout));
         painter->setPen(secondary);
-        painter->drawText(cell, Qt::AlignRight | Qt::AlignVCenter, index.data().toString());
+        painter->setClipRect(option.rect, Qt::IntersectClip);
+        digits.draw(painter, cell, Qt::AlignRight, index.data().toString());
         break;
     }
     case ColumnType::itemPath: {

@@ -1,15 +1,19 @@
 #pragma once
 // Paints every cell of the item table: the problem mark, the names with their
 // icons in the status colour, dates in the widest form that fits, the order
-// number, the path. One delegate, no widget per cell; all it reads per cell
-// is the row's item through the model, so a paint costs the same for any
-// list length.
+// number, the path. The digits of the dates and of the order number take one
+// width each (SteadyDigits), so they line up from row to row. One delegate,
+// no widget per cell; all it reads per cell is the row's item through the
+// model, so a paint costs the same for any list length.
 
 #include "engine/items/itemstatus.h"
+#include "mainwindow/itemtable/steadydigits.h"
 
 #include <QHash>
 #include <QIcon>
 #include <QStyledItemDelegate>
+
+#include <optional>
 
 class ThumbnailColumn;
 
@@ -31,9 +35,9 @@ public:
     static QColor statusColor(ItemStatus status, const QPalette &palette, bool selected = false);
     // The colour of the mark of an item whose problems were not checked.
     static QColor uncheckedColor(const QPalette &palette, bool selected = false);
-    // The first of `forms` whose width fits `width` with `metrics`; the last
-    // one when none fits. Measures at most three texts.
-    static QString fittedText(const QStringList &forms, const QFontMetrics &metrics, int width);
+    // The first of `forms` whose width, as `digits` draws it, fits `width`;
+    // the last one when none fits. Measures at most three texts.
+    static QString fittedText(const QStringList &forms, const SteadyDigits &digits, qreal width);
 
     // The row height: 16 points plus a little air.
     static constexpr int kRowHeight = 22;
@@ -45,6 +49,10 @@ public:
 
 private:
     QIcon iconForExtension(const QString &extNoDot) const;
+    // The digits of the dates and the order in `font`, kept from cell to
+    // cell while the font stays.
+    const SteadyDigits &digitsIn(const QFont &font) const;
     mutable QHash<QString, QIcon> m_extensionIcons;
+    mutable std::optional<SteadyDigits> m_digits;
     const ThumbnailColumn *m_thumbnails = nullptr;
 };

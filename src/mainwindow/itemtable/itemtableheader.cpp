@@ -1,9 +1,12 @@
 #include "mainwindow/itemtable/itemtableheader.h"
 
+#include "kit/fontroles.h"
 #include "kit/symbols.h"
+#include "kit/themecolors.h"
 #include "mainwindow/itemtable/itemcolumns.h"
 #include "mainwindow/itemtable/itemtablemodel.h"
 
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -41,36 +44,87 @@ QString ItemTableHeader::sortSymbol() const
     return m_ascending ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down");
 }
 
+QFont ItemTableHeader::titleFont(int logicalIndex) const
+{
+    QFont font = roleFont(FontRole::Subheadline);
+    font.setBold(logicalIndex == m_sortSection);
+    return font;
+}
+
+QColor ItemTableHeader::titleColor(int logicalIndex) const
+{
+    const QColor primary = palette().color(QPalette::ButtonText);
+    const std::optional<ColumnSetting::ColumnType> type = ItemTableModel::typeOf(logicalIndex);
+    if (!type || logicalIndex == m_sortSection
+        || ColumnSetting::sortKeyNumber(*type) == ColumnSetting::kSortKeyNone)
+        return primary;
+    return secondaryTitleColor();
+}
+
+QColor ItemTableHeader::secondaryTitleColor() const
+{
+    const QColor secondary = ThemeColors::secondaryText();
+    const qint64 key = palette().cacheKey();
+    if (m_secondaryFor == secondary && m_secondaryPalette == key && m_secondaryStyle == style()
+        && m_secondaryHeight == height())
+        return m_secondary;
+    m_secondaryFor = secondary;
+    m_secondaryPalette = key;
+    m_secondaryStyle = style();
+    m_secondaryHeight = height();
+    // Read off the section the style paints (plain, hovered, pressed) in the
+    // band the title's letters stand on, away from the dividers; the
+    // secondary colour darkened or lightened just enough where one of them
+    // would leave it faint.
+    QColor colour = secondary;
+    const int h = qMax(height(), 8);
+    QImage image(24, h, QImage::Format_RGB32);
+    for (const QStyle::State state :
+        { QStyle::State_None, QStyle::State_MouseOver, QStyle::State_Sunken }) {
+        image.fill(palette().color(QPalette::Window));
+        QPainter painter(&image);
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        opt.rect = image.rect();
+        opt.state |= QStyle::State_Enabled | state;
+        opt.position = QStyleOptionHeader::Middle;
+        style()->drawControl(QStyle::CE_HeaderSection, &opt, &painter, this);
+        painter.end();
+        for (int y = h / 4; y <= h - h / 4; ++y)
+            colour = ThemeColors::readableOn(colour, image.pixelColor(image.width() / 2, y));
+    }
+    m_secondary = colour;
+    return m_secondary;
+}
+
 void ItemTableHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
-    if (logicalIndex != m_sortSection || rect.width() <= kSymbolSide + 2 * kSymbolMargin) {
-        QHeaderView::paintSection(painter, rect, logicalIndex);
-        return;
-    }
     painter->save();
     QStyleOptionHeader opt;
     initStyleOption(&opt);
     initStyleOptionForIndex(&opt, logicalIndex);
     opt.rect = rect;
     opt.sortIndicator = QStyleOptionHeader::None;
-    const QVariant font = model() ? model()->headerData(logicalIndex, orientation(), Qt::FontRole)
-                                  : QVariant();
-    if (font.canConvert<QFont>())
-        painter->setFont(qvariant_cast<QFont>(font));
+    painter->setFont(titleFont(logicalIndex));
     opt.fontMetrics = painter->fontMetrics();
     style()->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);
-    // The title keeps clear of the symbol at the trailing edge.
+    // The active title keeps clear of the symbol at the trailing edge.
+    const bool symbol
+        = logicalIndex == m_sortSection && rect.width() > kSymbolSide + 2 * kSymbolMargin;
     QStyleOptionHeader label = opt;
-    label.rect = style()
-                     ->subElementRect(QStyle::SE_HeaderLabel, &opt, this)
-                     .adjusted(0, 0, -(kSymbolSide + kSymbolMargin), 0);
+    label.rect = style()->subElementRect(QStyle::SE_HeaderLabel, &opt, this);
+    if (symbol)
+        label.rect.adjust(0, 0, -(kSymbolSide + kSymbolMargin), 0);
     label.text = opt.fontMetrics.elidedText(opt.text, textElideMode(), label.rect.width());
+    label.palette.setColor(QPalette::ButtonText, titleColor(logicalIndex));
     style()->drawControl(QStyle::CE_HeaderLabel, &label, painter, this);
     painter->restore();
-    const QRect symbol(rect.right() - kSymbolMargin - kSymbolSide + 1,
+    if (!symbol)
+        return;
+    const QRect where(rect.right() - kSymbolMargin - kSymbolSide + 1,
         rect.center().y() - kSymbolSide / 2 + 1, kSymbolSide, kSymbolSide);
     painter->drawPixmap(
-        symbol, Symbols::pixmap(sortSymbol(), symbol.size(), palette().color(QPalette::ButtonText)));
+        where, Symbols::pixmap(sortSymbol(), where.size(), palette().color(QPalette::ButtonText)));
 }
 
 void ItemTableHeader::paintEvent(QPaintEvent *event)

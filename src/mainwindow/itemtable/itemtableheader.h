@@ -1,9 +1,12 @@
 #pragma once
 // The item table's header. It draws the sort state the way the rest of the
-// interface does: the active column's title with "chevron.up" (ascending) or
-// "chevron.down" (descending) at its trailing edge, and it carries on as an
-// empty header after the last column, so the header spans the whole pane
-// when the columns are narrower than it.
+// interface does: every title in the subheadline font, the active column's
+// title bold in the text colour with "chevron.up" (ascending) or
+// "chevron.down" (descending) at its trailing edge, the titles of the other
+// sortable columns in the secondary text colour (kept readable on the
+// style's section background), and the titles that do not sort in the text
+// colour. It carries on as an empty header after the last column, so the
+// header spans the whole pane when the columns are narrower than it.
 //
 // Its dividers show which way a column can still be resized: right only at
 // the column's minimum width, left only at its maximum, both between; and a
@@ -30,6 +33,9 @@ public:
     // The symbol drawn beside the active title: "chevron.up" ascending,
     // "chevron.down" descending, empty without an active section.
     QString sortSymbol() const;
+    // The font and the colour of a section's title as painted now.
+    QFont titleFont(int logicalIndex) const;
+    QColor titleColor(int logicalIndex) const;
 
     enum class ResizeDirections { rightOnly, leftOnly, both };
     static ResizeDirections resizeDirections(ColumnSetting::ColumnType type, double width);
@@ -57,6 +63,10 @@ protected:
 private:
     bool pressDivider(QMouseEvent *event);
     void updatePointer(int x);
+    // The titles of the sorts to choose: the secondary text colour, kept
+    // readable on the style's section; worked out once per palette, style
+    // and height.
+    QColor secondaryTitleColor() const;
 
     int m_sortSection = -1;
     bool m_ascending = true;
@@ -65,4 +75,9 @@ private:
     QPointF m_pressGlobal;
     int m_initialWidth = 0;
     bool m_resizing = false;
+    mutable QColor m_secondary;
+    mutable QColor m_secondaryFor;
+    mutable qint64 m_secondaryPalette = 0;
+    mutable const QStyle *m_secondaryStyle = nullptr;
+    mutable int m_secondaryHeight = -1;
 };

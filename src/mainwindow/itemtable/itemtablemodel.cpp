@@ -2,6 +2,7 @@
 
 #include "engine/itemlistmanager.h"
 #include "engine/renamemanager.h"
+#include "kit/fontroles.h"
 #include "mainwindow/itemtable/datetexts.h"
 #include "mainwindow/itemtable/itemcolumns.h"
 #include "rules/uitext.h"
@@ -233,13 +234,12 @@ QVariant ItemTableModel::headerData(int section, Qt::Orientation orientation, in
         if (!active)
             return UiText::tr("並べ替えなし");
         return ascending ? UiText::tr("昇順") : UiText::tr("降順");
-    case Qt::FontRole:
-        if (active) {
-            QFont f;
-            f.setBold(true);
-            return f;
-        }
-        return {};
+    case Qt::FontRole: {
+        // The titles' size; the active one bold.
+        QFont font = roleFont(FontRole::Subheadline);
+        font.setBold(active);
+        return font;
+    }
     case RawValueRole:
         return int(*type);
     default:

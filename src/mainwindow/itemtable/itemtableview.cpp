@@ -74,7 +74,9 @@ ItemTableView::ItemTableView(
     header->setFixedHeight(22);
     header->setHighlightSections(false);
     header->setSectionsClickable(true);
-    header->setSectionsMovable(true);
+    // Columns are reordered in the column chooser; a title dragged over
+    // another moves nothing (the chooser moves the sections itself).
+    header->setSectionsMovable(false);
     header->setStretchLastSection(false);
     // Low enough that a stored narrow width shows as stored; drags clamp.
     header->setMinimumSectionSize(8);
@@ -205,6 +207,9 @@ void ItemTableView::onSectionResized(int logical, int, int newSize)
 
 void ItemTableView::onSectionMoved(int, int, int)
 {
+    // The user cannot drag titles; a section moved by any other code than
+    // applyColumns still writes its order back, so the header and the stored
+    // list never disagree.
     if (m_applyingColumns)
         return;
     QHeaderView *header = horizontalHeader();
@@ -669,8 +674,8 @@ void ItemTableView::paintEvent(QPaintEvent *event)
     paintBeyondColumns(painter);
     if (m_contextRow >= 0 && m_contextRow < m_model->rowCount()) {
         // The row a menu is open for, when it is not one of the selection.
-        const QRect row(0, rowViewportPosition(m_contextRow), viewport()->width(),
-            rowHeight(m_contextRow));
+        const QRect row(
+            0, rowViewportPosition(m_contextRow), viewport()->width(), rowHeight(m_contextRow));
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
@@ -688,6 +693,39 @@ void ItemTableView::paintEvent(QPaintEvent *event)
     QPen pen(frame, 3.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     painter.setPen(pen);
     painter.drawRect(QRectF(viewport()->rect()).adjusted(1.5, 1.5, -1.5, -1.5));
+}
+
+void ItemTableView::selectionChanged(
+    const QItemSelection &selected, const QItemSelection &deselected)
+{
+    // The view repaints the changed cells only; the rows' ends past the last
+    // column show the same selection and are repainted with them.
+    QTableView::selectionChanged(selected, deselected);
+    updateBeyondColumns(selected);
+    updateBeyondColumns(deselected);
+}
+
+void ItemTableView::updateBeyondColumns(const QItemSelection &rows)
+{
+    const auto *header = qobject_cast<const ItemTableHeader *>(horizontalHeader());
+    const int end = header ? header->sectionsEnd() : horizontalHeader()->length();
+    const int width = viewport()->width();
+    if (end >= width || rows.isEmpty() || !isVisible() || !updatesEnabled())
+        return;
+    // Only the rows on screen, one rectangle per run of rows.
+    const int first = qMax(0, rowAt(0));
+    int last = rowAt(viewport()->height() - 1);
+    if (last < 0)
+        last = m_model->rowCount() - 1;
+    for (const QItemSelectionRange &range : rows) {
+        const int top = qMax(range.top(), first);
+        const int bottom = qMin(range.bottom(), last);
+        if (top > bottom)
+            continue;
+        const int y = rowViewportPosition(top);
+        viewport()->update(
+            QRect(end, y, width - end, rowViewportPosition(bottom) + rowHeight(bottom) - y));
+    }
 }
 
 void ItemTableView::paintBeyondColumns(QPainter &painter)

@@ -83,6 +83,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void selectionChanged(
+        const QItemSelection &selected, const QItemSelection &deselected) override;
 
 private:
     void repairColumns();
@@ -98,6 +100,8 @@ private:
     bool acceptsDrag(const QMimeData *mime, QObject *source) const;
     int dropRow(const QPoint &pos) const;
     void paintBeyondColumns(QPainter &painter);
+    // Schedules a repaint of the part past the last column of `rows`.
+    void updateBeyondColumns(const QItemSelection &rows);
 
     ItemListManager *m_list;
     RenameManager *m_rename;

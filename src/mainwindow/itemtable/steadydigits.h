@@ -1,0 +1,85 @@
+#pragma once
+// Texts whose digits all take one width, so that dates and numbers line up
+// from row to row whatever font draws them. Many fonts (the CJK ones among
+// them) give "1" less room than "0"; Qt has no call for the font's tabular
+// figures, so each digit is placed in a slot as wide as the widest digit of
+// its set and centred in it, and the text between digits is drawn as it
+// comes. When the ten digits of a font are already of one width the text is
+// measured and drawn whole.
+//
+//     const SteadyDigits digits(painter->font());
+//     if (digits.width(text) <= cell.width())
+//         digits.draw(painter, cell, Qt::AlignRight, text);
+//
+// The digit widths are measured once per font. With digits of one width a
+// text costs what drawing it plainly costs; with slots, one draw per run of
+// other characters (each run measured once) and one draw of a prepared glyph
+// per digit. Keep an instance while the font stays (it holds the prepared
+// digits and the measured runs). GUI thread only.
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QList>
+#include <QStaticText>
+#include <QString>
+
+#include <functional>
+
+class QPainter;
+class QRectF;
+
+class SteadyDigits {
+public:
+    // Slots when the font's digits differ in width, or always (the result
+    // is the same with a font whose digits are of one width already).
+    enum class Slots { whenNeeded, always };
+    explicit SteadyDigits(const QFont &font, Slots mode = Slots::whenNeeded);
+
+    const QFont &font() const { return m_font; }
+    // Whether this font's digits differ in width (the slots are used).
+    bool usesSlots() const { return m_slots; }
+    // The width `text` takes as drawn by draw().
+    qreal width(const QString &text) const;
+    // Draws `text` on one line, vertically centred in `rect`, at its left or
+    // right edge (`alignment`), with the painter's pen and this font.
+    void draw(
+        QPainter *painter, const QRectF &rect, Qt::Alignment alignment, const QString &text) const;
+    // `text` cut at its end with "…" so that it fits `width`; unchanged when
+    // it fits already.
+    QString elided(const QString &text, qreal width) const;
+
+    // One piece of a laid-out text: `length` characters from `start`, drawn
+    // from `x`.
+    struct Piece {
+        qsizetype start = 0;
+        qsizetype length = 0;
+        qreal x = 0;
+    };
+    struct Layout {
+        QList<Piece> pieces;
+        qreal width = 0;
+    };
+    // Lays `text` out with every decimal digit alone in a slot of
+    // `slot(digit)` and centred in it, and every run of other characters
+    // measured whole; `advance` gives the width of a piece as the font
+    // draws it.
+    static Layout layout(QStringView text, const std::function<qreal(QChar)> &slot,
+        const std::function<qreal(QStringView)> &advance);
+
+private:
+    // The widest of the ten digits of the set `digit` belongs to.
+    qreal slotOf(QChar digit) const;
+    qreal advanceOf(QStringView piece) const;
+    Layout layoutOf(QStringView text) const;
+
+    QFont m_font;
+    QFontMetricsF m_metrics;
+    bool m_slots = false;
+    qreal m_slot = 0; // of "0" to "9"
+    qreal m_digitAdvances[10] = {};
+    mutable QHash<char16_t, QStaticText> m_digits;
+    // The widths of the runs between digits met so far ("年", "/", ":" and
+    // the like: few, and back on every row).
+    mutable QHash<QString, qreal> m_runs;
+};
