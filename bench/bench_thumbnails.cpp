@@ -110,7 +110,9 @@ int main(int argc, char *argv[])
     }
     const qint64 scrollMs = clock.elapsed();
     // The last screen settles.
-    QTest::qWaitFor([&] { return loader.queuedCount() == 0 && loader.runningCount() == 0; }, 60000);
+    if (!QTest::qWaitFor(
+            [&] { return loader.queuedCount() == 0 && loader.runningCount() == 0; }, 60000))
+        out << "the last screen did not settle within a minute\n";
     peakBytes = std::max(peakBytes, loader.cacheBytes());
     out << "scrolled " << pages << " pages in " << scrollMs << " ms (" << intervalMs
         << " ms between pages)\n";
