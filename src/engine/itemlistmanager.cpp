@@ -55,6 +55,8 @@ const SettingValue<bool> canDragItemRowSetting { "canDragItemRow", false };
 
 std::atomic<ItemListManager::AddStageHook> addStageHook { nullptr };
 
+std::atomic<bool> existenceLookupDoneFirst { false };
+
 void markAddStage(const char *stage)
 {
     if (const ItemListManager::AddStageHook hook = addStageHook.load(std::memory_order_relaxed))
@@ -308,6 +310,11 @@ ItemListManager::~ItemListManager()
 void ItemListManager::setAddStageHook(AddStageHook hook)
 {
     addStageHook.store(hook, std::memory_order_relaxed);
+}
+
+void ItemListManager::setExistenceLookupDoneFirstForTesting(bool on)
+{
+    existenceLookupDoneFirst.store(on, std::memory_order_relaxed);
 }
 
 std::optional<ItemListManager::SortKey> ItemListManager::sortKeyFromNumber(int number)
@@ -954,6 +961,8 @@ QFuture<void> ItemListManager::refreshExistence()
     })
                                                          .withPriority(-1)
                                                          .spawn();
+    if (existenceLookupDoneFirst.load(std::memory_order_relaxed))
+        changes.waitForFinished();
     const quint64 runs = m_runsStarted;
     const bool duringRun = m_isRenameRunning;
     return changes.then(this, [this, runs, duringRun](const QHash<QUuid, ExistenceChange> &found) {

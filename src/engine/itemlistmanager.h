@@ -145,6 +145,9 @@ public:
     // costs one load per stage.
     using AddStageHook = void (*)(const char *stage);
     static void setAddStageHook(AddStageHook hook);
+    // Tests only: refreshExistence waits for its look-up before it chains
+    // the write of the flags, as when the look-up is done at once.
+    static void setExistenceLookupDoneFirstForTesting(bool on);
 
     static std::optional<SortKey> sortKeyFromNumber(int number);
     // What a click on a column's header sorts by.
@@ -269,7 +272,8 @@ public:
     // Brings `isExists` of the shown items up to date off the GUI thread;
     // the future finishes once the flags are written. A flag is written only
     // to an item that still has the path that was looked at, and nothing is
-    // written when a rename run was under way or began meanwhile.
+    // written when a rename run was under way or began meanwhile. A look-up
+    // that is done before the write is chained writes inside this call.
     QFuture<void> refreshExistence();
 
     // While a rename run is under way nothing is added: the files sit at

@@ -347,17 +347,21 @@ void RenameManager::validate(ValidationTrigger trigger)
         // while it moves files neither looks at the disk nor checks again.
         if (m_runActive || isRenaming())
             break;
-        // Returns at once; the checks follow once the existence flags of the
-        // shown items are up to date.
-        // (Posted, so even a refresh that is already done cannot run the
-        // checks inside this call.)
-        beginWork();
-        m_list->refreshExistence().then(this, [this] {
-            post([this] {
-                if (!m_runActive && !isRenaming())
-                    updateCanRunRename(ValidationTrigger::appBecameActive);
+        // Returns at once: the refresh starts in a posted step, so not even
+        // a look-up that is done at once writes a flag inside this call. The
+        // checks follow once the existence flags of the shown items are up
+        // to date, posted in turn.
+        post([this] {
+            if (m_runActive || isRenaming())
+                return;
+            beginWork();
+            m_list->refreshExistence().then(this, [this] {
+                post([this] {
+                    if (!m_runActive && !isRenaming())
+                        updateCanRunRename(ValidationTrigger::appBecameActive);
+                });
+                endWork();
             });
-            endWork();
         });
         break;
     }

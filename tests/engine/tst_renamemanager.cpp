@@ -7,9 +7,12 @@
 #include "testsupport.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 
 using Trigger = RenameManager::ValidationTrigger;
@@ -317,6 +320,43 @@ private slots:
             (QStringList { "updateCanRunRename", "setDuplicateAfterChangesBoolValue",
                 "computeCanRunRename" }));
         RenameManager::setTraceHookForTesting({});
+    }
+
+    void appBecameActiveWritesNothingBeforeItReturns()
+    {
+        // Files that are there when listed and gone when the application
+        // becomes active again, with a refresh whose look-up is done before
+        // its write is chained.
+        testsupport::TempDir dir;
+        ItemListManager &list = m_engine->list;
+        RenameManager &manager = m_engine->rename;
+        QList<ItemModel> items;
+        for (const char *name : { "a.txt", "b.txt", "c.txt" })
+            items << ItemModel::make(dir.makeFile(QString::fromLatin1(name)), items.size() + 1);
+        selectFlow({ addRule(QStringLiteral("_x")) });
+        list.appendItems(items);
+        settle();
+        QVERIFY(manager.canRunRename());
+        for (const ItemModel &item : std::as_const(items))
+            QVERIFY(QFile::remove(item.path));
+        const auto existing = [&list] {
+            return std::count_if(list.items().cbegin(), list.items().cend(),
+                [](const ItemModel &item) { return item.isExists; });
+        };
+
+        ItemListManager::setExistenceLookupDoneFirstForTesting(true);
+        const auto restore
+            = qScopeGuard([] { ItemListManager::setExistenceLookupDoneFirstForTesting(false); });
+        QSignalSpy canRun(&manager, &RenameManager::canRunRenameChanged);
+        manager.validate(Trigger::appBecameActive);
+        QCOMPARE(existing(), 3);
+        QVERIFY(manager.canRunRename());
+        QCOMPARE(canRun.size(), 0);
+
+        settle();
+        QCOMPARE(existing(), 0);
+        QVERIFY(!manager.canRunRename());
+        QCOMPARE(canRun.size(), 1);
     }
 
     // From here on the managers of a test work together.
