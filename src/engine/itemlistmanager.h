@@ -297,10 +297,18 @@ public:
     void appendItems(
         QList<ItemModel> newItems, const QHash<QString, EntryIdentity> &folders = {});
 
+    // Whether the shown list holds exactly the items `ids`, in this order.
+    bool isShowing(const QList<QUuid> &ids) const;
     // Writes all new names of one name generation at once. `ids` are the
     // shown items the names were computed for, in order; when they no longer
     // match the shown list nothing is written and false is returned.
     bool setNewNames(const QList<QUuid> &ids, const QStringList &names);
+    // The same write, with each name that differs swapped into its item:
+    // `names` comes back holding the names it replaced, for the caller to
+    // let go of away from the GUI thread. Made for a shown list with storage
+    // of its own (items().isDetached()); on a shared one it copies every
+    // item first.
+    bool swapInNewNames(const QList<QUuid> &ids, QStringList &names);
     // Lets a caller change shown items in place (check marks, flags); `change`
     // returns whether it changed the item, and leaves it untouched when it
     // did not. One itemsDataChanged follows.

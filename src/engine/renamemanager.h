@@ -209,8 +209,12 @@ private:
     void generateAndSetNewNames(quint64 task);
     // The decision that ends a check on a worker (see the definition).
     std::function<void()> decideUnlessSuperseded();
-    void finishGeneration(
-        quint64 task, const std::shared_ptr<Generation> &generation, bool waited = false);
+    void finishGeneration(quint64 task, const std::shared_ptr<Generation> &generation);
+    void writeNamesOnACopy(quint64 task, const std::shared_ptr<Generation> &generation);
+    // After the names of a generation are in (or refused): the checks.
+    void namesWritten();
+    // Destroys the lists on a worker.
+    template <typename... Lists> void letGoOf(Lists &&...lists);
     void trace(const QString &step) const;
 
     // Posts `fn` to the GUI thread as a step of the checks or the generation,
