@@ -454,6 +454,37 @@ struct RenameManager::Generation {
     bool cancelled = false;
 };
 
+// The arrays a generation fills for a long list (ids, names, facts) are
+// megabytes: fresh ones cost page faults, slow enough that the worker would
+// hold its snapshot of the shown list for a long while, and a check writing
+// its marks meanwhile would copy every item. So they are kept, emptied, from
+// one generation to the next. Any thread.
+struct RenameManager::GenerationArrays {
+    std::mutex mutex;
+    QList<QUuid> ids;
+    QStringList names;
+    QList<TransformItemFacts> facts;
+
+    // A kept array (an empty one when there is none).
+    template <typename T> QList<T> take(QList<T> GenerationArrays::*slot)
+    {
+        const std::lock_guard lock(mutex);
+        return std::exchange(this->*slot, QList<T>());
+    }
+    // Keeps `list` emptied, when it holds more room than the one kept.
+    // (Emptying names or facts lets go of their texts: not on the GUI
+    // thread.)
+    template <typename T> void keep(QList<T> GenerationArrays::*slot, QList<T> &&list)
+    {
+        if (!list.isDetached())
+            return;
+        list.clear();
+        const std::lock_guard lock(mutex);
+        if (list.capacity() > (this->*slot).capacity())
+            std::swap(this->*slot, list);
+    }
+};
+
 void RenameManager::generateAndSetNewNames(quint64 task)
 {
     post([this] {
@@ -478,14 +509,23 @@ void RenameManager::generateAndSetNewNames(quint64 task)
     // The result comes back as a posted step from the worker, so it always
     // runs after the readiness step posted above.
     m_generations.removeIf([](const QFuture<void> &f) { return f.isFinished(); });
-    m_generations.append(runCounted([this, generation, latest, task, hook, fold] {
+    if (!m_spareArrays)
+        m_spareArrays = std::make_shared<GenerationArrays>();
+    const std::shared_ptr<GenerationArrays> spare = m_spareArrays;
+    m_generations.append(runCounted([this, generation, latest, task, hook, fold, spare] {
         Generation &g = *generation;
         const std::function<bool()> cancelled = [&] { return latest->load() != task; };
         const qsizetype count = g.items.size();
         const bool withFacts = std::any_of(g.rules.cbegin(), g.rules.cend(), readsItemFacts);
+        g.ids = spare->take(&GenerationArrays::ids);
         g.ids.resize(count);
+        g.names = spare->take(&GenerationArrays::names);
         g.names.resize(count);
-        QList<TransformItemFacts> facts(withFacts ? count : 0);
+        QList<TransformItemFacts> facts;
+        if (withFacts) {
+            facts = spare->take(&GenerationArrays::facts);
+            facts.resize(count);
+        }
         QUuid *ids = g.ids.data();
         QString *names = g.names.data();
         TransformItemFacts *itemFacts = facts.data();
@@ -528,14 +568,16 @@ void RenameManager::generateAndSetNewNames(quint64 task)
             if (end - i > 1 || (starts.size() > 1 && foldsInPieces(g.rules.at(i))))
                 folded = foldPieces(fold, g.rules, i, end, starts, g.names, facts, cancelled);
             if (folded) {
-                g.names = std::move(*folded);
+                spare->keep(&GenerationArrays::names, std::exchange(g.names, std::move(*folded)));
             } else {
                 // Whole, rule by rule: short lists, kinds that need the whole
                 // list, and pieces that did not keep one name per name.
                 for (qsizetype r = i; r < end && !g.cancelled; ++r) {
                     g.cancelled = cancelled();
-                    if (!g.cancelled)
-                        g.names = fold(g.rules.at(r), g.names, facts);
+                    if (!g.cancelled) {
+                        spare->keep(&GenerationArrays::names,
+                            std::exchange(g.names, fold(g.rules.at(r), g.names, facts)));
+                    }
                 }
             }
             i = end;
@@ -543,6 +585,7 @@ void RenameManager::generateAndSetNewNames(quint64 task)
         if (!g.cancelled && cancelled())
             g.cancelled = true;
         post([this, task, generation] { finishGeneration(task, generation); });
+        spare->keep(&GenerationArrays::facts, std::move(facts));
     }));
 }
 
@@ -550,8 +593,10 @@ void RenameManager::finishGeneration(quint64 task, const std::shared_ptr<Generat
 {
     // Cancelled on the worker, or a newer request came while the result was
     // on its way: the newer generation writes and validates.
-    if (generation->cancelled || task != m_latestTask->load())
+    if (generation->cancelled || task != m_latestTask->load()) {
+        keepArrays(generation);
         return;
+    }
 
     // A list whose storage is shared (with the full list, or with a snapshot
     // a check still holds) would be copied item by item by a write here: the
@@ -567,8 +612,8 @@ void RenameManager::finishGeneration(quint64 task, const std::shared_ptr<Generat
     // One batch, in place; it is refused when the shown list no longer holds
     // the items the names were made for (that change starts a generation of
     // its own). The names it replaced are let go of on a worker.
-    if (m_list->swapInNewNames(generation->ids, generation->names))
-        letGoOf(std::move(generation->names));
+    m_list->swapInNewNames(generation->ids, generation->names);
+    keepArrays(generation);
     namesWritten();
 }
 
@@ -599,6 +644,7 @@ void RenameManager::writeNamesOnACopy(quint64 task, const std::shared_ptr<Genera
         post([this, task, generation, copy] {
             if (task != m_latestTask->load()) {
                 letGoOf(std::move(copy->before), std::move(copy->named));
+                keepArrays(generation);
                 return;
             }
             printConsoleLine(QStringLiteral("🟥 新しい名前をセット generateAndSetNewNames()"));
@@ -611,9 +657,22 @@ void RenameManager::writeNamesOnACopy(quint64 task, const std::shared_ptr<Genera
             // Changed meanwhile: by id, into the list as it is now.
             if (!swapped)
                 m_list->setNewNames(generation->ids, generation->names);
+            keepArrays(generation);
             namesWritten();
         });
     }));
+}
+
+void RenameManager::keepArrays(const std::shared_ptr<Generation> &generation)
+{
+    // The names (after a write, the ones they replaced) are let go of on a
+    // worker.
+    const std::shared_ptr<GenerationArrays> spare = m_spareArrays;
+    spare->keep(&GenerationArrays::ids, std::move(generation->ids));
+    QFuture<void> kept = QtConcurrent::run([spare, names = std::move(generation->names)]() mutable {
+        spare->keep(&GenerationArrays::names, std::move(names));
+    });
+    Q_UNUSED(kept);
 }
 
 void RenameManager::namesWritten()

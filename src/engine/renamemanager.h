@@ -211,6 +211,8 @@ private:
     std::function<void()> decideUnlessSuperseded();
     void finishGeneration(quint64 task, const std::shared_ptr<Generation> &generation);
     void writeNamesOnACopy(quint64 task, const std::shared_ptr<Generation> &generation);
+    // Hands the generation's arrays on to the next one.
+    void keepArrays(const std::shared_ptr<Generation> &generation);
     // After the names of a generation are in (or refused): the checks.
     void namesWritten();
     // Destroys the lists on a worker.
@@ -256,6 +258,9 @@ private:
     // The generations and checks still running on workers (finished ones are
     // dropped when the next starts).
     QList<QFuture<void>> m_generations;
+    // The long arrays of the last generations, kept for the next ones.
+    struct GenerationArrays;
+    std::shared_ptr<GenerationArrays> m_spareArrays;
     // Posted steps and workers of the checks and the generations not yet done.
     std::atomic<int> m_workInFlight = 0;
     quint64 m_previewTask = 0;
