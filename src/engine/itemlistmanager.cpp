@@ -55,6 +55,8 @@ const SettingValue<bool> canDragItemRowSetting { "canDragItemRow", false };
 
 std::atomic<ItemListManager::AddStageHook> addStageHook { nullptr };
 
+std::atomic<bool> existenceLookupDoneFirst { false };
+
 void markAddStage(const char *stage)
 {
     if (const ItemListManager::AddStageHook hook = addStageHook.load(std::memory_order_relaxed))
@@ -308,6 +310,11 @@ ItemListManager::~ItemListManager()
 void ItemListManager::setAddStageHook(AddStageHook hook)
 {
     addStageHook.store(hook, std::memory_order_relaxed);
+}
+
+void ItemListManager::setExistenceLookupDoneFirstForTesting(bool on)
+{
+    existenceLookupDoneFirst.store(on, std::memory_order_relaxed);
 }
 
 std::optional<ItemListManager::SortKey> ItemListManager::sortKeyFromNumber(int number)
@@ -840,14 +847,21 @@ bool ItemListManager::replaceShownNames(
     return true;
 }
 
-bool ItemListManager::setNewNames(const QList<QUuid> &ids, const QStringList &names)
+bool ItemListManager::isShowing(const QList<QUuid> &ids) const
 {
-    if (ids.size() != names.size() || ids.size() != m_items.size())
+    if (ids.size() != m_items.size())
         return false;
     for (qsizetype i = 0; i < ids.size(); ++i) {
         if (m_items.at(i).id != ids.at(i))
             return false;
     }
+    return true;
+}
+
+bool ItemListManager::setNewNames(const QList<QUuid> &ids, const QStringList &names)
+{
+    if (ids.size() != names.size() || !isShowing(ids))
+        return false;
     qsizetype first = -1;
     qsizetype last = -1;
     for (qsizetype i = 0; i < names.size(); ++i) {
@@ -860,6 +874,60 @@ bool ItemListManager::setNewNames(const QList<QUuid> &ids, const QStringList &na
         if (first < 0)
             first = i;
         last = i;
+    }
+    emitDataChanged(first, last);
+    return true;
+}
+
+bool ItemListManager::swapInNewNames(const QList<QUuid> &ids, QStringList &names)
+{
+    constexpr qsizetype chunk = 8192;
+    const qsizetype count = names.size();
+    if (ids.size() != count || m_items.size() != count)
+        return false;
+    // A long list is compared and written by idle pool threads beside this
+    // one: each touches only its own rows, and all are done before the call
+    // returns, so nothing else sees a half-written list.
+    const ItemModel *shown = m_items.constData();
+    std::atomic<bool> same = true;
+    parallel::forEachChunk(
+        count, chunk,
+        [&](qsizetype from, qsizetype to) {
+            for (qsizetype i = from; i < to && same.load(std::memory_order_relaxed); ++i) {
+                if (shown[i].id != ids.at(i))
+                    same = false;
+            }
+        },
+        2 * chunk);
+    if (!same.load())
+        return false;
+    ItemModel *items = m_items.data();
+    QString *incoming = names.data();
+    const qsizetype chunks = (count + chunk - 1) / chunk;
+    std::vector<std::pair<qsizetype, qsizetype>> changed(size_t(chunks), { -1, -1 });
+    parallel::forEachChunk(
+        count, chunk,
+        [&](qsizetype from, qsizetype to) {
+            std::pair<qsizetype, qsizetype> &range = changed[size_t(from / chunk)];
+            for (qsizetype i = from; i < to; ++i) {
+                // Exact comparison, as setNewNames makes it.
+                QString &name = items[i].newName;
+                if (name == incoming[i] && name.isNull() == incoming[i].isNull())
+                    continue;
+                name.swap(incoming[i]);
+                if (range.first < 0)
+                    range.first = i;
+                range.second = i;
+            }
+        },
+        2 * chunk);
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (const auto &[from, to] : changed) {
+        if (from < 0)
+            continue;
+        first = first < 0 ? from : first;
+        last = to;
     }
     emitDataChanged(first, last);
     return true;
@@ -954,6 +1022,8 @@ QFuture<void> ItemListManager::refreshExistence()
     })
                                                          .withPriority(-1)
                                                          .spawn();
+    if (existenceLookupDoneFirst.load(std::memory_order_relaxed))
+        changes.waitForFinished();
     const quint64 runs = m_runsStarted;
     const bool duringRun = m_isRenameRunning;
     return changes.then(this, [this, runs, duringRun](const QHash<QUuid, ExistenceChange> &found) {

@@ -145,6 +145,9 @@ public:
     // costs one load per stage.
     using AddStageHook = void (*)(const char *stage);
     static void setAddStageHook(AddStageHook hook);
+    // Tests only: refreshExistence waits for its look-up before it chains
+    // the write of the flags, as when the look-up is done at once.
+    static void setExistenceLookupDoneFirstForTesting(bool on);
 
     static std::optional<SortKey> sortKeyFromNumber(int number);
     // What a click on a column's header sorts by.
@@ -269,7 +272,8 @@ public:
     // Brings `isExists` of the shown items up to date off the GUI thread;
     // the future finishes once the flags are written. A flag is written only
     // to an item that still has the path that was looked at, and nothing is
-    // written when a rename run was under way or began meanwhile.
+    // written when a rename run was under way or began meanwhile. A look-up
+    // that is done before the write is chained writes inside this call.
     QFuture<void> refreshExistence();
 
     // While a rename run is under way nothing is added: the files sit at
@@ -293,10 +297,18 @@ public:
     void appendItems(
         QList<ItemModel> newItems, const QHash<QString, EntryIdentity> &folders = {});
 
+    // Whether the shown list holds exactly the items `ids`, in this order.
+    bool isShowing(const QList<QUuid> &ids) const;
     // Writes all new names of one name generation at once. `ids` are the
     // shown items the names were computed for, in order; when they no longer
     // match the shown list nothing is written and false is returned.
     bool setNewNames(const QList<QUuid> &ids, const QStringList &names);
+    // The same write, with each name that differs swapped into its item:
+    // `names` comes back holding the names it replaced, for the caller to
+    // let go of away from the GUI thread. Made for a shown list with storage
+    // of its own (items().isDetached()); on a shared one it copies every
+    // item first.
+    bool swapInNewNames(const QList<QUuid> &ids, QStringList &names);
     // Lets a caller change shown items in place (check marks, flags); `change`
     // returns whether it changed the item, and leaves it untouched when it
     // did not. One itemsDataChanged follows.

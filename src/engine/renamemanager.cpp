@@ -81,22 +81,59 @@ bool foldsNameByName(RuleKind kind)
     return false;
 }
 
-// One rule over the names; long lists of a name-by-name kind are cut into
-// pieces that the pool folds in parallel, then put together in order.
-QStringList foldRule(const RenameManager::RuleFold &fold, const RuleConfig &rule,
-    const QStringList &names, const QList<TransformItemFacts> &facts)
-{
-    constexpr qsizetype pieceSize = 4096;
-    const qsizetype count = names.size();
-    const int threads = std::max(1, QThread::idealThreadCount());
-    if (!foldsNameByName(rule.kind) || count < 2 * pieceSize || threads < 2)
-        return fold(rule, names, facts);
+// Lists at least this long are folded in pieces side by side.
+constexpr qsizetype pieceSize = 4096;
 
-    const qsizetype pieces = std::min<qsizetype>(threads * 2, count / pieceSize);
+// Whether a long list may be cut into pieces for the rule, each piece folded
+// on its own: the name-by-name kinds, and sequences that count along the
+// whole list (each piece then starts at the number of its first item).
+bool foldsInPieces(const RuleConfig &rule)
+{
+    return foldsNameByName(rule.kind)
+        || (rule.kind == RuleKind::sequences && !rule.sequencesIsStartedPerFolder);
+}
+
+// The rule as it applies to the piece of the list that begins at `start`.
+RuleConfig ruleForPiece(const RuleConfig &rule, qsizetype start)
+{
+    if (rule.kind != RuleKind::sequences || start == 0)
+        return rule;
+    // The number the count along the list reaches at `start`: it stops at
+    // either end of the range, as counting one by one does.
+    const __int128 number = __int128(rule.sequencesStartSequenceNumber)
+        + __int128(start) * __int128(rule.sequencesIncrementalNumber);
+    RuleConfig piece = rule;
+    piece.sequencesStartSequenceNumber = qint64(std::clamp<__int128>(
+        number, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()));
+    return piece;
+}
+
+// Where the pieces of a list of `count` names begin; one piece when the list
+// is short. (A few pieces even with one thread: they cost next to nothing
+// when the calling thread folds them one after the other.)
+QList<qsizetype> pieceStarts(qsizetype count)
+{
+    if (count < 2 * pieceSize)
+        return { 0 };
+    const int threads = std::max(1, QThread::idealThreadCount());
+    const qsizetype pieces = std::min<qsizetype>(std::max(threads * 2, 8), count / pieceSize);
     QList<qsizetype> starts;
     for (qsizetype i = 0; i < pieces; ++i)
         starts.append(count * i / pieces);
+    return starts;
+}
+
+// Rules [first, last) over the names, each piece through all of them in turn
+// (no list is put together between two rules). None when a rule gave a piece
+// another number of names, or when `cancelled` turned true.
+std::optional<QStringList> foldPieces(const RenameManager::RuleFold &fold,
+    const QList<RuleConfig> &rules, qsizetype first, qsizetype last, const QList<qsizetype> &starts,
+    const QStringList &names, const QList<TransformItemFacts> &facts,
+    const std::function<bool()> &cancelled)
+{
+    const qsizetype count = names.size();
     const bool withFacts = facts.size() == count;
+    std::atomic<bool> failed = false;
     // (This runs in a generation task of the pool: the loop never waits for
     // work that has not started.)
     QList<QStringList> results(starts.size());
@@ -104,16 +141,29 @@ QStringList foldRule(const RenameManager::RuleFold &fold, const RuleConfig &rule
     parallel::forEachIndex(starts.size(), [&](qsizetype index) {
         const qsizetype start = starts.at(index);
         const qsizetype end = index + 1 < starts.size() ? starts.at(index + 1) : count;
-        cells[index] = fold(rule, names.mid(start, end - start),
-            withFacts ? facts.mid(start, end - start) : QList<TransformItemFacts>());
+        const QList<TransformItemFacts> pieceFacts
+            = withFacts ? facts.mid(start, end - start) : QList<TransformItemFacts>();
+        QStringList piece = names.mid(start, end - start);
+        for (qsizetype r = first; r < last && !failed.load(std::memory_order_relaxed); ++r) {
+            if (cancelled()) {
+                failed = true;
+                break;
+            }
+            QStringList out = fold(ruleForPiece(rules.at(r), start), piece, pieceFacts);
+            if (out.size() != end - start)
+                failed = true;
+            piece = std::move(out);
+        }
+        cells[index] = std::move(piece);
     });
+    if (failed.load())
+        return std::nullopt;
     QStringList out;
     out.reserve(count);
-    for (const QStringList &piece : results)
-        out.append(piece);
-    // Every kind here gives one name per name; anything else is folded whole.
-    if (out.size() != count)
-        return fold(rule, names, facts);
+    for (QStringList &piece : results) {
+        for (QString &name : piece)
+            out.append(std::move(name));
+    }
     return out;
 }
 
@@ -347,17 +397,21 @@ void RenameManager::validate(ValidationTrigger trigger)
         // while it moves files neither looks at the disk nor checks again.
         if (m_runActive || isRenaming())
             break;
-        // Returns at once; the checks follow once the existence flags of the
-        // shown items are up to date.
-        // (Posted, so even a refresh that is already done cannot run the
-        // checks inside this call.)
-        beginWork();
-        m_list->refreshExistence().then(this, [this] {
-            post([this] {
-                if (!m_runActive && !isRenaming())
-                    updateCanRunRename(ValidationTrigger::appBecameActive);
+        // Returns at once: the refresh starts in a posted step, so not even
+        // a look-up that is done at once writes a flag inside this call. The
+        // checks follow once the existence flags of the shown items are up
+        // to date, posted in turn.
+        post([this] {
+            if (m_runActive || isRenaming())
+                return;
+            beginWork();
+            m_list->refreshExistence().then(this, [this] {
+                post([this] {
+                    if (!m_runActive && !isRenaming())
+                        updateCanRunRename(ValidationTrigger::appBecameActive);
+                });
+                endWork();
             });
-            endWork();
         });
         break;
     }
@@ -397,12 +451,38 @@ struct RenameManager::Generation {
     QList<RuleConfig> rules;
     QList<QUuid> ids;
     QStringList names;
-    // The shown list with the new names written in, made on the worker; the
-    // changed rows are [first, last] (none when first < 0).
-    QList<ItemModel> named;
-    qsizetype first = -1;
-    qsizetype last = -1;
     bool cancelled = false;
+};
+
+// The arrays a generation fills for a long list (ids, names, facts) are
+// megabytes: fresh ones cost page faults, slow enough that the worker would
+// hold its snapshot of the shown list for a long while, and a check writing
+// its marks meanwhile would copy every item. So they are kept, emptied, from
+// one generation to the next. Any thread.
+struct RenameManager::GenerationArrays {
+    std::mutex mutex;
+    QList<QUuid> ids;
+    QStringList names;
+    QList<TransformItemFacts> facts;
+
+    // A kept array (an empty one when there is none).
+    template <typename T> QList<T> take(QList<T> GenerationArrays::*slot)
+    {
+        const std::lock_guard lock(mutex);
+        return std::exchange(this->*slot, QList<T>());
+    }
+    // Keeps `list` emptied, when it holds more room than the one kept.
+    // (Emptying names or facts lets go of their texts: not on the GUI
+    // thread.)
+    template <typename T> void keep(QList<T> GenerationArrays::*slot, QList<T> &&list)
+    {
+        if (!list.isDetached())
+            return;
+        list.clear();
+        const std::lock_guard lock(mutex);
+        if (list.capacity() > (this->*slot).capacity())
+            std::swap(this->*slot, list);
+    }
 };
 
 void RenameManager::generateAndSetNewNames(quint64 task)
@@ -429,117 +509,184 @@ void RenameManager::generateAndSetNewNames(quint64 task)
     // The result comes back as a posted step from the worker, so it always
     // runs after the readiness step posted above.
     m_generations.removeIf([](const QFuture<void> &f) { return f.isFinished(); });
-    m_generations.append(runCounted([this, generation, latest, task, hook, fold] {
+    if (!m_spareArrays)
+        m_spareArrays = std::make_shared<GenerationArrays>();
+    const std::shared_ptr<GenerationArrays> spare = m_spareArrays;
+    m_generations.append(runCounted([this, generation, latest, task, hook, fold, spare] {
         Generation &g = *generation;
-        const auto cancelled = [&] { return latest->load() != task; };
-        g.ids.reserve(g.items.size());
-        g.names.reserve(g.items.size());
-        for (const ItemModel &item : std::as_const(g.items)) {
-            g.ids.append(item.id);
-            g.names.append(item.previousName);
-        }
+        const std::function<bool()> cancelled = [&] { return latest->load() != task; };
+        const qsizetype count = g.items.size();
+        const bool withFacts = std::any_of(g.rules.cbegin(), g.rules.cend(), readsItemFacts);
+        g.ids = spare->take(&GenerationArrays::ids);
+        g.ids.resize(count);
+        g.names = spare->take(&GenerationArrays::names);
+        g.names.resize(count);
         QList<TransformItemFacts> facts;
-        if (std::any_of(g.rules.cbegin(), g.rules.cend(), readsItemFacts)) {
-            facts.reserve(g.items.size());
-            for (const ItemModel &item : std::as_const(g.items))
-                facts.append(
-                    { item.parentUrl, item.creationDate, item.modifiedDate, item.shootingDate });
+        if (withFacts) {
+            facts = spare->take(&GenerationArrays::facts);
+            facts.resize(count);
         }
-        for (int i = 0; i < g.rules.size(); ++i) {
-            if (hook)
-                hook(task, i);
-            if (cancelled()) {
-                g.cancelled = true;
-                break;
+        QUuid *ids = g.ids.data();
+        QString *names = g.names.data();
+        TransformItemFacts *itemFacts = facts.data();
+        parallel::forEachChunk(
+            count, pieceSize,
+            [&](qsizetype from, qsizetype to) {
+                for (qsizetype i = from; i < to; ++i) {
+                    const ItemModel &item = g.items.at(i);
+                    ids[i] = item.id;
+                    names[i] = item.previousName;
+                    if (withFacts) {
+                        itemFacts[i] = { item.parentUrl, item.creationDate, item.modifiedDate,
+                            item.shootingDate };
+                    }
+                }
+            },
+            2 * pieceSize);
+        // The list is let go of before the rules run: a check that writes its
+        // marks meanwhile, and the names when they are done, then change the
+        // list in place instead of copying every item.
+        g.items = QList<ItemModel>();
+
+        const QList<qsizetype> starts = pieceStarts(count);
+        for (qsizetype i = 0; i < g.rules.size() && !g.cancelled;) {
+            // The rules from i on that a long list folds in pieces all go
+            // through each piece in one pass.
+            qsizetype end = i + 1;
+            if (starts.size() > 1 && foldsInPieces(g.rules.at(i))) {
+                while (end < g.rules.size() && foldsInPieces(g.rules.at(end)))
+                    ++end;
             }
-            g.names = foldRule(fold, g.rules.at(i), g.names, facts);
+            for (qsizetype r = i; r < end && !g.cancelled; ++r) {
+                if (hook)
+                    hook(task, int(r));
+                g.cancelled = cancelled();
+            }
+            if (g.cancelled)
+                break;
+            std::optional<QStringList> folded;
+            if (end - i > 1 || (starts.size() > 1 && foldsInPieces(g.rules.at(i))))
+                folded = foldPieces(fold, g.rules, i, end, starts, g.names, facts, cancelled);
+            if (folded) {
+                spare->keep(&GenerationArrays::names, std::exchange(g.names, std::move(*folded)));
+            } else {
+                // Whole, rule by rule: short lists, kinds that need the whole
+                // list, and pieces that did not keep one name per name.
+                for (qsizetype r = i; r < end && !g.cancelled; ++r) {
+                    g.cancelled = cancelled();
+                    if (!g.cancelled) {
+                        spare->keep(&GenerationArrays::names,
+                            std::exchange(g.names, fold(g.rules.at(r), g.names, facts)));
+                    }
+                }
+            }
+            i = end;
         }
         if (!g.cancelled && cancelled())
             g.cancelled = true;
-        if (!g.cancelled && g.names.size() == g.items.size()) {
-            // The shown list with its new names, made here: the GUI thread
-            // then only swaps it in, even while a check still holds the list
-            // (writing into a shared list would copy every item there). The
-            // snapshot is kept until then: it tells whether the list changed.
-            g.named.reserve(g.items.size());
-            for (qsizetype i = 0; i < g.items.size(); ++i) {
-                g.named.append(g.items.at(i));
-                // Exact comparison, as setNewNames makes it.
-                QString &name = g.named.last().newName;
-                if (name == g.names.at(i) && name.isNull() == g.names.at(i).isNull())
-                    continue;
-                name = g.names.at(i);
-                g.first = g.first < 0 ? i : g.first;
-                g.last = i;
-            }
-        } else {
-            // Let go of the shared list before the names are written, or
-            // writing would copy all items.
-            g.items = QList<ItemModel>();
-        }
         post([this, task, generation] { finishGeneration(task, generation); });
+        spare->keep(&GenerationArrays::facts, std::move(facts));
     }));
 }
 
-void RenameManager::finishGeneration(
-    quint64 task, const std::shared_ptr<Generation> &generation, bool waited)
+void RenameManager::finishGeneration(quint64 task, const std::shared_ptr<Generation> &generation)
 {
     // Cancelled on the worker, or a newer request came while the result was
     // on its way: the newer generation writes and validates.
-    if (generation->cancelled || task != m_latestTask->load())
+    if (generation->cancelled || task != m_latestTask->load()) {
+        keepArrays(generation);
         return;
-
-    // The names as the worker wrote them into the list, when the list is
-    // still the one it took: swapped in at once, even while a check holds the
-    // list, and the replaced list is let go of off the GUI thread.
-    if (!generation->named.isEmpty()) {
-        QList<ItemModel> before = std::move(generation->items);
-        QList<ItemModel> named = std::move(generation->named);
-        const bool swapped = m_list->replaceShownNames(
-            before, std::move(named), generation->first, generation->last);
-        QtConcurrent::run([before = std::move(before), named = std::move(named)] { });
-        if (swapped) {
-            printConsoleLine(QStringLiteral("🟥 新しい名前をセット generateAndSetNewNames()"));
-            trace(QStringLiteral("writeNewNames"));
-            generation->names = QStringList();
-            setReadyPhase(ReadyPhase::none);
-            validate(ValidationTrigger::rulesChanged);
-            return;
-        }
-        // The list changed since: the names go in by id, as below.
     }
 
-    // A check still running on a worker holds a snapshot that shares the
-    // shown list's storage, and writing the names now would copy every item
-    // on the GUI thread: the names wait (once) until those workers are done.
-    if (!waited && !m_list->items().isDetached()) {
-        QList<QFuture<void>> running;
-        for (const QFuture<void> &worker : std::as_const(m_generations)) {
-            if (!worker.isFinished())
-                running.append(worker);
-        }
-        if (!running.isEmpty()) {
-            beginWork();
-            QtFuture::whenAll(running.begin(), running.end())
-                .then(this, [this, task, generation](const QList<QFuture<void>> &) {
-                    finishGeneration(task, generation, true);
-                    endWork();
-                });
-            return;
-        }
+    // A list whose storage is shared (with the full list, or with a snapshot
+    // a check still holds) would be copied item by item by a write here: the
+    // copy with the names in it is made on a worker instead, and swapped in.
+    if (!generation->ids.isEmpty() && generation->names.size() == generation->ids.size()
+        && !m_list->items().isDetached() && m_list->isShowing(generation->ids)) {
+        writeNamesOnACopy(task, generation);
+        return;
     }
 
     printConsoleLine(QStringLiteral("🟥 新しい名前をセット generateAndSetNewNames()"));
     trace(QStringLiteral("writeNewNames"));
+    // One batch, in place; it is refused when the shown list no longer holds
+    // the items the names were made for (that change starts a generation of
+    // its own). The names it replaced are let go of on a worker.
+    m_list->swapInNewNames(generation->ids, generation->names);
+    keepArrays(generation);
+    namesWritten();
+}
 
-    // One batch; it is refused when the shown list no longer holds the items
-    // the names were made for (that change starts a generation of its own).
-    if (!generation->names.isEmpty())
-        m_list->setNewNames(generation->ids, generation->names);
-    generation->names = QStringList();
+void RenameManager::writeNamesOnACopy(quint64 task, const std::shared_ptr<Generation> &generation)
+{
+    struct Copy {
+        QList<ItemModel> before; // shares the shown list's storage
+        QList<ItemModel> named;
+        qsizetype first = -1;
+        qsizetype last = -1;
+    };
+    auto copy = std::make_shared<Copy>();
+    copy->before = m_list->items();
+    m_generations.removeIf([](const QFuture<void> &f) { return f.isFinished(); });
+    m_generations.append(runCounted([this, task, generation, copy] {
+        const QStringList &names = generation->names;
+        copy->named.reserve(copy->before.size());
+        for (qsizetype i = 0; i < copy->before.size(); ++i) {
+            copy->named.append(copy->before.at(i));
+            // Exact comparison, as setNewNames makes it.
+            QString &name = copy->named.last().newName;
+            if (name == names.at(i) && name.isNull() == names.at(i).isNull())
+                continue;
+            name = names.at(i);
+            copy->first = copy->first < 0 ? i : copy->first;
+            copy->last = i;
+        }
+        post([this, task, generation, copy] {
+            if (task != m_latestTask->load()) {
+                letGoOf(std::move(copy->before), std::move(copy->named));
+                keepArrays(generation);
+                return;
+            }
+            printConsoleLine(QStringLiteral("🟥 新しい名前をセット generateAndSetNewNames()"));
+            trace(QStringLiteral("writeNewNames"));
+            // While the snapshot is alive, any write to the shown list gives
+            // it new storage: the same storage means the same items.
+            const bool swapped = m_list->replaceShownNames(
+                copy->before, std::move(copy->named), copy->first, copy->last);
+            letGoOf(std::move(copy->before), std::move(copy->named));
+            // Changed meanwhile: by id, into the list as it is now.
+            if (!swapped)
+                m_list->setNewNames(generation->ids, generation->names);
+            keepArrays(generation);
+            namesWritten();
+        });
+    }));
+}
 
+void RenameManager::keepArrays(const std::shared_ptr<Generation> &generation)
+{
+    // The names (after a write, the ones they replaced) are let go of on a
+    // worker.
+    const std::shared_ptr<GenerationArrays> spare = m_spareArrays;
+    spare->keep(&GenerationArrays::ids, std::move(generation->ids));
+    QFuture<void> kept = QtConcurrent::run([spare, names = std::move(generation->names)]() mutable {
+        spare->keep(&GenerationArrays::names, std::move(names));
+    });
+    Q_UNUSED(kept);
+}
+
+void RenameManager::namesWritten()
+{
     setReadyPhase(ReadyPhase::none);
     validate(ValidationTrigger::rulesChanged);
+}
+
+template <typename... Lists> void RenameManager::letGoOf(Lists &&...lists)
+{
+    // Freeing a long list of items or names costs the GUI thread
+    // milliseconds; a worker does it.
+    QFuture<void> gone = QtConcurrent::run([... lists = std::move(lists)] {});
+    Q_UNUSED(gone);
 }
 
 void RenameManager::checkSandboxPermission()

@@ -209,8 +209,14 @@ private:
     void generateAndSetNewNames(quint64 task);
     // The decision that ends a check on a worker (see the definition).
     std::function<void()> decideUnlessSuperseded();
-    void finishGeneration(
-        quint64 task, const std::shared_ptr<Generation> &generation, bool waited = false);
+    void finishGeneration(quint64 task, const std::shared_ptr<Generation> &generation);
+    void writeNamesOnACopy(quint64 task, const std::shared_ptr<Generation> &generation);
+    // Hands the generation's arrays on to the next one.
+    void keepArrays(const std::shared_ptr<Generation> &generation);
+    // After the names of a generation are in (or refused): the checks.
+    void namesWritten();
+    // Destroys the lists on a worker.
+    template <typename... Lists> void letGoOf(Lists &&...lists);
     void trace(const QString &step) const;
 
     // Posts `fn` to the GUI thread as a step of the checks or the generation,
@@ -252,6 +258,9 @@ private:
     // The generations and checks still running on workers (finished ones are
     // dropped when the next starts).
     QList<QFuture<void>> m_generations;
+    // The long arrays of the last generations, kept for the next ones.
+    struct GenerationArrays;
+    std::shared_ptr<GenerationArrays> m_spareArrays;
     // Posted steps and workers of the checks and the generations not yet done.
     std::atomic<int> m_workInFlight = 0;
     quint64 m_previewTask = 0;

@@ -108,7 +108,9 @@ private slots:
     void removeItems();
     void removeAllItemsOnEmptyList();
 
+    void setNewNamesWritesBatchOrRefuses_data();
     void setNewNamesWritesBatchOrRefuses();
+    void swappedInNamesOverALongList();
     void replaceItemWritesBothLists();
     void replaceListsOnlyOverTheListsTaken_data();
     void replaceListsOnlyOverTheListsTaken();
@@ -498,35 +500,90 @@ void TestItemListManager::removeAllItemsOnEmptyList()
     QCOMPARE(calls.settled(), QStringList { "validate:itemsChanged" });
 }
 
+void TestItemListManager::setNewNamesWritesBatchOrRefuses_data()
+{
+    // Both writes of a generation's names: copied in, or swapped in with the
+    // replaced names handed back.
+    QTest::addColumn<bool>("swapping");
+    QTest::newRow("copied") << false;
+    QTest::newRow("swapped") << true;
+}
+
 void TestItemListManager::setNewNamesWritesBatchOrRefuses()
 {
+    QFETCH(bool, swapping);
     ItemListManager list;
     list.appendItems(makeItems({ "a", "b", "c", "d" }));
     QList<QUuid> ids;
     for (const ItemModel &item : list.items())
         ids.append(item.id);
+    QStringList handedBack;
+    const auto write = [&](const QList<QUuid> &forIds, const QStringList &names) {
+        if (!swapping)
+            return list.setNewNames(forIds, names);
+        handedBack = names;
+        return list.swapInNewNames(forIds, handedBack);
+    };
 
     QSignalSpy data(&list, &ItemListManager::itemsDataChanged);
-    QVERIFY(list.setNewNames(ids, { "a", "B", "C", "d" }));
+    QVERIFY(write(ids, { "a", "B", "C", "d" }));
     QCOMPARE(data.size(), 1);
     QCOMPARE(data.at(0).at(0).toInt(), 1);
     QCOMPARE(data.at(0).at(1).toInt(), 2);
     QCOMPARE(list.items().at(1).newName, QStringLiteral("B"));
     QCOMPARE(list.itemsMaster().at(1).newName, QStringLiteral("b")); // hidden list untouched
+    if (swapping)
+        QCOMPARE(handedBack, (QStringList { "a", "b", "c", "d" }));
 
     // Stale results: reordered, shorter, or for other items.
     data.clear();
     QList<QUuid> swapped = ids;
     swapped.swapItemsAt(0, 1);
-    QVERIFY(!list.setNewNames(swapped, { "x", "x", "x", "x" }));
-    QVERIFY(!list.setNewNames(ids.mid(0, 3), { "x", "x", "x" }));
-    QVERIFY(!list.setNewNames(ids, { "x" }));
+    QVERIFY(!write(swapped, { "x", "x", "x", "x" }));
+    QVERIFY(!write(ids.mid(0, 3), { "x", "x", "x" }));
+    QVERIFY(!write(ids, { "x" }));
     QCOMPARE(data.size(), 0);
     QCOMPARE(list.items().at(0).newName, QStringLiteral("a"));
+    if (swapping)
+        QCOMPARE(handedBack, QStringList { "x" });
 
     // Nothing changed: nothing announced.
-    QVERIFY(list.setNewNames(ids, { "a", "B", "C", "d" }));
+    QVERIFY(write(ids, { "a", "B", "C", "d" }));
     QCOMPARE(data.size(), 0);
+}
+
+void TestItemListManager::swappedInNamesOverALongList()
+{
+    // Long enough to be written in several chunks side by side; the changed
+    // rows lie in different chunks, one near each end.
+    QStringList entries;
+    for (int i = 0; i < 40000; ++i)
+        entries.append(QStringLiteral("f%1").arg(i));
+    ItemListManager list;
+    list.appendItems(makeItems(entries));
+    list.removeItems({ list.items().at(0).id }); // storage of its own
+    QList<QUuid> ids;
+    QStringList names;
+    for (const ItemModel &item : list.items()) {
+        ids.append(item.id);
+        names.append(item.newName);
+    }
+    const QList<qsizetype> changed { 3, 20000, 39990 };
+    for (qsizetype i : changed)
+        names[i] = QStringLiteral("new%1").arg(i);
+    QStringList incoming = names;
+
+    QSignalSpy data(&list, &ItemListManager::itemsDataChanged);
+    QVERIFY(list.swapInNewNames(ids, incoming));
+    QCOMPARE(data.size(), 1);
+    QCOMPARE(data.at(0).at(0).toInt(), 3);
+    QCOMPARE(data.at(0).at(1).toInt(), 39990);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        QCOMPARE(list.items().at(i).newName, names.at(i));
+        // Handed back: what each changed row had before.
+        QCOMPARE(
+            incoming.at(i), changed.contains(i) ? QStringLiteral("f%1").arg(i + 1) : names.at(i));
+    }
 }
 
 void TestItemListManager::replaceItemWritesBothLists()

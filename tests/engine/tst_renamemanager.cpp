@@ -7,10 +7,14 @@
 #include "testsupport.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 using Trigger = RenameManager::ValidationTrigger;
 
@@ -319,6 +323,43 @@ private slots:
         RenameManager::setTraceHookForTesting({});
     }
 
+    void appBecameActiveWritesNothingBeforeItReturns()
+    {
+        // Files that are there when listed and gone when the application
+        // becomes active again, with a refresh whose look-up is done before
+        // its write is chained.
+        testsupport::TempDir dir;
+        ItemListManager &list = m_engine->list;
+        RenameManager &manager = m_engine->rename;
+        QList<ItemModel> items;
+        for (const char *name : { "a.txt", "b.txt", "c.txt" })
+            items << ItemModel::make(dir.makeFile(QString::fromLatin1(name)), items.size() + 1);
+        selectFlow({ addRule(QStringLiteral("_x")) });
+        list.appendItems(items);
+        settle();
+        QVERIFY(manager.canRunRename());
+        for (const ItemModel &item : std::as_const(items))
+            QVERIFY(QFile::remove(item.path));
+        const auto existing = [&list] {
+            return std::count_if(list.items().cbegin(), list.items().cend(),
+                [](const ItemModel &item) { return item.isExists; });
+        };
+
+        ItemListManager::setExistenceLookupDoneFirstForTesting(true);
+        const auto restore
+            = qScopeGuard([] { ItemListManager::setExistenceLookupDoneFirstForTesting(false); });
+        QSignalSpy canRun(&manager, &RenameManager::canRunRenameChanged);
+        manager.validate(Trigger::appBecameActive);
+        QCOMPARE(existing(), 3);
+        QVERIFY(manager.canRunRename());
+        QCOMPARE(canRun.size(), 0);
+
+        settle();
+        QCOMPARE(existing(), 0);
+        QVERIFY(!manager.canRunRename());
+        QCOMPARE(canRun.size(), 1);
+    }
+
     // From here on the managers of a test work together.
     void generationSetup()
     {
@@ -611,6 +652,74 @@ private slots:
                 QStringLiteral("%1file%2_z.dat").arg(i + 1, 3, 10, QLatin1Char('0')).arg(i));
         }
         RenameManager::setRuleFoldForTesting(testFold);
+    }
+
+    void longListsNameAsTheWholeListDoes_data()
+    {
+        QTest::addColumn<QList<RuleConfig>>("rules");
+        const qint64 max = std::numeric_limits<qint64>::max();
+        const qint64 min = std::numeric_limits<qint64>::min();
+        const auto sequence = [](qint64 start, qint64 step, bool perFolder = false) {
+            RuleConfig rule = RuleConfig::builtInSequencesLeading();
+            rule.sequencesStartSequenceNumber = start;
+            rule.sequencesIncrementalNumber = step;
+            rule.sequencesIsStartedPerFolder = perFolder;
+            return rule;
+        };
+        RuleConfig replace = RuleConfig::builtInReplaceString();
+        replace.replaceStringSearchText = QStringLiteral("name");
+        replace.replaceStringConvertText = QStringLiteral("file");
+        QTest::newRow("count between two texts")
+            << QList<RuleConfig> { addRule(QStringLiteral("_a")), sequence(1, 1), replace };
+        QTest::newRow("own start and step") << QList<RuleConfig> { sequence(-7, 3), replace };
+        QTest::newRow("up to the largest number")
+            << QList<RuleConfig> { sequence(max - 9000, 1), addRule(QStringLiteral("_b")) };
+        QTest::newRow("down to the smallest number")
+            << QList<RuleConfig> { sequence(min + 9000, -1) };
+        QTest::newRow("steps past the end at once") << QList<RuleConfig> { sequence(1, max / 3) };
+        QTest::newRow("two counts") << QList<RuleConfig> { sequence(5, 2), sequence(100, -1) };
+        QTest::newRow("a count per folder")
+            << QList<RuleConfig> { addRule(QStringLiteral("_c")), sequence(1, 1, true), replace };
+        QTest::newRow("folder names and a count")
+            << QList<RuleConfig> { RuleConfig::builtInParentFolderLeading(), sequence(0, 1) };
+    }
+    void longListsNameAsTheWholeListDoes()
+    {
+        // Long enough to be cut into pieces, in three folders whose items
+        // alternate.
+        QFETCH(QList<RuleConfig>, rules);
+        RenameManager::setRuleFoldForTesting({});
+        QList<ItemModel> items;
+        for (int i = 0; i < 30000; ++i) {
+            ItemModel item = fakeItem(QStringLiteral("name%1.dat").arg(i), i + 1);
+            item.parentUrl = QStringLiteral("/nowhere/folder%1").arg(i % 3);
+            item.url = item.path = item.parentUrl + u'/' + item.previousName;
+            items << item;
+        }
+        // What the rules make of the whole list, one after the other.
+        QStringList expected;
+        QList<TransformItemFacts> facts;
+        for (const ItemModel &item : std::as_const(items)) {
+            expected << item.previousName;
+            facts << TransformItemFacts { item.parentUrl, item.creationDate, item.modifiedDate,
+                item.shootingDate };
+        }
+        for (const RuleConfig &rule : std::as_const(rules))
+            expected = RenameManager::defaultRuleFold()(rule, expected, facts);
+
+        selectFlow(rules);
+        m_engine->list.removeAllItems();
+        m_engine->list.appendItems(items);
+        settle();
+        RenameManager::setRuleFoldForTesting(testFold);
+        const QStringList written = newNames();
+        QCOMPARE(written.size(), expected.size());
+        for (qsizetype i = 0; i < written.size(); ++i) {
+            if (written.at(i) != expected.at(i))
+                QFAIL(qPrintable(QStringLiteral("item %1: %2, not %3")
+                                     .arg(i)
+                                     .arg(written.at(i), expected.at(i))));
+        }
     }
 
     void cleanupTestCase()
