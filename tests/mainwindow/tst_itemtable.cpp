@@ -18,6 +18,7 @@
 #include "mainwindow/itemtable/steadydigits.h"
 #include "mainwindow/permission/permissioncaution.h"
 #include "rules/settings/userdefaults.h"
+#include "selectionprobe.h"
 #include "testsupport.h"
 #include "windowfixture.h"
 
@@ -124,77 +125,6 @@ DropResult dropOn(ItemTableView *table, QMimeData *mime)
     result.dropAccepted = drop.isAccepted();
     return result;
 }
-
-// A paint device that draws nothing and notes each text painted on it with
-// the pen and the font it was painted in, whatever fonts the machine has.
-class TextRecorder : public QPaintDevice {
-public:
-    struct Text {
-        QColor colour;
-        QFont font;
-        QString words;
-        qreal x = 0;
-    };
-    explicit TextRecorder(const QSize &size)
-        : m_size(size)
-    {
-    }
-    QPaintEngine *paintEngine() const override { return &m_engine; }
-    // Every text painted, by its words.
-    const QHash<QString, Text> &texts() const { return m_engine.texts; }
-    // Every text painted, in the order painted.
-    const QList<Text> &inOrder() const { return m_engine.order; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth:
-            return m_size.width();
-        case PdmHeight:
-            return m_size.height();
-        case PdmWidthMM:
-        case PdmHeightMM:
-            return 100;
-        case PdmNumColors:
-            return INT_MAX;
-        case PdmDepth:
-            return 32;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        default:
-            return 96;
-        }
-    }
-
-private:
-    class Engine : public QPaintEngine {
-    public:
-        Engine()
-            : QPaintEngine(AllFeatures)
-        {
-        }
-        bool begin(QPaintDevice *) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState &) override { }
-        Type type() const override { return User; }
-        void drawTextItem(const QPointF &at, const QTextItem &item) override
-        {
-            const Text text { painter()->pen().color(), item.font(), item.text(),
-                painter()->transform().map(at).x() };
-            texts.insert(item.text(), text);
-            order.append(text);
-        }
-        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { }
-        void drawPolygon(const QPointF *, int, PolygonDrawMode) override { }
-        QHash<QString, Text> texts;
-        QList<Text> order;
-    };
-    QSize m_size;
-    mutable Engine m_engine;
-};
 
 } // namespace
 
@@ -656,7 +586,7 @@ void TestItemTable::headerTitlesShowTheSortState()
     QVERIFY(QTest::qWaitForWindowExposed(table.get()));
     QHeaderView *header = table->horizontalHeader();
     QWidget *port = header->viewport();
-    TextRecorder recorder(port->size());
+    testsupport::InkRecorder recorder(port->size());
     port->render(&recorder);
     const QImage shot = port->grab().toImage();
 
@@ -1114,20 +1044,20 @@ void TestItemTable::digitsStayInTheirSlotsWithAnyFont()
             const QRectF cell(0, 0, 380, 30);
             QList<qreal> yearEnds;
             for (const QString &text : { a, b }) {
-                TextRecorder recorder(QSize(400, 30));
+                testsupport::InkRecorder recorder(QSize(400, 30));
                 {
                     QPainter painter(&recorder);
                     digits.draw(&painter, cell, Qt::AlignRight, text);
                 }
-                const QList<TextRecorder::Text> &pieces = recorder.inOrder();
+                const QList<testsupport::InkRecorder::Text> &pieces = recorder.inOrder();
                 QVERIFY(!pieces.isEmpty());
                 QCOMPARE(pieces.first().font, font);
-                for (const TextRecorder::Text &piece : pieces) {
+                for (const testsupport::InkRecorder::Text &piece : pieces) {
                     const qsizetype at = piece.words.indexOf(u'年');
                     if (at >= 0)
                         yearEnds.append(piece.x + metrics.horizontalAdvance(piece.words.left(at)));
                 }
-                const TextRecorder::Text &last = pieces.last();
+                const testsupport::InkRecorder::Text &last = pieces.last();
                 const qreal slot = std::max(metrics.horizontalAdvance(QStringLiteral("8")),
                     metrics.horizontalAdvance(last.words.right(1)));
                 QVERIFY2(last.x + metrics.horizontalAdvance(last.words) <= cell.right() + 0.01
@@ -1573,10 +1503,13 @@ void TestItemTable::revealButtonHasAHelpTag_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("tip");
-    QTest::newRow("ja") << "ja_JP" << "Finderで表示";
-    QTest::newRow("en") << "en_US" << "Show in Finder";
+    QTest::newRow("ja") << "ja_JP"
+                        << "Finderで表示";
+    QTest::newRow("en") << "en_US"
+                        << "Show in Finder";
     // There is no Chinese text: Chinese users read the English one.
-    QTest::newRow("zh_CN") << "zh_CN" << "Show in Finder";
+    QTest::newRow("zh_CN") << "zh_CN"
+                           << "Show in Finder";
 }
 
 void TestItemTable::revealButtonHasAHelpTag()

@@ -56,9 +56,17 @@ struct Ink {
 
 // A paint device that draws nothing and notes the pen of every text and the
 // colour of every pixmap that has one colour only (a tinted symbol; a file
-// icon or a thumbnail has many and is not noted).
+// icon or a thumbnail has many and is not noted), and every text with its
+// font and where it starts.
 class InkRecorder : public QPaintDevice {
 public:
+    struct Text {
+        QColor colour;
+        QFont font;
+        QString words;
+        qreal x = 0; // the left end, in device coordinates
+    };
+
     InkRecorder(const QSize &size)
         : m_size(size)
     {
@@ -67,6 +75,10 @@ public:
 
     QPaintEngine *paintEngine() const override { return &m_engine; }
     Ink ink() const { return m_engine.ink; }
+    // Every text painted, by its words (the last one painted with them).
+    const QHash<QString, Text> &texts() const { return m_engine.texts; }
+    // Every text painted, in the order painted.
+    const QList<Text> &inOrder() const { return m_engine.order; }
 
 protected:
     int metric(PaintDeviceMetric metric) const override
@@ -108,10 +120,14 @@ private:
         bool end() override { return true; }
         void updateState(const QPaintEngineState &) override { }
         Type type() const override { return User; }
-        void drawTextItem(const QPointF &, const QTextItem &item) override
+        void drawTextItem(const QPointF &at, const QTextItem &item) override
         {
+            const Text text { painter()->pen().color(), item.font(), item.text(),
+                painter()->transform().map(at).x() };
+            texts.insert(item.text(), text);
+            order.append(text);
             if (!item.text().trimmed().isEmpty())
-                ink.texts.append(painter()->pen().color());
+                ink.texts.append(text.colour);
         }
         void drawPixmap(const QRectF &, const QPixmap &pixmap, const QRectF &) override
         {
@@ -159,6 +175,8 @@ private:
         }
 
         Ink ink;
+        QHash<QString, Text> texts;
+        QList<Text> order;
     };
 
     QSize m_size;
