@@ -70,7 +70,9 @@ click_row 1 c.txt ctrl
 wait_until status_is '3項目中の2項目を選択' || fail "status bar after selecting b and c"
 click_row 3 a.txt
 sleep 0.3
-status_is '3項目中の2項目を選択' || fail "a secondary click changed the selection"
+# (A read of the screen can come back empty while the menu opens; a changed
+# selection would stay changed.)
+wait_until status_is '3項目中の2項目を選択' || fail "a secondary click changed the selection"
 remove_with_menu
 wait_until names_are "b.txt c.txt" || fail "除去する did not remove the clicked row alone"
 wait_until status_is '2項目中の2項目を選択' || fail "the selection did not stay"
