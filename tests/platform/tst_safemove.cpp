@@ -1,5 +1,6 @@
 #include "platform/safemove.h"
 
+#include "exchangeattakeaway.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -424,21 +425,6 @@ void TestSafeMove::exchangeAtTheMoveIsLeftAlone()
         listedNames.contains("decoy") ? QByteArray("listed") : QByteArray("decoy"));
 }
 
-namespace {
-
-// Another program exchanging a name of the folder with "decoy" just before a
-// move by link takes that name away.
-QByteArray exchangeAtTake;
-void exchangeBeforeTake(int dirfd, const char *name)
-{
-    if (exchangeAtTake.isEmpty() || exchangeAtTake != name)
-        return;
-    exchangeAtTake.clear();
-    ::renameat2(dirfd, name, dirfd, "decoy", RENAME_EXCHANGE);
-}
-
-} // namespace
-
 // On a file system without the no-replace flag, another program exchanges
 // the name a move by link is about to take away, after both names were
 // checked: the old name, or the new link being taken back after the old name
@@ -489,13 +475,10 @@ void TestSafeMove::exchangeAtTheTakingAway()
     const EntryIdentity listed = identityAt(dir.filePath("a"));
     const EntryIdentity decoy = identityAt(dir.filePath("decoy"));
     ::failingTakes = failingTakes;
-    exchangeAtTake = exchanged;
+    const testsupport::ExchangeAtTakeAway intruder(exchanged);
     SafeMove::setCallsForTesting(renameRefusesFlag, nullptr);
-    SafeMove::setBeforeTakeAwayForTesting(exchangeBeforeTake);
     const auto restore = qScopeGuard([] {
         SafeMove::setCallsForTesting(nullptr, nullptr);
-        SafeMove::setBeforeTakeAwayForTesting(nullptr);
-        exchangeAtTake.clear();
         ::failingTakes = 0;
     });
 
@@ -504,7 +487,7 @@ void TestSafeMove::exchangeAtTheTakingAway()
         const SafeMove mover(dir.path());
         result = mover.moveIdentified("a", "a~", listed);
     }
-    QVERIFY(exchangeAtTake.isEmpty()); // the exchange was made
+    QVERIFY(intruder.made());
     QVERIFY(!result.ok());
 
     // Every name of each entry, after the mover (and its own folder, when

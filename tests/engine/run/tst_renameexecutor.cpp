@@ -1,6 +1,7 @@
 #include "engine/run/renameexecutor.h"
 #include "engine/run/renamepreflight.h"
 
+#include "exchangeattakeaway.h"
 #include "platform/safemove.h"
 #include "testsupport.h"
 
@@ -995,17 +996,6 @@ void TestRenameExecutor::exchangeAfterAMove()
 
 namespace {
 
-// Another program exchanging a name with "decoy" just before a move by link
-// takes that name away (after both names were checked), once.
-QByteArray exchangeAtTake;
-void exchangeBeforeTake(int dirfd, const char *name)
-{
-    if (exchangeAtTake.isEmpty() || exchangeAtTake != name)
-        return;
-    exchangeAtTake.clear();
-    ::renameat2(dirfd, name, dirfd, "decoy", RENAME_EXCHANGE);
-}
-
 // Every name below the folder whose entry is `id`, relative.
 QStringList namesOf(const QString &folder, const EntryIdentity &id)
 {
@@ -1052,14 +1042,11 @@ void TestRenameExecutor::exchangeAtTheTakingAway()
     const QList<MoveTarget> targets = targetsFor(dir, { { "b", "y" }, { "a", "x" }, { "c", "z" } });
     EntryIdentity decoy;
     QCOMPARE(EntryIdentity::lookAt(dir.filePath("decoy"), false, &decoy), 0);
-    exchangeAtTake = exchanged;
+    const testsupport::ExchangeAtTakeAway intruder(exchanged);
     refuseFlag = true;
     SafeMove::setCallsForTesting(renameMaybeWithoutFlag, nullptr);
-    SafeMove::setBeforeTakeAwayForTesting(exchangeBeforeTake);
     const auto restore = qScopeGuard([] {
         SafeMove::setCallsForTesting(nullptr, nullptr);
-        SafeMove::setBeforeTakeAwayForTesting(nullptr);
-        exchangeAtTake.clear();
         refuseFlag = false;
     });
     RenameExecutor::Outcome outcome;
@@ -1072,7 +1059,7 @@ void TestRenameExecutor::exchangeAtTheTakingAway()
         QVERIFY(!executor.run());
         outcome = executor.outcome();
     }
-    QVERIFY(exchangeAtTake.isEmpty()); // the exchange was made
+    QVERIFY(intruder.made());
     QCOMPARE(outcome.error, error == 1 ? BRZError::runRename1 : BRZError::runRename2);
 
     // The decoy lost nothing and the report says where it is.
