@@ -534,9 +534,9 @@ SafeMove::Retired SafeMove::retire(const QByteArray &name, const EntryIdentity &
     out.outcome = Retired::Outcome::other;
     out.found = found;
     if (::linkat(aside, slot.constData(), m_fd.get(), name.constData(), 0) == 0) {
-        out.where = pathOf(name);
-        // (Should this fail, the entry keeps both names, which is no loss.)
-        removeName(aside, slot.constData());
+        // Should our name of it stay, the entry is there too, and the report
+        // gives that place (its own name is where the other program left it).
+        out.where = removeName(aside, slot.constData()) == 0 ? pathOf(name) : slotPath;
     } else {
         out.where = slotPath;
     }
