@@ -46,6 +46,19 @@ void paste(QLineEdit *field, const QString &text)
     QTest::keySequence(field, QKeySequence::Paste);
 }
 
+// Shows the form taller than its window, so that it scrolls, as the
+// active window.
+bool showScrolling(BRZForm &form)
+{
+    auto *tall = new QWidget;
+    tall->setMinimumHeight(1500);
+    form.addSection(tall);
+    form.resize(380, 300);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    return QTest::qWaitForWindowActive(&form);
+}
+
 } // namespace
 
 class TestBRZControls : public QObject {
@@ -460,13 +473,7 @@ private slots:
         section->addRow(QStringLiteral("名前"), field);
         section->addRow(QStringLiteral("種類"), popUp);
         form.addSection(section);
-        auto *tall = new QWidget;
-        tall->setMinimumHeight(1500);
-        form.addSection(tall);
-        form.resize(380, 300);
-        form.show();
-        QApplication::setActiveWindow(&form);
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(showScrolling(form));
         QVERIFY((popUp->focusPolicy() & Qt::WheelFocus) != Qt::WheelFocus);
         QScrollBar *bar = form.verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
@@ -496,13 +503,7 @@ private slots:
         section->addRow(QStringLiteral("名前"), elsewhere);
         section->addRow(QStringLiteral("開始番号"), number);
         form.addSection(section);
-        auto *tall = new QWidget;
-        tall->setMinimumHeight(1500);
-        form.addSection(tall);
-        form.resize(380, 300);
-        form.show();
-        QApplication::setActiveWindow(&form);
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(showScrolling(form));
         QScrollBar *bar = form.verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         QSignalSpy edited(number, &BRZStepperTextField::valueEdited);
