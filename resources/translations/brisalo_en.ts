@@ -1749,6 +1749,30 @@ enter text</translation>
         <translation>“%@” also has the name “%@”, which could not be removed</translation>
     </message>
     <message>
+        <source>“%@”はオーバーレイ（overlay）上のフォルダで、このマウントでは下のレイヤーにあるフォルダの名前を変更できないため（redirect_dirが無効）、何も移動していません</source>
+        <translation>“%@” is a folder on an overlay mount that cannot rename folders of its lower layer (redirect_dir is off), so nothing was moved</translation>
+    </message>
+    <message>
+        <source>フォルダ“%@”は変更不可（immutable）に設定されているため、中の項目の名前を変更できません。何も移動していません</source>
+        <translation>The folder “%@” is marked immutable, so nothing in it can be renamed. Nothing was moved</translation>
+    </message>
+    <message>
+        <source>フォルダ“%@”は追記のみ（append-only）に設定されているため、中の項目の名前を変更できません。何も移動していません</source>
+        <translation>The folder “%@” is marked append-only, so nothing in it can be renamed. Nothing was moved</translation>
+    </message>
+    <message>
+        <source>“%@”にある%@はリネームの対象ではないため、そのまま残しています</source>
+        <translation>“%@” holds %@ that the run did not rename; it is left there</translation>
+    </message>
+    <message>
+        <source>リネームに使ったフォルダ“%@”を削除できませんでした：%@</source>
+        <translation>The folder the run worked in, “%@”, could not be removed: %@</translation>
+    </message>
+    <message>
+        <source>登録した“%@”は“%@”にあります</source>
+        <translation>The listed “%@” is at “%@”</translation>
+    </message>
+    <message>
         <source>“%@”を“%@”としてリンクしましたが、“%@”の名前を外したとき、そこにあったのは%@で、確認した項目ではありませんでした。その項目は現在“%@”にあり、確認した項目は“%@”に残しています</source>
         <translation>“%@” was linked as “%@”, but when the run took the name “%@” away it held %@, not the entry that was checked; that entry is now at “%@”, and the checked one is left under “%@”</translation>
     </message>

@@ -1733,6 +1733,30 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>“%@”はオーバーレイ（overlay）上のフォルダで、このマウントでは下のレイヤーにあるフォルダの名前を変更できないため（redirect_dirが無効）、何も移動していません</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>フォルダ“%@”は変更不可（immutable）に設定されているため、中の項目の名前を変更できません。何も移動していません</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>フォルダ“%@”は追記のみ（append-only）に設定されているため、中の項目の名前を変更できません。何も移動していません</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”にある%@はリネームの対象ではないため、そのまま残しています</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リネームに使ったフォルダ“%@”を削除できませんでした：%@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>登録した“%@”は“%@”にあります</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>“%@”を“%@”としてリンクしましたが、“%@”の名前を外したとき、そこにあったのは%@で、確認した項目ではありませんでした。その項目は現在“%@”にあり、確認した項目は“%@”に残しています</source>
         <translation type="unfinished"></translation>
     </message>

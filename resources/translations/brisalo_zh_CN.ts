@@ -1742,6 +1742,30 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
         <translation>“%@”还保留着名称“%@”，无法删除</translation>
     </message>
     <message>
+        <source>“%@”はオーバーレイ（overlay）上のフォルダで、このマウントでは下のレイヤーにあるフォルダの名前を変更できないため（redirect_dirが無効）、何も移動していません</source>
+        <translation>“%@”是覆盖（overlay）挂载上的文件夹，该挂载无法重命名下层中的文件夹（redirect_dir 未启用），因此未移动任何项目</translation>
+    </message>
+    <message>
+        <source>フォルダ“%@”は変更不可（immutable）に設定されているため、中の項目の名前を変更できません。何も移動していません</source>
+        <translation>文件夹“%@”被设为不可更改（immutable），其中的项目无法重命名。未移动任何项目</translation>
+    </message>
+    <message>
+        <source>フォルダ“%@”は追記のみ（append-only）に設定されているため、中の項目の名前を変更できません。何も移動していません</source>
+        <translation>文件夹“%@”被设为仅追加（append-only），其中的项目无法重命名。未移动任何项目</translation>
+    </message>
+    <message>
+        <source>“%@”にある%@はリネームの対象ではないため、そのまま残しています</source>
+        <translation>“%@”中的%@不是重命名的对象，已原样保留</translation>
+    </message>
+    <message>
+        <source>リネームに使ったフォルダ“%@”を削除できませんでした：%@</source>
+        <translation>无法删除重命名时使用的文件夹“%@”：%@</translation>
+    </message>
+    <message>
+        <source>登録した“%@”は“%@”にあります</source>
+        <translation>已登记的“%@”位于“%@”</translation>
+    </message>
+    <message>
         <source>“%@”を“%@”としてリンクしましたが、“%@”の名前を外したとき、そこにあったのは%@で、確認した項目ではありませんでした。その項目は現在“%@”にあり、確認した項目は“%@”に残しています</source>
         <translation>已将“%@”链接为“%@”，但在移除名称“%@”时，其中是%@，而不是检查过的项目；该项目现在位于“%@”，检查过的项目保留在“%@”</translation>
     </message>

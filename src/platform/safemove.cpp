@@ -1,15 +1,19 @@
 #include "platform/safemove.h"
 
+#include "platform/filesystems.h"
+
 #include "rules/uitext.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -105,6 +109,15 @@ QString kindText(const Key &key)
     return UiText::tr(key.source, key.comment);
 }
 
+// 128 random bits in hexadecimal: a name nobody can guess.
+QByteArray randomName()
+{
+    quint64 bits[2];
+    QRandomGenerator::system()->fillRange(bits);
+    return QByteArray::number(bits[0], 16).rightJustified(16, '0')
+        + QByteArray::number(bits[1], 16).rightJustified(16, '0');
+}
+
 } // namespace
 
 bool EntryIdentity::operator==(const EntryIdentity &other) const
@@ -128,7 +141,8 @@ EntryIdentity EntryIdentity::of(const struct stat &st)
 int EntryIdentity::look(int dirfd, const char *name, int flags, EntryIdentity *out)
 {
     // Type, inode and birth time in one call (the device comes with every
-    // answer); a file system that keeps no birth time leaves it out.
+    // answer); a file system that keeps no birth time leaves it out, and one
+    // that may change it (overlay) has it left out here.
     struct statx sx;
     constexpr unsigned int wanted = STATX_TYPE | STATX_INO;
     if (::statx(dirfd, name, flags, wanted | STATX_BTIME, &sx) != 0)
@@ -145,7 +159,7 @@ int EntryIdentity::look(int dirfd, const char *name, int flags, EntryIdentity *o
     id.device = quint64(makedev(sx.stx_dev_major, sx.stx_dev_minor));
     id.inode = quint64(sx.stx_ino);
     id.type = quint32(sx.stx_mode & S_IFMT);
-    if (sx.stx_mask & STATX_BTIME) {
+    if ((sx.stx_mask & STATX_BTIME) && FileSystems::keepsBirthTime(id.device)) {
         id.hasBirthTime = true;
         id.birthSeconds = qint64(sx.stx_btime.tv_sec);
         id.birthNanoseconds = quint32(sx.stx_btime.tv_nsec);
@@ -192,7 +206,6 @@ struct SafeMove::Aside {
     QByteArray name;
     UniqueFd fd;
     EntryIdentity identity;
-    quint64 nextSlot = 0;
 };
 
 // What retire() did with a name.
@@ -230,6 +243,7 @@ SafeMove &SafeMove::operator=(SafeMove &&other) noexcept
         m_fd = std::move(other.m_fd);
         m_openError = other.m_openError;
         m_lastMethod = other.m_lastMethod;
+        m_refusesNoReplace = other.m_refusesNoReplace;
         m_aside = std::move(other.m_aside);
     }
     return *this;
@@ -306,10 +320,12 @@ SafeMoveResult SafeMove::moveIdentifiedBytes(const QByteArray &oldName, const QB
         return result;
     }
 
-    if (renameNoReplace(m_fd.get(), oldName.constData(), newName.constData()) != 0) {
-        const int error = errno;
+    if (m_refusesNoReplace
+        || renameNoReplace(m_fd.get(), oldName.constData(), newName.constData()) != 0) {
+        const int error = m_refusesNoReplace ? EINVAL : errno;
         if (error != EINVAL && error != ENOSYS)
             return failure(error, oldName, newName);
+        m_refusesNoReplace = true;
         // Only a regular file can be moved by link (see moveByLink).
         if (expected.type != S_IFREG)
             return failure(ENOTSUP, oldName, newName);
@@ -360,6 +376,7 @@ SafeMoveResult SafeMove::linkIdentified(
         SafeMoveResult result;
         if (!old.leftover.isEmpty()) {
             result.leftover = old.leftover;
+            result.leftoverAside = true;
             result.notes.append(UiText::format(
                 UiText::tr("“%@”には“%@”という名前も残っており、削除できませんでした"), to,
                 old.leftover));
@@ -371,6 +388,7 @@ SafeMoveResult SafeMove::linkIdentified(
                 const QStringList notes = result.notes;
                 result = failure(old.error, oldName, newName);
                 result.leftover = old.leftover;
+                result.leftoverAside = true;
                 result.notes = notes;
                 result.moved = true;
                 return result;
@@ -412,6 +430,7 @@ SafeMoveResult SafeMove::linkIdentified(
                 to, EntryIdentity::foundInstead(expected, back.found), back.where));
         } else if (!back.leftover.isEmpty()) {
             failed.leftover = back.leftover;
+            failed.leftoverAside = true;
             failed.notes.append(UiText::format(
                 UiText::tr("“%@”には“%@”という名前も残っており、削除できませんでした"), from,
                 back.leftover));
@@ -460,8 +479,7 @@ int SafeMove::openAside() const
     // A name of our own that no listed entry or new name is likely to have;
     // mkdir never takes an existing one.
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QByteArray name = QByteArrayLiteral(".brisalo-")
-            + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+        const QByteArray name = QByteArrayLiteral(".brisalo-") + randomName();
         if (::mkdirat(m_fd.get(), name.constData(), 0700) != 0) {
             if (errno == EEXIST)
                 continue;
@@ -488,15 +506,8 @@ int SafeMove::openAside() const
 
 void SafeMove::removeAside()
 {
-    if (!m_aside || !m_fd.isValid())
-        return;
-    // Only while the name still is our folder; rmdir takes an empty folder
-    // only, so one that still holds something another program left under a
-    // taken name stays, and the report gave its path.
-    EntryIdentity now;
-    if (EntryIdentity::look(m_fd.get(), m_aside->name.constData(), AT_SYMLINK_NOFOLLOW, &now) == 0
-        && now == m_aside->identity)
-        ::unlinkat(m_fd.get(), m_aside->name.constData(), AT_REMOVEDIR);
+    // (What it cannot remove stays, and the run's report gives it.)
+    closeAside();
     m_aside.reset();
 }
 
@@ -508,7 +519,20 @@ SafeMove::Retired SafeMove::retire(const QByteArray &name, const EntryIdentity &
         return out;
     }
     const int aside = m_aside->fd.get();
-    const QByteArray slot = QByteArray::number(m_aside->nextSlot++);
+    // A fresh name nobody can guess, and free when looked at: the plain
+    // rename below would replace whatever had it. (Only a program that reads
+    // this folder, which nobody else may enter, could take it in between.)
+    QByteArray slot;
+    for (int attempt = 0;; ++attempt) {
+        if (attempt == 16) {
+            out.error = EEXIST;
+            return out;
+        }
+        slot = randomName();
+        struct stat st;
+        if (::fstatat(aside, slot.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
+            break;
+    }
     const QString slotPath = pathOf(m_aside->name) + QLatin1Char('/') + QFile::decodeName(slot);
     beforeTakeAway(m_fd.get(), name);
     // A plain rename into our own folder under a fresh name: nothing is
@@ -518,12 +542,17 @@ SafeMove::Retired SafeMove::retire(const QByteArray &name, const EntryIdentity &
         return out;
     }
     EntryIdentity found;
-    const bool isExpected
-        = EntryIdentity::look(aside, slot.constData(), AT_SYMLINK_NOFOLLOW, &found) == 0
-        && found == expected;
-    if (isExpected) {
+    const int lookError = EntryIdentity::look(aside, slot.constData(), AT_SYMLINK_NOFOLLOW, &found);
+    // Gone already: another program removed the name first, whatever it
+    // held (the expected entry keeps the other name that was checked).
+    if (lookError == ENOENT) {
         out.outcome = Retired::Outcome::takenAway;
-        if (removeName(aside, slot.constData()) != 0) {
+        return out;
+    }
+    if (lookError == 0 && found == expected) {
+        out.outcome = Retired::Outcome::takenAway;
+        // A name another program removed first is gone all the same.
+        if (removeName(aside, slot.constData()) != 0 && errno != ENOENT) {
             out.error = errno;
             out.leftover = slotPath;
         }
@@ -536,11 +565,61 @@ SafeMove::Retired SafeMove::retire(const QByteArray &name, const EntryIdentity &
     if (::linkat(aside, slot.constData(), m_fd.get(), name.constData(), 0) == 0) {
         // Should our name of it stay, the entry is there too, and the report
         // gives that place (its own name is where the other program left it).
-        out.where = removeName(aside, slot.constData()) == 0 ? pathOf(name) : slotPath;
+        const bool removed = removeName(aside, slot.constData()) == 0 || errno == ENOENT;
+        out.where = removed ? pathOf(name) : slotPath;
     } else {
         out.where = slotPath;
     }
     return out;
+}
+
+SafeMove::AsideState SafeMove::closeAside()
+{
+    AsideState state;
+    if (!m_aside || !m_fd.isValid())
+        return state;
+    // Only while the name still is our folder.
+    EntryIdentity now;
+    if (EntryIdentity::look(m_fd.get(), m_aside->name.constData(), AT_SYMLINK_NOFOLLOW, &now) != 0
+        || now != m_aside->identity) {
+        m_aside.reset();
+        return state;
+    }
+    if (::unlinkat(m_fd.get(), m_aside->name.constData(), AT_REMOVEDIR) == 0) {
+        m_aside.reset();
+        return state;
+    }
+    state.folder = pathOf(m_aside->name);
+    state.error = errno;
+    // What it holds, each with what it is.
+    const int listing = ::openat(m_aside->fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
+        return state;
+    DIR *dir = ::fdopendir(listing);
+    if (!dir) {
+        ::close(listing);
+        return state;
+    }
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        AsideEntry item;
+        item.path = state.folder + QLatin1Char('/') + QFile::decodeName(name);
+        EntryIdentity::look(
+            m_aside->fd.get(), name.constData(), AT_SYMLINK_NOFOLLOW, &item.identity);
+        state.entries.append(item);
+    }
+    ::closedir(dir);
+    // Emptied meanwhile: removed after all.
+    if (state.entries.isEmpty() && state.error == ENOTEMPTY
+        && ::unlinkat(m_fd.get(), m_aside->name.constData(), AT_REMOVEDIR) == 0) {
+        m_aside.reset();
+        return {};
+    }
+    std::sort(state.entries.begin(), state.entries.end(),
+        [](const AsideEntry &a, const AsideEntry &b) { return a.path < b.path; });
+    return state;
 }
 
 SafeMoveResult SafeMove::failure(
@@ -570,14 +649,17 @@ SafeMoveResult SafeMove::moveBytes(const QByteArray &oldName, const QByteArray &
     if (!isSingleName(oldName) || !isSingleName(newName))
         return failure(EINVAL, oldName, newName);
 
-    if (renameNoReplace(m_fd.get(), oldName.constData(), newName.constData()) == 0) {
-        m_lastMethod = Method::noReplaceRename;
-        return {};
+    if (!m_refusesNoReplace) {
+        if (renameNoReplace(m_fd.get(), oldName.constData(), newName.constData()) == 0) {
+            m_lastMethod = Method::noReplaceRename;
+            return {};
+        }
+        const int error = errno;
+        if (error != EINVAL && error != ENOSYS)
+            return failure(error, oldName, newName);
+        m_refusesNoReplace = true;
     }
-    const int error = errno;
-    if (error == EINVAL || error == ENOSYS)
-        return moveByLink(oldName, newName);
-    return failure(error, oldName, newName);
+    return moveByLink(oldName, newName);
 }
 
 SafeMoveResult SafeMove::moveByLink(const QByteArray &oldName, const QByteArray &newName) const

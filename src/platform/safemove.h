@@ -7,8 +7,8 @@
 #include "platform/uniquefd.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
-
 #include <QStringList>
 
 #include <memory>
@@ -17,9 +17,12 @@ struct stat;
 
 // What an entry of a folder is, as the file system tells it: its device, its
 // inode, its file type (the S_IFMT bits of its mode) and, where the file
-// system keeps one, its birth time. An inode number can be given to a new
-// entry as soon as the old one is gone, so the type and the birth time are
-// part of it: a new entry under a reused number was born later.
+// system keeps it for the entry's whole life, its birth time. An inode number
+// can be given to a new entry as soon as the old one is gone, so the type and
+// the birth time are part of it: a new entry under a reused number was born
+// later. Overlay mounts give a file or folder a new birth time when its first
+// change copies it up into the upper layer: there, and on every file system
+// not known to keep it, the birth time is left out.
 struct EntryIdentity {
     quint64 device = 0;
     quint64 inode = 0;
@@ -61,6 +64,8 @@ struct SafeMoveResult {
     // A move by link that left the file with a second name it could not
     // take away: the path of that name (the message or a note says so).
     QString leftover;
+    // `leftover` is a name in the move's own folder (see closeAside()).
+    bool leftoverAside = false;
     // Lines for the report beyond the message, each naming where an entry
     // the move met now is: an entry that was under a name the move took
     // away and is not the one expected, or a second name a file was left
@@ -141,6 +146,22 @@ public:
     // The method the last successful move of this object used.
     Method lastMethod() const { return m_lastMethod; }
 
+    // What a move by link left in its own folder: names it could not remove
+    // (a second name of a moved file), or entries of another program that
+    // were under a name it took away and could not be given their own back.
+    struct AsideEntry {
+        QString path;
+        EntryIdentity identity;
+    };
+    struct AsideState {
+        QString folder; // empty: no folder of the move's own is left
+        int error = 0; // why it could not be removed, when it holds nothing
+        QList<AsideEntry> entries;
+    };
+    // Removes the move's own folder once it is empty; otherwise says what it
+    // still holds, as the disk has it now, and keeps it for the next call.
+    AsideState closeAside();
+
     // One-off move without keeping the folder open.
     static SafeMoveResult move(
         const QString &folder, const QString &oldName, const QString &newName);
@@ -187,5 +208,8 @@ private:
     UniqueFd m_fd;
     int m_openError = 0;
     mutable Method m_lastMethod = Method::noReplaceRename;
+    // The folder's file system refused the no-replace flag once: every
+    // later move goes straight to the link.
+    mutable bool m_refusesNoReplace = false;
     mutable std::unique_ptr<Aside> m_aside;
 };

@@ -1,6 +1,7 @@
 #include "platform/safemove.h"
 
 #include "exchangeattakeaway.h"
+#include "overlaymount.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -42,6 +43,10 @@ private slots:
     void identityComparison_data();
     void identityComparison();
     void reusedInodeIsAnotherEntry();
+    void overlayCopyUpKeepsTheIdentity();
+    void refusalIsRememberedPerFolder();
+    void guessedNamesInTheOwnFolderStay();
+    void nameRemovedByAnotherProgramFirst();
 };
 
 namespace {
@@ -641,6 +646,163 @@ void TestSafeMove::reusedInodeIsAnotherEntry()
     QVERIFY(result.changed);
     QVERIFY(!QFileInfo::exists(dir.filePath("q")));
     QCOMPARE(testsupport::TempDir::readAll(dir.filePath("p")), QByteArray("impostor"));
+}
+
+namespace {
+
+int noReplaceAsked = 0;
+int renameCountingRefusals(
+    int olddirfd, const char *oldName, int newdirfd, const char *newName, unsigned int flags)
+{
+    if (flags & RENAME_NOREPLACE)
+        ++noReplaceAsked;
+    return renameRefusesFlag(olddirfd, oldName, newdirfd, newName, flags);
+}
+
+// The folder's own ".brisalo-…" folders.
+QStringList ownFolders(const QString &folder)
+{
+    return QDir(folder).entryList({ ".brisalo-*" }, QDir::Dirs | QDir::Hidden);
+}
+
+// Another program that guesses the names a move by link gives in its own
+// folder and puts files of its own there first.
+QString guessingIn;
+void putGuessedNames(int, const char *)
+{
+    for (const QString &own : ownFolders(guessingIn)) {
+        for (const char *guess : { "0", "1", "2", "3" })
+            testsupport::TempDir::makeFileAt(
+                guessingIn + '/' + own + '/' + QLatin1String(guess), "intruder");
+    }
+}
+
+// Another program that removes the name just before the move does.
+int unlinkRemovedFirst(int dirfd, const char *name, int flags)
+{
+    ::unlinkat(dirfd, name, flags);
+    return ::unlinkat(dirfd, name, flags);
+}
+
+} // namespace
+
+// On an overlay mount a file or folder of the lower layer is copied up into
+// the upper layer by its first change, which gives it a new birth time: it
+// is still the same entry, and moves as such (a folder, where the mount can
+// move lower-layer folders at all).
+void TestSafeMove::overlayCopyUpKeepsTheIdentity()
+{
+    const testsupport::OverlayMount overlay(
+        [](const QString &lower) {
+            testsupport::TempDir::makeFileAt(lower + "/a", "lower a");
+            testsupport::TempDir::makeFileAt(lower + "/S/inner", "inner");
+        },
+        "redirect_dir=on");
+    if (!overlay.isMounted())
+        QSKIP(qPrintable(overlay.why()));
+    const EntryIdentity file = identityAt(overlay.filePath("a"));
+    const EntryIdentity folder = identityAt(overlay.filePath("S"));
+    QVERIFY(file.isKnown());
+    QVERIFY(folder.isKnown());
+
+    // Writing to both copies them up.
+    QFile append(overlay.filePath("a"));
+    QVERIFY(append.open(QIODevice::Append));
+    append.write(" changed");
+    append.close();
+    QVERIFY(!testsupport::TempDir::makeFileAt(overlay.filePath("S/new"), "new").isEmpty());
+    QVERIFY(identityAt(overlay.filePath("a")) == file);
+    QVERIFY(identityAt(overlay.filePath("S")) == folder);
+
+    SafeMove mover(overlay.merged());
+    EntryIdentity opened;
+    QCOMPARE(EntryIdentity::lookAt(overlay.filePath("S"), true, &opened), 0);
+    QVERIFY(opened == folder);
+    QVERIFY2(mover.moveIdentified("a", "x", file).ok(), "a lower file copied up");
+    QVERIFY2(mover.moveIdentified("S", "T", folder).ok(), "a lower folder copied up");
+    QCOMPARE(testsupport::TempDir::readAll(overlay.filePath("x")), QByteArray("lower a changed"));
+    QCOMPARE(testsupport::TempDir::readAll(overlay.filePath("T/inner")), QByteArray("inner"));
+}
+
+// A folder whose file system refused the no-replace flag once is not asked
+// again: every later move there goes straight to the link. Another folder
+// is asked on its own.
+void TestSafeMove::refusalIsRememberedPerFolder()
+{
+    testsupport::TempDir dir;
+    for (const char *name : { "p/a", "p/b", "p/c", "q/a" })
+        dir.makeFile(QLatin1String(name), name);
+    noReplaceAsked = 0;
+    SafeMove::setCallsForTesting(renameCountingRefusals, nullptr);
+    const auto restore = qScopeGuard([] { SafeMove::setCallsForTesting(nullptr, nullptr); });
+
+    {
+        const SafeMove p(dir.filePath("p"));
+        QVERIFY(p.move("a", "a2").ok());
+        QVERIFY(p.moveBytes("b", "b2").ok());
+        QVERIFY(p.moveIdentified("c", "c2", identityAt(dir.filePath("p/c"))).ok());
+        QCOMPARE(p.lastMethod(), SafeMove::Method::linkThenUnlink);
+        QCOMPARE(noReplaceAsked, 1);
+    }
+    QVERIFY(SafeMove(dir.filePath("q")).move("a", "a2").ok());
+    QCOMPARE(noReplaceAsked, 2);
+    QCOMPARE(allNames(dir.path()), QStringList({ "p", "p/a2", "p/b2", "p/c2", "q", "q/a2" }));
+}
+
+// The names a move by link gives in its own folder cannot be guessed, and a
+// name found taken there is never replaced: files another program put there
+// under guessed names stay as they are, and the folder, which then cannot be
+// removed, says what it holds.
+void TestSafeMove::guessedNamesInTheOwnFolderStay()
+{
+    testsupport::TempDir dir;
+    dir.makeFile("a", "listed");
+    guessingIn = dir.path();
+    SafeMove::setCallsForTesting(renameRefusesFlag, nullptr);
+    SafeMove::setBeforeTakeAwayForTesting(putGuessedNames);
+    const auto restore = qScopeGuard([] {
+        SafeMove::setCallsForTesting(nullptr, nullptr);
+        SafeMove::setBeforeTakeAwayForTesting(nullptr);
+    });
+
+    SafeMove mover(dir.path());
+    const SafeMoveResult result = mover.moveIdentified("a", "b", identityAt(dir.filePath("a")));
+    QVERIFY2(result.ok(), qPrintable(result.message));
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("b")), QByteArray("listed"));
+    QVERIFY(!QFileInfo::exists(dir.filePath("a")));
+    const QStringList own = ownFolders(dir.path());
+    QCOMPARE(own.size(), 1);
+    for (const char *guess : { "0", "1", "2", "3" }) {
+        QCOMPARE(testsupport::TempDir::readAll(dir.filePath(own[0] + '/' + QLatin1String(guess))),
+            QByteArray("intruder"));
+    }
+
+    const SafeMove::AsideState left = mover.closeAside();
+    QCOMPARE(left.folder, dir.filePath(own[0]));
+    QCOMPARE(left.entries.size(), 4);
+    for (const SafeMove::AsideEntry &entry : left.entries) {
+        QVERIFY(entry.path.startsWith(left.folder + '/'));
+        QVERIFY(entry.identity == identityAt(entry.path));
+    }
+}
+
+// A name of the listed file in the move's own folder that another program
+// removed before the move could is gone all the same: the move is done, and
+// nothing claims a name that is not there.
+void TestSafeMove::nameRemovedByAnotherProgramFirst()
+{
+    testsupport::TempDir dir;
+    dir.makeFile("a", "listed");
+    SafeMove::setCallsForTesting(renameRefusesFlag, unlinkRemovedFirst);
+    const auto restore = qScopeGuard([] { SafeMove::setCallsForTesting(nullptr, nullptr); });
+
+    SafeMove mover(dir.path());
+    const SafeMoveResult result = mover.moveIdentified("a", "b", identityAt(dir.filePath("a")));
+    QVERIFY2(result.ok(), qPrintable(result.message));
+    QVERIFY(result.notes.isEmpty());
+    QVERIFY(result.leftover.isEmpty());
+    QCOMPARE(mover.closeAside().folder, QString());
+    QCOMPARE(allNames(dir.path()), QStringList({ "b" }));
 }
 
 BRISALO_TEST_MAIN(TestSafeMove)

@@ -31,13 +31,9 @@ public:
     QString makeFile(const QString &relative, const QByteArray &contents = QByteArray(),
         const QDateTime &modified = QDateTime())
     {
-        const QString full = filePath(relative);
-        QDir().mkpath(QFileInfo(full).absolutePath());
-        QFile f(full);
-        if (!f.open(QIODevice::WriteOnly))
+        const QString full = makeFileAt(filePath(relative), contents);
+        if (full.isEmpty())
             return QString();
-        f.write(contents);
-        f.close();
         if (modified.isValid()) {
             struct timeval tv[2];
             const qint64 ms = modified.toMSecsSinceEpoch();
@@ -45,6 +41,18 @@ public:
             tv[0].tv_usec = tv[1].tv_usec = (ms % 1000) * 1000;
             ::utimes(QFile::encodeName(full).constData(), tv);
         }
+        return full;
+    }
+
+    // The same at any path; "" when it could not be written.
+    static QString makeFileAt(const QString &full, const QByteArray &contents)
+    {
+        QDir().mkpath(QFileInfo(full).absolutePath());
+        QFile f(full);
+        if (!f.open(QIODevice::WriteOnly))
+            return QString();
+        f.write(contents);
+        f.close();
         return full;
     }
 

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -169,6 +170,7 @@ bool RenameExecutor::undoAll()
     m_stage = Stage::failed;
     m_notRestored.clear();
     rollBack();
+    closeReport();
     return m_notRestored.isEmpty();
 }
 
@@ -199,7 +201,7 @@ bool RenameExecutor::runFirstPass(const Progress &progress)
         const bool movedOn = target.newName != target.tempName;
         const SafeMoveResult result
             = mover(t).moveIdentified(target.oldName, target.tempName, m_ids[t], !movedOn);
-        note(result);
+        note(t, result);
         if (!result.ok()) {
             // The run expects the entry where its move put it.
             if (result.moved)
@@ -233,7 +235,7 @@ bool RenameExecutor::runSecondPass(const Progress &progress)
         if (target.newName != target.tempName) {
             const SafeMoveResult result
                 = mover(t).moveIdentified(target.tempName, target.newName, m_ids[t]);
-            note(result);
+            note(t, result);
             if (!result.ok()) {
                 if (result.moved)
                     m_places[t] = Place::renamed;
@@ -249,6 +251,7 @@ bool RenameExecutor::runSecondPass(const Progress &progress)
     if (!foldersStillReached())
         return false;
     m_stage = Stage::finished;
+    closeReport();
     return true;
 }
 
@@ -260,6 +263,7 @@ bool RenameExecutor::fail(BRZError error, qsizetype target, const QString &messa
     m_failedTarget = target;
     m_failureMessage = message;
     rollBack();
+    closeReport();
     return false;
 }
 
@@ -313,7 +317,7 @@ bool RenameExecutor::stepBack(qsizetype target)
             // the name stays where it is.
             const SafeMoveResult result
                 = mover(target).moveIdentified(t.newName, t.tempName, m_ids[target]);
-            note(result);
+            note(target, result);
             if (!result.ok()) {
                 if (result.moved)
                     m_places[target] = Place::temporary;
@@ -328,7 +332,7 @@ bool RenameExecutor::stepBack(qsizetype target)
     if (m_places[target] == Place::temporary) {
         const SafeMoveResult result
             = mover(target).moveIdentified(t.tempName, t.oldName, m_ids[target]);
-        note(result);
+        note(target, result);
         if (!result.ok()) {
             if (result.moved)
                 m_places[target] = Place::original;
@@ -342,12 +346,78 @@ bool RenameExecutor::stepBack(qsizetype target)
     return false;
 }
 
-// What a move had to leave elsewhere (an entry it met under a name it took
-// away, a second name of a file) goes into the report as it is.
-void RenameExecutor::note(const SafeMoveResult &result)
+// What a move had to leave elsewhere goes into the report: an entry it met
+// under a name it took away as it is, a second name of the target once the
+// run is over, as the disk has it then.
+void RenameExecutor::note(qsizetype target, const SafeMoveResult &result)
 {
+    if (!result.leftover.isEmpty()) {
+        m_extraNames.append({ target, result.leftover, result.leftoverAside });
+        return;
+    }
     for (const QString &line : result.notes)
         noteLine(line);
+}
+
+// The lines that must be true of the disk when the run ends, made then: each
+// second name a target still has, and whatever the moves' own folders could
+// not be removed for. Made again should the run go on (an undo after the
+// passes).
+void RenameExecutor::closeReport()
+{
+    m_closingLines.clear();
+    const auto add = [this](const QString &line) {
+        if (m_closingLines.contains(line))
+            return;
+        m_closingLines.append(line);
+        printLine(line);
+    };
+    const auto secondName = [this, &add](qsizetype t, const QString &path) {
+        if (m_places[t] == Place::unknown) {
+            add(UiText::format(
+                UiText::tr("登録した“%@”は“%@”にあります"), m_targets[t].oldPath(), path));
+        } else if (path != currentPath(t)) {
+            add(UiText::format(
+                UiText::tr("“%@”には“%@”という名前も残っており、削除できませんでした"),
+                currentPath(t), path));
+        }
+    };
+    for (const ExtraName &extra : std::as_const(m_extraNames)) {
+        if (extra.aside)
+            continue; // told with its folder below
+        EntryIdentity now;
+        if (EntryIdentity::lookAt(extra.path, false, &now) == 0 && now == m_ids[extra.target])
+            secondName(extra.target, extra.path);
+    }
+    for (const std::unique_ptr<SafeMove> &m : m_movers) {
+        if (!m)
+            continue;
+        const SafeMove::AsideState aside = m->closeAside();
+        if (aside.folder.isEmpty())
+            continue;
+        if (aside.entries.isEmpty()) {
+            add(UiText::format(UiText::tr("リネームに使ったフォルダ“%@”を削除できませんでした：%@"),
+                aside.folder, QString::fromLocal8Bit(std::strerror(aside.error))));
+            continue;
+        }
+        for (const SafeMove::AsideEntry &entry : aside.entries) {
+            // (Rare, and few: a plain search will do.)
+            qsizetype target = -1;
+            for (qsizetype t = 0; entry.identity.isKnown() && t < m_ids.size(); ++t) {
+                if (entry.identity == m_ids[t]) {
+                    target = t;
+                    break;
+                }
+            }
+            if (target >= 0) {
+                secondName(target, entry.path);
+            } else {
+                add(UiText::format(UiText::tr("“%@”にある%@はリネームの対象ではないため、"
+                                              "そのまま残しています"),
+                    entry.path, EntryIdentity::typeName(entry.identity.type)));
+            }
+        }
+    }
 }
 
 void RenameExecutor::noteLine(const QString &line)
@@ -432,7 +502,7 @@ RenameExecutor::Outcome RenameExecutor::outcome() const
     out.error = m_error;
     out.failedTarget = m_failedTarget;
     out.failureMessage = m_failureMessage;
-    out.notRestored = m_notRestored + m_leftoverLines;
+    out.notRestored = m_notRestored + m_leftoverLines + m_closingLines;
     out.changedEntry = m_changedEntry;
     out.items.reserve(m_targets.size());
     for (qsizetype t = 0; t < m_targets.size(); ++t)

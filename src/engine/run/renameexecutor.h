@@ -120,8 +120,9 @@ private:
     bool stepBack(qsizetype target);
     void locate(qsizetype target);
     bool refuse(qsizetype target, const QString &path, const QString &message);
-    void note(const SafeMoveResult &result);
+    void note(qsizetype target, const SafeMoveResult &result);
     void noteLine(const QString &line);
+    void closeReport();
     void undoChanged(qsizetype target, const SafeMoveResult &result);
 
     QList<MoveTarget> m_targets;
@@ -138,7 +139,17 @@ private:
     qsizetype m_failedTarget = -1;
     QString m_failureMessage;
     QStringList m_notRestored;
-    QStringList m_leftoverLines; // where moves left entries they met, and second names
+    QStringList m_leftoverLines; // where moves left entries they met
+    // Second names the moves left a target with, said as the disk has them
+    // when the run ends (the undo may move the target again), with what the
+    // moves' own folders still hold.
+    struct ExtraName {
+        qsizetype target;
+        QString path;
+        bool aside;
+    };
+    QList<ExtraName> m_extraNames;
+    QStringList m_closingLines;
     QHash<qsizetype, QString> m_lastKnown; // where an unknown target was expected
     QHash<qsizetype, QString> m_foundThere; // what that path held instead, in words
     BeforeMove m_beforeMove;

@@ -1,8 +1,10 @@
 #include "engine/run/renamepreflight.h"
 
+#include "platform/filesystems.h"
 #include "platform/uniquefd.h"
 #include "rules/parallelwork.h"
 #include "rules/text.h"
+#include "rules/uitext.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,6 +73,11 @@ struct FolderGroup {
     bool caseInsensitive = false;
     bool listed = false;
     int writable = -1; // not asked yet
+    // FS_APPEND_FL or FS_IMMUTABLE_FL: no name in it can be removed or
+    // renamed, so a run could neither move nor clean up after itself there.
+    int sealedFlag = 0;
+    bool sealedTold = false;
+    bool renamesEveryFolder = true;
     QHash<QByteArray, unsigned char> names; // the listing: exact bytes → d_type
     QHash<QByteArray, int> foldedNames; // case-insensitive folders: key → entries
     QHash<EntryId, QByteArray> byId; // built on demand; empty value = ambiguous
@@ -89,6 +96,28 @@ void printLine(const QString &line)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+}
+
+// FS_IMMUTABLE_FL or FS_APPEND_FL when the folder has either (immutable
+// first), 0 otherwise. The flags need a descriptor opened for reading;
+// without one, statx tells them where the file system reports them.
+int sealedFlagOf(int handle, int reading)
+{
+    int flags = 0;
+    if (reading < 0 || ::ioctl(reading, FS_IOC_GETFLAGS, &flags) != 0) {
+        flags = 0;
+        struct statx sx;
+        if (::statx(handle, "", AT_EMPTY_PATH, STATX_TYPE, &sx) == 0) {
+            const quint64 known = sx.stx_attributes_mask & sx.stx_attributes;
+            if (known & STATX_ATTR_IMMUTABLE)
+                flags |= FS_IMMUTABLE_FL;
+            if (known & STATX_ATTR_APPEND)
+                flags |= FS_APPEND_FL;
+        }
+    }
+    if (flags & FS_IMMUTABLE_FL)
+        return FS_IMMUTABLE_FL;
+    return flags & FS_APPEND_FL ? FS_APPEND_FL : 0;
 }
 
 // Whether `name` can stand on disk as one entry name; gives its bytes.
@@ -242,7 +271,26 @@ private:
             if (g.writable < 0)
                 // The opened folder itself, not whatever its path leads to now.
                 g.writable = ::faccessat(g.handle.get(), ".", W_OK | X_OK, 0) == 0;
-            if (!g.writable) {
+            // A folder marked so takes new names but gives none up: the run
+            // could neither move its entries nor clean up after itself.
+            if (g.sealedFlag) {
+                const bool appendOnly = g.sealedFlag == FS_APPEND_FL;
+                add(t, P::folderNotWritable,
+                    QStringLiteral("its folder %1 is marked %2")
+                        .arg(quoted(g.path),
+                            appendOnly ? QStringLiteral("append-only")
+                                       : QStringLiteral("immutable")));
+                if (!g.sealedTold) {
+                    g.sealedTold = true;
+                    m_result.userLines.append(UiText::format(appendOnly
+                            ? UiText::tr(
+                                "フォルダ“%@”は追記のみ（append-only）に設定されているため、"
+                                "中の項目の名前を変更できません。何も移動していません")
+                            : UiText::tr("フォルダ“%@”は変更不可（immutable）に設定されているため、"
+                                         "中の項目の名前を変更できません。何も移動していません"),
+                        g.path));
+                }
+            } else if (!g.writable) {
                 add(t, P::folderNotWritable,
                     QStringLiteral("its folder %1 is not writable").arg(quoted(g.path)));
             }
@@ -271,6 +319,18 @@ private:
             }
             state.sourceExists = true;
             g.targets.append(t);
+            // An overlay mount may refuse the folder's first move halfway
+            // through the run: whether it came from the lower layer cannot
+            // be seen from here, so no folder there is moved.
+            if (state.isFolder && !g.renamesEveryFolder) {
+                add(t, P::folderNotMovable,
+                    QStringLiteral("it is a folder on an overlay mount without redirect_dir=on"));
+                m_result.userLines.append(UiText::format(
+                    UiText::tr("“%@”はオーバーレイ（overlay）上のフォルダで、このマウントでは下の"
+                               "レイヤーにあるフォルダの名前を変更できないため（redirect_dirが"
+                               "無効）、何も移動していません"),
+                    m_targets[t].oldPath()));
+            }
         }
     }
 
@@ -301,7 +361,9 @@ private:
         FolderGroup group;
         group.path = path;
         group.handle = std::move(handle);
+        group.renamesEveryFolder = FileSystems::renamesEveryFolder(quint64(st.st_dev));
         UniqueFd reading(::openat(group.handle.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        group.sealedFlag = sealedFlagOf(group.handle.get(), reading.get());
         if (reading.isValid()) {
             group.caseInsensitive = m_options.assumeCaseInsensitive
                 || RenamePreflight::isCaseInsensitiveFolder(reading.get());

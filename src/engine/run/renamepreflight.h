@@ -21,12 +21,15 @@ public:
     enum class Problem {
         invalidName, // a name that cannot stand on disk
         folderUnavailable, // the folder cannot be opened or listed
-        folderNotWritable, // no write and search permission on the folder
+        folderNotWritable, // no write and search permission on the folder, or
+                           // it is marked append-only or immutable
         sourceMissing, // nothing at the old name
         sourceListedTwice, // the same entry stands for two targets
         nestedTarget, // lies inside another target, or holds one
         temporaryNameTaken, // the first pass would find its destination taken
         destinationTaken, // the second pass would find its destination taken
+        folderNotMovable, // a folder its file system cannot rename (an overlay's
+                          // lower layer, on a mount without redirect_dir=on)
     };
 
     struct Finding {
@@ -47,6 +50,11 @@ public:
 
     struct Result {
         QList<Finding> findings; // in target order, then in the order found
+        // Lines for the user, in the user's language, for what only the user
+        // can change outside the program: one per folder whose attributes
+        // (append-only, immutable) forbid taking a name away in it, and one
+        // per listed folder its file system cannot rename.
+        QStringList userLines;
 
         bool ok() const { return findings.isEmpty(); }
         // runRename1 when a taken temporary name is among the findings (the
@@ -85,7 +93,7 @@ public:
 };
 
 template <> struct EnumTextTable<RenamePreflight::Problem> {
-    static constexpr std::array<const char16_t *, 8> names {
+    static constexpr std::array<const char16_t *, 9> names {
         u"invalidName",
         u"folderUnavailable",
         u"folderNotWritable",
@@ -94,5 +102,6 @@ template <> struct EnumTextTable<RenamePreflight::Problem> {
         u"nestedTarget",
         u"temporaryNameTaken",
         u"destinationTaken",
+        u"folderNotMovable",
     };
 };

@@ -149,9 +149,10 @@ RenameRun::Result RenameRun::Body::runSteps()
         QHash<QString, EntryIdentity> added;
         onMain([this, &added] { added = m_list->folderIdentities(); });
         QStringList changes;
-        m_options.identities = RunIdentities::record(m_targets, added, &changes);
+        QString changedEntry;
+        m_options.identities = RunIdentities::record(m_targets, added, &changes, &changedEntry);
         if (!changes.isEmpty())
-            return fail(BRZError::notReadyToRename, {}, QString(), changes);
+            return fail(BRZError::notReadyToRename, {}, changedEntry, changes);
     }
     m_moves.reserve(m_targets.size());
     const RunIdentities &identities = m_options.identities;
@@ -175,8 +176,10 @@ RenameRun::Result RenameRun::Body::runSteps()
     RenamePreflight::Options check;
     check.openFolder = [&executor](const QString &path) { return executor.duplicateFolder(path); };
     const RenamePreflight::Result preflight = RenamePreflight::check(m_moves, check);
-    if (!preflight.ok())
-        return fail(preflight.error().value_or(BRZError::notReadyToRename));
+    if (!preflight.ok()) {
+        return fail(preflight.error().value_or(BRZError::notReadyToRename), {}, QString(),
+            preflight.userLines);
+    }
 
     const auto progress = [this](qsizetype done, qsizetype all) { publish(done, all); };
 
@@ -206,6 +209,10 @@ RenameRun::Result RenameRun::Body::runSteps()
         return failWith(executor.outcome(), BRZError::runRename2);
     }
 
+    // What the run could not clean up after itself, told with the finished
+    // run (a second name another program left a file with in the run's own
+    // folder).
+    const QStringList leftBehind = executor.outcome().notRestored;
     onMain([this] {
         m_manager->setCurrentRenameCount(0);
         m_manager->setRenamePhase(RenameManager::RenamePhase::finalizing);
@@ -218,14 +225,15 @@ RenameRun::Result RenameRun::Body::runSteps()
 
     pause();
 
-    onMain([this] {
+    onMain([this, &leftBehind] {
+        m_manager->setLatestErrorDetails(leftBehind);
         m_manager->setRenamePhase(RenameManager::RenamePhase::finished);
         m_list->sortItems();
         RenameManager *manager = m_manager;
         postToMain(manager, [manager] { manager->startPreviewTask(); });
         m_manager->validate(RenameManager::ValidationTrigger::renameCompleted);
     });
-    return {};
+    return { std::nullopt, leftBehind, QString() };
 }
 
 RenameRun::Result RenameRun::Body::fail(BRZError error, const QStringList &notRestored,

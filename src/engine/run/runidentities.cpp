@@ -8,9 +8,14 @@
 #include <sys/stat.h>
 
 RunIdentities RunIdentities::record(const QList<ItemModel> &items,
-    const QHash<QString, EntryIdentity> &addedFolders, QStringList *changes)
+    const QHash<QString, EntryIdentity> &addedFolders, QStringList *changes, QString *firstChanged)
 {
     RunIdentities out;
+    const auto changed = [changes, firstChanged](const QString &path, const QString &line) {
+        if (changes->isEmpty() && firstChanged)
+            *firstChanged = path;
+        changes->append(line);
+    };
     const QString *previousFolder = nullptr;
     for (const ItemModel &item : items) {
         if (text::canonicalEquals(item.newName, item.previousName))
@@ -19,9 +24,10 @@ RunIdentities RunIdentities::record(const QList<ItemModel> &items,
         if (EntryIdentity::lookAt(item.url, false, &now) == 0) {
             out.items.insert(item.id, { item.url, now });
             if (changes && item.entryType != 0 && now.type != item.entryType)
-                changes->append(UiText::format(
-                    UiText::tr("“%@”は追加したときは%@でしたが、現在は%@です"), item.url,
-                    EntryIdentity::typeName(item.entryType), EntryIdentity::typeName(now.type)));
+                changed(item.url,
+                    UiText::format(UiText::tr("“%@”は追加したときは%@でしたが、現在は%@です"),
+                        item.url, EntryIdentity::typeName(item.entryType),
+                        EntryIdentity::typeName(now.type)));
         }
         // Items of one folder mostly come together.
         if (previousFolder && *previousFolder == item.parentUrl)
@@ -41,12 +47,13 @@ RunIdentities RunIdentities::record(const QList<ItemModel> &items,
             EntryIdentity link;
             const bool isLink
                 = EntryIdentity::lookAt(item.parentUrl, false, &link) == 0 && link.type == S_IFLNK;
-            changes->append(UiText::format(
-                UiText::tr("“%@”は、項目を追加したフォルダを指さなくなっています：%@"),
-                item.parentUrl,
-                isLink ? UiText::format(UiText::tr("現在は%@へのシンボリックリンクです"),
-                    EntryIdentity::foundInstead(*added, folder))
-                       : EntryIdentity::change(*added, folder)));
+            changed(item.parentUrl,
+                UiText::format(
+                    UiText::tr("“%@”は、項目を追加したフォルダを指さなくなっています：%@"),
+                    item.parentUrl,
+                    isLink ? UiText::format(UiText::tr("現在は%@へのシンボリックリンクです"),
+                        EntryIdentity::foundInstead(*added, folder))
+                           : EntryIdentity::change(*added, folder)));
         }
     }
     return out;

@@ -34,9 +34,11 @@ struct RunIdentities {
     // added; `changes`, when given, gets one line per item whose entry is
     // no longer of the kind it was added as and per folder path that leads
     // to another folder now, naming the path and what it became (a file
-    // replaced by another file is what its path names, and no change).
+    // replaced by another file is what its path names, and no change);
+    // `firstChanged`, when given, the path the first of those lines names.
     static RunIdentities record(const QList<ItemModel> &items,
-        const QHash<QString, EntryIdentity> &addedFolders = {}, QStringList *changes = nullptr);
+        const QHash<QString, EntryIdentity> &addedFolders = {}, QStringList *changes = nullptr,
+        QString *firstChanged = nullptr);
 
     // Writes what was recorded for `item` into its move target: the entry
     // only while the item still has the path it was recorded at.

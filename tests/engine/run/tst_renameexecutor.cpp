@@ -12,6 +12,8 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -149,6 +151,10 @@ private slots:
     void exchangeAtTheTakingAway();
     void unrecordedEntryIsNotMoved();
     void reusedInodeIsNotMoved();
+    void secondNameIsToldWhereTheUndoLeftIt();
+    void exchangeAtTheRemovalIsToldWithItsFolder();
+    void sealedFolderIsRefused_data();
+    void sealedFolderIsRefused();
 };
 
 void TestRenameExecutor::errorTexts()
@@ -1167,6 +1173,181 @@ void TestRenameExecutor::reusedInodeIsNotMoved()
     QVERIFY(!QFileInfo::exists(dir.filePath("q2")));
     QCOMPARE(testsupport::TempDir::readAll(dir.filePath("p0")), QByteArray("content of p0"));
     QCOMPARE(testsupport::TempDir::readAll(dir.filePath("p1")), QByteArray("content of p1"));
+}
+
+namespace {
+
+int renameRefusingFlag(
+    int olddirfd, const char *oldName, int newdirfd, const char *newName, unsigned int flags)
+{
+    if (flags & RENAME_NOREPLACE) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ::renameat2(olddirfd, oldName, newdirfd, newName, flags);
+}
+
+int removalsFailing = 0; // the first n removals fail
+int unlinkFailingFirst(int dirfd, const char *name, int flags)
+{
+    if (removalsFailing > 0) {
+        --removalsFailing;
+        errno = EIO;
+        return -1;
+    }
+    return ::unlinkat(dirfd, name, flags);
+}
+
+// Another program that, once, puts a file of its own into the move's own
+// folder and exchanges it with the name the move is about to remove there.
+bool exchangePending = false;
+int unlinkAfterExchange(int dirfd, const char *name, int flags)
+{
+    if (exchangePending) {
+        exchangePending = false;
+        const int fd = ::openat(dirfd, "intruder", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::write(fd, "intruder", 8);
+            ::close(fd);
+        }
+        ::renameat2(dirfd, "intruder", dirfd, name, RENAME_EXCHANGE);
+    }
+    return ::unlinkat(dirfd, name, flags);
+}
+
+// Every name below `folder` that holds `entry`.
+QStringList pathsOf(const QString &folder, const EntryIdentity &entry)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        EntryIdentity id;
+        if (EntryIdentity::lookAt(path, false, &id) == 0 && id == entry)
+            out.append(path);
+    }
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+// A file left with a second name in the move's own folder (its removal
+// failed once) and then moved back by the undo: the report gives that name
+// with the place the file really has when the run ends, not the one it had
+// when the name was left.
+void TestRenameExecutor::secondNameIsToldWhereTheUndoLeftIt()
+{
+    testsupport::TempDir dir;
+    populate(dir, { "a.txt" });
+    const QList<MoveTarget> targets = targetsFor(dir, { { "a.txt", "b.txt" } });
+    removalsFailing = 1;
+    SafeMove::setCallsForTesting(renameRefusingFlag, unlinkFailingFirst);
+    const auto restore = qScopeGuard([] {
+        SafeMove::setCallsForTesting(nullptr, nullptr);
+        removalsFailing = 0;
+    });
+    RenameExecutor executor(targets);
+    QVERIFY(!executor.run());
+    const RenameExecutor::Outcome outcome = executor.outcome();
+    QCOMPARE(outcome.error, BRZError::runRename1);
+    QCOMPARE(outcome.items[0].place, RenameExecutor::Place::original);
+    QCOMPARE(testsupport::TempDir::readAll(targets[0].oldPath()), QByteArray("content of a.txt"));
+
+    QStringList names = pathsOf(dir.path(), targets[0].entry);
+    QVERIFY(names.removeOne(targets[0].oldPath()));
+    QCOMPARE(names.size(), 1);
+    QVERIFY2(names[0].startsWith(dir.filePath(".brisalo-")), qPrintable(names[0]));
+    QCOMPARE(outcome.notRestored,
+        QStringList { QString("“%1”には“%2”という名前も残っており、削除できませんでした")
+                          .arg(targets[0].oldPath(), names[0]) });
+}
+
+// The one exchange no check can close: another program exchanges an entry
+// of its own into the move's own folder just as a name there is removed.
+// That entry is what is removed; the listed file keeps the other program's
+// name there, so the folder stays, and the report gives it with what it
+// holds. Every listed file is renamed.
+void TestRenameExecutor::exchangeAtTheRemovalIsToldWithItsFolder()
+{
+    testsupport::TempDir dir;
+    populate(dir, { "a.txt", "c.txt" });
+    const QList<MoveTarget> targets
+        = targetsFor(dir, { { "a.txt", "b.txt" }, { "c.txt", "d.txt" } });
+    exchangePending = true;
+    SafeMove::setCallsForTesting(renameRefusingFlag, unlinkAfterExchange);
+    const auto restore = qScopeGuard([] {
+        SafeMove::setCallsForTesting(nullptr, nullptr);
+        exchangePending = false;
+    });
+    RenameExecutor executor(targets);
+    QVERIFY(executor.run());
+    const RenameExecutor::Outcome outcome = executor.outcome();
+    QVERIFY(outcome.ok());
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("b.txt")), QByteArray("content of a.txt"));
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("d.txt")), QByteArray("content of c.txt"));
+
+    QStringList names = pathsOf(dir.path(), targets[0].entry);
+    QVERIFY(names.removeOne(dir.filePath("b.txt")));
+    QCOMPARE(names.size(), 1);
+    QVERIFY2(names[0].startsWith(dir.filePath(".brisalo-")), qPrintable(names[0]));
+    QCOMPARE(QFileInfo(names[0]).fileName(), QString("intruder"));
+    QCOMPARE(outcome.notRestored,
+        QStringList { QString("“%1”には“%2”という名前も残っており、削除できませんでした")
+                          .arg(dir.filePath("b.txt"), names[0]) });
+}
+
+// A folder marked append-only or immutable takes no rename and gives no name
+// up: the check before the first move refuses it, naming it once for the
+// user, and nothing moves.
+void TestRenameExecutor::sealedFolderIsRefused_data()
+{
+    QTest::addColumn<int>("flag");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("append-only")
+        << int(FS_APPEND_FL)
+        << "フォルダ“%1”は追記のみ（append-only）に設定されているため、中の項目の名前を変更でき"
+           "ません。何も移動していません";
+    QTest::newRow("immutable")
+        << int(FS_IMMUTABLE_FL)
+        << "フォルダ“%1”は変更不可（immutable）に設定されているため、中の項目の名前を変更できま"
+           "せん。何も移動していません";
+}
+
+void TestRenameExecutor::sealedFolderIsRefused()
+{
+    QFETCH(int, flag);
+    QFETCH(QString, line);
+    testsupport::TempDir dir;
+    populate(dir, { "S/a.txt", "S/b.txt", "T/c.txt" });
+    const QList<MoveTarget> targets = targetsFor(
+        dir, { { "S/a.txt", "x.txt" }, { "S/b.txt", "y.txt" }, { "T/c.txt", "z.txt" } });
+    const QByteArray sealed = QFile::encodeName(dir.filePath("S"));
+    const int fd = ::open(sealed.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    int flags = 0;
+    const bool set = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
+        && ::ioctl(fd, FS_IOC_SETFLAGS, &(flags |= flag)) == 0;
+    const auto unseal = qScopeGuard([fd, flag] {
+        int now = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &now) == 0) {
+            now &= ~flag;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &now);
+        }
+        ::close(fd);
+    });
+    if (!set)
+        QSKIP("marking a folder needs root and a file system that keeps the mark");
+    const Snapshot before = snapshot(dir.path());
+
+    const RenamePreflight::Result check = RenamePreflight::check(targets);
+    QVERIFY(check.hasProblem(0, RenamePreflight::Problem::folderNotWritable));
+    QVERIFY(check.hasProblem(1, RenamePreflight::Problem::folderNotWritable));
+    QVERIFY(!check.hasProblem(2, RenamePreflight::Problem::folderNotWritable));
+    QCOMPARE(check.error(), BRZError::notReadyToRename);
+    QCOMPARE(check.userLines, QStringList { line.arg(dir.filePath("S")) });
+    QCOMPARE(snapshot(dir.path()), before);
 }
 
 BRISALO_TEST_MAIN(TestRenameExecutor)

@@ -1,6 +1,7 @@
 #include "engine/itemlistmanager.h"
 #include "engine/renamemanager.h"
 #include "enginesettle.h"
+#include "overlaymount.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
@@ -933,6 +934,16 @@ private slots:
             manager->reportNotReadyToRename();
             QCOMPARE(manager->latestError(), std::optional<BRZError>(BRZError::notReadyToRename));
             QCOMPARE(manager->latestErrorDetails(), QStringList { details.arg(dir.path()) });
+
+            // A run started without the sheet makes the same look first, and
+            // its error names the same path as its details.
+            manager->returnToConfirm();
+            const RenameRun::Result result = runRename();
+            QCOMPARE(result.error, std::optional<BRZError>(BRZError::notReadyToRename));
+            QCOMPARE(result.changedEntry,
+                dir.filePath(
+                    change == u"folderToLink" ? QStringLiteral("S") : QStringLiteral("S/b")));
+            QCOMPARE(manager->latestErrorDetails(), QStringList { details.arg(dir.path()) });
         }
         QStringList found;
         const QMultiHash<QByteArray, QString> files = contentsBelow(dir.path());
@@ -941,6 +952,105 @@ private slots:
         found.sort();
         after.sort();
         QCOMPARE(found, after);
+    }
+
+    // On an overlay mount, as containers and live systems run on: the first
+    // change of a lower-layer file or folder copies it up into the upper
+    // layer with a new birth time. Files and folders of the lower layer are
+    // renamed as on any other file system, also in a folder written to after
+    // the add, and a failed run's undo puts every copied-up file back.
+    void onOverlay_data()
+    {
+        QTest::addColumn<QByteArray>("options"); // of the mount
+        QTest::addColumn<QStringList>("lower"); // files of the lower layer
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<bool>("writeAfterAdd"); // a new file in S after the add
+        QTest::addColumn<bool>("blockLastMove"); // another program takes S/z first
+        QTest::addColumn<int>("error"); // -1: the run completes
+        QTest::addColumn<QStringList>("after"); // "contents=path" of every file
+
+        const QStringList files { "S/a", "S/c" };
+        QTest::newRow("lower files") << QByteArray() << files << files << false << false << -1
+                                     << QStringList { "S/a=S/x", "S/c=S/z" };
+        QTest::newRow("lower folders")
+            << QByteArray("redirect_dir=on") << QStringList { "S/a/inner", "S/c/inner" } << files
+            << false << false << -1 << QStringList { "S/a/inner=S/x/inner", "S/c/inner=S/z/inner" };
+        QTest::newRow("lower folders, mount without redirect_dir: refused before any move")
+            << QByteArray() << QStringList { "S/a/inner", "S/c/inner" } << files << false << false
+            << int(BRZError::notReadyToRename)
+            << QStringList { "S/a/inner=S/a/inner", "S/c/inner=S/c/inner" };
+        QTest::newRow("lower folder written to after the add")
+            << QByteArray() << files << files << true << false << -1
+            << QStringList { "S/a=S/x", "S/c=S/z", "new=S/new" };
+        QTest::newRow("undo after a copy-up")
+            << QByteArray() << files << files << false << true << int(BRZError::runRename2)
+            << QStringList { "S/a=S/a", "S/c=S/c", "taken=S/z" };
+    }
+
+    void onOverlay()
+    {
+        QFETCH(QByteArray, options);
+        QFETCH(QStringList, lower);
+        QFETCH(QStringList, listed);
+        QFETCH(bool, writeAfterAdd);
+        QFETCH(bool, blockLastMove);
+        QFETCH(int, error);
+        QFETCH(QStringList, after);
+        const testsupport::OverlayMount overlay(
+            [&lower](const QString &root) {
+                for (const QString &path : lower)
+                    testsupport::TempDir::makeFileAt(root + u'/' + path, path.toUtf8());
+            },
+            options);
+        if (!overlay.isMounted())
+            QSKIP(qPrintable(overlay.why()));
+        QList<ItemModel> items;
+        for (const QString &path : listed)
+            items.append(ItemModel::make(overlay.filePath(path), items.size() + 1));
+        list->appendItems(items);
+        settle();
+        QCOMPARE(list->items().size(), listed.size());
+        QVERIFY(rename({ { "a", "x" }, { "c", "z" } }));
+        if (writeAfterAdd)
+            QVERIFY(!testsupport::TempDir::makeFileAt(overlay.filePath("S/new"), "new").isEmpty());
+
+        QFuture<bool> ready = manager->checkReadyToRun();
+        QVERIFY(QTest::qWaitFor([&] { return ready.isFinished(); }, 10000));
+        QVERIFY2(ready.result(), qPrintable(manager->latestErrorMessage()));
+        RenameRun::Options run = quickOptions();
+        run.beforeMove = [&](RenameExecutor::Pass pass, qsizetype target) {
+            if (blockLastMove && pass == RenameExecutor::Pass::second && target == 1)
+                testsupport::TempDir::makeFileAt(overlay.filePath("S/z"), "taken");
+        };
+        const RenameRun::Result result = runRename(run);
+        if (error < 0) {
+            QVERIFY2(!result.error, qPrintable(manager->latestErrorMessage()));
+        } else {
+            QCOMPARE(result.error, std::optional<BRZError>(BRZError(error)));
+            QCOMPARE(result.notRestored, QStringList());
+        }
+        if (error == int(BRZError::notReadyToRename)) {
+            QStringList lines;
+            for (const QString &path : listed) {
+                lines.append(QStringLiteral(
+                    "“%1”はオーバーレイ（overlay）上のフォルダで、このマウントでは下のレイヤーに"
+                    "あるフォルダの名前を変更できないため（redirect_"
+                    "dirが無効）、何も移動していません")
+                                 .arg(overlay.filePath(path)));
+            }
+            QCOMPARE(manager->latestErrorDetails(), lines);
+        }
+
+        QStringList found;
+        const QMultiHash<QByteArray, QString> files = contentsBelow(overlay.merged());
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            found.append(QString::fromUtf8(it.key()) + u'=' + it.value());
+        found.sort();
+        after.sort();
+        QCOMPARE(found, after);
+        // The list shows every item where it is.
+        for (const ItemModel &item : list->items())
+            QVERIFY2(item.isExists && QFileInfo::exists(item.url), qPrintable(item.url));
     }
 
     void nothingToMove()
