@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/sysmacros.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -26,15 +27,48 @@ public:
         if (m_fd == -2) {
             m_fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
             read();
-        } else if (m_fd >= 0) {
-            pollfd changed { m_fd, POLLPRI, 0 };
-            if (::poll(&changed, 1, 0) > 0 && (changed.revents & (POLLPRI | POLLERR)))
-                read();
+            m_lastAsked = now();
         }
-        return m_answers.value(device, Answers());
+        // A poll costs as much as the statx it serves, and a run asks for
+        // every entry: a known device is answered from the table as read at
+        // most a moment ago. (A number handed on within that moment can only
+        // make a birth time count on an overlay, which fails a later
+        // comparison and stops the run, or not count on a tmpfs.) A device
+        // not in the table asks at once: it may be a new mount.
+        auto it = m_answers.constFind(device);
+        const bool known = it != m_answers.constEnd();
+        if (!known || now() - m_lastAsked >= kAskEveryMs) {
+            m_lastAsked = now();
+            if (changed()) {
+                read();
+                it = m_answers.constFind(device);
+            }
+        }
+        if (it != m_answers.constEnd())
+            return *it;
+        // Not a mount of its own (a btrfs subvolume, say): answered as
+        // unknown until the table changes.
+        return *m_answers.insert(device, Answers());
     }
 
 private:
+    static constexpr qint64 kAskEveryMs = 50;
+
+    static qint64 now()
+    {
+        timespec t;
+        ::clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    }
+
+    bool changed() const
+    {
+        if (m_fd < 0)
+            return false;
+        pollfd p { m_fd, POLLPRI, 0 };
+        return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLPRI | POLLERR));
+    }
+
     void read()
     {
         m_answers.clear();
@@ -77,6 +111,7 @@ private:
 
     std::mutex m_mutex;
     int m_fd = -2; // not opened yet; -1: cannot be read
+    qint64 m_lastAsked = 0;
     QHash<quint64, Answers> m_answers;
 };
 
