@@ -12,6 +12,7 @@
 #include "mainwindow/detailview.h"
 #include "mainwindow/mainwindow.h"
 #include "rules/settings/userdefaults.h"
+#include "sidebar/windowundogroup.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -20,6 +21,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
+#include <QUndoGroup>
+#include <QUndoStack>
 
 using Command = MainWindowCommands::Command;
 
@@ -207,6 +210,36 @@ private slots:
         main->show();
         QVERIFY(sidebar->isVisible());
 
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Only the commands' keys are taken from a focused field: the Edit
+    // menu's undo stays the field's own, even with a step of the window to
+    // take back.
+    void aFocusedFieldKeepsItsUndo()
+    {
+        BrisaloApp app;
+        auto *main = qobject_cast<MainWindow *>(app.openMainWindow());
+        QVERIFY(main);
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QUndoGroup *group = windowUndoGroup(main);
+        auto *stack = new QUndoStack(group);
+        group->setActiveStack(stack);
+        stack->push(new QUndoCommand(QStringLiteral("step")));
+        QVERIFY(main->findChild<QAction *>(QStringLiteral("undoItem"))->isEnabled());
+
+        auto *search = main->findChild<QLineEdit *>(QStringLiteral("searchField"));
+        QVERIFY(search);
+        search->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return search->hasFocus(); }));
+        QTest::keyClicks(search, QStringLiteral("ab"));
+        QTest::keyClick(search, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(search->text() != QStringLiteral("ab"));
+        QCOMPARE(stack->index(), 1);
+
+        delete stack;
         for (QWidget *w : QApplication::topLevelWidgets())
             w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -6,7 +6,9 @@
 # and the click leaves the selection as it is. A click on the
 # title of the names sorts ascending with the chevron pointing up, a second
 # one descending with it pointing down (read from the screen's pixels). Ctrl+E
-# typed in the search field opens the CSV export sheet.
+# typed in the search field opens the CSV export sheet, and so does Ctrl+E in a
+# field of the rule pane, whose own "end of line" for the key then stays
+# undone; with the list empty (the export off) the field keeps the key.
 # Usage: e2e_rowmenu.sh <path of the brisalo program> <path of e2e_atspi_dump>
 set -euo pipefail
 
@@ -110,6 +112,37 @@ wait_until other_window || fail "Ctrl+E in the search field opened no export she
 sheet=$(other_window)
 xdotool key --clearmodifiers Escape
 wait_until is_gone "$sheet" || fail "the export sheet did not close"
+
+# The same from the field of the string to add (the preset "先頭に文字列を追加").
+# The letter typed once the sheet has closed shows where the field's cursor
+# was left: at the start, where Home put it.
+new_names() { cells "$(column_number 変更後)" | tr '\n' ' '; }
+new_names_are() { [ "$(new_names)" = "$1 " ]; }
+string_field() { screen | sed -n 's/^ *text \[追加する文字列\] @ \(.*\)$/\1/p' | head -n1; }
+click_at "$(screen | sed -n 's/^ *tree item \[先頭に文字列を追加\] @ \(.*\)$/\1/p' | head -n1)"
+wait_until string_field || fail "the preset shows no field of the string to add"
+type_in_field() {
+    click_at "$(string_field)"
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 5 "$1"
+    xdotool key --clearmodifiers Home ctrl+e
+}
+type_in_field xy
+wait_until other_window || fail "Ctrl+E in a rule field opened no export sheet"
+sheet=$(other_window)
+xdotool key --clearmodifiers Escape
+wait_until is_gone "$sheet" || fail "the export sheet did not close"
+xdotool type --delay 5 Z
+wait_until new_names_are "Zxyc.txt Zxyb.txt" ||
+    fail "the field moved its cursor on Ctrl+E: $(new_names)"
+
+# With the list empty, Ctrl+E is the field's own: the cursor goes to the end.
+click_at "$(screen | sed -n 's/^ *push button \[すべて除去\] @ \(.*\)$/\1/p' | head -n1)"
+wait_until status_is '0項目' || fail "すべて除去 did not empty the list"
+type_in_field xy
+xdotool type --delay 5 W
+add_through_panel "\"$data/b.txt\""
+wait_until new_names_are "xyWb.txt" || fail "Ctrl+E did not move the field's cursor: $(new_names)"
 
 quit_app
 echo PASS

@@ -1,16 +1,21 @@
 #include "engine/globaldatamodel.h"
 #include "mainwindow/commands/mainwindowcommands.h"
+#include "mainwindow/mainwindow.h"
 #include "mainwindow/quicklook/jqquicklookmanager.h"
 #include "mainwindow/quicklook/quicklookpreview.h"
 #include "windowfixture.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 using Command = MainWindowCommands::Command;
@@ -20,6 +25,39 @@ namespace {
 
 const QList<Command> listCommands { Command::run, Command::add, Command::deleteSelection,
     Command::deleteAll, Command::quickLook, Command::exportCsv };
+
+// A binding of the field's own for one key, as X11's key scheme gives a line
+// edit Ctrl+E ("end of line"; the offscreen platform's scheme has none): the
+// field claims the key through the shortcut override, and the presses that
+// reach it are counted.
+class OwnKeyBinding : public QObject {
+public:
+    OwnKeyBinding(QWidget *field, QKeyCombination key)
+        : QObject(field)
+        , m_key(key)
+    {
+        field->installEventFilter(this);
+    }
+    int presses() const { return m_presses; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress)
+            && static_cast<QKeyEvent *>(event)->keyCombination() == m_key) {
+            if (type == QEvent::ShortcutOverride)
+                event->accept();
+            else
+                ++m_presses;
+        }
+        return false;
+    }
+
+private:
+    QKeyCombination m_key;
+    int m_presses = 0;
+};
 
 } // namespace
 
@@ -49,6 +87,23 @@ class TestMainCommands : public QObject {
     bool waitForTargets(qsizetype count)
     {
         return QTest::qWaitFor([&] { return models->quickLook.targets().size() == count; }, 5000);
+    }
+
+    // The list for a state of the window: "empty"; "listed", two files with
+    // their own names; anything else, two files of which one gets a new
+    // name, both selected, so that every list command is enabled.
+    bool prepareList(const QString &state)
+    {
+        if (state == QLatin1String("empty"))
+            return true;
+        if (!listTwoFiles())
+            return false;
+        if (state == QLatin1String("listed"))
+            return true;
+        if (!models->rename({ QStringLiteral("a.txt=>c.txt") }))
+            return false;
+        models->selectAll();
+        return waitForTargets(2) && models->engine.rename.canRunRename();
     }
 
 private slots:
@@ -102,15 +157,7 @@ private slots:
         QFETCH(QString, state);
         QFETCH(QString, expected);
         RenameManager &rename = models->engine.rename;
-        if (state != QLatin1String("empty")) {
-            QVERIFY(listTwoFiles());
-            if (state != QLatin1String("listed")) {
-                QVERIFY(models->rename({ QStringLiteral("a.txt=>c.txt") }));
-                models->selectAll();
-                QVERIFY(waitForTargets(2));
-                QVERIFY(rename.canRunRename());
-            }
-        }
+        QVERIFY(prepareList(state));
         if (state == QLatin1String("checking"))
             RenameManagerTestAccess::setReadyPhase(
                 rename, RenameManager::ReadyPhase::checkingDuplicateAfterChanges);
@@ -423,6 +470,163 @@ private slots:
         }
     }
 
+    // A command's key with Ctrl wins over a focused field's own binding for
+    // the same key while the command is enabled; a disabled command, or the
+    // key with another modifier, leaves the key to the field.
+    void commandKeysWinOverFieldBindings_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("fires");
+        struct Row {
+            const char *name;
+            Command command;
+            const char *key;
+            const char *state;
+            bool fires;
+        };
+        const Row rows[] = {
+            { "run", Command::run, "Ctrl+R", "ready", true },
+            { "add", Command::add, "Ctrl+O", "ready", true },
+            { "export", Command::exportCsv, "Ctrl+E", "ready", true },
+            { "search", Command::search, "Ctrl+F", "ready", true },
+            { "run without new names", Command::run, "Ctrl+R", "listed", false },
+            { "add while names are checked", Command::add, "Ctrl+O", "checking", false },
+            { "export of an empty list", Command::exportCsv, "Ctrl+E", "empty", false },
+            { "export key with shift", Command::exportCsv, "Ctrl+Shift+E", "ready", false },
+        };
+        for (const char *field : { "lineEdit", "textEdit", "plainTextEdit", "spinBox" })
+            for (const Row &row : rows)
+                QTest::newRow(qPrintable(
+                    QStringLiteral("%1/%2").arg(QLatin1String(field), QLatin1String(row.name))))
+                    << field << int(row.command) << row.key << row.state << row.fires;
+    }
+    void commandKeysWinOverFieldBindings()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, command);
+        QFETCH(QString, key);
+        QFETCH(QString, state);
+        QFETCH(bool, fires);
+        RenameManager &rename = models->engine.rename;
+        QVERIFY(prepareList(state));
+        const auto ready = qScopeGuard([&] {
+            RenameManagerTestAccess::setReadyPhase(rename, RenameManager::ReadyPhase::none);
+        });
+        if (state == QLatin1String("checking"))
+            RenameManagerTestAccess::setReadyPhase(
+                rename, RenameManager::ReadyPhase::checkingDuplicateAfterChanges);
+        QAction *action = commands->action(Command(command));
+        QCOMPARE(action->isEnabled(), state == QLatin1String("ready"));
+
+        QWidget *target = nullptr;
+        if (field == QLatin1String("lineEdit"))
+            target = new QLineEdit(QStringLiteral("ab"));
+        else if (field == QLatin1String("textEdit"))
+            target = new QTextEdit(QStringLiteral("ab"));
+        else if (field == QLatin1String("plainTextEdit"))
+            target = new QPlainTextEdit(QStringLiteral("ab"));
+        else
+            target = new QSpinBox;
+        window->setCentralWidget(target);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        target->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return target->hasFocus(); }));
+
+        const QKeyCombination pressed = QKeySequence(key)[0];
+        QWidget *focus = QApplication::focusWidget();
+        const OwnKeyBinding binding(focus, pressed);
+        QSignalSpy triggered(action, &QAction::triggered);
+        QTest::keyClick(focus, pressed.key(), pressed.keyboardModifiers());
+        QCOMPARE(triggered.count(), fires ? 1 : 0);
+        QCOMPARE(binding.presses(), fires ? 0 : 1);
+        const GlobalDataModel &global = models->global;
+        const QHash<Command, bool> raised {
+            { Command::run, global.isPresentedConfirmRunRename() },
+            { Command::add, global.isPresentedFileImporter() },
+            { Command::exportCsv, global.isPresentedExportCsvSettings() },
+            { Command::search, global.requestsSearchFieldFocus() },
+        };
+        for (auto it = raised.cbegin(); it != raised.cend(); ++it)
+            QVERIFY2(it.value() == (fires && it.key() == Command(command)),
+                QTest::toString(int(it.key())));
+    }
+
+    // In the real window: Ctrl+E from a field of the rule pane opens the
+    // export sheet while the export is enabled; with an empty list the field
+    // keeps the key.
+    void exportKeyFromRuleFields_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("fieldClass");
+        QTest::addColumn<bool>("listed");
+        const struct {
+            const char *name;
+            RuleKind kind;
+            const char *fieldClass;
+        } fields[] = {
+            { "text field", RuleKind::addString, "QLineEdit" },
+            { "number field", RuleKind::sequences, "QLineEdit" },
+            { "text editor", RuleKind::fromData, "QPlainTextEdit" },
+        };
+        for (const auto &field : fields) {
+            QTest::newRow(qPrintable(QStringLiteral("%1/listed").arg(QLatin1String(field.name))))
+                << int(field.kind) << field.fieldClass << true;
+            QTest::newRow(
+                qPrintable(QStringLiteral("%1/empty list").arg(QLatin1String(field.name))))
+                << int(field.kind) << field.fieldClass << false;
+        }
+    }
+    void exportKeyFromRuleFields()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, fieldClass);
+        QFETCH(bool, listed);
+        if (listed)
+            QVERIFY(listTwoFiles());
+        SidebarManager &sidebar = models->sidebar();
+        for (const SidebarSection &section : sidebar.sidebarSection())
+            if (section.kind == RuleKind(kind) && !section.presets.isEmpty())
+                sidebar.setSelectedSideMenuUUID(section.presets.first().id);
+        QVERIFY(sidebar.selectedPreset());
+        QCOMPARE(sidebar.selectedPreset()->ruleConfigs.first().kind, RuleKind(kind));
+
+        MainWindow main(models->services());
+        main.show();
+        QApplication::setActiveWindow(&main);
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        auto *pane = main.findChild<QWidget *>(QStringLiteral("ruleEditorPane"));
+        QVERIFY(pane);
+        QWidget *field = nullptr;
+        for (QWidget *w : pane->findChildren<QWidget *>())
+            if (w->inherits(qPrintable(fieldClass)) && w->isVisible() && w->isEnabled()) {
+                field = w;
+                break;
+            }
+        QVERIFY(field);
+        field->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return field->hasFocus(); }));
+        QVERIFY(MainWindowCommands::isTextEntry(QApplication::focusWidget()));
+
+        const OwnKeyBinding binding(
+            QApplication::focusWidget(), QKeyCombination(Qt::ControlModifier, Qt::Key_E));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(models->global.isPresentedExportCsvSettings(), listed);
+        QCOMPARE(binding.presses(), listed ? 0 : 1);
+        if (!listed) {
+            QVERIFY(!main.exportSheet());
+            return;
+        }
+        QVERIFY(
+            QTest::qWaitFor([&] { return main.exportSheet() && main.exportSheet()->isVisible(); }));
+        main.exportSheet()->reject();
+        QVERIFY(QTest::qWaitFor([&] { return !models->global.isPresentedExportCsvSettings(); }));
+    }
+
     // A preview closes with Esc or Space typed in the main window as well as
     // in the preview, whether the Quick Look command or a thumbnail's eye
     // opened it; a text field keeps its Space.
@@ -473,7 +677,11 @@ private slots:
         JQQuickLookManager &listQuickLook = models->quickLook;
         auto *listPreview = new QuickLookPreviewWindow(&listQuickLook, window.get());
         JQQuickLookManager eyeQuickLook;
-        auto *eyePreview = new QuickLookPreviewWindow(&eyeQuickLook, window.get());
+        // Goes before its manager: a load that finishes later must not reach
+        // a manager that is gone.
+        const std::unique_ptr<QuickLookPreviewWindow> eyePreviewOwner(
+            new QuickLookPreviewWindow(&eyeQuickLook, window.get()));
+        QuickLookPreviewWindow *eyePreview = eyePreviewOwner.get();
         const bool byCommand = openedBy == QLatin1String("command");
         if (byCommand) {
             QTest::keyClick(table, Qt::Key_Space);

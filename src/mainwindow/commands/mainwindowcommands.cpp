@@ -66,6 +66,7 @@ MainWindowCommands::MainWindowCommands(const AppServices &services, QWidget *win
 {
     setObjectName(QStringLiteral("mainWindowCommands"));
     TextEntryKeyGuard::install();
+    qApp->installEventFilter(this);
     buildListCommands();
     buildOtherCommands();
     buildToggles();
@@ -288,6 +289,32 @@ void MainWindowCommands::applicationStateChanged(Qt::ApplicationState state)
         return;
     m_isBackground = background;
     updateEnabled();
+}
+
+QAction *MainWindowCommands::enabledCommandForKey(const QKeyEvent *key) const
+{
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return nullptr;
+    const QKeySequence pressed(QKeyCombination(modifiers, Qt::Key(key->key())));
+    for (QAction *action : actions())
+        if (action->isEnabled() && action->shortcuts().contains(pressed))
+            return action;
+    return nullptr;
+}
+
+bool MainWindowCommands::eventFilter(QObject *watched, QEvent *event)
+{
+    // A focused widget claims the keys of its own bindings through the
+    // shortcut override; left unclaimed, the key goes to the command's
+    // shortcut instead. With the command disabled the field keeps its key.
+    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == m_window
+        && enabledCommandForKey(static_cast<QKeyEvent *>(event))) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool MainWindowCommands::keepsKey(const QWidget *focus, int key)

@@ -9,6 +9,9 @@
 //
 // Space, Delete and Backspace never fire a command while a text field, a
 // spin box or a table's editor has the focus: those keys belong to the field.
+// A command's key with a modifier (Ctrl+E, Ctrl+R…) is the other way round:
+// while the command is enabled it wins over a focused field's own binding
+// for the same key (a line edit takes Ctrl+E as "end of line" on X11).
 
 #include "engine/appservices.h"
 
@@ -16,6 +19,7 @@
 #include <QObject>
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QWidget;
 
@@ -65,6 +69,9 @@ public:
     // Backspace in a text entry; Space on a button or list box too), so
     // that no window command or preview takes it.
     static bool keepsKey(const QWidget *focus, int key);
+    // The enabled command whose shortcut is `key` held with Ctrl, Alt or
+    // Meta, or null. Such a key is the window's, whatever has the focus.
+    QAction *enabledCommandForKey(const QKeyEvent *key) const;
 
 signals:
     // The user asked for the help pages, the column chooser window (the
@@ -77,6 +84,9 @@ public slots:
     // Follows the application's activation (connected to the application).
     void applicationStateChanged(Qt::ApplicationState state);
     void updateEnabled();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QAction *make(Command command, const QString &title, const QString &symbol, const QString &help,
