@@ -67,6 +67,95 @@ private slots:
         }
     }
 
+    void staysInsideTheWindow_data()
+    {
+        QTest::addColumn<QRect>("window"); // on the screen
+        QTest::addColumn<QRect>("anchor"); // in the window
+        QTest::addColumn<int>("edge");
+        QTest::addColumn<int>("expectedEdge");
+        QTest::addColumn<bool>("inWindow");
+        const QRect window(50, 50, 500, 400);
+        QTest::newRow("right edge, asked beside")
+            << window << QRect(470, 190, 20, 20) << int(Qt::RightEdge) << int(Qt::LeftEdge) << true;
+        QTest::newRow("left edge, asked on the left")
+            << window << QRect(10, 190, 20, 20) << int(Qt::LeftEdge) << int(Qt::RightEdge) << true;
+        QTest::newRow("bottom edge, asked below")
+            << window << QRect(240, 370, 20, 20) << int(Qt::BottomEdge) << int(Qt::TopEdge) << true;
+        QTest::newRow("top edge, asked above")
+            << window << QRect(240, 10, 20, 20) << int(Qt::TopEdge) << int(Qt::BottomEdge) << true;
+        QTest::newRow("no room on either side")
+            << QRect(50, 50, 260, 400) << QRect(120, 100, 20, 20) << int(Qt::RightEdge)
+            << int(Qt::BottomEdge) << true;
+        QTest::newRow("bottom right corner, asked beside")
+            << window << QRect(470, 370, 20, 20) << int(Qt::RightEdge) << int(Qt::LeftEdge) << true;
+        QTest::newRow("bottom right corner, asked below")
+            << window << QRect(470, 370, 20, 20) << int(Qt::BottomEdge) << int(Qt::TopEdge) << true;
+        QTest::newRow("top left corner, asked on the left")
+            << window << QRect(5, 5, 20, 20) << int(Qt::LeftEdge) << int(Qt::RightEdge) << true;
+        QTest::newRow("window smaller than the popover")
+            << QRect(50, 50, 150, 100) << QRect(60, 40, 20, 20) << int(Qt::RightEdge)
+            << int(Qt::RightEdge) << false;
+    }
+
+    void staysInsideTheWindow()
+    {
+        QFETCH(QRect, window);
+        QFETCH(QRect, anchor);
+        QFETCH(int, edge);
+        QFETCH(int, expectedEdge);
+        QFETCH(bool, inWindow);
+        QWidget host;
+        host.setGeometry(window);
+        auto *target = new QWidget(&host);
+        target->setGeometry(anchor);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+
+        JQPopover popover(&host);
+        auto *label = new QLabel(QStringLiteral("content"));
+        label->setFixedSize(200, 100);
+        popover.setContent(label);
+        popover.showAt(target, {}, Qt::Edge(edge));
+        QVERIFY(popover.isVisible());
+        QCOMPARE(int(popover.shownEdge()), expectedEdge);
+
+        const QRect pop = popover.geometry();
+        const QRect shown(host.mapToGlobal(QPoint(0, 0)), host.size());
+        const QRect at(target->mapToGlobal(QPoint(0, 0)), target->size());
+        QVERIFY(host.screen()->availableGeometry().contains(pop));
+        QCOMPARE(shown.contains(pop), inWindow);
+        QVERIFY(!pop.intersects(at));
+        // The content keeps its room beside the arrow.
+        QVERIFY(pop.width() >= 200 && pop.height() >= 100);
+
+        // The arrow's tip, just off the anchor's edge, at its middle; the
+        // arrow belongs to the popover's shape, the corner beside it does not.
+        const QPoint tip = popover.mapToGlobal(popover.arrowTip());
+        QVERIFY(popover.mask().contains(popover.arrowTip()));
+        QPoint besideArrow(0, 0);
+        switch (expectedEdge) {
+        case Qt::RightEdge:
+            QVERIFY(tip.x() > at.right() && tip.x() <= at.right() + 3);
+            QVERIFY(qAbs(tip.y() - at.center().y()) <= 1);
+            break;
+        case Qt::LeftEdge:
+            QVERIFY(tip.x() < at.left() && tip.x() >= at.left() - 3);
+            QVERIFY(qAbs(tip.y() - at.center().y()) <= 1);
+            besideArrow = QPoint(popover.width() - 1, 0);
+            break;
+        case Qt::BottomEdge:
+            QVERIFY(tip.y() > at.bottom() && tip.y() <= at.bottom() + 3);
+            QVERIFY(qAbs(tip.x() - at.center().x()) <= 1);
+            break;
+        case Qt::TopEdge:
+            QVERIFY(tip.y() < at.top() && tip.y() >= at.top() - 3);
+            QVERIFY(qAbs(tip.x() - at.center().x()) <= 1);
+            besideArrow = QPoint(0, popover.height() - 1);
+            break;
+        }
+        QVERIFY(!popover.mask().contains(besideArrow));
+    }
+
     void anchorRectInAnchorCoordinates()
     {
         QWidget window;
