@@ -41,6 +41,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBoundaryFinder>
 
 #include <cmath>
 #include <memory>
@@ -159,10 +160,16 @@ private slots:
     void marksShowTheirSymbols_data();
     void marksShowTheirSymbols();
     void markPopoverExplainsAndReveals();
+    void markPopoverStaysInTheWindow();
     void datesTakeTheWidestFormThatFits();
     void digitsTakeOneWidth_data();
     void digitsTakeOneWidth();
     void digitsStayInTheirSlotsWithAnyFont();
+    void elidingKeepsCharactersWhole_data();
+    void elidingKeepsCharactersWhole();
+    void rightToLeftTextsAreDrawnWhole_data();
+    void rightToLeftTextsAreDrawnWhole();
+    void namesAndPathsLineUpInAnyFont();
     void inPlaceChangesAreOneDataChanged();
     void secondaryClickMenuIsForTheRowUnderThePointer();
     void statusColoursAreReadable_data();
@@ -935,6 +942,49 @@ void TestItemTable::markPopoverExplainsAndReveals()
     m_services.rename->setIsAlwaysCheckProblem(true);
 }
 
+void TestItemTable::markPopoverStaysInTheWindow()
+{
+    // The table on the right of its window, as in the main window: the
+    // unchecked mark's wide popover has no room beside the mark, so it opens
+    // below it, inside the window, its arrow pointing at the mark.
+    m_services.rename->setIsAlwaysCheckProblem(false);
+    QWidget window;
+    window.setGeometry(10, 10, 780, 500);
+    auto table = makeTable();
+    table->setParent(&window);
+    table->setGeometry(300, 0, 480, 500);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(addAndSettle(*m_models, makeFiles({ "a.txt" })));
+    list()->updateShownItems([](ItemModel &item) {
+        item.newName = QStringLiteral("b.txt");
+        return true;
+    });
+    table->showMarkPopover(0);
+    JQPopover *popover = table->markPopover();
+    QVERIFY(popover && popover->isVisible());
+    QCOMPARE(table->model()
+                 ->index(0, ItemTableModel::kMarkColumn)
+                 .data(ItemTableModel::StatusSymbolRole)
+                 .toString(),
+        ItemTableModel::uncheckedSymbol());
+    const QRect inside(window.mapToGlobal(QPoint(0, 0)), window.size());
+    QVERIFY2(inside.contains(popover->frameGeometry()),
+        qPrintable(QStringLiteral("%1,%2 %3x%4")
+                       .arg(popover->x())
+                       .arg(popover->y())
+                       .arg(popover->width())
+                       .arg(popover->height())));
+    const QRect cell = table->visualRect(table->model()->index(0, ItemTableModel::kMarkColumn));
+    const QRect mark(table->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+    QCOMPARE(int(popover->shownEdge()), int(Qt::BottomEdge));
+    const QPoint tip = popover->mapToGlobal(popover->arrowTip());
+    QVERIFY(qAbs(tip.x() - mark.center().x()) <= 1);
+    QVERIFY(tip.y() > mark.bottom() && tip.y() <= mark.bottom() + 3);
+    popover->close();
+    m_services.rename->setIsAlwaysCheckProblem(true);
+}
+
 void TestItemTable::datesTakeTheWidestFormThatFits()
 {
     const QDateTime date(QDate(2024, 3, 5), QTime(15, 4, 5, 123));
@@ -975,6 +1025,13 @@ void TestItemTable::digitsTakeOneWidth_data()
     QTest::newRow("shooting date")
         << QStringLiteral("2011/1/11 11:11.111") << QStringLiteral("2000/8/30 20:09.088");
     QTest::newRow("other digits") << QStringLiteral("١١١") << QStringLiteral("٨٠٩");
+    QTest::newRow("name") << QStringLiteral("1111.txt") << QStringLiteral("1000.txt");
+    QTest::newRow("camera name") << QStringLiteral("IMG_1111.JPG")
+                                 << QStringLiteral("IMG_0800.JPG");
+    QTest::newRow("dated name") << QStringLiteral("2011-11-11 11.11.11.png")
+                                << QStringLiteral("2000-08-30 20.08.09.png");
+    QTest::newRow("path") << QStringLiteral("/home/u/2011/11/写真 1111.txt")
+                          << QStringLiteral("/home/u/2000/08/写真 1000.txt");
 }
 
 void TestItemTable::digitsTakeOneWidth()
@@ -1013,6 +1070,46 @@ void TestItemTable::digitsTakeOneWidth()
                 QStringView(second).mid(q.start, q.length));
         }
     }
+    // Cut to one room, texts that differ in their digits only keep the same
+    // characters, as many as fit, and take one width.
+    const QChar ellipsis(0x2026);
+    QCOMPARE(SteadyDigits::elide(first, a.width, Qt::ElideMiddle, slot, advance), first);
+    for (const Qt::TextElideMode mode : { Qt::ElideRight, Qt::ElideLeft, Qt::ElideMiddle }) {
+        for (const qreal room : { a.width - 1, a.width / 2 }) {
+            const QString x = SteadyDigits::elide(first, room, mode, slot, advance);
+            const QString y = SteadyDigits::elide(second, room, mode, slot, advance);
+            const qsizetype cut = x.indexOf(ellipsis);
+            QVERIFY2(cut >= 0, qPrintable(x));
+            QCOMPARE(y.indexOf(ellipsis), cut);
+            QCOMPARE(x.size(), y.size());
+            const qreal width = SteadyDigits::layout(x, slot, advance).width;
+            QVERIFY2(width <= room, qPrintable(QStringLiteral("%1 in %2").arg(x).arg(room)));
+            QCOMPARE(SteadyDigits::layout(y, slot, advance).width, width);
+            // The kept characters are the text's own, from its two ends.
+            const qsizetype tail = x.size() - cut - 1;
+            QCOMPARE(x.left(cut), first.left(cut));
+            QCOMPARE(x.right(tail), first.right(tail));
+            QCOMPARE(x.size() - 1 < first.size(), true);
+            switch (mode) {
+            case Qt::ElideRight:
+                QCOMPARE(tail, 0);
+                // One character more would not fit.
+                QVERIFY(SteadyDigits::layout(first.left(cut + 1) + ellipsis, slot, advance).width
+                    > room);
+                break;
+            case Qt::ElideLeft:
+                QCOMPARE(cut, 0);
+                QVERIFY(SteadyDigits::layout(ellipsis + first.right(tail + 1), slot, advance).width
+                    > room);
+                break;
+            default:
+                // The middle goes; the start keeps as many or one more.
+                QVERIFY(cut == tail || cut == tail + 1);
+                break;
+            }
+        }
+    }
+
     // Right-aligned numbers of different lengths share their last slots: 7
     // sits where the 2 of 12 sits.
     const SteadyDigits::Layout seven = SteadyDigits::layout(u"7", slot, advance);
@@ -1070,6 +1167,173 @@ void TestItemTable::digitsStayInTheirSlotsWithAnyFont()
                                .arg(font.family())
                                .arg(yearEnds.at(0))
                                .arg(yearEnds.at(1))));
+        }
+    }
+}
+
+namespace {
+
+// Advances of a font whose digits are as wide as their value, other
+// characters 7 each; every digit's slot is 10.
+qreal inventedAdvance(QStringView piece)
+{
+    qreal w = 0;
+    for (const QChar c : piece)
+        w += c.isDigit() ? 1 + c.digitValue() : 7;
+    return w;
+}
+
+qreal inventedSlot(QChar)
+{
+    return 10;
+}
+
+} // namespace
+
+void TestItemTable::elidingKeepsCharactersWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("keycaps") << QStringLiteral("1\uFE0F\u20E32\uFE0F\u20E3 1111.txt");
+    QTest::newRow("emoji") << QStringLiteral("\U0001F600\U0001F600\U0001F600 1111 \U0001F600.txt");
+    QTest::newRow("marks") << QStringLiteral("e\u0301e\u0301e\u0301 1000 e\u0301e\u0301.txt");
+}
+
+void TestItemTable::elidingKeepsCharactersWhole()
+{
+    QFETCH(QString, text);
+    // A digit with marks after it stays with them, out of the slots.
+    const SteadyDigits::Layout laid = SteadyDigits::layout(text, inventedSlot, inventedAdvance);
+    for (const SteadyDigits::Piece &piece : laid.pieces) {
+        if (piece.length == 1 && text.at(piece.start).isDigit())
+            QVERIFY(piece.start + 1 == text.size() || !text.at(piece.start + 1).isMark());
+    }
+    // Cut anywhere, the kept parts end and start between whole characters.
+    const QChar ellipsis(0x2026);
+    for (const Qt::TextElideMode mode : { Qt::ElideRight, Qt::ElideLeft, Qt::ElideMiddle }) {
+        for (qreal room = 0; room < laid.width; room += 5) {
+            const QString shown
+                = SteadyDigits::elide(text, room, mode, inventedSlot, inventedAdvance);
+            const qsizetype cut = shown.indexOf(ellipsis);
+            QVERIFY(cut >= 0);
+            const qsizetype tail = shown.size() - cut - 1;
+            QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+            characters.setPosition(cut);
+            QVERIFY2(characters.isAtBoundary(), qPrintable(shown));
+            characters.setPosition(text.size() - tail);
+            QVERIFY2(characters.isAtBoundary(), qPrintable(shown));
+        }
+    }
+}
+
+void TestItemTable::rightToLeftTextsAreDrawnWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("hebrew name") << QStringLiteral("שלום 1111.txt") << true;
+    QTest::newRow("arabic digits") << QStringLiteral("صورة ١٢-٣.jpg") << true;
+    QTest::newRow("override mark") << QStringLiteral("\u202Etxt.1111") << true;
+    QTest::newRow("latin name") << QStringLiteral("photo 1111.txt") << false;
+}
+
+void TestItemTable::rightToLeftTextsAreDrawnWhole()
+{
+    // Drawn piece by piece, a text with right-to-left characters or marks
+    // would come out in the wrong order: it is drawn as one text, with the
+    // font's own digits, even where slots are used.
+    QFETCH(QString, text);
+    QFETCH(bool, whole);
+    const QFont font = QApplication::font();
+    const SteadyDigits digits(font, SteadyDigits::Slots::always);
+    QCOMPARE(digits.usesSlots(text), !whole);
+    if (whole) {
+        const QFontMetricsF metrics(font);
+        QCOMPARE(digits.width(text), metrics.horizontalAdvance(text));
+        const qreal room = metrics.horizontalAdvance(text) / 2;
+        QCOMPARE(digits.elided(text, room, Qt::ElideMiddle),
+            metrics.elidedText(text, Qt::ElideMiddle, room));
+    }
+}
+
+void TestItemTable::namesAndPathsLineUpInAnyFont()
+{
+    // As the table paints them, in fonts whose digits may or may not differ
+    // in width: names and paths that differ in their digits only put their
+    // other characters at one x, and names cut to their column keep the
+    // same characters.
+    const QFont saved = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(saved); });
+    // Digits after CJK characters: shaped with them, in many CJK fonts as
+    // wide as each digit is.
+    const QString ones = QStringLiteral("写真") + QString(28, u'1');
+    const QString noughts = QStringLiteral("写真1") + QString(27, u'0');
+    QVERIFY(addAndSettle(*m_models,
+        { m_dir->makeFile(QStringLiteral("2011/11/写真1111.txt")),
+            m_dir->makeFile(QStringLiteral("2000/08/写真1000.txt")),
+            m_dir->makeFile(QStringLiteral("2011/11/") + ones + QStringLiteral(".txt")),
+            m_dir->makeFile(QStringLiteral("2000/08/") + noughts + QStringLiteral(".txt")) }));
+    list()->updateShownItems([](ItemModel &item) {
+        item.newName = item.previousName;
+        return true;
+    });
+    list()->setColumns({ column(ColumnType::previousName, true, 200),
+        column(ColumnType::newName, true, 200), column(ColumnType::itemPath, true, 600) });
+    auto table = makeTable();
+    table->resize(1100, 300);
+    table->show();
+    QVERIFY(QTest::qWaitForWindowExposed(table.get()));
+
+    struct Shown {
+        QString text; // the pieces painted, in order
+        qreal dot = -1; // where the last "." starts, in the viewport
+        qreal end = 0; // where the last piece ends
+    };
+    const auto shownIn = [&](int row, ColumnType type) {
+        const QRect cell
+            = table->visualRect(table->model()->index(row, ItemTableModel::columnOf(type)));
+        testsupport::InkRecorder recorder(table->viewport()->size());
+        table->viewport()->render(&recorder, QPoint(), QRegion(cell));
+        Shown shown;
+        for (const testsupport::InkRecorder::Text &piece : recorder.inOrder()) {
+            const QFontMetricsF metrics(piece.font);
+            const qsizetype dot = piece.words.lastIndexOf(u'.');
+            if (dot >= 0)
+                shown.dot = piece.x + metrics.horizontalAdvance(piece.words.left(dot));
+            shown.text += piece.words;
+            shown.end = std::max(shown.end, piece.x + metrics.horizontalAdvance(piece.words));
+        }
+        return shown;
+    };
+    const QString why = QStringLiteral("%1, %2: %3 and %4");
+    for (const QFont &font : { saved, QFont(QStringLiteral("Noto Serif CJK JP"), 11),
+             QFont(QStringLiteral("Noto Sans CJK JP"), 11), QFont(QStringLiteral("Serif"), 11) }) {
+        // The names in the table's font, the path in a smaller one.
+        QApplication::setFont(font);
+        table->setFont(font);
+        for (const ColumnType type :
+            { ColumnType::previousName, ColumnType::newName, ColumnType::itemPath }) {
+            const QString where = font.family() + QStringLiteral(" ") + ItemColumns::title(type);
+            const Shown a = shownIn(0, type);
+            const Shown b = shownIn(1, type);
+            QVERIFY2(a.text.endsWith(QStringLiteral("写真1111.txt")), qPrintable(a.text));
+            QVERIFY2(qAbs(a.dot - b.dot) < 0.01,
+                qPrintable(why.arg(where, a.text).arg(a.dot).arg(b.dot)));
+            QVERIFY2(qAbs(a.end - b.end) < 0.01,
+                qPrintable(why.arg(where, a.text).arg(a.end).arg(b.end)));
+            if (type == ColumnType::itemPath)
+                continue;
+            // Too long for the column: cut in the middle at one place.
+            const Shown c = shownIn(2, type);
+            const Shown d = shownIn(3, type);
+            const QRect cell
+                = table->visualRect(table->model()->index(2, ItemTableModel::columnOf(type)));
+            QVERIFY2(c.text.contains(QChar(0x2026)), qPrintable(c.text));
+            QVERIFY2(c.text.endsWith(QStringLiteral(".txt")), qPrintable(c.text));
+            QCOMPARE(c.text.size(), d.text.size());
+            QCOMPARE(c.text.indexOf(QChar(0x2026)), d.text.indexOf(QChar(0x2026)));
+            QVERIFY2(qAbs(c.dot - d.dot) < 0.01,
+                qPrintable(why.arg(where, c.text).arg(c.dot).arg(d.dot)));
+            QVERIFY2(c.end <= cell.left() + cell.width(),
+                qPrintable(why.arg(where, c.text).arg(c.end).arg(cell.left() + cell.width())));
         }
     }
 }

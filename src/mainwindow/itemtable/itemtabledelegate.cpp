@@ -61,9 +61,15 @@ QIcon ItemTableDelegate::iconForExtension(const QString &extNoDot) const
 
 const SteadyDigits &ItemTableDelegate::digitsIn(const QFont &font) const
 {
-    if (!m_digits || m_digits->font() != font)
-        m_digits.emplace(font);
-    return *m_digits;
+    for (const auto &digits : m_digits) {
+        if (digits->font() == font)
+            return *digits;
+    }
+    // A few fonts at a time; a change of the fonts replaces the oldest.
+    if (m_digits.size() >= 4)
+        m_digits.erase(m_digits.begin());
+    m_digits.push_back(std::make_unique<SteadyDigits>(font));
+    return *m_digits.back();
 }
 
 QSize ItemTableDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
@@ -121,7 +127,6 @@ void ItemTableDelegate::paint(
         painter->restore();
         return;
     }
-    QFont font = option.font;
     switch (*type) {
     case ColumnType::previousName:
     case ColumnType::newName: {
@@ -139,10 +144,10 @@ void ItemTableDelegate::paint(
         icon.paint(painter, iconRect);
         const QRect textRect = cell.adjusted(kIconSize + 5, 0, 0, 0);
         const QString &text = *type == ColumnType::newName ? item.newName : item.previousName;
-        painter->setFont(font);
+        const SteadyDigits &digits = digitsIn(option.font);
         painter->setPen(statusColor(status, palette, selected));
-        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-            painter->fontMetrics().elidedText(text, Qt::ElideMiddle, textRect.width()));
+        digits.draw(painter, textRect, Qt::AlignLeft,
+            digits.elided(text, textRect.width(), Qt::ElideMiddle));
         break;
     }
     case ColumnType::createdAt:
@@ -163,11 +168,10 @@ void ItemTableDelegate::paint(
         break;
     }
     case ColumnType::itemPath: {
-        font = roleFont(FontRole::Subheadline);
-        painter->setFont(font);
+        const SteadyDigits &digits = digitsIn(roleFont(FontRole::Subheadline));
         painter->setPen(secondary);
-        painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
-            painter->fontMetrics().elidedText(item.path, Qt::ElideMiddle, cell.width()));
+        digits.draw(
+            painter, cell, Qt::AlignLeft, digits.elided(item.path, cell.width(), Qt::ElideMiddle));
         break;
     }
     case ColumnType::thumbnail:

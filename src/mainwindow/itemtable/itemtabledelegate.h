@@ -1,8 +1,8 @@
 #pragma once
 // Paints every cell of the item table: the problem mark, the names with their
 // icons in the status colour, dates in the widest form that fits, the order
-// number, the path. The digits of the dates and of the order number take one
-// width each (SteadyDigits), so they line up from row to row. One delegate,
+// number, the path. Every digit of a row takes one width (SteadyDigits), so
+// names, dates and numbers line up from row to row. One delegate,
 // no widget per cell; all it reads per cell is the row's item through the
 // model, so a paint costs the same for any list length.
 
@@ -13,7 +13,8 @@
 #include <QIcon>
 #include <QStyledItemDelegate>
 
-#include <optional>
+#include <memory>
+#include <vector>
 
 class ThumbnailColumn;
 
@@ -49,10 +50,10 @@ public:
 
 private:
     QIcon iconForExtension(const QString &extNoDot) const;
-    // The digits of the dates and the order in `font`, kept from cell to
-    // cell while the font stays.
+    // The digits in `font`, kept from cell to cell: the names, the dates and
+    // the path each have a font of their own.
     const SteadyDigits &digitsIn(const QFont &font) const;
     mutable QHash<QString, QIcon> m_extensionIcons;
-    mutable std::optional<SteadyDigits> m_digits;
+    mutable std::vector<std::unique_ptr<SteadyDigits>> m_digits;
     const ThumbnailColumn *m_thumbnails = nullptr;
 };

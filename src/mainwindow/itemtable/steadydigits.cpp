@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QRectF>
+#include <QTextBoundaryFinder>
 #include <QTransform>
 
 #include <algorithm>
@@ -42,6 +43,49 @@ DigitWidths digitWidths(const QFont &font, const QFontMetricsF &metrics, char16_
     }
     cache.insert(key, widths);
     return widths;
+}
+
+// A digit drawn alone in its slot; one that carries marks or a joiner (a
+// keycap, say) stays with them.
+bool isSlotted(QStringView text, qsizetype i)
+{
+    if (!text.at(i).isDigit())
+        return false;
+    if (i + 1 == text.size())
+        return true;
+    const QChar next = text.at(i + 1);
+    return !next.isMark() && next.unicode() != 0x200D;
+}
+
+// Whether `text` holds a right-to-left character or a direction mark, whose
+// order only a layout of the whole text gets right.
+bool needsBidi(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        // Hebrew is the first right-to-left block; the marks lie above it.
+        if (c.unicode() < 0x0590)
+            continue;
+        char32_t ucs4 = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ucs4 = QChar::surrogateToUcs4(c, text.at(++i));
+        switch (QChar::direction(ucs4)) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirLRI:
+        case QChar::DirFSI:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -84,7 +128,7 @@ SteadyDigits::Layout SteadyDigits::layout(QStringView text, const std::function<
     qreal x = 0;
     qsizetype i = 0;
     while (i < text.size()) {
-        if (text.at(i).isDigit()) {
+        if (isSlotted(text, i)) {
             const qreal room = slot(text.at(i));
             const qreal own = advance(text.mid(i, 1));
             out.pieces.append({ i, 1, x + (room - own) / 2 });
@@ -93,7 +137,7 @@ SteadyDigits::Layout SteadyDigits::layout(QStringView text, const std::function<
             continue;
         }
         qsizetype j = i + 1;
-        while (j < text.size() && !text.at(j).isDigit())
+        while (j < text.size() && !isSlotted(text, j))
             ++j;
         out.pieces.append({ i, j - i, x });
         x += advance(text.mid(i, j - i));
@@ -103,16 +147,62 @@ SteadyDigits::Layout SteadyDigits::layout(QStringView text, const std::function<
     return out;
 }
 
-SteadyDigits::Layout SteadyDigits::layoutOf(QStringView text) const
+QString SteadyDigits::elide(const QString &text, qreal width, Qt::TextElideMode mode,
+    const std::function<qreal(QChar)> &slot, const std::function<qreal(QStringView)> &advance)
 {
-    return layout(
-        text, [this](QChar digit) { return slotOf(digit); },
-        [this](QStringView piece) { return advanceOf(piece); });
+    if (mode == Qt::ElideNone || layout(text, slot, advance).width <= width)
+        return text;
+    QList<qsizetype> bounds { 0 };
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
+        bounds.append(at);
+    const qsizetype characters = bounds.size() - 1;
+    const QString ellipsis(QChar(0x2026));
+    // `kept` whole characters of the text with "…" in place of the others.
+    const auto shortened = [&](qsizetype kept) {
+        switch (mode) {
+        case Qt::ElideLeft:
+            return ellipsis + text.mid(bounds.at(characters - kept));
+        case Qt::ElideMiddle:
+            return text.left(bounds.at((kept + 1) / 2)) + ellipsis
+                + text.mid(bounds.at(characters - kept / 2));
+        default:
+            return text.left(bounds.at(kept)) + ellipsis;
+        }
+    };
+    // The most characters that fit with the ellipsis; none when even the
+    // ellipsis alone does not.
+    qsizetype low = 0;
+    qsizetype high = characters - 1;
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (layout(shortened(middle), slot, advance).width <= width)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return shortened(std::max<qsizetype>(low, 0));
+}
+
+const SteadyDigits::Layout &SteadyDigits::layoutOf(const QString &text) const
+{
+    if (text != m_laidText) {
+        m_laid = layout(
+            text, [this](QChar digit) { return slotOf(digit); },
+            [this](QStringView piece) { return advanceOf(piece); });
+        m_laidText = text;
+    }
+    return m_laid;
+}
+
+bool SteadyDigits::usesSlots(QStringView text) const
+{
+    return m_slots && !needsBidi(text);
 }
 
 qreal SteadyDigits::width(const QString &text) const
 {
-    if (!m_slots)
+    if (!usesSlots(text))
         return m_metrics.horizontalAdvance(text);
     return layoutOf(text).width;
 }
@@ -128,16 +218,16 @@ void SteadyDigits::draw(
     const qreal baseline
         = rect.top() + (rect.height() - m_metrics.height()) / 2 + m_metrics.ascent();
     const bool right = alignment & Qt::AlignRight;
-    if (!m_slots) {
+    if (!usesSlots(text)) {
         const qreal left = right ? rect.right() - m_metrics.horizontalAdvance(text) : rect.left();
         painter->drawText(QPointF(left, baseline), text);
         return;
     }
-    const Layout laid = layoutOf(text);
+    const Layout &laid = layoutOf(text);
     const qreal left = right ? rect.right() - laid.width : rect.left();
     for (const Piece &piece : laid.pieces) {
         const QChar first = text.at(piece.start);
-        if (piece.length == 1 && first.isDigit()) {
+        if (piece.length == 1 && isSlotted(text, piece.start)) {
             // Digits are few and come back on every row: prepared once.
             auto glyph = m_digits.find(first.unicode());
             if (glyph == m_digits.end()) {
@@ -152,19 +242,13 @@ void SteadyDigits::draw(
     }
 }
 
-QString SteadyDigits::elided(const QString &text, qreal width) const
+QString SteadyDigits::elided(const QString &text, qreal width, Qt::TextElideMode mode) const
 {
     if (this->width(text) <= width)
         return text;
-    const QString ellipsis(QChar(0x2026));
-    const qreal room = width - m_metrics.horizontalAdvance(ellipsis);
-    // Rare (a column narrower than the shortest form): shortened a
-    // character at a time.
-    QString shorter = text;
-    while (!shorter.isEmpty()) {
-        shorter.chop(1);
-        if (this->width(shorter) <= room)
-            break;
-    }
-    return shorter + ellipsis;
+    if (!usesSlots(text))
+        return m_metrics.elidedText(text, mode, width);
+    return elide(
+        text, width, mode, [this](QChar digit) { return slotOf(digit); },
+        [this](QStringView piece) { return advanceOf(piece); });
 }
