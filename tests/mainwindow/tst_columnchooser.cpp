@@ -8,8 +8,9 @@
 #include "mainwindow/itemtable/itemtablemodel.h"
 #include "mainwindow/itemtable/itemtableview.h"
 #include "mainwindow/thumbnails/thumbnailheightcontrolbutton.h"
-#include "windowfixture.h"
+#include "selectionprobe.h"
 #include "testsupport.h"
+#include "windowfixture.h"
 
 #include <QHeaderView>
 #include <QListView>
@@ -61,6 +62,8 @@ private slots:
     void heightButtonShowsRoundedHeight_data();
     void heightButtonShowsRoundedHeight();
     void windowHasNoMinimiseControl();
+    void titlesStartAtOneX();
+    void clickInTheBoxTogglesTheColumn();
 
 private:
     ItemListManager *list() const { return m_services.itemList; }
@@ -234,6 +237,78 @@ void TestColumnChooser::windowHasNoMinimiseControl()
     QVERIFY(flags & Qt::CustomizeWindowHint);
     QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+}
+
+void TestColumnChooser::titlesStartAtOneX()
+{
+    // The two columns that cannot be hidden keep an empty box where the
+    // others have their checkbox: every title starts at one x, after the box.
+    QList<ColumnSetting> columns = ItemColumns::defaultColumns();
+    std::swap(columns[0], columns[1]); // a name column first, as after a move
+    list()->setColumns(columns);
+    ColumnReorderView view(list());
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QWidget *port = view.listView()->viewport();
+    testsupport::InkRecorder recorder(port->size());
+    port->render(&recorder);
+    ColumnListModel *model = view.columnModel();
+    QCOMPARE(model->rowCount(), 8);
+    const QRect first = view.listView()->visualRect(model->index(0));
+    // Row after row, where each title's first piece starts (a title in two
+    // scripts is drawn in pieces).
+    const QList<testsupport::InkRecorder::Text> &pieces = recorder.inOrder();
+    qsizetype at = 0;
+    QList<qreal> starts;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QString title = model->index(row).data().toString();
+        while (at < pieces.size()
+            && (pieces.at(at).words.isEmpty() || !title.startsWith(pieces.at(at).words)))
+            ++at;
+        QVERIFY2(at < pieces.size(), qPrintable(title));
+        starts.append(pieces.at(at).x);
+        QString drawn;
+        while (at < pieces.size() && title.mid(drawn.size()).startsWith(pieces.at(at).words)
+            && drawn.size() < title.size())
+            drawn += pieces.at(at++).words;
+        QCOMPARE(drawn, title);
+    }
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QVERIFY2(qAbs(starts.at(row) - starts.first()) < 0.01,
+            qPrintable(QStringLiteral("%1 at %2, %3 at %4")
+                           .arg(model->index(row).data().toString())
+                           .arg(starts.at(row))
+                           .arg(model->index(0).data().toString())
+                           .arg(starts.first())));
+    }
+    QVERIFY(starts.first() >= first.left() + 24);
+}
+
+void TestColumnChooser::clickInTheBoxTogglesTheColumn()
+{
+    ColumnReorderView view(list());
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    ColumnListModel *model = view.columnModel();
+    QWidget *port = view.listView()->viewport();
+    const auto isVisible
+        = [&](ColumnType type) { return list()->columns().at(model->rowOf(type)).isVisible; };
+    const auto clickRow = [&](ColumnType type, int x) {
+        const QRect row = view.listView()->visualRect(model->index(model->rowOf(type)));
+        QTest::mouseClick(port, Qt::LeftButton, {}, QPoint(row.left() + x, row.center().y()));
+    };
+    // Anywhere in the 24-point box: on, then off.
+    clickRow(ColumnType::createdAt, 14);
+    QVERIFY(isVisible(ColumnType::createdAt));
+    clickRow(ColumnType::createdAt, 6);
+    QVERIFY(!isVisible(ColumnType::createdAt));
+    // A click on the title selects the row and leaves the column as it is.
+    clickRow(ColumnType::createdAt, 60);
+    QVERIFY(!isVisible(ColumnType::createdAt));
+    // The empty box of a name column does nothing.
+    const QList<ColumnSetting> before = list()->columns();
+    clickRow(ColumnType::previousName, 14);
+    QCOMPARE(list()->columns(), before);
 }
 
 BRISALO_WIDGET_TEST_MAIN(TestColumnChooser)

@@ -10,13 +10,16 @@
 #include "mainwindow/thumbnails/thumbnailheightcontrolbutton.h"
 #include "rules/uitext.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFrame>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -25,19 +28,60 @@
 
 namespace {
 
-// Draws the row as usual and the drag handle at its trailing edge.
+// Draws a row as the chooser lays it out: a box 24 points wide that holds
+// the checkbox (empty for the columns that cannot be hidden, so that every
+// title starts at one x), the title, and the drag handle at the trailing edge.
+// A click anywhere in the box toggles its checkbox.
 class ColumnRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     static constexpr int kHandle = 16;
+    static constexpr int kLead = 4;
+    static constexpr int kBox = 24;
+    static constexpr int kSpacing = 6;
+
+    static QRect boxRect(const QRect &row)
+    {
+        return QRect(row.left() + kLead, row.top(), kBox, row.height());
+    }
+    static int titleLeft(const QRect &row) { return row.left() + kLead + kBox + kSpacing; }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
         const QModelIndex &index) const override
     {
         QStyleOptionViewItem opt = option;
-        opt.rect.setRight(opt.rect.right() - kHandle - 8);
-        QStyledItemDelegate::paint(painter, opt, index);
+        initStyleOption(&opt, index);
+        const QWidget *widget = opt.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        // The background, selection and focus frame from the style; the
+        // parts of the row drawn here.
+        const QString title = opt.text;
+        opt.text.clear();
+        opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+        if (index.data(Qt::CheckStateRole).isValid()) {
+            QStyleOptionViewItem check = opt;
+            check.rect = checkRect(option.rect, style, widget);
+            check.state &= ~(QStyle::State_On | QStyle::State_Off | QStyle::State_NoChange);
+            check.state |= index.data(Qt::CheckStateRole).toInt() == Qt::Checked
+                ? QStyle::State_On
+                : QStyle::State_Off;
+            style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, widget);
+        }
+
+        const QRect text(titleLeft(option.rect), option.rect.top(),
+            option.rect.right() - kHandle - 8 - titleLeft(option.rect), option.rect.height());
+        painter->save();
+        painter->setFont(opt.font);
+        painter->setPen(opt.palette.color(
+            opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled,
+            opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+            opt.fontMetrics.elidedText(title, Qt::ElideRight, text.width()));
+        painter->restore();
+
         QColor tint = ThemeColors::secondaryText();
         tint.setAlphaF(0.6f);
         const QRect handle(option.rect.right() - kHandle - 4,
@@ -50,6 +94,48 @@ public:
         QSize size = QStyledItemDelegate::sizeHint(option, index);
         size.setHeight(qMax(size.height(), 26));
         return size;
+    }
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+        const QModelIndex &index) override
+    {
+        const Qt::ItemFlags flags = model->flags(index);
+        if (!(flags & Qt::ItemIsUserCheckable) || !(flags & Qt::ItemIsEnabled))
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() != Qt::LeftButton
+                || !boxRect(option.rect).contains(mouse->position().toPoint()))
+                return false;
+            // The press and a double click stay in the box; the release toggles.
+            if (event->type() != QEvent::MouseButtonRelease)
+                return true;
+            break;
+        }
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key != Qt::Key_Space && key != Qt::Key_Select)
+                return false;
+            break;
+        }
+        default:
+            return false;
+        }
+        const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    }
+
+private:
+    // The style's checkbox, centred in the box.
+    static QRect checkRect(const QRect &row, const QStyle *style, const QWidget *widget)
+    {
+        const QSize size(style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, widget),
+            style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, widget));
+        QRect r(QPoint(), size);
+        r.moveCenter(boxRect(row).center());
+        return r;
     }
 };
 
@@ -79,8 +165,8 @@ ColumnReorderView::ColumnReorderView(ItemListManager *list, QWidget *parent)
     setObjectName(QStringLiteral("column-reorder"));
     setWindowTitle(UiText::tr("列のカスタマイズ"));
     // A utility window: a title and a close box, no minimise or zoom.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-        | Qt::WindowCloseButtonHint);
+    setWindowFlags(
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(250, 380);
 
     auto *stack = new QVBoxLayout(this);
@@ -162,7 +248,7 @@ void ColumnReorderView::placeHeightButton()
     const int titleWidth = m_view->fontMetrics().horizontalAdvance(index.data().toString());
     const QSize size(20, 20);
     m_heightButton->setFixedSize(size);
-    const int x = qMin(rect.left() + 30 + titleWidth + 8,
+    const int x = qMin(ColumnRowDelegate::titleLeft(rect) + titleWidth + 8,
         rect.right() - ColumnRowDelegate::kHandle - 8 - size.width());
     m_heightButton->move(x, rect.center().y() - size.height() / 2 + 1);
     m_heightButton->setVisible(rect.isValid());
