@@ -45,7 +45,7 @@ QRect boundsFor(const QWidget *anchor, const QSize &size, const QRect &screen)
 {
     const QWidget *window = anchor->window();
     QRect bounds = screen;
-    if (window && !(window->windowType() == Qt::Popup))
+    if (window && window->windowType() != Qt::Popup)
         bounds = QRect(window->mapToGlobal(QPoint(0, 0)), window->size()) & screen;
     if (bounds.isEmpty())
         return screen;
@@ -260,10 +260,14 @@ QPainterPath JQPopover::outline(qreal inset) const
 void JQPopover::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
-    // Only the body and the arrow belong to the window: without a compositor
-    // a window cannot be partly transparent, so the rest is cut away.
-    // The pixels whose middle lies inside the outline: painted, it covers
-    // just these.
+    updateShape();
+}
+
+void JQPopover::updateShape()
+{
+    // Only the body and the arrow belong to the window (without a compositor
+    // a window cannot be partly transparent): the pixels whose middle lies
+    // inside the outline, those that painting it covers.
     QBitmap shape(size());
     shape.fill(Qt::color0);
     {

@@ -69,6 +69,7 @@ private:
     // Room for the arrow on the side that faces the anchor, or none.
     void setArrowSide(std::optional<Qt::Edge> shownEdge);
     QRect bodyRect() const;
+    void updateShape();
     // The body with its rounded corners and the arrow, `inset` inside the
     // window's edges.
     QPainterPath outline(qreal inset) const;

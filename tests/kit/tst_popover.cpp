@@ -163,12 +163,25 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         JQPopover popover(&window);
-        popover.setContent(new QLabel(QStringLiteral("x")));
+        auto *label = new QLabel(QStringLiteral("x"));
+        label->setFixedSize(200, 40);
+        popover.setContent(label);
         const QRect cell(200, 50, 40, 20);
         popover.showAt(&window, cell, Qt::BottomEdge);
         const QRect globalCell(window.mapToGlobal(cell.topLeft()), cell.size());
         QVERIFY(popover.frameGeometry().top() > globalCell.bottom());
         QVERIFY(qAbs(popover.frameGeometry().center().x() - globalCell.center().x()) <= 1);
+
+        // Moved while open, at the same size, to a cell near the window's
+        // edge: it slides inside and its arrow, shape included, follows the
+        // cell.
+        const QRect edgeCell(360, 50, 40, 20);
+        const QSize size = popover.size();
+        popover.showAt(&window, edgeCell, Qt::BottomEdge);
+        QCOMPARE(popover.size(), size);
+        const QPoint tip = popover.mapToGlobal(popover.arrowTip());
+        QCOMPARE(tip.x(), window.mapToGlobal(edgeCell.center()).x());
+        QVERIFY(popover.mask().contains(popover.arrowTip()));
     }
 
     void escapeCloses()

@@ -1013,6 +1013,26 @@ void TestItemTable::datesTakeTheWidestFormThatFits()
     QVERIFY(!shooting[2].contains(u'.') || shooting[2] == forms[2]);
 }
 
+namespace {
+
+// Advances of a font whose digits are as wide as their value (a "1" half as
+// wide as a "0" in many fonts), other characters 7 each; the slot of a digit
+// is the widest digit's, 10.
+qreal inventedAdvance(QStringView piece)
+{
+    qreal w = 0;
+    for (const QChar c : piece)
+        w += c.isDigit() ? 1 + c.digitValue() : 7;
+    return w;
+}
+
+qreal inventedSlot(QChar)
+{
+    return 10;
+}
+
+} // namespace
+
 void TestItemTable::digitsTakeOneWidth_data()
 {
     QTest::addColumn<QString>("first");
@@ -1036,18 +1056,10 @@ void TestItemTable::digitsTakeOneWidth_data()
 
 void TestItemTable::digitsTakeOneWidth()
 {
-    // Advances of a font whose digits are as wide as their value (a "1"
-    // half as wide as a "0" in many fonts), other characters 7 each; the
-    // slot of a digit is the widest digit's, 10.
     QFETCH(QString, first);
     QFETCH(QString, second);
-    const auto advance = [](QStringView piece) {
-        qreal w = 0;
-        for (const QChar c : piece)
-            w += c.isDigit() ? 1 + c.digitValue() : 7;
-        return w;
-    };
-    const auto slot = [](QChar) { return qreal(10); };
+    const auto advance = inventedAdvance;
+    const auto slot = inventedSlot;
     const SteadyDigits::Layout a = SteadyDigits::layout(first, slot, advance);
     const SteadyDigits::Layout b = SteadyDigits::layout(second, slot, advance);
     // The plain widths differ; the laid-out ones do not.
@@ -1170,25 +1182,6 @@ void TestItemTable::digitsStayInTheirSlotsWithAnyFont()
         }
     }
 }
-
-namespace {
-
-// Advances of a font whose digits are as wide as their value, other
-// characters 7 each; every digit's slot is 10.
-qreal inventedAdvance(QStringView piece)
-{
-    qreal w = 0;
-    for (const QChar c : piece)
-        w += c.isDigit() ? 1 + c.digitValue() : 7;
-    return w;
-}
-
-qreal inventedSlot(QChar)
-{
-    return 10;
-}
-
-} // namespace
 
 void TestItemTable::elidingKeepsCharactersWhole_data()
 {

@@ -165,8 +165,8 @@ ColumnReorderView::ColumnReorderView(ItemListManager *list, QWidget *parent)
     setObjectName(QStringLiteral("column-reorder"));
     setWindowTitle(UiText::tr("列のカスタマイズ"));
     // A utility window: a title and a close box, no minimise or zoom.
-    setWindowFlags(
-        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowCloseButtonHint);
     setFixedSize(250, 380);
 
     auto *stack = new QVBoxLayout(this);

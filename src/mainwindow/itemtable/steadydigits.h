@@ -1,10 +1,10 @@
 #pragma once
 // Texts whose digits all take one width, so that dates, numbers, names and
-// paths line up from row to row whatever font draws them. Many fonts (the CJK ones among
-// them) give "1" less room than "0"; Qt has no call for the font's tabular
-// figures, so each digit is placed in a slot as wide as the widest digit of
-// its set and centred in it, and the text between digits is drawn as it
-// comes. When the ten digits of a font are already of one width the text is
+// paths line up from row to row whatever font draws them. Many fonts (the CJK
+// ones among them) give "1" less room than "0"; Qt has no call for the font's
+// tabular figures, so each digit is placed in a slot as wide as the widest
+// digit of its set and centred in it, and the text between digits is drawn as
+// it comes. When the ten digits of a font are already of one width the text is
 // measured and drawn whole, and so is a text that holds right-to-left
 // characters or direction marks (drawn piece by piece, its pieces would come
 // out in the wrong order).
@@ -69,8 +69,8 @@ public:
     // Lays `text` out with every decimal digit alone in a slot of
     // `slot(digit)` and centred in it, and every run of other characters
     // measured whole; `advance` gives the width of a piece as the font
-    // draws it.
-    // A digit that carries marks (a keycap) stays with them in its run.
+    // draws it. A digit that carries marks (a keycap) stays with them in
+    // its run.
     static Layout layout(QStringView text, const std::function<qreal(QChar)> &slot,
         const std::function<qreal(QStringView)> &advance);
     // `text` cut as elided() cuts it, with the widths of layout().
@@ -89,8 +89,9 @@ private:
     qreal m_slot = 0; // of "0" to "9"
     qreal m_digitAdvances[10] = {};
     mutable QHash<char16_t, QStaticText> m_digits;
-    // The widths of the runs between digits met so far ("年", "/", ":" and
-    // the like: few, and back on every row).
+    // The widths of the runs between digits met so far ("年", "/", ":",
+    // ".txt", "IMG_" and the like come back on every row; the cache is
+    // bounded for the many that do not).
     mutable QHash<QString, qreal> m_runs;
     mutable QString m_laidText;
     mutable Layout m_laid;
