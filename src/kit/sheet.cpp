@@ -130,27 +130,31 @@ public:
         setObjectName(QString::fromLatin1(keeperName));
         sheet->installEventFilter(this);
         if (sheet->isVisible())
-            sheetsUp().append(sheet);
+            comeUp(sheet);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *sheet = static_cast<QDialog *>(watched);
-        if (event->type() == QEvent::Show) {
+        if (event->type() == QEvent::Show)
+            comeUp(sheet);
+        else if (event->type() == QEvent::Hide)
             forget(sheet);
-            sheetsUp().append(sheet);
-            watchBlockedInput();
-            // Unnamed, a dialog is read by its window title at best.
-            if (sheet->accessibleName().isEmpty())
-                sheet->setAccessibleName(sheet->windowTitle());
-        } else if (event->type() == QEvent::Hide) {
-            forget(sheet);
-        }
         return false;
     }
 
 private:
+    static void comeUp(QDialog *sheet)
+    {
+        forget(sheet);
+        sheetsUp().append(sheet);
+        watchBlockedInput();
+        // Unnamed, a dialog is read by its window title at best.
+        if (sheet->accessibleName().isEmpty())
+            sheet->setAccessibleName(sheet->windowTitle());
+    }
+
     static void forget(QDialog *sheet)
     {
         sheetsUp().removeIf([sheet](const QPointer<QDialog> &up) { return !up || up == sheet; });
