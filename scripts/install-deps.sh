@@ -7,11 +7,11 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-svg-dev qt6-image-formats-plugins libqt6svg6 qt6-qpa-plugins
-  libgl-dev libvulkan-dev libxkbcommon-dev
+  libgl-dev libvulkan-dev libxkbcommon-dev libxcb1-dev
   libicu-dev libexiv2-dev
   fonts-noto-cjk
   qt6-webengine-dev qt6-translations-l10n
-  dbus dbus-x11 xvfb xauth xdotool x11-apps imagemagick
+  dbus dbus-x11 xvfb xauth xdotool x11-apps x11-utils imagemagick openbox
 )
 
 missing=()

@@ -7,13 +7,14 @@
 #include "app/jqnotificationutility.h"
 #include "app/launchsheets.h"
 #include "app/pushmessaging.h"
-#include "engine/settingsmanager.h"
 #include "app/settingsview.h"
 #include "app/standardtexts.h"
 #include "app/translations.h"
 #include "engine/globaldatamodel.h"
 #include "engine/renamemanager.h"
+#include "engine/settingsmanager.h"
 #include "kit/appearance.h"
+#include "kit/sheet.h"
 #include "kit/whatsnew.h"
 #include "kit/windowplacement.h"
 #include "mainwindow/columnchooser/columnreorderview.h"
@@ -89,7 +90,6 @@ BrisaloApp::BrisaloApp(QObject *parent)
         QString::fromLatin1(settingsWindowId), [this] { return new SettingsView(m_services); });
     setWindowFactory(QString::fromLatin1(columnReorderWindowId),
         [this] { return new ColumnReorderView(m_services.itemList); });
-
 }
 
 BrisaloApp::~BrisaloApp() = default;
@@ -143,7 +143,7 @@ QWidget *BrisaloApp::openWindow(const QString &id)
     made->show();
     made->raise();
     made->activateWindow();
-    // The sheets open at once, so nothing reaches the window before them.
+    // The launch sheets open as soon as the window is mapped and active.
     if (id == QLatin1String(mainWindowId))
         LaunchSheets::start(made, LaunchSheets::standardSteps());
     return made;
@@ -243,8 +243,9 @@ void BrisaloApp::showRefusal(QWidget *over)
     box->setIcon(QMessageBox::Information);
     box->setText(StandardTexts::quitRefusedDuringRun());
     box->setStandardButtons(QMessageBox::Ok);
-    if (over)
-        box->setWindowModality(Qt::WindowModal);
     m_refusalMessage = box;
-    box->open();
+    if (over)
+        Sheet::open(box);
+    else
+        box->open();
 }

@@ -2,6 +2,7 @@
 
 #include "app/jqnotificationutility.h"
 #include "app/notificationrequestsheet.h"
+#include "kit/sheet.h"
 #include "kit/whatsnew.h"
 
 #include <QDialog>
@@ -10,7 +11,8 @@
 QList<LaunchSheets::Step> LaunchSheets::standardSteps()
 {
     return {
-        // The what's-new presenter opens its sheet as the window first shows.
+        // The what's-new presenter opens its sheet as the window first comes
+        // on screen.
         [](QWidget *window) -> QDialog * {
             const auto *presenter = window->findChild<NewFunctionsSheetPresenter *>();
             return presenter ? presenter->sheet() : nullptr;
@@ -25,7 +27,11 @@ QList<LaunchSheets::Step> LaunchSheets::standardSteps()
 LaunchSheets *LaunchSheets::start(QWidget *window, QList<Step> steps)
 {
     auto *sheets = new LaunchSheets(window, std::move(steps));
-    sheets->runNext();
+    QPointer<LaunchSheets> pending(sheets);
+    Sheet::whenOnScreen(window, [pending] {
+        if (pending)
+            pending->runNext();
+    });
     return sheets;
 }
 

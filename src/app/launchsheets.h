@@ -1,6 +1,8 @@
 #pragma once
 // The sheets the main window greets the user with, one at a time: the
-// what's-new sheet first, then the notification sheet. Never both at once.
+// what's-new sheet first, then the notification sheet. Never both at once,
+// and none before the window is on screen (mapped and active): a sheet mapped
+// before its window is not kept above it by the window manager.
 
 #include <QList>
 #include <QObject>
@@ -21,8 +23,8 @@ public:
     // The steps of the main window, in order.
     static QList<Step> standardSteps();
 
-    // Runs the steps over `window` at once; the object ends with the window or
-    // after the last step.
+    // Runs the steps over `window` once it is on screen (at once when it
+    // already is); the object ends with the window or after the last step.
     static LaunchSheets *start(QWidget *window, QList<Step> steps);
 
 signals:

@@ -4,6 +4,7 @@
 #include "app/jqnotificationutility.h"
 #include "app/standardtexts.h"
 #include "kit/fontroles.h"
+#include "kit/sheet.h"
 #include "kit/symbols.h"
 #include "kit/themecolors.h"
 #include "rules/sharedhelpers.h"
@@ -23,10 +24,9 @@ NotificationRequestPreviewSheetView::NotificationRequestPreviewSheetView(
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("notificationSheet"));
-    setWindowModality(Qt::WindowModal);
-    const QString title = localizedText(
-        appName + QStringLiteral("の通知"), appName + QStringLiteral(" notification"));
-    setWindowTitle(title);
+    Sheet::keepAbove(this);
+    const QString title = titleText(appName);
+    Sheet::setTitle(this, title);
 
     auto *stack = new QVBoxLayout(this);
     // The sheet takes the size of its content.
@@ -87,6 +87,12 @@ NotificationRequestPreviewSheetView::NotificationRequestPreviewSheetView(
     connect(continueButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
+QString NotificationRequestPreviewSheetView::titleText(const QString &appName)
+{
+    return localizedText(
+        appName + QStringLiteral("の通知"), appName + QStringLiteral(" notification"));
+}
+
 void NotificationRequestPreviewSheetView::reject() { }
 
 void NotificationRequestPreviewSheetView::closeEvent(QCloseEvent *event)
@@ -114,7 +120,8 @@ QMessageBox *requestAuthorization(QWidget *window, JQNotificationUtility *utilit
     auto *box = new QMessageBox(window);
     box->setObjectName(QStringLiteral("notificationQuestion"));
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
+    // It stands for the system's prompt of the same sheet.
+    Sheet::setTitle(box, NotificationRequestPreviewSheetView::titleText(appName));
     box->setIcon(QMessageBox::Question);
     box->setText(UiText::format(StandardTexts::notificationQuestion(), appName));
     QPushButton *allow
@@ -132,7 +139,7 @@ QMessageBox *requestAuthorization(QWidget *window, JQNotificationUtility *utilit
                     ? JQNotificationUtility::AuthorizationStatus::authorized
                     : JQNotificationUtility::AuthorizationStatus::denied);
     });
-    box->open();
+    Sheet::open(box);
     return box;
 }
 
@@ -152,7 +159,7 @@ QDialog *present(QWidget *window, JQNotificationUtility *utility)
                 requestAuthorization(owner, keep);
         },
         Qt::QueuedConnection);
-    sheet->open();
+    Sheet::open(sheet);
     return sheet;
 }
 

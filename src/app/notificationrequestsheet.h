@@ -17,6 +17,9 @@ public:
     NotificationRequestPreviewSheetView(
         const QString &appName, const QString &description, QWidget *parent);
 
+    // "<name>の通知" / "<name> notification".
+    static QString titleText(const QString &appName);
+
     void reject() override; // Esc does nothing: only Continue closes the sheet
 
 protected:

@@ -7,6 +7,7 @@
 #include "kit/busyspinner.h"
 #include "kit/divider.h"
 #include "kit/fontroles.h"
+#include "kit/sheet.h"
 #include "kit/textencodingpicker.h"
 #include "platform/consoleline.h"
 #include "rules/listmove.h"
@@ -38,7 +39,7 @@ ExportCSVSheet *ExportCSVSheet::present(const AppServices &services, QWidget *pa
 {
     auto *sheet = new ExportCSVSheet(services, parent);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->open();
+    Sheet::open(sheet);
     return sheet;
 }
 
@@ -48,13 +49,14 @@ ExportCSVSheet::ExportCSVSheet(const AppServices &services, QWidget *parent)
 {
     Q_ASSERT(services.exportCsv && services.globalData);
     setObjectName(QStringLiteral("exportCsvSheet"));
-    setWindowModality(Qt::WindowModal);
-    setWindowTitle(UiText::tr("リネーム結果を書き出す"));
+    Sheet::keepAbove(this);
+    Sheet::setTitle(this, UiText::tr("リネーム結果を書き出す"));
     ExportCSVManager *manager = services.exportCsv;
 
     auto *layout = new QVBoxLayout(this);
 
     auto *title = new QLabel(UiText::tr("リネーム結果を書き出す"), this);
+    title->setObjectName(QStringLiteral("exportCsvTitle"));
     QFont titleFont = roleFont(FontRole::Title2);
     titleFont.setBold(true);
     title->setFont(titleFont);
@@ -267,9 +269,8 @@ QMessageBox *ExportCSVSheet::makeAlert(
     auto *alert = new QMessageBox(this);
     alert->setObjectName(objectName);
     alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
     alert->setIcon(QMessageBox::Warning);
-    alert->setWindowTitle(title);
+    Sheet::setTitle(alert, title);
     alert->setText(title);
     alert->setInformativeText(text);
     m_alert = alert;
@@ -286,7 +287,7 @@ void ExportCSVSheet::showGenerationErrorIfAny()
     alert->addButton(UiText::tr("OK"), QMessageBox::RejectRole);
     connect(alert, &QDialog::finished, manager,
         [manager] { manager->clearCsvGenerationErrorMessage(); });
-    alert->open();
+    Sheet::open(alert);
 }
 
 void ExportCSVSheet::showEncodingIssueIfAny()
@@ -308,7 +309,7 @@ void ExportCSVSheet::showEncodingIssueIfAny()
         if (toUtf8)
             exportWithUTF8();
     });
-    alert->open();
+    Sheet::open(alert);
 }
 
 void ExportCSVSheet::openSaveDialog()
@@ -321,7 +322,6 @@ void ExportCSVSheet::openSaveDialog()
     auto *dialog = new QFileDialog(this);
     dialog->setObjectName(QStringLiteral("exportSaveDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
     // Qt's own dialog: the same on every desktop, and opened without blocking.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -341,7 +341,7 @@ void ExportCSVSheet::openSaveDialog()
         manager->clearExportedCSVDataCache();
         m_services.globalData->setIsPresentedExportCsv(false);
     });
-    dialog->open();
+    Sheet::open(dialog);
 }
 
 void ExportCSVSheet::handleExportCompletion(
@@ -353,7 +353,7 @@ void ExportCSVSheet::handleExportCompletion(
             UiText::tr("CSVファイルを書き出せませんでした"), *failure);
         alert->setIcon(QMessageBox::Critical);
         alert->addButton(UiText::tr("OK"), QMessageBox::AcceptRole);
-        alert->open();
+        Sheet::open(alert);
         return;
     }
     printConsoleLine(QStringLiteral("CSV Exported: ") + QUrl::fromLocalFile(path).toString());
@@ -362,7 +362,7 @@ void ExportCSVSheet::handleExportCompletion(
     alert->setIcon(QMessageBox::Information);
     alert->addButton(UiText::tr("OK"), QMessageBox::AcceptRole);
     connect(alert, &QDialog::finished, this, &ExportCSVSheet::closeAfterCompletion);
-    alert->open();
+    Sheet::open(alert);
 }
 
 void ExportCSVSheet::closeAfterCompletion()

@@ -1,5 +1,6 @@
 #include "kit/buttonfileimporter.h"
 
+#include "kit/sheet.h"
 #include "rules/uitext.h"
 
 #include <QDir>
@@ -99,7 +100,6 @@ bool ButtonFileImporter::present()
     auto *dialog = new QFileDialog(window());
     dialog->setObjectName(QStringLiteral("fileImporterDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(m_multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     // Our own dialog everywhere, so it behaves the same on every desktop.
@@ -113,7 +113,7 @@ bool ButtonFileImporter::present()
     connect(dialog, &QDialog::finished, this, &ButtonFileImporter::finish);
     m_dialog = dialog;
     emit presentedChanged(true);
-    dialog->open();
+    Sheet::open(dialog);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "kit/fontroles.h"
 #include "kit/onfirstappeared.h"
+#include "kit/sheet.h"
 #include "kit/themecolors.h"
 #include "kit/themegradient.h"
 #include "rules/settings/settingvalue.h"
@@ -119,7 +120,10 @@ void NewFunctionsSheetPresenter::checkDisplayedVersion()
         setPresented(false);
         emit dismissed();
     });
-    m_sheet->open();
+    // Not before the window is on screen: a sheet mapped before its window
+    // is no transient of it to the window manager, which then lets the window
+    // cover it.
+    Sheet::openOnScreen(m_sheet);
 }
 
 void NewFunctionsSheetPresenter::markDisplayed()
@@ -143,9 +147,9 @@ NewFunctionSheetView::NewFunctionSheetView(
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("newFunctionsSheet"));
-    setWindowModality(Qt::WindowModal);
+    Sheet::keepAbove(this);
     setFixedSize(600, 640);
-    setWindowTitle(titleText(appName));
+    Sheet::setTitle(this, titleText(appName));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

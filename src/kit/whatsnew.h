@@ -12,7 +12,8 @@
 //
 // When the window first appears, the version stored under
 // "didDisplayedVersion" (default "0.0.0") is compared with the target; an
-// older one opens the sheet. Closing the sheet stores the running version.
+// older one opens the sheet, as soon as the window is mapped and active.
+// Closing the sheet stores the running version.
 // The running application's version and name are handed in by its owner.
 
 #include <QDialog>
@@ -71,11 +72,12 @@ public:
 
     QString targetVersion() const { return m_targetVersion; }
     bool isPresented() const { return m_isPresented; }
-    // The open sheet, or null.
+    // The sheet while it is presented (up, or about to come up), or null.
     NewFunctionSheetView *sheet() const { return m_sheet; }
 
-    // Presents the sheet when the stored version orders before the target.
-    // Runs by itself at the host's first appearance.
+    // Presents the sheet when the stored version orders before the target
+    // (it comes up once the host is on screen). Runs by itself at the host's
+    // first appearance.
     void checkDisplayedVersion();
     // Stores the running application's version.
     void markDisplayed();

@@ -5,6 +5,7 @@
 #include "engine/renamemanager.h"
 #include "export/exportcsvsheet.h"
 #include "kit/filereveal.h"
+#include "kit/sheet.h"
 #include "mainwindow/commands/commandplacement.h"
 #include "mainwindow/commands/detailtoolbar.h"
 #include "mainwindow/commands/mainwindowcommands.h"
@@ -139,7 +140,7 @@ void MainWindow::presentOpenPanel(bool presented)
         if (result == QDialog::Accepted && m_services.itemList)
             m_services.itemList->addItems(panel->selectedPaths());
     });
-    m_openPanel->open();
+    Sheet::open(m_openPanel);
 }
 
 void MainWindow::presentRunSheet(bool presented)
@@ -153,12 +154,11 @@ void MainWindow::presentRunSheet(bool presented)
         return;
     m_runSheet = new NowRenamingView(m_services, this);
     m_runSheet->setAttribute(Qt::WA_DeleteOnClose);
-    m_runSheet->setWindowModality(Qt::WindowModal);
     connect(m_runSheet, &QDialog::finished, this, [this] {
         if (m_services.globalData)
             m_services.globalData->setIsPresentedConfirmRunRename(false);
     });
-    m_runSheet->open();
+    Sheet::open(m_runSheet);
 }
 
 void MainWindow::presentExportSheet(bool presented)
@@ -172,10 +172,9 @@ void MainWindow::presentExportSheet(bool presented)
         return;
     m_exportSheet = new ExportCSVSheet(m_services, this);
     m_exportSheet->setAttribute(Qt::WA_DeleteOnClose);
-    m_exportSheet->setWindowModality(Qt::WindowModal);
     connect(m_exportSheet, &QDialog::finished, this, [this] {
         if (m_services.globalData)
             m_services.globalData->setIsPresentedExportCsvSettings(false);
     });
-    m_exportSheet->open();
+    Sheet::open(m_exportSheet);
 }

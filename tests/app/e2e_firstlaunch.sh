@@ -2,7 +2,10 @@
 # End to end on a real X server: the built program starts with an empty
 # settings folder, greets with the what's-new sheet and then the notification
 # sheet and its question, quits with Ctrl+Q, and on the next start shows no
-# sheet. Usage: e2e_firstlaunch.sh <path of the brisalo program>
+# sheet. Then a first start again, under a window manager (openbox): each
+# sheet stays above the main window and keeps the focus when the user clicks
+# the window beside it or types into it.
+# Usage: e2e_firstlaunch.sh <path of the brisalo program>
 set -euo pipefail
 
 app="$1"
@@ -11,7 +14,7 @@ if [ -z "${BRISALO_E2E_DISPLAY:-}" ]; then
 fi
 
 work=$(mktemp -d)
-trap 'kill "${pid:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill "${pid:-0}" "${wm:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config"
 export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 LC_ALL=C.UTF-8 LANGUAGE=
 mkdir -p "$XDG_CONFIG_HOME"
@@ -35,6 +38,7 @@ wait_until() {
     done
 }
 visible() { xdotool search --onlyvisible --pid "$pid" "$@" 2>/dev/null; }
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 window_named() {
     local id
     id=$(visible --all --name "$1" | head -n1)
@@ -100,9 +104,74 @@ quit_and_check "first launch"
 grep -q '^didDisplayedVersion=' "$settings" || fail "what's-new version not stored"
 grep -q '^notificationAuthorizationStatus="authorized"' "$settings" || fail "answer not stored"
 
-# Second launch: no sheet. A sheet would block Ctrl+Q in the main window,
-# and it would be open before the main window is on screen.
+# Second launch: no sheet. A sheet comes up as soon as the main window is on
+# screen and has the focus, and would block Ctrl+Q there.
 start
+wait_until has_focus "$main" || fail "the main window did not take the focus"
 ! other_window "$main" || fail "a sheet on the second launch"
 quit_and_check "second launch"
+
+# --- A first launch under a window manager.
+export XDG_CONFIG_HOME="$work/config-wm"
+mkdir -p "$XDG_CONFIG_HOME"
+openbox --sm-disable >"$work/wm.log" 2>&1 &
+wm=$!
+wait_until xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
+
+# The window manager's stacking order, bottom first, and its active window.
+stacking() { xprop -root _NET_CLIENT_LIST_STACKING | sed 's/^.*# //; s/,//g'; }
+active_window() { xprop -root _NET_ACTIVE_WINDOW | sed 's/^.*# //'; }
+# True when window $1 is listed above the main window.
+above_main() {
+    local id n=0 at=-1 main_at=-1
+    for id in $(stacking); do
+        [ $((id)) -eq $(($1)) ] && at=$n
+        [ $((id)) -eq $((main)) ] && main_at=$n
+        n=$((n + 1))
+    done
+    [ "$main_at" -ge 0 ] && [ "$at" -gt "$main_at" ]
+}
+in_front() { above_main "$1" && [ $(($(active_window))) -eq $(($1)) ]; }
+# Waits until the command holds for ten reads in a row, a tenth of a second
+# apart: the window manager and the program may still be handling the input.
+holds() {
+    local deadline=$((SECONDS + 30)) n=0
+    while [ $n -lt 10 ]; do
+        [ $SECONDS -lt $deadline ] || return 1
+        if "$@" >/dev/null 2>&1; then n=$((n + 1)); else n=0; fi
+        sleep 0.1
+    done
+}
+order() { echo "stacking (bottom first): $(stacking); active: $(active_window); main: $main"; }
+# A click on the sidebar, beside the sheet, and a key typed into the main
+# window (which the sheet blocks): the sheet stays in front, active.
+click_and_type_beside() {
+    local sheet="$1" WINDOW X Y WIDTH HEIGHT SCREEN
+    eval "$(xdotool getwindowgeometry --shell "$main")"
+    xdotool mousemove $((X + 100)) $((Y + 400)) click 1
+    holds in_front "$sheet" || { order; fail "$2: a click beside the sheet put it behind"; }
+    xdotool windowfocus "$main"
+    xdotool key --clearmodifiers ctrl+o
+    holds in_front "$sheet" || { order; fail "$2: a key in the window put the sheet behind"; }
+    [ "$(other_window "$main" "$sheet")" = "" ] || fail "$2: the blocked window took Ctrl+O"
+}
+
+start
+wait_until window_named 'New features in Brisalo' || fail "no what's-new sheet (window manager)"
+whatsnew=$(window_named 'New features in Brisalo')
+xprop -id "$whatsnew" WM_TRANSIENT_FOR | grep -q "# $(printf '0x%x' "$main")\$" ||
+    fail "the what's-new sheet is not transient for the main window"
+holds in_front "$whatsnew" || { order; fail "the what's-new sheet opened behind the window"; }
+click_and_type_beside "$whatsnew" "what's new"
+press_until_gone "$whatsnew" Return || fail "what's-new sheet did not close (window manager)"
+wait_until window_named 'Brisalo notification' || fail "no notification sheet (window manager)"
+sheet=$(window_named 'Brisalo notification')
+holds in_front "$sheet" || { order; fail "the notification sheet opened behind the window"; }
+click_and_type_beside "$sheet" "notification"
+press_until_gone "$sheet" Return || fail "notification sheet did not close (window manager)"
+wait_until other_window "$main" || fail "no notification question (window manager)"
+question=$(other_window "$main")
+holds in_front "$question" || { order; fail "the question opened behind the window"; }
+press_until_gone "$question" Return || fail "question did not close (window manager)"
+quit_and_check "first launch under a window manager"
 echo "PASS"

@@ -3,6 +3,7 @@
 #include "app/jqnotificationutility.h"
 #include "app/launchsheets.h"
 #include "app/notificationrequestsheet.h"
+#include "kit/sheet.h"
 #include "kit/whatsnew.h"
 #include "platform/settingsstore.h"
 #include "rules/settings/userdefaults.h"
@@ -56,7 +57,9 @@ private slots:
         window.show();
         // A first sheet standing in for the what's-new sheet.
         QPointer<QDialog> first;
+        bool windowWasOnScreen = false;
         const LaunchSheets::Step whatsNew = [&](QWidget *w) {
+            windowWasOnScreen = Sheet::isOnScreen(w);
             first = new QDialog(w);
             first->setObjectName(QStringLiteral("firstSheet"));
             first->setWindowModality(Qt::WindowModal);
@@ -67,6 +70,10 @@ private slots:
         QList<LaunchSheets::Step> steps { nothing, whatsNew };
         steps += LaunchSheets::standardSteps();
         QSignalSpy finished(LaunchSheets::start(&window, steps), &LaunchSheets::finished);
+        // Not before the window is on screen.
+        QVERIFY(!first);
+        QVERIFY(QTest::qWaitFor([&] { return first; }));
+        QVERIFY(windowWasOnScreen);
 
         QCOMPARE(openSheets(&window), QList<QDialog *> { first.data() });
         first->accept();
@@ -212,8 +219,9 @@ private slots:
         utility()->setAuthorizationStatus(Status::notDetermined);
         BrisaloApp app;
         QWidget *main = app.openMainWindow();
+        QVERIFY(
+            QTest::qWaitFor([&] { return openSheet(main, QStringLiteral("newFunctionsSheet")); }));
         QDialog *whatsNew = openSheet(main, QStringLiteral("newFunctionsSheet"));
-        QVERIFY(whatsNew);
         QCOMPARE(openSheets(main), QList<QDialog *> { whatsNew });
         whatsNew->findChild<QPushButton *>(QStringLiteral("newFunctionsContinue"))->click();
         QVERIFY(
@@ -231,13 +239,15 @@ private slots:
         utility()->setAuthorizationStatus(Status::notDetermined);
         BrisaloApp app;
         QPointer<QWidget> main = app.openMainWindow();
-        QVERIFY(openSheet(main, QStringLiteral("notificationSheet")));
+        QVERIFY(
+            QTest::qWaitFor([&] { return openSheet(main, QStringLiteral("notificationSheet")); }));
         main->close(); // the sheet does not keep the window
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!main);
         main = app.openMainWindow();
+        QVERIFY(
+            QTest::qWaitFor([&] { return openSheet(main, QStringLiteral("notificationSheet")); }));
         QDialog *sheet = openSheet(main, QStringLiteral("notificationSheet"));
-        QVERIFY(sheet);
         sheet->findChild<QPushButton *>(QStringLiteral("notificationContinueButton"))->click();
         QVERIFY(QTest::qWaitFor([&] { return main->findChild<QMessageBox *>(); }));
         main->findChild<QMessageBox *>()
@@ -246,6 +256,8 @@ private slots:
         main->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         main = app.openMainWindow();
+        QVERIFY(QTest::qWaitFor([&] { return Sheet::isOnScreen(main); }));
+        QCoreApplication::processEvents();
         QVERIFY(openSheets(main).isEmpty());
     }
 };

@@ -108,8 +108,13 @@ private slots:
         window.show();
         QVERIFY(presenter.isPresented());
         auto *sheet = presenter.sheet();
-        QVERIFY(sheet && sheet->isVisible());
+        QVERIFY(sheet);
+        // It comes up once the window is mapped and active, not before.
+        QVERIFY(!sheet->isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return sheet->isVisible(); }));
+        QVERIFY(window.windowHandle()->isExposed());
         QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+        QCOMPARE(sheet->accessibleName(), "New features in Brisalo");
         QCOMPARE(sheet->size(), QSize(600, 640));
         QCOMPARE(
             sheet->findChild<QLabel *>("newFunctionsTitle")->text(), "New features in Brisalo");

@@ -1,6 +1,7 @@
 #include "mainwindow/commands/toolbarcustomizationdialog.h"
 
 #include "engine/settingsmanager.h"
+#include "kit/sheet.h"
 #include "kit/symbols.h"
 #include "mainwindow/commands/detailtoolbar.h"
 #include "rules/sharedhelpers.h"
@@ -68,8 +69,8 @@ ToolbarCustomizationDialog::ToolbarCustomizationDialog(
     , m_settings(settings)
 {
     setObjectName(QStringLiteral("toolbarCustomization"));
-    setWindowTitle(DetailToolbar::customizeTitle());
-    setWindowModality(Qt::WindowModal);
+    Sheet::setTitle(this, DetailToolbar::customizeTitle());
+    Sheet::keepAbove(this);
 
     auto *layout = new QVBoxLayout(this);
     m_list = new QListWidget(this);

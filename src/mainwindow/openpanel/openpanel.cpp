@@ -1,6 +1,7 @@
 #include "mainwindow/openpanel/openpanel.h"
 
 #include "engine/items/filefacts.h"
+#include "kit/sheet.h"
 #include "kit/symbols.h"
 #include "rules/uitext.h"
 
@@ -68,8 +69,8 @@ OpenPanel::OpenPanel(QWidget *parent, const QString &startFolder)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("openPanel"));
-    setWindowTitle(UiText::tr("ファイルまたはフォルダを選択して追加（⌘O）"));
-    setWindowModality(Qt::WindowModal);
+    Sheet::setTitle(this, UiText::tr("ファイルまたはフォルダを選択して追加（⌘O）"));
+    Sheet::keepAbove(this);
     resize(720, 480);
 
     auto *layout = new QVBoxLayout(this);

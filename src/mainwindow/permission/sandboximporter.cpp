@@ -1,6 +1,7 @@
 #include "mainwindow/permission/sandboximporter.h"
 
 #include "engine/jqsandboxmanager.h"
+#include "kit/sheet.h"
 #include "platform/consoleline.h"
 #include "rules/uitext.h"
 
@@ -31,14 +32,14 @@ QFileDialog *open(QWidget *parent, JQSandBoxManager *sandbox, const QString &def
     auto *dialog = new QFileDialog(parent);
     dialog->setObjectName(QStringLiteral("sandboxImporter"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setDirectory(defaultDirectory);
-    dialog->setWindowTitle(UiText::tr("「開く」ボタンを選択することで、このフォルダと内包しているフ"
-                                      "ォルダ階層へのアクセス許可が適用できます。"));
+    Sheet::setTitle(dialog,
+        UiText::tr("「開く」ボタンを選択することで、このフォルダと内包しているフ"
+                   "ォルダ階層へのアクセス許可が適用できます。"));
     QObject::connect(dialog, &QFileDialog::finished, dialog,
         [dialog, sandbox, onDismiss = std::move(onDismiss)](int result) {
             const bool granted
@@ -46,7 +47,7 @@ QFileDialog *open(QWidget *parent, JQSandBoxManager *sandbox, const QString &def
             if (onDismiss)
                 onDismiss(granted);
         });
-    dialog->open();
+    Sheet::open(dialog);
     return dialog;
 }
 

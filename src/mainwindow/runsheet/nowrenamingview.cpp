@@ -5,6 +5,7 @@
 #include "engine/renamemanager.h"
 #include "kit/fontroles.h"
 #include "kit/kitbuttons.h"
+#include "kit/sheet.h"
 #include "kit/windowplacement.h"
 #include "mainwindow/runsheet/quicklinearprogress.h"
 #include "mainwindow/runsheet/runsheetparts.h"
@@ -45,7 +46,7 @@ NowRenamingView::NowRenamingView(const AppServices &services, QWidget *parent)
     , m_services(services)
 {
     setObjectName(QStringLiteral("runSheet"));
-    setWindowModality(Qt::WindowModal);
+    Sheet::keepAbove(this);
     // The sheet changes size with its phase; it stays centred over the window.
     WindowPlacement::keepCentredOverParent(this);
 
@@ -203,6 +204,8 @@ void NowRenamingView::refresh()
             : phase == Phase::errored  ? RunSheetHeader::Look::errored
                                        : RunSheetHeader::Look::confirm);
 
+    // The sheet is named by its title; during a run, which has none, by what
+    // the primary button says then.
     switch (phase) {
     case Phase::confirm:
         m_title->setText(QStringLiteral("すべてのリネームを実行しますか？"));
@@ -222,6 +225,7 @@ void NowRenamingView::refresh()
     default:
         break;
     }
+    Sheet::setTitle(this, running ? primaryButtonTitle() : m_title->text());
     m_textBlock->setVisible(!running);
     m_progressBlock->setVisible(running);
 
