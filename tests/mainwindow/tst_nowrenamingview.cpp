@@ -1,10 +1,12 @@
 #include "engine/globaldatamodel.h"
 #include "engine/run/brzerror.h"
+#include "exchangeatremoval.h"
 #include "kit/kitbuttons.h"
 #include "mainwindow/runsheet/nowrenamingview.h"
 #include "mainwindow/runsheet/runsheetparts.h"
 #include "windowfixture.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -271,6 +273,35 @@ private slots:
         QVERIFY(text("runSheetMessage").startsWith(brzErrorMessage(BRZError::runRename1)));
         // The first move was undone.
         QVERIFY(QFile::exists(dir->filePath(QStringLiteral("a.txt"))));
+        primary()->click();
+        QVERIFY(QTest::qWaitFor([&] { return sheetGone(); }));
+    }
+
+    // A finished run that could not clean up after itself (another program
+    // exchanged an entry of its own into the run's folder just as a name
+    // there was removed, on a file system without the no-replace rename)
+    // says so under its count, and only what this run left.
+    void finishedRunTellsWhatItLeftBehind()
+    {
+        QVERIFY(listFiles({ QStringLiteral("a.txt=>c.txt"), QStringLiteral("b.txt=>d.txt") }));
+        RenameManagerTestAccess::setLatestErrorDetails(
+            rename(), { QStringLiteral("an earlier run's line") });
+        const testsupport::ExchangeAtRemoval intruder;
+        present();
+        primary()->click();
+        QVERIFY(waitForPhase(Phase::finished));
+        QVERIFY(QTest::qWaitFor([&] { return !sheet->isStarting(); }));
+        QVERIFY(intruder.made());
+        const QStringList aside
+            = QDir(dir->path())
+                  .entryList({ QStringLiteral(".brisalo-*") }, QDir::Dirs | QDir::Hidden);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(text("runSheetMessage"),
+            QStringLiteral(
+                "2個の項目を処理しました\n“%1”には“%2”という名前も残っており、削除できません"
+                "でした")
+                .arg(dir->filePath(QStringLiteral("c.txt")),
+                    dir->filePath(aside[0] + QStringLiteral("/intruder"))));
         primary()->click();
         QVERIFY(QTest::qWaitFor([&] { return sheetGone(); }));
     }

@@ -69,6 +69,10 @@ public:
     {
         m.setLatestError(error);
     }
+    static void setLatestErrorDetails(RenameManager &m, const QStringList &lines)
+    {
+        m.setLatestErrorDetails(lines);
+    }
     static void setCanRunRename(RenameManager &m, bool can) { m.setCanRunRename(can); }
     static void setReadyPhase(RenameManager &m, RenameManager::ReadyPhase phase)
     {

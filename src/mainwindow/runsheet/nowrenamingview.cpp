@@ -211,11 +211,16 @@ void NowRenamingView::refresh()
         m_title->setText(QStringLiteral("すべてのリネームを実行しますか？"));
         m_message->setText(QStringLiteral("この操作は取り消せません"));
         break;
-    case Phase::finished:
+    case Phase::finished: {
         m_title->setText(QStringLiteral("リネームが完了しました"));
-        m_message->setText(QString::number(rename->targetedItems().size())
-            + QStringLiteral("個の項目を処理しました"));
+        // What the run could not clean up after itself (rare: another
+        // program reached into the run's own folder) comes with the count.
+        QStringList lines { QString::number(rename->targetedItems().size())
+            + QStringLiteral("個の項目を処理しました") };
+        lines += rename->latestErrorDetails();
+        m_message->setText(lines.join(QLatin1Char('\n')));
         break;
+    }
     case Phase::errored: {
         m_title->setText(QStringLiteral("処理が完了できませんでした"));
         const QString message = rename->latestErrorMessage();

@@ -1,6 +1,7 @@
 #include "engine/run/renameexecutor.h"
 #include "engine/run/renamepreflight.h"
 
+#include "exchangeatremoval.h"
 #include "exchangeattakeaway.h"
 #include "platform/safemove.h"
 #include "testsupport.h"
@@ -1198,23 +1199,6 @@ int unlinkFailingFirst(int dirfd, const char *name, int flags)
     return ::unlinkat(dirfd, name, flags);
 }
 
-// Another program that, once, puts a file of its own into the move's own
-// folder and exchanges it with the name the move is about to remove there.
-bool exchangePending = false;
-int unlinkAfterExchange(int dirfd, const char *name, int flags)
-{
-    if (exchangePending) {
-        exchangePending = false;
-        const int fd = ::openat(dirfd, "intruder", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            ::write(fd, "intruder", 8);
-            ::close(fd);
-        }
-        ::renameat2(dirfd, "intruder", dirfd, name, RENAME_EXCHANGE);
-    }
-    return ::unlinkat(dirfd, name, flags);
-}
-
 // Every name below `folder` that holds `entry`.
 QStringList pathsOf(const QString &folder, const EntryIdentity &entry)
 {
@@ -1275,14 +1259,10 @@ void TestRenameExecutor::exchangeAtTheRemovalIsToldWithItsFolder()
     populate(dir, { "a.txt", "c.txt" });
     const QList<MoveTarget> targets
         = targetsFor(dir, { { "a.txt", "b.txt" }, { "c.txt", "d.txt" } });
-    exchangePending = true;
-    SafeMove::setCallsForTesting(renameRefusingFlag, unlinkAfterExchange);
-    const auto restore = qScopeGuard([] {
-        SafeMove::setCallsForTesting(nullptr, nullptr);
-        exchangePending = false;
-    });
+    const testsupport::ExchangeAtRemoval intruder;
     RenameExecutor executor(targets);
     QVERIFY(executor.run());
+    QVERIFY(intruder.made());
     const RenameExecutor::Outcome outcome = executor.outcome();
     QVERIFY(outcome.ok());
     QCOMPARE(testsupport::TempDir::readAll(dir.filePath("b.txt")), QByteArray("content of a.txt"));
