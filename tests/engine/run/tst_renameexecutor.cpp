@@ -1199,22 +1199,6 @@ int unlinkFailingFirst(int dirfd, const char *name, int flags)
     return ::unlinkat(dirfd, name, flags);
 }
 
-// Every name below `folder` that holds `entry`.
-QStringList pathsOf(const QString &folder, const EntryIdentity &entry)
-{
-    QStringList out;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-        QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        EntryIdentity id;
-        if (EntryIdentity::lookAt(path, false, &id) == 0 && id == entry)
-            out.append(path);
-    }
-    out.sort();
-    return out;
-}
-
 } // namespace
 
 // A file left with a second name in the move's own folder (its removal
@@ -1239,13 +1223,13 @@ void TestRenameExecutor::secondNameIsToldWhereTheUndoLeftIt()
     QCOMPARE(outcome.items[0].place, RenameExecutor::Place::original);
     QCOMPARE(testsupport::TempDir::readAll(targets[0].oldPath()), QByteArray("content of a.txt"));
 
-    QStringList names = pathsOf(dir.path(), targets[0].entry);
-    QVERIFY(names.removeOne(targets[0].oldPath()));
+    QStringList names = namesOf(dir.path(), targets[0].entry);
+    QVERIFY(names.removeOne("a.txt"));
     QCOMPARE(names.size(), 1);
-    QVERIFY2(names[0].startsWith(dir.filePath(".brisalo-")), qPrintable(names[0]));
+    QVERIFY2(names[0].startsWith(".brisalo-"), qPrintable(names[0]));
     QCOMPARE(outcome.notRestored,
         QStringList { QString("“%1”には“%2”という名前も残っており、削除できませんでした")
-                          .arg(targets[0].oldPath(), names[0]) });
+                          .arg(targets[0].oldPath(), dir.filePath(names[0])) });
 }
 
 // The one exchange no check can close: another program exchanges an entry
@@ -1268,14 +1252,14 @@ void TestRenameExecutor::exchangeAtTheRemovalIsToldWithItsFolder()
     QCOMPARE(testsupport::TempDir::readAll(dir.filePath("b.txt")), QByteArray("content of a.txt"));
     QCOMPARE(testsupport::TempDir::readAll(dir.filePath("d.txt")), QByteArray("content of c.txt"));
 
-    QStringList names = pathsOf(dir.path(), targets[0].entry);
-    QVERIFY(names.removeOne(dir.filePath("b.txt")));
+    QStringList names = namesOf(dir.path(), targets[0].entry);
+    QVERIFY(names.removeOne("b.txt"));
     QCOMPARE(names.size(), 1);
-    QVERIFY2(names[0].startsWith(dir.filePath(".brisalo-")), qPrintable(names[0]));
+    QVERIFY2(names[0].startsWith(".brisalo-"), qPrintable(names[0]));
     QCOMPARE(QFileInfo(names[0]).fileName(), QString("intruder"));
     QCOMPARE(outcome.notRestored,
         QStringList { QString("“%1”には“%2”という名前も残っており、削除できませんでした")
-                          .arg(dir.filePath("b.txt"), names[0]) });
+                          .arg(dir.filePath("b.txt"), dir.filePath(names[0])) });
 }
 
 // A folder marked append-only or immutable takes no rename and gives no name

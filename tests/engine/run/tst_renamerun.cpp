@@ -37,6 +37,17 @@ QMultiHash<QByteArray, QString> contentsBelow(const QString &root)
     return found;
 }
 
+// Every file below `root` as "contents=relative path", sorted.
+QStringList filesBelow(const QString &root)
+{
+    QStringList found;
+    const QMultiHash<QByteArray, QString> files = contentsBelow(root);
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        found.append(QString::fromUtf8(it.key()) + u'=' + it.value());
+    found.sort();
+    return found;
+}
+
 struct Recorder {
     // Each phase entered, with the count at that moment and the highest count
     // published while it lasted (the reset for the next stage comes just
@@ -641,13 +652,8 @@ private slots:
         const RenameRun::Result result = runRename(options);
         QCOMPARE(intruded.load(), 1);
 
-        QStringList found;
-        const QMultiHash<QByteArray, QString> files = contentsBelow(dir.path());
-        for (auto it = files.cbegin(); it != files.cend(); ++it)
-            found.append(QString::fromUtf8(it.key()) + u'=' + it.value());
-        found.sort();
         after.sort();
-        QCOMPARE(found, after);
+        QCOMPARE(filesBelow(dir.path()), after);
         if (error < 0) {
             QVERIFY2(!result.error, qPrintable(manager->latestErrorMessage()));
             QCOMPARE(manager->renamePhase(), Phase::finished);
@@ -945,13 +951,8 @@ private slots:
                     change == u"folderToLink" ? QStringLiteral("S") : QStringLiteral("S/b")));
             QCOMPARE(manager->latestErrorDetails(), QStringList { details.arg(dir.path()) });
         }
-        QStringList found;
-        const QMultiHash<QByteArray, QString> files = contentsBelow(dir.path());
-        for (auto it = files.cbegin(); it != files.cend(); ++it)
-            found.append(QString::fromUtf8(it.key()) + u'=' + it.value());
-        found.sort();
         after.sort();
-        QCOMPARE(found, after);
+        QCOMPARE(filesBelow(dir.path()), after);
     }
 
     // On an overlay mount, as containers and live systems run on: the first
@@ -1041,13 +1042,8 @@ private slots:
             QCOMPARE(manager->latestErrorDetails(), lines);
         }
 
-        QStringList found;
-        const QMultiHash<QByteArray, QString> files = contentsBelow(overlay.merged());
-        for (auto it = files.cbegin(); it != files.cend(); ++it)
-            found.append(QString::fromUtf8(it.key()) + u'=' + it.value());
-        found.sort();
         after.sort();
-        QCOMPARE(found, after);
+        QCOMPARE(filesBelow(overlay.merged()), after);
         // The list shows every item where it is.
         for (const ItemModel &item : list->items())
             QVERIFY2(item.isExists && QFileInfo::exists(item.url), qPrintable(item.url));
