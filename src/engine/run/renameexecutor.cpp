@@ -502,10 +502,15 @@ RenameExecutor::Outcome RenameExecutor::outcome() const
     out.error = m_error;
     out.failedTarget = m_failedTarget;
     out.failureMessage = m_failureMessage;
-    out.notRestored = m_notRestored + m_leftoverLines + m_closingLines;
+    out.notRestored = reportLines();
     out.changedEntry = m_changedEntry;
     out.items.reserve(m_targets.size());
     for (qsizetype t = 0; t < m_targets.size(); ++t)
         out.items.append({ t, m_targets[t].index, m_places[t], currentPath(t), m_ids[t] });
     return out;
+}
+
+QStringList RenameExecutor::reportLines() const
+{
+    return m_notRestored + m_leftoverLines + m_closingLines;
 }

@@ -103,6 +103,9 @@ public:
     bool undoAll();
 
     Outcome outcome() const;
+    // The outcome's report lines alone (its `notRestored`), without the
+    // state of every target.
+    QStringList reportLines() const;
     Place place(qsizetype target) const { return m_places.at(target); }
     QString currentPath(qsizetype target) const;
 

@@ -212,7 +212,7 @@ RenameRun::Result RenameRun::Body::runSteps()
     // What the run could not clean up after itself, told with the finished
     // run (a second name another program left a file with in the run's own
     // folder).
-    const QStringList leftBehind = executor.outcome().notRestored;
+    const QStringList leftBehind = executor.reportLines();
     onMain([this] {
         m_manager->setCurrentRenameCount(0);
         m_manager->setRenamePhase(RenameManager::RenamePhase::finalizing);
