@@ -461,6 +461,98 @@ TEXTS = {
     "サムネイルの高さ: %lldpx": ("Thumbnail height: %lldpx", "缩略图高度：%lldpx"),
     "サムネイルの高さを調整": ("Adjust Thumbnail Height", "调整缩略图高度"),
     "サムネイルの高さ": ("Thumbnail Height", "缩略图高度"),
+    # The run's report: why a move failed, what the final check refused, and
+    # where the run's own folder went
+    "同じ場所に別のマウントがあります（ディスクのマウントし直しなど）":
+        ("another mount is there now (a disk mounted again, say)", "同一位置现在是另一个挂载（例如重新挂载了磁盘）"),
+    "変更不可（immutable）に設定されています":
+        ("is marked immutable", "被设置为不可更改（immutable）"),
+    "追記のみ（append-only）に設定されています":
+        ("is marked append-only", "被设置为仅追加（append-only）"),
+    "“%@”は%@": ("“%@” %@", "“%@”%@"),
+    "フォルダ“%@”は%@": ("the folder “%@” %@", "文件夹“%@”%@"),
+    "“%@”は%@。名前を変更できないため、何も移動していません":
+        ("“%@” %@, so its name cannot change; nothing was moved", "“%@”%@，无法更改其名称，因此未移动任何项目"),
+    "この操作は許可されていません": ("the operation is not permitted", "不允许此操作"),
+    "アクセス権がありません": ("permission denied", "没有访问权限"),
+    "このファイルシステムはこの操作に対応していません":
+        ("this file system does not support the operation", "此文件系统不支持此操作"),
+    "このファイルシステムでは、この名前の変更ができません":
+        ("this file system cannot make this rename", "此文件系统无法进行此重命名"),
+    "読み出し専用のファイルシステムです": ("the file system is read-only", "文件系统为只读"),
+    "ディスクの空き容量が足りません": ("there is not enough space on the disk", "磁盘空间不足"),
+    "同じ名前の項目がすでにあります": ("an item with that name already exists", "已存在同名项目"),
+    "フォルダが空ではありません": ("the folder is not empty", "文件夹不为空"),
+    "項目が見つかりません": ("the item cannot be found", "找不到该项目"),
+    "項目が使用中です": ("the item is in use", "该项目正在使用中"),
+    "名前が長すぎます": ("the name is too long", "名称过长"),
+    "リンクの数が上限に達しています": ("the item has too many links", "链接数已达上限"),
+    "入出力エラーが発生しました": ("an input/output error occurred", "发生输入/输出错误"),
+    "%@（エラー番号 %@）": ("%@ (error %@)", "%@（错误编号 %@）"),
+    "このファイルシステムでは、フォルダの名前を既存の項目を置き換えずに変更することができません":
+        ("this file system cannot rename a folder without replacing",
+         "此文件系统无法在不替换现有项目的情况下重命名文件夹"),
+    "その項目はリネーム用のフォルダに残しています（場所は最後に示します）":
+        ("that entry was left in the run's own folder (its place is given at the end)",
+         "该项目留在了重命名所用的文件夹中（其位置在最后列出）"),
+    "その項目は現在“%@”にあります": ("that entry is now at “%@”", "该项目现在位于“%@”"),
+    "“%@”を“%@”としてリンクしましたが、“%@”の名前を外したとき、そこにあったのは%@で、確認した項目ではありませんでした。%@":
+        ("“%@” was linked as “%@”, but when the name “%@” was taken away it held %@, not the checked entry; %@",
+         "已将“%@”链接为“%@”，但移除名称“%@”时，那里是%@，而不是已确认的项目。%@"),
+    "“%@”の名前を外したとき、そこにあったのは%@で、確認した項目ではありませんでした。%@":
+        ("When the name “%@” was taken away it held %@, not the checked entry; %@",
+         "移除名称“%@”时，那里是%@，而不是已确认的项目。%@"),
+    "登録した“%@”は、場所がわからなくなったリネーム用のフォルダの中に“%@”という名前で残っています":
+        ("The listed “%@” remains under the name “%@” in the run's own folder, whose place is no longer known",
+         "列表中的“%@”以“%@”的名称留在了重命名所用的文件夹中，该文件夹现在的位置不明"),
+    "“%@”には、場所がわからなくなったリネーム用のフォルダの中にも“%@”という名前が残っています":
+        ("“%@” also keeps the name “%@” in the run's own folder, whose place is no longer known",
+         "“%@”在重命名所用的文件夹中还保留着名称“%@”，该文件夹现在的位置不明"),
+    "リネームに使ったフォルダ“%@”は別のプログラムに移動され、現在どこにあるかはわかりません":
+        ("The folder the run worked in, “%@”, was moved by another program; where it is now is not known",
+         "重命名所用的文件夹“%@”已被其他程序移走，现在的位置不明"),
+    "リネームに使ったフォルダ“%@”は別のプログラムに“%@”へ移動されました":
+        ("The folder the run worked in, “%@”, was moved by another program to “%@”",
+         "重命名所用的文件夹“%@”已被其他程序移动到“%@”"),
+    "場所がわからなくなったリネーム用のフォルダの中の“%@”にある%@はリネームの対象ではないため、そのまま残しています":
+        ("In the run's own folder, whose place is no longer known, “%@” (%@) was not part of the rename and was left in place",
+         "重命名所用的文件夹（位置不明）中的“%@”（%@）不在重命名范围内，已保留原样"),
+    "空です": ("it is empty", "名称为空"),
+    "「.」と「..」はフォルダ自身を指します": ("“.” and “..” name the folders themselves", "“.”和“..”指文件夹本身"),
+    "NUL文字を含んでいます": ("it contains a NUL character", "包含 NUL 字符"),
+    "「/」を含んでいます": ("it contains “/”", "包含“/”"),
+    "対になっていないサロゲートを含んでいます": ("it contains an unpaired surrogate", "包含不成对的代理字符"),
+    "%@バイトあり、%@バイトを超えています": ("it is %@ bytes long, more than %@", "长度为 %@ 字节，超过 %@ 字节"),
+    "“%@”の現在の名前は使えません：%@": ("The current name of “%@” cannot be used: %@", "“%@”的当前名称无法使用：%@"),
+    "“%@”の一時的な名前“%@”は使えません：%@":
+        ("“%@” cannot take the temporary name “%@”: %@", "“%@”的临时名称“%@”无法使用：%@"),
+    "“%@”の新しい名前“%@”は使えません：%@":
+        ("“%@” cannot take the new name “%@”: %@", "“%@”的新名称“%@”无法使用：%@"),
+    "フォルダ“%@”を開けません：%@": ("The folder “%@” cannot be opened: %@", "无法打开文件夹“%@”：%@"),
+    "フォルダ“%@”の中身を読み取れません": ("The contents of the folder “%@” cannot be read", "无法读取文件夹“%@”的内容"),
+    "フォルダ“%@”に書き込む権限がありません": ("There is no permission to write to the folder “%@”", "没有写入文件夹“%@”的权限"),
+    "“%@”が見つかりません": ("“%@” cannot be found", "找不到“%@”"),
+    "“%@”はオーバーレイ（overlay）上のフォルダで、このマウントでは下のレイヤーにあるフォルダの名前を変更できず（redirect_dirが無効）、このフォルダがどちらのレイヤーにあるかを確かめられないため、何も移動していません":
+        ("“%@” is a folder on an overlay mount that cannot rename folders of its lower layers (redirect_dir is off), and which layer it lies in cannot be checked, so nothing was moved",
+         "“%@”是 overlay 挂载上的文件夹，此挂载无法重命名下层中的文件夹（redirect_dir 未启用），且无法确认该文件夹位于哪一层，因此未移动任何项目"),
+    "“%@”はフォルダで、%@。何も移動していません":
+        ("“%@” is a folder, and %@; nothing was moved", "“%@”是文件夹，%@。未移动任何项目"),
+    "“%@”は、同じくリネームする“%@”の中にあります":
+        ("“%@” lies inside “%@”, which is renamed too", "“%@”位于同样要重命名的“%@”之中"),
+    "“%@”は、同じくリネームする“%@”を含んでいます":
+        ("“%@” holds “%@”, which is renamed too", "“%@”包含同样要重命名的“%@”"),
+    "“%@”は、同じ項目の別の名前と区別できません":
+        ("“%@” cannot be told apart from another name of the same entry", "无法将“%@”与同一项目的另一个名称区分开"),
+    "“%@”は“%@”と同じ項目で、2回登録されています":
+        ("“%@” is the same entry as “%@”: it is listed twice", "“%@”与“%@”是同一项目，被登记了两次"),
+    "既存の項目": ("an existing entry", "现有项目"),
+    "自身の一時的な名前": ("its own temporary name", "其自身的临时名称"),
+    "“%@”の一時的な名前": ("the temporary name of “%@”", "“%@”的临时名称"),
+    "“%@”の新しい名前": ("the new name of “%@”", "“%@”的新名称"),
+    "“%@”の一時的な名前“%@”は、%@がすでに使っています":
+        ("“%@”: the temporary name “%@” is already taken by %@", "“%@”的临时名称“%@”已被%@占用"),
+    "“%@”の新しい名前“%@”は、%@がすでに使っています":
+        ("“%@”: the new name “%@” is already taken by %@", "“%@”的新名称“%@”已被%@占用"),
 }
 
 

@@ -1,66 +1,91 @@
 #include "platform/filesystems.h"
 
+#include "platform/uniquefd.h"
+
 #include <QHash>
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <mutex>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace {
 
-struct Answers {
+// One line of the mount table: a mount, and what its file system is.
+struct Mount {
+    quint64 device = 0;
+    QByteArray type;
+    QByteArray root; // the folder of the file system mounted there
+    QByteArray mountPoint;
+    QByteArrayList options; // of the super block, as the table writes them
     bool keepsBirthTime = false;
-    bool renamesEveryFolder = true;
 };
+
+using MountPtr = std::shared_ptr<const Mount>;
 
 class MountTable {
 public:
-    Answers of(quint64 device)
+    // The mount statx told of, or null when the table does not know it.
+    MountPtr find(const FileSystems::MountId &mount, int dirfd, const char *name, int flags)
     {
+        if (mount.id == 0)
+            return nullptr;
         const std::lock_guard lock(m_mutex);
-        if (m_fd == -2) {
-            m_fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+        open();
+        if (mount.unique) {
+            // An id that is never handed out again names one mount for good.
+            if (const auto it = m_byUniqueId.constFind(mount.id); it != m_byUniqueId.constEnd())
+                return *it;
+            // The table gives the ids that are handed out again: the same
+            // look once more gives that one (and the same device, unless the
+            // name leads to another mount now).
+            struct statx sx;
+            if (::statx(dirfd, name, flags, STATX_MNT_ID, &sx) != 0 || !(sx.stx_mask & STATX_MNT_ID)
+                || quint64(makedev(sx.stx_dev_major, sx.stx_dev_minor)) != mount.device)
+                return nullptr;
             read();
-            m_lastAsked = now();
+            MountPtr found = lineOf(sx.stx_mnt_id, mount.device);
+            if (found)
+                m_byUniqueId.insert(mount.id, found);
+            return found;
         }
-        // A poll costs as much as the statx it serves, and a run asks for
-        // every entry: a known device is answered from the table as read at
-        // most a moment ago. (A number handed on within that moment can only
-        // make a birth time count on an overlay, which fails a later
-        // comparison and stops the run, or not count on a tmpfs.) A device
-        // not in the table asks at once: it may be a new mount.
-        auto it = m_answers.constFind(device);
-        const bool known = it != m_answers.constEnd();
-        if (!known || now() - m_lastAsked >= kAskEveryMs) {
-            m_lastAsked = now();
-            if (changed()) {
-                read();
-                it = m_answers.constFind(device);
-            }
+        // Ids handed out again: only the table as it is now can say.
+        if (changed())
+            read();
+        MountPtr found = lineOf(mount.id, mount.device);
+        if (!found && m_fd >= 0) {
+            // A mount made since the last change was told, or a table that
+            // cannot be polled.
+            read();
+            found = lineOf(mount.id, mount.device);
         }
-        if (it != m_answers.constEnd())
-            return *it;
-        // Not a mount of its own (a btrfs subvolume, say): answered as
-        // unknown until the table changes.
-        return *m_answers.insert(device, Answers());
+        return found;
     }
 
 private:
-    static constexpr qint64 kAskEveryMs = 50;
-
-    static qint64 now()
+    void open()
     {
-        timespec t;
-        ::clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
-        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+        if (m_fd != -2)
+            return;
+        m_fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+        read();
     }
 
+    MountPtr lineOf(quint64 id, quint64 device) const
+    {
+        const auto it = m_byId.constFind(id);
+        if (it == m_byId.constEnd() || (*it)->device != device)
+            return nullptr;
+        return *it;
+    }
+
+    // The kernel marks the table for poll() on every change of a mount.
     bool changed() const
     {
         if (m_fd < 0)
@@ -71,7 +96,7 @@ private:
 
     void read()
     {
-        m_answers.clear();
+        m_byId.clear();
         if (m_fd < 0 || ::lseek(m_fd, 0, SEEK_SET) != 0)
             return;
         QByteArray table;
@@ -89,10 +114,12 @@ private:
         for (const QByteArray &line : table.split('\n')) {
             const QList<QByteArray> fields = line.split(' ');
             const qsizetype dash = fields.indexOf("-");
-            if (fields.size() < 3 || dash < 0 || dash + 1 >= fields.size())
+            if (dash < 5 || dash + 1 >= fields.size())
                 continue;
+            bool idOk = false;
+            const quint64 id = fields[0].toULongLong(&idOk);
             const QList<QByteArray> numbers = fields[2].split(':');
-            if (numbers.size() != 2)
+            if (!idOk || numbers.size() != 2)
                 continue;
             bool majorOk = false;
             bool minorOk = false;
@@ -100,19 +127,23 @@ private:
             const uint minor = numbers[1].toUInt(&minorOk);
             if (!majorOk || !minorOk)
                 continue;
-            const QByteArray &type = fields[dash + 1];
-            const QByteArrayList options
-                = dash + 3 < fields.size() ? fields[dash + 3].split(',') : QByteArrayList();
-            m_answers.insert(quint64(makedev(major, minor)),
-                { FileSystems::keepsBirthTime(type),
-                    FileSystems::renamesEveryFolder(type, options) });
+            auto mount = std::make_shared<Mount>();
+            mount->device = quint64(makedev(major, minor));
+            mount->type = FileSystems::unescaped(fields[dash + 1]);
+            mount->root = FileSystems::unescaped(fields[3]);
+            mount->mountPoint = FileSystems::unescaped(fields[4]);
+            if (dash + 3 < fields.size()) {
+                mount->options = fields[dash + 3].split(',');
+            }
+            mount->keepsBirthTime = FileSystems::keepsBirthTime(mount->type);
+            m_byId.insert(id, std::move(mount));
         }
     }
 
     std::mutex m_mutex;
     int m_fd = -2; // not opened yet; -1: cannot be read
-    qint64 m_lastAsked = 0;
-    QHash<quint64, Answers> m_answers;
+    QHash<quint64, MountPtr> m_byId; // the table as last read, by the id it gives
+    QHash<quint64, MountPtr> m_byUniqueId; // every mount met, for good
 };
 
 MountTable &mountTable()
@@ -121,16 +152,100 @@ MountTable &mountTable()
     return table;
 }
 
-} // namespace
+// STATX_MNT_ID_UNIQUE, where the headers are older than the kernel.
+constexpr unsigned int kMountIdUnique = 0x00004000U;
 
-bool FileSystems::keepsBirthTime(quint64 device)
+MountPtr mountOfFolder(int dirfd)
 {
-    return mountTable().of(device).keepsBirthTime;
+    struct statx sx;
+    if (::statx(dirfd, "", AT_EMPTY_PATH, kMountIdUnique | STATX_MNT_ID, &sx) != 0)
+        return nullptr;
+    FileSystems::MountId mount;
+    mount.device = quint64(makedev(sx.stx_dev_major, sx.stx_dev_minor));
+    if (sx.stx_mask & (kMountIdUnique | STATX_MNT_ID)) {
+        mount.id = sx.stx_mnt_id;
+        mount.unique = sx.stx_mask & kMountIdUnique;
+    }
+    return mountTable().find(mount, dirfd, "", AT_EMPTY_PATH);
 }
 
-bool FileSystems::renamesEveryFolder(quint64 device)
+// The kernel's own default for overlay mounts that give no redirect_dir.
+bool overlayRedirectsByDefault()
 {
-    return mountTable().of(device).renamesEveryFolder;
+    static const bool on = [] {
+        UniqueFd fd(::open("/sys/module/overlay/parameters/redirect_dir", O_RDONLY | O_CLOEXEC));
+        char value = 'N';
+        return fd.isValid() && ::read(fd.get(), &value, 1) == 1 && (value == 'Y' || value == 'y');
+    }();
+    return on;
+}
+
+} // namespace
+
+QByteArray FileSystems::placeOf(int fd)
+{
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    QByteArray target(4096, Qt::Uninitialized);
+    const ssize_t n = ::readlink(link.constData(), target.data(), size_t(target.size()));
+    if (n <= 0 || n >= target.size())
+        return QByteArray();
+    target.truncate(n);
+    if (!target.startsWith('/') || target.endsWith(" (deleted)"))
+        return QByteArray();
+    return target;
+}
+
+bool FileSystems::keepsBirthTime(const MountId &mount, int dirfd, const char *name, int flags)
+{
+    const MountPtr found = mountTable().find(mount, dirfd, name, flags);
+    return found && found->keepsBirthTime;
+}
+
+FileSystems::FolderRename FileSystems::folderRename(int dirfd, const QByteArray &name)
+{
+    const MountPtr mount = mountOfFolder(dirfd);
+    if (!mount || mount->type != "overlay"
+        || renamesLowerFolders(mount->options, overlayRedirectsByDefault()))
+        return FolderRename::renames;
+    // The folder's path inside the overlay, as each lower layer would hold
+    // it.
+    const QByteArray place = placeOf(dirfd);
+    const QByteArray &point = mount->mountPoint;
+    if (place.isEmpty())
+        return FolderRename::cannotTell;
+    QByteArray inside;
+    if (point == "/")
+        inside = place;
+    else if (place == point)
+        inside = "/";
+    else if (place.startsWith(point + '/'))
+        inside = place.mid(point.size());
+    else
+        return FolderRename::cannotTell;
+    QByteArray relative = mount->root;
+    if (!relative.endsWith('/'))
+        relative += '/';
+    relative += inside.mid(1);
+    if (!relative.endsWith('/'))
+        relative += '/';
+    relative += name;
+    while (relative.startsWith('/'))
+        relative.remove(0, 1);
+
+    const QByteArrayList layers = lowerLayers(mount->options);
+    if (layers.isEmpty())
+        return FolderRename::cannotTell;
+    for (const QByteArray &layer : layers) {
+        UniqueFd fd(::open(layer.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!fd.isValid() || !layer.startsWith('/'))
+            return FolderRename::cannotTell;
+        struct stat st;
+        if (::fstatat(fd.get(), relative.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            return FolderRename::lowerLayer;
+        if (errno != ENOENT && errno != ENOTDIR)
+            return FolderRename::cannotTell;
+    }
+    return FolderRename::renames;
 }
 
 bool FileSystems::keepsBirthTime(const QByteArray &type)
@@ -141,7 +256,63 @@ bool FileSystems::keepsBirthTime(const QByteArray &type)
     return std::find(std::begin(lasting), std::end(lasting), type) != std::end(lasting);
 }
 
-bool FileSystems::renamesEveryFolder(const QByteArray &type, const QByteArrayList &options)
+bool FileSystems::renamesLowerFolders(const QByteArrayList &options, bool defaultOn)
 {
-    return type != "overlay" || options.contains("redirect_dir=on");
+    // The table gives redirect_dir only where it differs from the default.
+    for (const QByteArray &option : options) {
+        if (option.startsWith("redirect_dir="))
+            return option == "redirect_dir=on";
+    }
+    return defaultOn;
+}
+
+QByteArrayList FileSystems::lowerLayers(const QByteArrayList &options)
+{
+    QByteArrayList layers;
+    for (const QByteArray &option : options) {
+        if (!option.startsWith("lowerdir="))
+            continue;
+        // Layers are parted by ":"; one inside a path is written "\:".
+        const QByteArray value = option.mid(int(qstrlen("lowerdir=")));
+        QByteArray layer;
+        for (qsizetype i = 0; i < value.size(); ++i) {
+            const char c = value.at(i);
+            if (c == '\\' && i + 1 < value.size() && value.at(i + 1) == ':') {
+                layer += ':';
+                ++i;
+            } else if (c == ':') {
+                // ("::" marks the data-only layers that follow: no folder
+                // lies there, and looking finds none.)
+                if (!layer.isEmpty())
+                    layers.append(unescaped(layer));
+                layer.clear();
+            } else {
+                layer += c;
+            }
+        }
+        if (!layer.isEmpty())
+            layers.append(unescaped(layer));
+    }
+    return layers;
+}
+
+QByteArray FileSystems::unescaped(const QByteArray &field)
+{
+    if (!field.contains('\\'))
+        return field;
+    QByteArray out;
+    out.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const char c = field.at(i);
+        if (c == '\\' && i + 3 < field.size()) {
+            const QByteArray digits = field.mid(i + 1, 3);
+            if (std::all_of(digits.begin(), digits.end(), [](char d) { return d >= '0' && d <= '7'; })) {
+                out += char(digits.toInt(nullptr, 8));
+                i += 3;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
 }

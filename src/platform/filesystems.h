@@ -1,28 +1,63 @@
 #pragma once
-// What the file system behind a device number is, as the mount table says,
-// for the questions a run must ask of it. The table is read again whenever
-// a mount comes or goes (the kernel marks /proc/self/mountinfo for poll() on
-// every change), so a device number handed to a new mount (the anonymous
-// numbers of tmpfs and overlay mounts are given out again at once) is never
-// judged by the file system that had it before. Any thread.
+// What the file system behind a mount is, as the mount table says, for the
+// questions a run must ask of it. Any thread.
+//
+// A mount is known by the id statx gives with every look at an entry. Where
+// the kernel gives ids that are never handed out again (6.8 and later), an
+// answer once found holds for good: another file system mounted where one
+// was, even under the same device number, has an id of its own and is asked
+// about afresh. Older kernels give a freed id out again: there the table is
+// asked whether it changed at every question, and only a mount made between
+// a look and its question (a few microseconds) is judged by the table as it
+// was a moment before.
 
 #include <QByteArray>
 #include <QByteArrayList>
 
 class FileSystems {
 public:
+    // What statx told of the mount an entry lies on.
+    struct MountId {
+        quint64 id = 0; // 0: the kernel gave none
+        bool unique = false; // never handed out again
+        quint64 device = 0;
+    };
+
     // Whether the file system keeps an entry's birth time for as long as the
     // entry lives. Overlay mounts do not: the first change of a lower-layer
     // file or folder copies it up into the upper layer, with a new birth
-    // time. An unknown device (no mount table, a btrfs subvolume) does not.
-    static bool keepsBirthTime(quint64 device);
-    // Whether a folder can be renamed wherever it came from. An overlay
-    // mount renames a folder of its lower layer only with "redirect_dir=on"
-    // and refuses otherwise (EXDEV); every other file system can.
-    static bool renamesEveryFolder(quint64 device);
+    // time. A mount the table does not know does not. `dirfd`, `name` and
+    // `flags` are those of the statx call that gave `mount`: the first time
+    // a mount is met, they are looked at again for the id the table uses.
+    static bool keepsBirthTime(const MountId &mount, int dirfd, const char *name, int flags);
 
-    // The same from a mount table line's file system type and its super
-    // block options.
+    // Whether the kernel can rename the folder `name` of the open folder
+    // `dirfd`. An overlay renames a folder of its lower layers only with
+    // redirect_dir on (the mount's option, or the kernel's default where the
+    // mount gives none), and refuses otherwise (EXDEV); a folder made in its
+    // upper layer it renames. Whether a folder comes from a lower layer is
+    // told by the lower layers themselves, where every one of them can be
+    // reached from here.
+    enum class FolderRename {
+        renames,
+        lowerLayer, // a folder of an overlay's lower layer, without redirect_dir
+        cannotTell, // on such an overlay, where the lower layers cannot be read
+    };
+    static FolderRename folderRename(int dirfd, const QByteArray &name);
+
+    // Where the open file or folder `fd` is now, as the kernel names it (its
+    // path from the root, whatever moved it there); empty when it has no
+    // name that can be reached.
+    static QByteArray placeOf(int fd);
+
+    // The same from a mount table line's file system type.
     static bool keepsBirthTime(const QByteArray &type);
-    static bool renamesEveryFolder(const QByteArray &type, const QByteArrayList &options);
+    // Whether an overlay with these super block options renames folders of
+    // its lower layers, where the kernel's own default is `defaultOn`.
+    static bool renamesLowerFolders(const QByteArrayList &options, bool defaultOn);
+    // The lower layers an overlay's super block options name, in order
+    // (escapes of the mount table undone).
+    static QByteArrayList lowerLayers(const QByteArrayList &options);
+    // A field of the mount table with its octal escapes ("\040") undone.
+    static QByteArray unescaped(const QByteArray &field);
 };

@@ -61,10 +61,8 @@ int removeName(int dirfd, const char *name)
     return ::unlinkat(dirfd, name, 0);
 }
 
-QString errorText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
+// STATX_MNT_ID_UNIQUE, where the headers are older than the kernel.
+constexpr unsigned int kMountIdUnique = 0x00004000U;
 
 // The kind of an entry, alone and as "another" one, in the user's language.
 struct Key {
@@ -122,11 +120,11 @@ QByteArray randomName()
 
 bool EntryIdentity::operator==(const EntryIdentity &other) const
 {
-    if (device != other.device || inode != other.inode || type != other.type)
+    if (mount != other.mount || device != other.device || inode != other.inode
+        || type != other.type || hasBirthTime != other.hasBirthTime)
         return false;
-    if (!hasBirthTime || !other.hasBirthTime)
-        return true;
-    return birthSeconds == other.birthSeconds && birthNanoseconds == other.birthNanoseconds;
+    return !hasBirthTime
+        || (birthSeconds == other.birthSeconds && birthNanoseconds == other.birthNanoseconds);
 }
 
 EntryIdentity EntryIdentity::of(const struct stat &st)
@@ -140,12 +138,14 @@ EntryIdentity EntryIdentity::of(const struct stat &st)
 
 int EntryIdentity::look(int dirfd, const char *name, int flags, EntryIdentity *out)
 {
-    // Type, inode and birth time in one call (the device comes with every
-    // answer); a file system that keeps no birth time leaves it out, and one
-    // that may change it (overlay) has it left out here.
+    // Type, inode, mount and birth time in one call (the device and the
+    // marks come with every answer); a file system that keeps no birth time
+    // leaves it out, and one that may change it (overlay) has it left out
+    // here.
     struct statx sx;
     constexpr unsigned int wanted = STATX_TYPE | STATX_INO;
-    if (::statx(dirfd, name, flags, wanted | STATX_BTIME, &sx) != 0)
+    if (::statx(dirfd, name, flags, wanted | STATX_BTIME | kMountIdUnique | STATX_MNT_ID, &sx)
+        != 0)
         return errno;
     if ((sx.stx_mask & wanted) != wanted) {
         struct stat st;
@@ -159,7 +159,17 @@ int EntryIdentity::look(int dirfd, const char *name, int flags, EntryIdentity *o
     id.device = quint64(makedev(sx.stx_dev_major, sx.stx_dev_minor));
     id.inode = quint64(sx.stx_ino);
     id.type = quint32(sx.stx_mode & S_IFMT);
-    if ((sx.stx_mask & STATX_BTIME) && FileSystems::keepsBirthTime(id.device)) {
+    FileSystems::MountId mount;
+    mount.device = id.device;
+    if (sx.stx_mask & (kMountIdUnique | STATX_MNT_ID)) {
+        mount.id = sx.stx_mnt_id;
+        mount.unique = sx.stx_mask & kMountIdUnique;
+        id.mount = mount.id;
+    }
+    const quint64 shown = sx.stx_attributes & sx.stx_attributes_mask;
+    id.marks = (shown & STATX_ATTR_IMMUTABLE ? quint32(immutable) : 0U)
+        | (shown & STATX_ATTR_APPEND ? quint32(appendOnly) : 0U);
+    if ((sx.stx_mask & STATX_BTIME) && FileSystems::keepsBirthTime(mount, dirfd, name, flags)) {
         id.hasBirthTime = true;
         id.birthSeconds = qint64(sx.stx_btime.tv_sec);
         id.birthNanoseconds = quint32(sx.stx_btime.tv_nsec);
@@ -195,8 +205,74 @@ QString EntryIdentity::change(const EntryIdentity &before, const EntryIdentity &
     if (before.type != now.type)
         return UiText::format(
             UiText::tr("%@でしたが、現在は%@です"), typeName(before.type), typeName(now.type));
+    // The same numbers on another mount: a disk mounted again, or another
+    // file system mounted in its place.
+    if (before.mount != now.mount && before.device == now.device && before.inode == now.inode)
+        return UiText::tr("同じ場所に別のマウントがあります（ディスクのマウントし直しなど）");
     return UiText::format(
         UiText::tr("代わりに%@が置かれています"), kindText(wordsFor(now.type).another));
+}
+
+QString EntryIdentity::markText(quint32 marks)
+{
+    if (marks & immutable)
+        return UiText::tr("変更不可（immutable）に設定されています");
+    if (marks & appendOnly)
+        return UiText::tr("追記のみ（append-only）に設定されています");
+    return QString();
+}
+
+QString SafeMove::reasonText(int error)
+{
+    switch (error) {
+    case EPERM:
+        return UiText::tr("この操作は許可されていません");
+    case EACCES:
+        return UiText::tr("アクセス権がありません");
+    case ENOTSUP:
+        return UiText::tr("このファイルシステムはこの操作に対応していません");
+    case EXDEV:
+        return UiText::tr("このファイルシステムでは、この名前の変更ができません");
+    case EROFS:
+        return UiText::tr("読み出し専用のファイルシステムです");
+    case ENOSPC:
+    case EDQUOT:
+        return UiText::tr("ディスクの空き容量が足りません");
+    case EEXIST:
+        return UiText::tr("同じ名前の項目がすでにあります");
+    case ENOTEMPTY:
+        return UiText::tr("フォルダが空ではありません");
+    case ENOENT:
+        return UiText::tr("項目が見つかりません");
+    case EBUSY:
+        return UiText::tr("項目が使用中です");
+    case ENAMETOOLONG:
+        return UiText::tr("名前が長すぎます");
+    case EMLINK:
+        return UiText::tr("リンクの数が上限に達しています");
+    case EIO:
+        return UiText::tr("入出力エラーが発生しました");
+    default:
+        break;
+    }
+    return UiText::format(UiText::tr("%@（エラー番号 %@）"),
+        QString::fromLocal8Bit(std::strerror(error)), QString::number(error));
+}
+
+QString SafeMove::reasonFor(int error, const QByteArray &name) const
+{
+    if (error == EPERM && m_fd.isValid()) {
+        // The entry itself, or the folder, may be marked so.
+        EntryIdentity entry;
+        if (identityOf(name, &entry) == 0 && entry.marks)
+            return UiText::format(UiText::tr("“%@”は%@"), pathOf(name),
+                EntryIdentity::markText(entry.marks));
+        EntryIdentity folder;
+        if (folderIdentity(&folder) == 0 && folder.marks)
+            return UiText::format(UiText::tr("フォルダ“%@”は%@"), m_folder,
+                EntryIdentity::markText(folder.marks));
+    }
+    return reasonText(error);
 }
 
 // The folder a move by link sets names aside in: made beside the entries
@@ -216,7 +292,9 @@ struct SafeMove::Retired {
     // the expected entry's name in the move's own folder stayed (leftover)
     int error = 0;
     EntryIdentity found; // other: what the name held
-    QString where; // other: where that entry is now
+    // other: where that entry is now, when it got its own name back; empty
+    // while it stays in the move's own folder (told when that is closed)
+    QString where;
     QString leftover; // a name of the expected entry that could not be removed
 };
 
@@ -308,7 +386,7 @@ SafeMoveResult SafeMove::moveIdentifiedBytes(const QByteArray &oldName, const QB
         result.changed = true;
         result.message
             = UiText::format(UiText::tr("“%@”は移動しませんでした：なくなっています（%@）"),
-                pathOf(oldName), errorText(error));
+                pathOf(oldName), reasonText(error));
         return result;
     }
     if (before != expected) {
@@ -326,9 +404,9 @@ SafeMoveResult SafeMove::moveIdentifiedBytes(const QByteArray &oldName, const QB
         if (error != EINVAL && error != ENOSYS)
             return failure(error, oldName, newName);
         m_refusesNoReplace = true;
-        // Only a regular file can be moved by link (see moveByLink).
-        if (expected.type != S_IFREG)
-            return failure(ENOTSUP, oldName, newName);
+        // A folder cannot be linked (see moveByLink).
+        if (expected.type == S_IFDIR)
+            return failure(ENOTSUP, oldName, newName, folderRefusalText());
         return linkIdentified(oldName, newName, expected);
     }
     m_lastMethod = Method::noReplaceRename;
@@ -397,14 +475,17 @@ SafeMoveResult SafeMove::linkIdentified(
             return result;
         }
         if (old.outcome == Retired::Outcome::other) {
+            // (Where the checked entry is once the run is over, the run
+            // says: its undo may move it again.)
             result.error = ESTALE;
             result.changed = true;
             result.moved = true;
+            result.otherAside = old.where.isEmpty();
             result.message = UiText::format(
                 UiText::tr("“%@”を“%@”としてリンクしましたが、“%@”の名前を外したとき、そこにあった"
-                           "のは%@で、確認した項目ではありませんでした。その項目は現在“%@”にあり、"
-                           "確認した項目は“%@”に残しています"),
-                from, to, from, EntryIdentity::foundInstead(expected, old.found), old.where, to);
+                           "のは%@で、確認した項目ではありませんでした。%@"),
+                from, to, from, EntryIdentity::foundInstead(expected, old.found),
+                otherPlaceText(old.where));
             return result;
         }
 
@@ -419,15 +500,15 @@ SafeMoveResult SafeMove::linkIdentified(
                 UiText::tr("“%@”を“%@”に移動できませんでした（フォルダ“%@”）：%@。このファイルには"
                            "“%@”という名前も残っており、削除できませんでした：%@"),
                 QFile::decodeName(oldName), QFile::decodeName(newName), m_folder,
-                errorText(old.error), to, errorText(back.error));
+                reasonFor(old.error, oldName), to, reasonFor(back.error, newName));
             failed.notes.append(UiText::format(
                 UiText::tr("“%@”には“%@”という名前も残っており、削除できませんでした"), from, to));
         } else if (back.outcome == Retired::Outcome::other) {
+            failed.otherAside = back.where.isEmpty();
             failed.notes.append(UiText::format(
-                UiText::tr(
-                    "“%@”の名前を外したとき、そこにあったのは%@で、確認した項目ではありません"
-                    "でした。その項目は現在“%@”にあります"),
-                to, EntryIdentity::foundInstead(expected, back.found), back.where));
+                UiText::tr("“%@”の名前を外したとき、そこにあったのは%@で、確認した項目ではありません"
+                           "でした。%@"),
+                to, EntryIdentity::foundInstead(expected, back.found), otherPlaceText(back.where)));
         } else if (!back.leftover.isEmpty()) {
             failed.leftover = back.leftover;
             failed.leftoverAside = true;
@@ -519,9 +600,9 @@ SafeMove::Retired SafeMove::retire(const QByteArray &name, const EntryIdentity &
         return out;
     }
     const int aside = m_aside->fd.get();
-    // A fresh name nobody can guess, and free when looked at: the plain
-    // rename below would replace whatever had it. (Only a program that reads
-    // this folder, which nobody else may enter, could take it in between.)
+    // A fresh name of 128 random bits, free when looked at: the plain rename
+    // below would replace whatever had it, and nobody can know the name
+    // before the rename makes it.
     QByteArray slot;
     for (int attempt = 0;; ++attempt) {
         if (attempt == 16) {
@@ -530,8 +611,14 @@ SafeMove::Retired SafeMove::retire(const QByteArray &name, const EntryIdentity &
         }
         slot = randomName();
         struct stat st;
-        if (::fstatat(aside, slot.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
+        if (::fstatat(aside, slot.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            continue; // taken
+        if (errno == ENOENT)
             break;
+        // The folder cannot be looked into (another program changed its
+        // mode, say): nothing is moved there.
+        out.error = errno;
+        return out;
     }
     const QString slotPath = pathOf(m_aside->name) + QLatin1Char('/') + QFile::decodeName(slot);
     beforeTakeAway(m_fd.get(), name);
@@ -559,18 +646,37 @@ SafeMove::Retired SafeMove::retire(const QByteArray &name, const EntryIdentity &
         return out;
     }
     // Another program's entry: it gets its own name back where that is free
-    // (link never replaces; a folder cannot be linked and stays aside).
+    // (link never replaces; a folder cannot be linked and stays aside, where
+    // the report gives it once the run is over and that place is sure).
     out.outcome = Retired::Outcome::other;
     out.found = found;
     if (::linkat(aside, slot.constData(), m_fd.get(), name.constData(), 0) == 0) {
-        // Should our name of it stay, the entry is there too, and the report
-        // gives that place (its own name is where the other program left it).
-        const bool removed = removeName(aside, slot.constData()) == 0 || errno == ENOENT;
-        out.where = removed ? pathOf(name) : slotPath;
-    } else {
-        out.where = slotPath;
+        // Should our name of it stay too, the report gives that one with
+        // the folder.
+        removeName(aside, slot.constData());
+        out.where = pathOf(name);
     }
     return out;
+}
+
+QString SafeMove::asidePlace(UniqueFd *parent, QByteArray *name) const
+{
+    const QByteArray place = FileSystems::placeOf(m_aside->fd.get());
+    const qsizetype slash = place.lastIndexOf('/');
+    if (place.isEmpty() || slash < 0 || slash + 1 >= place.size())
+        return QString();
+    // The kernel's answer is checked: that path must lead to this folder.
+    const QByteArray folder = slash == 0 ? QByteArray("/") : place.left(slash);
+    UniqueFd holder(::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    EntryIdentity there;
+    const QByteArray base = place.mid(slash + 1);
+    if (!holder.isValid()
+        || EntryIdentity::look(holder.get(), base.constData(), AT_SYMLINK_NOFOLLOW, &there) != 0
+        || there != m_aside->identity)
+        return QString();
+    *parent = std::move(holder);
+    *name = base;
+    return QFile::decodeName(place);
 }
 
 SafeMove::AsideState SafeMove::closeAside()
@@ -578,20 +684,28 @@ SafeMove::AsideState SafeMove::closeAside()
     AsideState state;
     if (!m_aside || !m_fd.isValid())
         return state;
-    // Only while the name still is our folder.
+    state.madeAt = pathOf(m_aside->name);
+    // Where the folder is: under its name, or where another program moved
+    // it (whatever has its name now is not ours).
+    UniqueFd movedParent;
+    int parent = m_fd.get();
+    QByteArray name = m_aside->name;
     EntryIdentity now;
-    if (EntryIdentity::look(m_fd.get(), m_aside->name.constData(), AT_SYMLINK_NOFOLLOW, &now) != 0
-        || now != m_aside->identity) {
-        m_aside.reset();
-        return state;
+    if (EntryIdentity::look(parent, name.constData(), AT_SYMLINK_NOFOLLOW, &now) == 0
+        && now == m_aside->identity) {
+        state.folder = state.madeAt;
+    } else {
+        state.moved = true;
+        state.folder = asidePlace(&movedParent, &name);
+        parent = movedParent.get();
     }
-    if (::unlinkat(m_fd.get(), m_aside->name.constData(), AT_REMOVEDIR) == 0) {
+    if (!state.folder.isEmpty() && ::unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0) {
         m_aside.reset();
-        return state;
+        return {};
     }
-    state.folder = pathOf(m_aside->name);
-    state.error = errno;
-    // What it holds, each with what it is.
+    state.left = true;
+    state.error = state.folder.isEmpty() ? 0 : errno;
+    // What it holds, each with what it is, read through the folder itself.
     const int listing = ::openat(m_aside->fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing < 0)
         return state;
@@ -601,36 +715,57 @@ SafeMove::AsideState SafeMove::closeAside()
         return state;
     }
     while (const dirent *entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name == "." || name == "..")
+        const QByteArray entryName(entry->d_name);
+        if (entryName == "." || entryName == "..")
             continue;
         AsideEntry item;
-        item.path = state.folder + QLatin1Char('/') + QFile::decodeName(name);
+        item.name = QFile::decodeName(entryName);
+        if (!state.folder.isEmpty())
+            item.path = state.folder + QLatin1Char('/') + item.name;
         EntryIdentity::look(
-            m_aside->fd.get(), name.constData(), AT_SYMLINK_NOFOLLOW, &item.identity);
+            m_aside->fd.get(), entryName.constData(), AT_SYMLINK_NOFOLLOW, &item.identity);
         state.entries.append(item);
     }
     ::closedir(dir);
     // Emptied meanwhile: removed after all.
     if (state.entries.isEmpty() && state.error == ENOTEMPTY
-        && ::unlinkat(m_fd.get(), m_aside->name.constData(), AT_REMOVEDIR) == 0) {
+        && ::unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0) {
+        m_aside.reset();
+        return {};
+    }
+    // A moved folder that holds nothing is no concern of the user's.
+    if (state.entries.isEmpty() && state.moved && state.error == 0) {
         m_aside.reset();
         return {};
     }
     std::sort(state.entries.begin(), state.entries.end(),
-        [](const AsideEntry &a, const AsideEntry &b) { return a.path < b.path; });
+        [](const AsideEntry &a, const AsideEntry &b) { return a.name < b.name; });
     return state;
 }
 
-SafeMoveResult SafeMove::failure(
-    int error, const QByteArray &oldName, const QByteArray &newName) const
+SafeMoveResult SafeMove::failure(int error, const QByteArray &oldName,
+    const QByteArray &newName, const QString &reason) const
 {
     SafeMoveResult result;
     result.error = error;
     result.message
         = UiText::format(UiText::tr("“%@”を“%@”に移動できませんでした（フォルダ“%@”）：%@"),
-            QFile::decodeName(oldName), QFile::decodeName(newName), m_folder, errorText(error));
+            QFile::decodeName(oldName), QFile::decodeName(newName), m_folder,
+            reason.isEmpty() ? reasonFor(error, oldName) : reason);
     return result;
+}
+
+QString SafeMove::otherPlaceText(const QString &where)
+{
+    if (where.isEmpty())
+        return UiText::tr("その項目はリネーム用のフォルダに残しています（場所は最後に示します）");
+    return UiText::format(UiText::tr("その項目は現在“%@”にあります"), where);
+}
+
+QString SafeMove::folderRefusalText()
+{
+    return UiText::tr("このファイルシステムでは、フォルダの名前を既存の項目を置き換えずに変更することが"
+                      "できません");
 }
 
 SafeMoveResult SafeMove::move(const QString &oldName, const QString &newName) const
@@ -669,16 +804,31 @@ SafeMoveResult SafeMove::moveByLink(const QByteArray &oldName, const QByteArray 
     if (!isSingleName(oldName) || !isSingleName(newName))
         return failure(EINVAL, oldName, newName);
 
-    // Only a regular file can be moved this way: a folder cannot be hard
-    // linked, and the only other way (test, then rename) could replace an
-    // entry that appears in between.
+    // A folder cannot be hard linked, and the only other way (test, then
+    // rename) could replace an entry that appears in between. A symbolic
+    // link is linked itself, not what it points to.
     EntryIdentity entry;
     if (const int error = identityOf(oldName, &entry))
         return failure(error, oldName, newName);
-    if (entry.type != S_IFREG)
-        return failure(ENOTSUP, oldName, newName);
+    if (entry.type == S_IFDIR)
+        return failure(ENOTSUP, oldName, newName, folderRefusalText());
 
     return linkIdentified(oldName, newName, entry);
+}
+
+int SafeMove::renamesWithoutReplacing(int dirfd)
+{
+    const QByteArray made = QByteArrayLiteral(".brisalo-") + randomName();
+    const QByteArray renamed = QByteArrayLiteral(".brisalo-") + randomName();
+    if (::mkdirat(dirfd, made.constData(), 0700) != 0)
+        return -errno;
+    if (renameNoReplace(dirfd, made.constData(), renamed.constData()) == 0) {
+        ::unlinkat(dirfd, renamed.constData(), AT_REMOVEDIR);
+        return 1;
+    }
+    const int error = errno;
+    ::unlinkat(dirfd, made.constData(), AT_REMOVEDIR);
+    return error == EINVAL || error == ENOSYS ? 0 : -error;
 }
 
 void SafeMove::setCallsForTesting(RenameCall rename, UnlinkCall unlink)

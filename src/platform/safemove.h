@@ -15,29 +15,39 @@
 
 struct stat;
 
-// What an entry of a folder is, as the file system tells it: its device, its
-// inode, its file type (the S_IFMT bits of its mode) and, where the file
-// system keeps it for the entry's whole life, its birth time. An inode number
-// can be given to a new entry as soon as the old one is gone, so the type and
-// the birth time are part of it: a new entry under a reused number was born
-// later. Overlay mounts give a file or folder a new birth time when its first
-// change copies it up into the upper layer: there, and on every file system
-// not known to keep it, the birth time is left out.
+// What an entry of a folder is, as the file system tells it: the mount it
+// lies on, its device, its inode, its file type (the S_IFMT bits of its
+// mode) and, where the file system keeps it for the entry's whole life, its
+// birth time. An inode number can be given to a new entry as soon as the old
+// one is gone, so the type and the birth time are part of it: a new entry
+// under a reused number was born later. A device number, and the inode
+// numbers of a file system made the same way, can be given to another file
+// system mounted in the same place: its mount is another one. Overlay mounts
+// give a file or folder a new birth time when its first change copies it up
+// into the upper layer: there, and on every file system not known to keep
+// it, the birth time is left out.
 struct EntryIdentity {
+    // The mount's id as statx gives it: one never handed out again where the
+    // kernel has those (6.8 and later); 0 where the kernel gives none.
+    quint64 mount = 0;
     quint64 device = 0;
     quint64 inode = 0;
     quint32 type = 0; // 0 while not known
     bool hasBirthTime = false;
     qint64 birthSeconds = 0;
     quint32 birthNanoseconds = 0;
+    // Marks the file system shows on the entry (not part of what it is):
+    // no name of an entry so marked can be changed or removed.
+    enum Mark : quint32 { immutable = 1, appendOnly = 2 };
+    quint32 marks = 0;
 
     bool isKnown() const { return type != 0; }
-    // The same entry: device, inode and type agree, and so do the birth
-    // times where both sides have one (a file system without them is
-    // compared without).
+    // The same entry: mount, device, inode and type agree, and so do the
+    // birth times, which both sides have or neither (a file system without
+    // them is compared without).
     bool operator==(const EntryIdentity &other) const;
 
-    // From a stat answer, which carries no birth time.
+    // From a stat answer, which carries no mount and no birth time.
     static EntryIdentity of(const struct stat &st);
     // Looks at `name` relative to `dirfd` (AT_FDCWD: a path; "" with
     // `AT_EMPTY_PATH` in `flags`: the descriptor itself) with one statx
@@ -54,6 +64,9 @@ struct EntryIdentity {
     // What a name holds instead of `expected`, in a few words: "no entry",
     // "another file", "a folder", …
     static QString foundInstead(const EntryIdentity &expected, const EntryIdentity &found);
+    // The mark of an entry so marked, in a few words ("it is marked
+    // immutable"); empty when it has none.
+    static QString markText(quint32 marks);
 };
 
 // The result of one move: 0 or the errno value, with a description fit for
@@ -66,6 +79,9 @@ struct SafeMoveResult {
     QString leftover;
     // `leftover` is a name in the move's own folder (see closeAside()).
     bool leftoverAside = false;
+    // An entry of another program met under a name the move took away stays
+    // in the move's own folder, told by closeAside() where that is then.
+    bool otherAside = false;
     // Lines for the report beyond the message, each naming where an entry
     // the move met now is: an entry that was under a name the move took
     // away and is not the one expected, or a second name a file was left
@@ -113,7 +129,8 @@ public:
     SafeMoveResult moveBytes(const QByteArray &oldName, const QByteArray &newName) const;
 
     // The fallback path on its own, so it can be exercised where the file
-    // system supports the flag. Only regular files are moved this way.
+    // system supports the flag. A folder cannot be linked and is not moved
+    // this way (ENOTSUP).
     SafeMoveResult moveByLink(const QByteArray &oldName, const QByteArray &newName) const;
 
     // The same move, made only while the entry under `oldName` is `expected`
@@ -150,17 +167,43 @@ public:
     // (a second name of a moved file), or entries of another program that
     // were under a name it took away and could not be given their own back.
     struct AsideEntry {
-        QString path;
+        QString name; // its name in the folder
+        QString path; // its path where the folder's place is known, else empty
         EntryIdentity identity;
     };
     struct AsideState {
-        QString folder; // empty: no folder of the move's own is left
+        bool left = false; // a folder of the move's own is left
+        QString madeAt; // the path the folder was made at
+        // Another program moved the folder away from that path.
+        bool moved = false;
+        // Where the folder is now: `madeAt`, or where it was moved to; empty
+        // when that place cannot be told.
+        QString folder;
         int error = 0; // why it could not be removed, when it holds nothing
         QList<AsideEntry> entries;
     };
     // Removes the move's own folder once it is empty; otherwise says what it
     // still holds, as the disk has it now, and keeps it for the next call.
+    // A folder another program moved is told where it is now (its name was
+    // made nobody else's, so whatever has that name now is left alone).
     AsideState closeAside();
+
+    // Why a move failed with `error`, in a few words in the user's
+    // language.
+    static QString reasonText(int error);
+    // Why a folder is not moved on a file system that refuses the
+    // no-replace rename.
+    static QString folderRefusalText();
+    // Where an entry of another program met under a name taken away is now:
+    // its own name, or (empty) the move's own folder.
+    static QString otherPlaceText(const QString &where);
+
+    // Whether the file system of the open folder `dirfd` renames without
+    // replacing: a folder of our own, under a name nobody can guess, is
+    // made there, renamed with the no-replace flag and removed. 1: it does;
+    // 0: it refuses the flag; minus the errno value where that could not
+    // be told (the folder cannot be written, say).
+    static int renamesWithoutReplacing(int dirfd);
 
     // One-off move without keeping the folder open.
     static SafeMoveResult move(
@@ -192,7 +235,14 @@ private:
     struct Retired;
 
     QString pathOf(const QByteArray &name) const;
-    SafeMoveResult failure(int error, const QByteArray &oldName, const QByteArray &newName) const;
+    SafeMoveResult failure(int error, const QByteArray &oldName, const QByteArray &newName,
+        const QString &reason = QString()) const;
+    // reasonText(), told more closely from what the disk shows: a mark on
+    // the entry `name` or on the folder that refuses the change.
+    QString reasonFor(int error, const QByteArray &name) const;
+    // Where the move's own folder is now, with a descriptor of the folder
+    // that holds it and its name there; empty when that cannot be told.
+    QString asidePlace(UniqueFd *parent, QByteArray *name) const;
     SafeMoveResult linkIdentified(
         const QByteArray &oldName, const QByteArray &newName, const EntryIdentity &expected) const;
     // Takes `name` away from the folder while it holds `expected`, without

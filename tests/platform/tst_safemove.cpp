@@ -3,18 +3,22 @@
 #include "exchangeattakeaway.h"
 #include "overlaymount.h"
 #include "testsupport.h"
+#include "withoutnoreplace.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QMap>
 #include <QScopeGuard>
 #include <QTest>
 
+#include <bit>
 #include <cerrno>
 
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(EntryIdentity)
@@ -46,6 +50,7 @@ private slots:
     void overlayCopyUpKeepsTheIdentity();
     void refusalIsRememberedPerFolder();
     void guessedNamesInTheOwnFolderStay();
+    void ownFolderCannotBeLookedInto();
     void nameRemovedByAnotherProgramFirst();
 };
 
@@ -58,17 +63,13 @@ int failingTakes = 0;
 int renameRefusesFlag(
     int olddirfd, const char *oldName, int newdirfd, const char *newName, unsigned int flags)
 {
-    if (flags & RENAME_NOREPLACE) {
-        errno = EINVAL;
-        return -1;
-    }
-    if (failingTakes != 0) {
+    if (failingTakes != 0 && !(flags & RENAME_NOREPLACE)) {
         if (failingTakes > 0)
             --failingTakes;
         errno = EPERM;
         return -1;
     }
-    return ::renameat2(olddirfd, oldName, newdirfd, newName, flags);
+    return testsupport::renameWithoutNoReplace(olddirfd, oldName, newdirfd, newName, flags);
 }
 
 // Every name below the folder (relative, hidden ones included).
@@ -448,14 +449,13 @@ void TestSafeMove::exchangeAtTheTakingAway_data()
         << false << QByteArray("a") << 0 << "a~,decoy"
         << "a"
         << "“%1/a”を“%1/a~”としてリンクしましたが、“%1/a”の名前を外したとき、そこにあったのは"
-           "別のファイルで、確認した項目ではありませんでした。その項目は現在“%2”にあり、確認した"
-           "項目は“%1/a~”に残しています";
+           "別のファイルで、確認した項目ではありませんでした。その項目は現在“%2”にあります";
     QTest::newRow("old name, a folder: kept aside")
         << true << QByteArray("a") << 0 << "a~,decoy"
         << "aside"
         << "“%1/a”を“%1/a~”としてリンクしましたが、“%1/a”の名前を外したとき、そこにあったのは"
-           "フォルダで、確認した項目ではありませんでした。その項目は現在“%2”にあり、確認した"
-           "項目は“%1/a~”に残しています";
+           "フォルダで、確認した項目ではありませんでした。その項目はリネーム用のフォルダに"
+           "残しています（場所は最後に示します）";
     QTest::newRow("new link taken back, a file: given back its name")
         << false << QByteArray("a~") << 1 << "a,decoy"
         << "a~"
@@ -563,6 +563,7 @@ namespace {
 EntryIdentity someIdentity()
 {
     EntryIdentity id;
+    id.mount = 2;
     id.device = 8;
     id.inode = 42;
     id.type = S_IFREG;
@@ -587,11 +588,15 @@ void TestSafeMove::identityComparison_data()
     QTest::newRow("same") << base << true;
     QTest::newRow("born later under the same number")
         << with([](EntryIdentity &id) { id.birthNanoseconds = 6; }) << false;
-    QTest::newRow("no birth time known") << with([](EntryIdentity &id) {
+    QTest::newRow("a birth time on one side only") << with([](EntryIdentity &id) {
         id.hasBirthTime = false;
         id.birthSeconds = 0;
         id.birthNanoseconds = 0;
-    }) << true;
+    }) << false;
+    QTest::newRow("another mount under the same numbers")
+        << with([](EntryIdentity &id) { id.mount = 3; }) << false;
+    QTest::newRow("marked since (no other entry)")
+        << with([](EntryIdentity &id) { id.marks = EntryIdentity::immutable; }) << true;
     QTest::newRow("other inode") << with([](EntryIdentity &id) { id.inode = 43; }) << false;
     QTest::newRow("other device") << with([](EntryIdentity &id) { id.device = 9; }) << false;
     QTest::newRow("other type") << with([](EntryIdentity &id) { id.type = S_IFDIR; }) << false;
@@ -677,6 +682,25 @@ void putGuessedNames(int, const char *)
     }
 }
 
+// The names moves by link gave in their own folders, in order.
+QList<QByteArray> namesGivenAside;
+int renameRecordingAside(
+    int olddirfd, const char *oldName, int newdirfd, const char *newName, unsigned int flags)
+{
+    if (olddirfd != newdirfd)
+        namesGivenAside.append(QByteArray(newName));
+    return renameRefusesFlag(olddirfd, oldName, newdirfd, newName, flags);
+}
+
+// A slot look the folder refuses: the move's own folder made unreadable by
+// another program once the first move by link has made it.
+QString lockingIn;
+void lockOwnFolder(int, const char *, const char *)
+{
+    for (const QString &own : ownFolders(lockingIn))
+        ::chmod(QFile::encodeName(lockingIn + '/' + own).constData(), 0);
+}
+
 // Another program that removes the name just before the move does.
 int unlinkRemovedFirst(int dirfd, const char *name, int flags)
 {
@@ -758,7 +782,8 @@ void TestSafeMove::guessedNamesInTheOwnFolderStay()
     testsupport::TempDir dir;
     dir.makeFile("a", "listed");
     guessingIn = dir.path();
-    SafeMove::setCallsForTesting(renameRefusesFlag, nullptr);
+    namesGivenAside.clear();
+    SafeMove::setCallsForTesting(renameRecordingAside, nullptr);
     SafeMove::setBeforeTakeAwayForTesting(putGuessedNames);
     const auto restore = qScopeGuard([] {
         SafeMove::setCallsForTesting(nullptr, nullptr);
@@ -777,6 +802,29 @@ void TestSafeMove::guessedNamesInTheOwnFolderStay()
             QByteArray("intruder"));
     }
 
+    // More moves: every name given aside is 128 bits that share nothing
+    // with the others (no counter, no clock), so none can be told in
+    // advance.
+    for (int i = 0; i < 6; ++i) {
+        const QString name = QString("f%1").arg(i);
+        dir.makeFile(name, name.toUtf8());
+        QVERIFY(mover.moveIdentified(name, name + "2", identityAt(dir.filePath(name))).ok());
+    }
+    QCOMPARE(namesGivenAside.size(), 7);
+    static const QRegularExpression hex128(QStringLiteral("^[0-9a-f]{32}$"));
+    for (qsizetype i = 0; i < namesGivenAside.size(); ++i) {
+        const QByteArray &name = namesGivenAside[i];
+        QVERIFY2(hex128.match(QString::fromLatin1(name)).hasMatch(), name.constData());
+        for (qsizetype j = 0; j < i; ++j) {
+            const QByteArray a = QByteArray::fromHex(name);
+            const QByteArray b = QByteArray::fromHex(namesGivenAside[j]);
+            int differing = 0;
+            for (qsizetype k = 0; k < a.size(); ++k)
+                differing += std::popcount(quint8(a[k] ^ b[k]));
+            QVERIFY2(differing >= 24, name.constData());
+        }
+    }
+
     const SafeMove::AsideState left = mover.closeAside();
     QCOMPARE(left.folder, dir.filePath(own[0]));
     QCOMPARE(left.entries.size(), 4);
@@ -784,6 +832,44 @@ void TestSafeMove::guessedNamesInTheOwnFolderStay()
         QVERIFY(entry.path.startsWith(left.folder + '/'));
         QVERIFY(entry.identity == identityAt(entry.path));
     }
+}
+
+// The move's own folder made unreadable by another program: a name there
+// cannot be looked at, which is no taken name. The move fails with that
+// reason, and the file keeps its name.
+void TestSafeMove::ownFolderCannotBeLookedInto()
+{
+    testsupport::TempDir dir;
+    // Root is never refused a look: the moves run as another user on this
+    // thread alone (the raw call changes only the calling thread), on files
+    // of that user's.
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0777) == 0);
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot && ::syscall(SYS_setresuid, -1, 65534, -1) != 0)
+        QSKIP("cannot act as another user here");
+    const auto back = qScopeGuard([asRoot] {
+        if (asRoot)
+            ::syscall(SYS_setresuid, -1, 0, -1);
+    });
+    dir.makeFile("a", "first");
+    dir.makeFile("b", "second");
+    lockingIn = dir.path();
+    SafeMove::setCallsForTesting(renameRefusesFlag, nullptr);
+    const auto restore = qScopeGuard([] {
+        SafeMove::setCallsForTesting(nullptr, nullptr);
+        SafeMove::setAfterMoveForTesting(nullptr);
+    });
+    SafeMove mover(dir.path());
+    QVERIFY(mover.moveIdentified("a", "x", identityAt(dir.filePath("a"))).ok());
+    SafeMove::setAfterMoveForTesting(lockOwnFolder);
+    const SafeMoveResult result = mover.moveIdentified("b", "y", identityAt(dir.filePath("b")));
+    QCOMPARE(result.error, EACCES);
+    QVERIFY2(result.message.endsWith("アクセス権がありません"), qPrintable(result.message));
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("b")), QByteArray("second"));
+    // (Its new link could not be taken back either, and the message says so.)
+    QVERIFY2(result.message.contains(dir.filePath("y")), qPrintable(result.message));
+    for (const QString &own : ownFolders(dir.path()))
+        ::chmod(QFile::encodeName(dir.filePath(own)).constData(), 0700);
 }
 
 // A name of the listed file in the move's own folder that another program

@@ -7,6 +7,7 @@
 // lives.
 
 #include "platform/safemove.h"
+#include "withoutnoreplace.h"
 
 #include <cerrno>
 
@@ -21,7 +22,7 @@ public:
     ExchangeAtRemoval()
     {
         pending() = true;
-        SafeMove::setCallsForTesting(renameWithoutFlag, unlinkAfterExchange);
+        SafeMove::setCallsForTesting(renameWithoutNoReplace, unlinkAfterExchange);
     }
     ~ExchangeAtRemoval()
     {
@@ -39,15 +40,6 @@ private:
     {
         static bool value = false;
         return value;
-    }
-    static int renameWithoutFlag(
-        int olddirfd, const char *oldName, int newdirfd, const char *newName, unsigned int flags)
-    {
-        if (flags & RENAME_NOREPLACE) {
-            errno = EINVAL;
-            return -1;
-        }
-        return ::renameat2(olddirfd, oldName, newdirfd, newName, flags);
     }
     static int unlinkAfterExchange(int dirfd, const char *name, int flags)
     {

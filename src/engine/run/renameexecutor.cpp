@@ -382,6 +382,18 @@ void RenameExecutor::closeReport()
                 currentPath(t), path));
         }
     };
+    // A name in a folder of the moves' own whose place cannot be told.
+    const auto secondNameAside = [this, &add](qsizetype t, const QString &name) {
+        if (m_places[t] == Place::unknown) {
+            add(UiText::format(UiText::tr("登録した“%@”は、場所がわからなくなったリネーム用のフォルダ"
+                                          "の中に“%@”という名前で残っています"),
+                m_targets[t].oldPath(), name));
+        } else {
+            add(UiText::format(UiText::tr("“%@”には、場所がわからなくなったリネーム用のフォルダの中"
+                                          "にも“%@”という名前が残っています"),
+                currentPath(t), name));
+        }
+    };
     for (const ExtraName &extra : std::as_const(m_extraNames)) {
         if (extra.aside)
             continue; // told with its folder below
@@ -393,11 +405,23 @@ void RenameExecutor::closeReport()
         if (!m)
             continue;
         const SafeMove::AsideState aside = m->closeAside();
-        if (aside.folder.isEmpty())
+        if (!aside.left)
             continue;
+        if (aside.moved) {
+            add(aside.folder.isEmpty()
+                    ? UiText::format(UiText::tr("リネームに使ったフォルダ“%@”は別のプログラムに移動され、"
+                                                "現在どこにあるかはわかりません"),
+                        aside.madeAt)
+                    : UiText::format(
+                        UiText::tr("リネームに使ったフォルダ“%@”は別のプログラムに“%@”へ移動されました"),
+                        aside.madeAt, aside.folder));
+        }
         if (aside.entries.isEmpty()) {
-            add(UiText::format(UiText::tr("リネームに使ったフォルダ“%@”を削除できませんでした：%@"),
-                aside.folder, QString::fromLocal8Bit(std::strerror(aside.error))));
+            // (One whose place is unknown is told above.)
+            if (!aside.folder.isEmpty()) {
+                add(UiText::format(UiText::tr("リネームに使ったフォルダ“%@”を削除できませんでした：%@"),
+                    aside.folder, SafeMove::reasonText(aside.error)));
+            }
             continue;
         }
         for (const SafeMove::AsideEntry &entry : aside.entries) {
@@ -409,12 +433,18 @@ void RenameExecutor::closeReport()
                     break;
                 }
             }
-            if (target >= 0) {
+            if (target >= 0 && !entry.path.isEmpty()) {
                 secondName(target, entry.path);
-            } else {
+            } else if (target >= 0) {
+                secondNameAside(target, entry.name);
+            } else if (!entry.path.isEmpty()) {
                 add(UiText::format(UiText::tr("“%@”にある%@はリネームの対象ではないため、"
                                               "そのまま残しています"),
                     entry.path, EntryIdentity::typeName(entry.identity.type)));
+            } else {
+                add(UiText::format(UiText::tr("場所がわからなくなったリネーム用のフォルダの中の“%@”"
+                                              "にある%@はリネームの対象ではないため、そのまま残しています"),
+                    entry.name, EntryIdentity::typeName(entry.identity.type)));
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "engine/run/renamepreflight.h"
 
 #include "platform/filesystems.h"
+#include "platform/safemove.h"
 #include "platform/uniquefd.h"
 #include "rules/parallelwork.h"
 #include "rules/text.h"
@@ -73,11 +74,10 @@ struct FolderGroup {
     bool caseInsensitive = false;
     bool listed = false;
     int writable = -1; // not asked yet
+    int renamesWithoutReplacing = -1; // not asked yet (see SafeMove)
     // FS_APPEND_FL or FS_IMMUTABLE_FL: no name in it can be removed or
     // renamed, so a run could neither move nor clean up after itself there.
     int sealedFlag = 0;
-    bool sealedTold = false;
-    bool renamesEveryFolder = true;
     QHash<QByteArray, unsigned char> names; // the listing: exact bytes → d_type
     QHash<QByteArray, int> foldedNames; // case-insensitive folders: key → entries
     QHash<EntryId, QByteArray> byId; // built on demand; empty value = ambiguous
@@ -120,29 +120,37 @@ int sealedFlagOf(int handle, int reading)
     return flags & FS_APPEND_FL ? FS_APPEND_FL : 0;
 }
 
-// Whether `name` can stand on disk as one entry name; gives its bytes.
-bool checkName(const QString &name, QByteArray *bytes, QString *why)
+// Whether `name` can stand on disk as one entry name; gives its bytes, and
+// where it cannot, why (for the standard output, and for the user).
+bool checkName(const QString &name, QByteArray *bytes, QString *why, QString *userWhy = nullptr)
 {
-    auto refuse = [why](const QString &reason) {
+    auto refuse = [why, userWhy](const QString &reason, const QString &userReason) {
         if (why)
             *why = reason;
+        if (userWhy)
+            *userWhy = userReason;
         return false;
     };
     if (name.isEmpty())
-        return refuse(QStringLiteral("it is empty"));
+        return refuse(QStringLiteral("it is empty"), UiText::tr("空です"));
     if (name == QLatin1String(".") || name == QLatin1String(".."))
-        return refuse(QStringLiteral("“.” and “..” name the folders themselves"));
+        return refuse(QStringLiteral("“.” and “..” name the folders themselves"),
+            UiText::tr("「.」と「..」はフォルダ自身を指します"));
     if (name.contains(QChar(u'\0')))
-        return refuse(QStringLiteral("it holds a NUL character"));
+        return refuse(
+            QStringLiteral("it holds a NUL character"), UiText::tr("NUL文字を含んでいます"));
     if (name.contains(QLatin1Char('/')))
-        return refuse(QStringLiteral("it holds “/”"));
+        return refuse(QStringLiteral("it holds “/”"), UiText::tr("「/」を含んでいます"));
     if (!name.isValidUtf16())
-        return refuse(QStringLiteral("it holds an unpaired surrogate"));
+        return refuse(QStringLiteral("it holds an unpaired surrogate"),
+            UiText::tr("対になっていないサロゲートを含んでいます"));
     *bytes = QFile::encodeName(name);
     if (bytes->size() > kMaxNameBytes)
         return refuse(QStringLiteral("it is %1 bytes long, more than %2")
                           .arg(bytes->size())
-                          .arg(kMaxNameBytes));
+                          .arg(kMaxNameBytes),
+            UiText::format(UiText::tr("%@バイトあり、%@バイトを超えています"),
+                QString::number(bytes->size()), QString::number(kMaxNameBytes)));
     return true;
 }
 
@@ -168,9 +176,10 @@ public:
     }
 
 private:
-    void add(qsizetype t, RenamePreflight::Problem problem, const QString &message)
+    void add(qsizetype t, RenamePreflight::Problem problem, const QString &message,
+        const QString &reason)
     {
-        m_result.findings.append({ t, m_targets[t].index, problem, message });
+        m_result.findings.append({ t, m_targets[t].index, problem, message, reason });
     }
 
     // Every target's three names, each target on its own: a long list is
@@ -203,28 +212,36 @@ private:
     void checkNames(qsizetype from, qsizetype to, QList<RenamePreflight::Finding> &findings)
     {
         using P = RenamePreflight::Problem;
-        auto add = [this, &findings](qsizetype t, P problem, const QString &message) {
-            findings.append({ t, m_targets[t].index, problem, message });
+        auto add = [this, &findings](
+                       qsizetype t, P problem, const QString &message, const QString &reason) {
+            findings.append({ t, m_targets[t].index, problem, message, reason });
         };
         for (qsizetype t = from; t < to; ++t) {
             const MoveTarget &target = m_targets[t];
             TargetState &state = m_states[t];
             QString why;
-            if (!checkName(target.oldName, &state.oldBytes, &why)) {
+            QString userWhy;
+            if (!checkName(target.oldName, &state.oldBytes, &why, &userWhy)) {
                 add(t, P::invalidName,
-                    QStringLiteral("the current name is not usable: %1").arg(why));
+                    QStringLiteral("the current name is not usable: %1").arg(why),
+                    UiText::format(UiText::tr("“%@”の現在の名前は使えません：%@"),
+                        target.oldPath(), userWhy));
                 state.namesValid = false;
             }
-            if (!checkName(target.tempName, &state.tempBytes, &why)) {
+            if (!checkName(target.tempName, &state.tempBytes, &why, &userWhy)) {
                 add(t, P::invalidName,
                     QStringLiteral("the temporary name %1 is not usable: %2")
-                        .arg(quoted(target.tempName), why));
+                        .arg(quoted(target.tempName), why),
+                    UiText::format(UiText::tr("“%@”の一時的な名前“%@”は使えません：%@"),
+                        target.oldPath(), target.tempName, userWhy));
                 state.namesValid = false;
             }
-            if (!checkName(target.newName, &state.newBytes, &why)) {
+            if (!checkName(target.newName, &state.newBytes, &why, &userWhy)) {
                 add(t, P::invalidName,
                     QStringLiteral("the new name %1 is not usable: %2")
-                        .arg(quoted(target.newName), why));
+                        .arg(quoted(target.newName), why),
+                    UiText::format(UiText::tr("“%@”の新しい名前“%@”は使えません：%@"),
+                        target.oldPath(), target.newName, userWhy));
                 state.namesValid = false;
             }
         }
@@ -259,13 +276,16 @@ private:
                 add(t, P::folderUnavailable,
                     QStringLiteral("its folder %1 cannot be opened: %2")
                         .arg(quoted(m_targets[t].folder),
-                            QString::fromLocal8Bit(std::strerror(-group))));
+                            QString::fromLocal8Bit(std::strerror(-group))),
+                    UiText::format(UiText::tr("フォルダ“%@”を開けません：%@"),
+                        QDir::cleanPath(m_targets[t].folder), SafeMove::reasonText(-group)));
                 continue;
             }
             FolderGroup &g = m_groups[size_t(group)];
             if (!g.listed) {
                 add(t, P::folderUnavailable,
-                    QStringLiteral("its folder %1 cannot be listed").arg(quoted(g.path)));
+                    QStringLiteral("its folder %1 cannot be listed").arg(quoted(g.path)),
+                    UiText::format(UiText::tr("フォルダ“%@”の中身を読み取れません"), g.path));
                 continue;
             }
             if (g.writable < 0)
@@ -279,20 +299,19 @@ private:
                     QStringLiteral("its folder %1 is marked %2")
                         .arg(quoted(g.path),
                             appendOnly ? QStringLiteral("append-only")
-                                       : QStringLiteral("immutable")));
-                if (!g.sealedTold) {
-                    g.sealedTold = true;
-                    m_result.userLines.append(UiText::format(appendOnly
+                                       : QStringLiteral("immutable")),
+                    UiText::format(appendOnly
                             ? UiText::tr(
                                 "フォルダ“%@”は追記のみ（append-only）に設定されているため、"
                                 "中の項目の名前を変更できません。何も移動していません")
                             : UiText::tr("フォルダ“%@”は変更不可（immutable）に設定されているため、"
                                          "中の項目の名前を変更できません。何も移動していません"),
                         g.path));
-                }
             } else if (!g.writable) {
                 add(t, P::folderNotWritable,
-                    QStringLiteral("its folder %1 is not writable").arg(quoted(g.path)));
+                    QStringLiteral("its folder %1 is not writable").arg(quoted(g.path)),
+                    UiText::format(
+                        UiText::tr("フォルダ“%@”に書き込む権限がありません"), g.path));
             }
             TargetState &state = m_states[t];
             state.group = group;
@@ -308,7 +327,9 @@ private:
                 struct stat st;
                 if (::fstatat(g.handle.get(), state.oldBytes.constData(), &st, AT_SYMLINK_NOFOLLOW)
                     != 0) {
-                    add(t, P::sourceMissing, QStringLiteral("it no longer exists"));
+                    add(t, P::sourceMissing, QStringLiteral("it no longer exists"),
+                        UiText::format(
+                            UiText::tr("“%@”が見つかりません"), m_targets[t].oldPath()));
                     continue;
                 }
                 state.isFolder = S_ISDIR(st.st_mode);
@@ -319,18 +340,54 @@ private:
             }
             state.sourceExists = true;
             g.targets.append(t);
-            // An overlay mount may refuse the folder's first move halfway
-            // through the run: whether it came from the lower layer cannot
-            // be seen from here, so no folder there is moved.
-            if (state.isFolder && !g.renamesEveryFolder) {
-                add(t, P::folderNotMovable,
-                    QStringLiteral("it is a folder on an overlay mount without redirect_dir=on"));
-                m_result.userLines.append(UiText::format(
+            if (state.isFolder)
+                checkFolderMovable(t, g);
+        }
+    }
+
+    // A folder its file system would refuse to rename halfway through the
+    // run is refused now, before anything moves.
+    void checkFolderMovable(qsizetype t, FolderGroup &g)
+    {
+        using P = RenamePreflight::Problem;
+        const QString path = m_targets[t].oldPath();
+        switch (FileSystems::folderRename(g.handle.get(), m_states[t].oldBytes)) {
+        case FileSystems::FolderRename::renames:
+            break;
+        case FileSystems::FolderRename::lowerLayer:
+            add(t, P::folderNotMovable,
+                QStringLiteral("it is a folder of an overlay's lower layer, on a mount without "
+                               "redirect_dir"),
+                UiText::format(
                     UiText::tr("“%@”はオーバーレイ（overlay）上のフォルダで、このマウントでは下の"
                                "レイヤーにあるフォルダの名前を変更できないため（redirect_dirが"
                                "無効）、何も移動していません"),
-                    m_targets[t].oldPath()));
-            }
+                    path));
+            return;
+        case FileSystems::FolderRename::cannotTell:
+            add(t, P::folderNotMovable,
+                QStringLiteral("it is a folder on an overlay mount without redirect_dir whose "
+                               "lower layers cannot be read"),
+                UiText::format(
+                    UiText::tr("“%@”はオーバーレイ（overlay）上のフォルダで、このマウントでは下の"
+                               "レイヤーにあるフォルダの名前を変更できず（redirect_dirが無効）、"
+                               "このフォルダがどちらのレイヤーにあるかを確かめられないため、"
+                               "何も移動していません"),
+                    path));
+            return;
+        }
+        // A folder cannot be linked: where the file system refuses the
+        // no-replace rename, no way is left that never replaces. (A folder
+        // that cannot be changed is refused already, and is not tried.)
+        if (g.sealedFlag || !g.writable)
+            return;
+        if (g.renamesWithoutReplacing < 0)
+            g.renamesWithoutReplacing = SafeMove::renamesWithoutReplacing(g.handle.get()) == 0 ? 0 : 1;
+        if (g.renamesWithoutReplacing == 0) {
+            add(t, P::folderNotMovable,
+                QStringLiteral("it is a folder on a file system that refuses the no-replace rename"),
+                UiText::format(UiText::tr("“%@”はフォルダで、%@。何も移動していません"), path,
+                    SafeMove::folderRefusalText()));
         }
     }
 
@@ -361,7 +418,6 @@ private:
         FolderGroup group;
         group.path = path;
         group.handle = std::move(handle);
-        group.renamesEveryFolder = FileSystems::renamesEveryFolder(quint64(st.st_dev));
         UniqueFd reading(::openat(group.handle.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         group.sealedFlag = sealedFlagOf(group.handle.get(), reading.get());
         if (reading.isValid()) {
@@ -457,13 +513,17 @@ private:
                 continue;
             add(t, P::nestedTarget,
                 QStringLiteral("it lies inside %1, which is renamed too")
-                    .arg(quoted(m_targets[outer].oldPath())));
+                    .arg(quoted(m_targets[outer].oldPath())),
+                UiText::format(UiText::tr("“%@”は、同じくリネームする“%@”の中にあります"),
+                    m_targets[t].oldPath(), m_targets[outer].oldPath()));
             // One finding for the folder, however much of it is listed.
             if (!reported.contains(outer)) {
                 reported.insert(outer);
                 add(outer, P::nestedTarget,
                     QStringLiteral("it holds %1, which is renamed too")
-                        .arg(quoted(m_targets[t].oldPath())));
+                        .arg(quoted(m_targets[t].oldPath())),
+                    UiText::format(UiText::tr("“%@”は、同じくリネームする“%@”を含んでいます"),
+                        m_targets[outer].oldPath(), m_targets[t].oldPath()));
             }
         }
     }
@@ -605,6 +665,16 @@ private:
                                  : QStringLiteral("the new name of %1"))
                 .arg(quoted(m_targets[c->holder].oldPath()));
         };
+        // The same in the user's language.
+        auto userHolderOf = [&](const Change *c, qsizetype t) {
+            if (!c || c->holder == kExistingEntry)
+                return UiText::tr("既存の項目");
+            if (c->holder == t)
+                return UiText::tr("自身の一時的な名前");
+            return UiText::format(c->temporary ? UiText::tr("“%@”の一時的な名前")
+                                               : UiText::tr("“%@”の新しい名前"),
+                m_targets[c->holder].oldPath());
+        };
 
         // Sources first: two targets standing for one entry.
         QHash<QByteArray, qsizetype> sources;
@@ -616,7 +686,9 @@ private:
             const std::optional<QByteArray> key = resolvedKey(group, state.oldBytes);
             if (!key) {
                 add(t, P::sourceMissing,
-                    QStringLiteral("its entry cannot be told apart from another name of it"));
+                    QStringLiteral("its entry cannot be told apart from another name of it"),
+                    UiText::format(UiText::tr("“%@”は、同じ項目の別の名前と区別できません"),
+                        m_targets[t].oldPath()));
                 continue;
             }
             // One lookup: the slot holds the target that claimed the entry
@@ -625,7 +697,9 @@ private:
             if (claimed != 0) {
                 add(t, P::sourceListedTwice,
                     QStringLiteral("it is listed twice (also as item %1)")
-                        .arg(m_targets[claimed - 1].index));
+                        .arg(m_targets[claimed - 1].index),
+                    UiText::format(UiText::tr("“%@”は“%@”と同じ項目で、2回登録されています"),
+                        m_targets[t].oldPath(), m_targets[claimed - 1].oldPath()));
                 continue;
             }
             claimed = t + 1;
@@ -640,7 +714,10 @@ private:
             move(state.sourceKey, dest, t, true, key.has_value(), [&](const Change *holder) {
                 add(t, P::temporaryNameTaken,
                     QStringLiteral("its temporary name %1 is already taken by %2")
-                        .arg(quoted(m_targets[t].tempName), holderOf(holder, t)));
+                        .arg(quoted(m_targets[t].tempName), holderOf(holder, t)),
+                    UiText::format(
+                        UiText::tr("“%@”の一時的な名前“%@”は、%@がすでに使っています"),
+                        m_targets[t].oldPath(), m_targets[t].tempName, userHolderOf(holder, t)));
             });
             state.tempKey = dest;
         }
@@ -655,7 +732,9 @@ private:
             move(state.tempKey, dest, t, false, key.has_value(), [&](const Change *holder) {
                 add(t, P::destinationTaken,
                     QStringLiteral("its new name %1 is already taken by %2")
-                        .arg(quoted(m_targets[t].newName), holderOf(holder, t)));
+                        .arg(quoted(m_targets[t].newName), holderOf(holder, t)),
+                    UiText::format(UiText::tr("“%@”の新しい名前“%@”は、%@がすでに使っています"),
+                        m_targets[t].oldPath(), m_targets[t].newName, userHolderOf(holder, t)));
             });
         }
     }
@@ -678,6 +757,19 @@ std::optional<BRZError> RenamePreflight::Result::error() const
             return BRZError::runRename1;
     }
     return BRZError::notReadyToRename;
+}
+
+QStringList RenamePreflight::Result::userLines() const
+{
+    QStringList out;
+    QSet<QString> told;
+    for (const Finding &f : findings) {
+        if (!f.reason.isEmpty() && !told.contains(f.reason)) {
+            told.insert(f.reason);
+            out.append(f.reason);
+        }
+    }
+    return out;
 }
 
 bool RenamePreflight::Result::hasProblem(qsizetype target, Problem problem) const

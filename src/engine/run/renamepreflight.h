@@ -29,14 +29,19 @@ public:
         temporaryNameTaken, // the first pass would find its destination taken
         destinationTaken, // the second pass would find its destination taken
         folderNotMovable, // a folder its file system cannot rename (an overlay's
-                          // lower layer, on a mount without redirect_dir=on)
+                          // lower layer without redirect_dir, or a file system
+                          // that refuses the no-replace rename)
     };
 
     struct Finding {
         qsizetype target = -1; // position in the checked list
         qsizetype index = -1; // the target's `index`
         Problem problem = Problem::invalidName;
-        QString message;
+        QString message; // for the standard output
+        // One sentence for the user, in the user's language, naming the
+        // entry or its folder; one about a folder is the same for every
+        // target in it.
+        QString reason;
 
         // A taken temporary name is what the first pass would have failed on;
         // everything else means the list was not ready.
@@ -50,13 +55,10 @@ public:
 
     struct Result {
         QList<Finding> findings; // in target order, then in the order found
-        // Lines for the user, in the user's language, for what only the user
-        // can change outside the program: one per folder whose attributes
-        // (append-only, immutable) forbid taking a name away in it, and one
-        // per listed folder its file system cannot rename.
-        QStringList userLines;
 
         bool ok() const { return findings.isEmpty(); }
+        // The findings' sentences for the user, each once, in order.
+        QStringList userLines() const;
         // runRename1 when a taken temporary name is among the findings (the
         // first pass would have stopped on it before anything else could
         // show), notReadyToRename for any other finding, none when ok.

@@ -178,7 +178,7 @@ RenameRun::Result RenameRun::Body::runSteps()
     const RenamePreflight::Result preflight = RenamePreflight::check(m_moves, check);
     if (!preflight.ok()) {
         return fail(preflight.error().value_or(BRZError::notReadyToRename), {}, QString(),
-            preflight.userLines);
+            preflight.userLines());
     }
 
     const auto progress = [this](qsizetype done, qsizetype all) { publish(done, all); };
@@ -255,10 +255,11 @@ RenameRun::Result RenameRun::Body::fail(BRZError error, const QStringList &notRe
 RenameRun::Result RenameRun::Body::failWith(
     const RenameExecutor::Outcome &outcome, BRZError fallback)
 {
-    // A folder or entry that was no longer what was listed is named first,
-    // with what it became.
+    // The move the run stopped at comes first, naming the entry and why
+    // (or the folder or entry that was no longer what was listed, with what
+    // it became); then whatever is not where it was.
     QStringList details = outcome.notRestored;
-    if (!outcome.changedEntry.isEmpty())
+    if (!outcome.failureMessage.isEmpty())
         details.prepend(outcome.failureMessage);
     return fail(
         outcome.error.value_or(fallback), outcome.notRestored, outcome.changedEntry, details);

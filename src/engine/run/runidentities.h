@@ -34,8 +34,10 @@ struct RunIdentities {
     // added; `changes`, when given, gets one line per item whose entry is
     // no longer of the kind it was added as and per folder path that leads
     // to another folder now, naming the path and what it became (a file
-    // replaced by another file is what its path names, and no change);
-    // `firstChanged`, when given, the path the first of those lines names.
+    // replaced by another file is what its path names, and no change), and
+    // one per entry marked immutable or append-only, whose name cannot
+    // change; `firstChanged`, when given, the path the first changed entry
+    // or folder line names.
     static RunIdentities record(const QList<ItemModel> &items,
         const QHash<QString, EntryIdentity> &addedFolders = {}, QStringList *changes = nullptr,
         QString *firstChanged = nullptr);

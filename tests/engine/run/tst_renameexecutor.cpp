@@ -1,13 +1,18 @@
 #include "engine/run/renameexecutor.h"
 #include "engine/run/renamepreflight.h"
 
+#include "entrymark.h"
 #include "exchangeatremoval.h"
 #include "exchangeattakeaway.h"
 #include "platform/safemove.h"
 #include "testsupport.h"
+#include "withoutnoreplace.h"
 
 #include <QDirIterator>
 #include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QScopeGuard>
 #include <QSet>
 #include <QTest>
@@ -156,6 +161,14 @@ private slots:
     void exchangeAtTheRemovalIsToldWithItsFolder();
     void sealedFolderIsRefused_data();
     void sealedFolderIsRefused();
+    void anotherMountUnderTheSameNumbers_data();
+    void anotherMountUnderTheSameNumbers();
+    void ownFolderMovedIsToldWhereItIs_data();
+    void ownFolderMovedIsToldWhereItIs();
+    void linesAfterTheUndoAreTrue();
+    void withoutNoReplace_data();
+    void withoutNoReplace();
+    void failedMoveSaysWhy();
 };
 
 void TestRenameExecutor::errorTexts()
@@ -725,11 +738,14 @@ int unlinkAlwaysFails(int, const char *, int)
     return -1;
 }
 
-int renameWithoutFlag(int, const char *, int, const char *, unsigned int)
+// Without the no-replace flag, and no name can be taken away by a rename
+// either.
+int renameNothing(int, const char *, int, const char *, unsigned int)
 {
     errno = EINVAL;
     return -1;
 }
+
 
 } // namespace
 
@@ -741,7 +757,7 @@ void TestRenameExecutor::secondNameOfLinkFallbackIsReported()
     testsupport::TempDir dir;
     populate(dir, { "a.txt" });
     const QList<MoveTarget> targets = targetsFor(dir, { { "a.txt", "b.txt" } });
-    SafeMove::setCallsForTesting(renameWithoutFlag, unlinkAlwaysFails);
+    SafeMove::setCallsForTesting(renameNothing, unlinkAlwaysFails);
     const auto restore = qScopeGuard([] { SafeMove::setCallsForTesting(nullptr, nullptr); });
     RenameExecutor executor(targets);
     QVERIFY(!executor.run());
@@ -860,10 +876,8 @@ void exchangeWithDecoy(int dirfd, const char *, const char *newName)
 int renameMaybeWithoutFlag(
     int olddirfd, const char *oldName, int newdirfd, const char *newName, unsigned int flags)
 {
-    if (refuseFlag && (flags & RENAME_NOREPLACE)) {
-        errno = EINVAL;
-        return -1;
-    }
+    if (refuseFlag)
+        return testsupport::renameWithoutNoReplace(olddirfd, oldName, newdirfd, newName, flags);
     return ::renameat2(olddirfd, oldName, newdirfd, newName, flags);
 }
 
@@ -1287,21 +1301,8 @@ void TestRenameExecutor::sealedFolderIsRefused()
     populate(dir, { "S/a.txt", "S/b.txt", "T/c.txt" });
     const QList<MoveTarget> targets = targetsFor(
         dir, { { "S/a.txt", "x.txt" }, { "S/b.txt", "y.txt" }, { "T/c.txt", "z.txt" } });
-    const QByteArray sealed = QFile::encodeName(dir.filePath("S"));
-    const int fd = ::open(sealed.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    QVERIFY(fd >= 0);
-    int flags = 0;
-    const bool set = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
-        && ::ioctl(fd, FS_IOC_SETFLAGS, &(flags |= flag)) == 0;
-    const auto unseal = qScopeGuard([fd, flag] {
-        int now = 0;
-        if (::ioctl(fd, FS_IOC_GETFLAGS, &now) == 0) {
-            now &= ~flag;
-            ::ioctl(fd, FS_IOC_SETFLAGS, &now);
-        }
-        ::close(fd);
-    });
-    if (!set)
+    const testsupport::EntryMark seal(dir.filePath("S"), flag);
+    if (!seal.isSet())
         QSKIP("marking a folder needs root and a file system that keeps the mark");
     const Snapshot before = snapshot(dir.path());
 
@@ -1310,7 +1311,313 @@ void TestRenameExecutor::sealedFolderIsRefused()
     QVERIFY(check.hasProblem(1, RenamePreflight::Problem::folderNotWritable));
     QVERIFY(!check.hasProblem(2, RenamePreflight::Problem::folderNotWritable));
     QCOMPARE(check.error(), BRZError::notReadyToRename);
-    QCOMPARE(check.userLines, QStringList { line.arg(dir.filePath("S")) });
+    QCOMPARE(check.userLines(), QStringList { line.arg(dir.filePath("S")) });
+    QCOMPARE(snapshot(dir.path()), before);
+}
+
+
+namespace {
+
+// Every place a report line claims something is at ("…”にあ…", "…”へ移動…",
+// "…”に残して…", "…”という名前も残って…") must be there.
+void verifyPlacesAreTrue(const QStringList &lines)
+{
+    static const QRegularExpression claim(
+        QStringLiteral("“([^”]+)”(?:にあ|へ移動|に残して|という名前も残って)"));
+    for (const QString &line : lines) {
+        for (auto it = claim.globalMatch(line); it.hasNext();) {
+            const QString path = it.next().captured(1);
+            struct stat st;
+            QVERIFY2(::lstat(QFile::encodeName(path).constData(), &st) == 0,
+                qPrintable(QStringLiteral("nothing at “%1”, as claimed by: %2").arg(path, line)));
+        }
+    }
+}
+
+// A mount of its own at `path`, gone with the object.
+struct Mounted {
+    QByteArray path;
+    bool made = false;
+    Mounted(const QString &at, const char *source, const char *type, const QByteArray &options)
+        : path(QFile::encodeName(at))
+    {
+        made = ::mount(source, path.constData(), type, 0, options.constData()) == 0;
+    }
+    // A FUSE mount of bindfs, showing `from` at `at`.
+    Mounted(const QString &from, const QString &at)
+        : path(QFile::encodeName(at))
+    {
+        made = QProcess::execute(QStringLiteral("bindfs"), { from, at }) == 0;
+    }
+    ~Mounted() { unmount(); }
+    void unmount()
+    {
+        if (made)
+            ::umount2(path.constData(), MNT_DETACH);
+        made = false;
+    }
+};
+
+// The entries a listed folder "D" holds, made in the same order on every
+// file system, after three others, so that inode numbers given in order
+// come out the same.
+void layOut(const QString &root, bool withLayers)
+{
+    QDir(root).mkdir(withLayers ? "l" : "p1");
+    QDir(root).mkdir(withLayers ? "u" : "p2");
+    QDir(root).mkdir(withLayers ? "w" : "p3");
+    const QString base = withLayers ? root + "/l" : root;
+    QDir(base).mkdir("D");
+    testsupport::TempDir::makeFileAt(base + "/D/a", "a of " + root.toUtf8());
+    testsupport::TempDir::makeFileAt(base + "/D/b", "b of " + root.toUtf8());
+}
+
+} // namespace
+
+// The listed folder's file system is unmounted after the final check looked
+// at it, and another is mounted in its place, under the device number just
+// freed and with entries made in the same order: the same device, inode and
+// type numbers. Its entries are not the listed ones: the run stops before any
+// move, naming the folder, and the other file system keeps its names.
+void TestRenameExecutor::anotherMountUnderTheSameNumbers_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("tmpfs") << "tmpfs";
+    QTest::newRow("FUSE (bindfs)") << "bindfs";
+    QTest::newRow("overlay") << "overlay";
+}
+
+void TestRenameExecutor::anotherMountUnderTheSameNumbers()
+{
+    QFETCH(QString, kind);
+    if (::geteuid() != 0)
+        QSKIP("mounting needs root");
+    if (kind == "bindfs" && QStandardPaths::findExecutable("bindfs").isEmpty())
+        QSKIP("bindfs is not installed");
+    testsupport::TempDir dir;
+    const QString m = dir.filePath("m");
+    const QString other = dir.filePath("other");
+    QVERIFY(QDir(dir.path()).mkdir("m") && QDir(dir.path()).mkdir("other"));
+    Mounted listed(m, "tmpfs", "tmpfs", "mode=0755");
+    if (!listed.made)
+        QSKIP("tmpfs cannot be mounted here");
+    layOut(m, false);
+    QList<MoveTarget> targets;
+    for (const char *name : { "a", "b" }) {
+        MoveTarget target { m + "/D", name, QString(name) + "~", QString(name) + "2",
+            qsizetype(targets.size()) };
+        EntryIdentity::lookAt(target.oldPath(), false, &target.entry);
+        EntryIdentity::lookAt(target.folder, true, &target.folderIdentity);
+        targets.append(target);
+    }
+
+    // The other file system's layers first (so they take another number),
+    // then the listed one goes and the other comes in its place.
+    std::unique_ptr<Mounted> layers;
+    if (kind != "tmpfs") {
+        layers = std::make_unique<Mounted>(other, "tmpfs", "tmpfs", "mode=0755");
+        QVERIFY(layers->made);
+        layOut(other, true);
+    }
+    listed.unmount();
+    std::unique_ptr<Mounted> swapped;
+    if (kind == "tmpfs") {
+        swapped = std::make_unique<Mounted>(m, "tmpfs", "tmpfs", "mode=0755");
+        if (swapped->made)
+            layOut(m, false);
+    } else if (kind == "bindfs") {
+        swapped = std::make_unique<Mounted>(other + "/l", m);
+    } else {
+        swapped = std::make_unique<Mounted>(m, "overlay", "overlay",
+            QFile::encodeName("lowerdir=" + other + "/l,upperdir=" + other + "/u,workdir=" + other
+                + "/w"));
+    }
+    if (!swapped->made)
+        QSKIP(qPrintable(kind + " cannot be mounted here"));
+    QVERIFY(QFileInfo::exists(m + "/D/a"));
+    const Snapshot before = snapshot(m);
+
+    RenameExecutor executor(targets);
+    QVERIFY(!executor.run());
+    const RenameExecutor::Outcome outcome = executor.outcome();
+    QCOMPARE(outcome.error, BRZError::notReadyToRename);
+    QCOMPARE(outcome.changedEntry, m + "/D");
+    QVERIFY2(outcome.failureMessage.startsWith(QString("“%1/D”は登録したときのフォルダではなくなっています").arg(m)),
+        qPrintable(outcome.failureMessage));
+    QCOMPARE(snapshot(m), before);
+}
+
+// Another program moves the run's own folder just before the first name is
+// taken away into it, and exchanges that name with a folder of its own: the
+// folder is told where it really is, with what it still holds, and nothing
+// claims a place that the disk does not have. The folder that took the
+// run's folder's name keeps what it holds.
+void TestRenameExecutor::ownFolderMovedIsToldWhereItIs_data()
+{
+    QTest::addColumn<bool>("linkInItsPlace"); // else exchanged with the user's "O"
+    QTest::addColumn<QString>("nowAt");
+    QTest::newRow("exchanged with a folder of the user's") << false << "O";
+    QTest::newRow("moved away, a link in its place") << true << "elsewhere";
+}
+
+namespace {
+
+QString movedOwnFolderRoot;
+bool movedOwnFolderLink = false;
+
+void exchangeAndMoveOwnFolder(int dirfd, const char *name)
+{
+    if (movedOwnFolderRoot.isEmpty() || QByteArray(name) != "a")
+        return;
+    ::renameat2(dirfd, "a", dirfd, "dd", RENAME_EXCHANGE);
+    const QStringList own
+        = QDir(movedOwnFolderRoot).entryList({ ".brisalo-*" }, QDir::Hidden | QDir::Dirs);
+    if (own.size() == 1) {
+        const QByteArray ownName = QFile::encodeName(own[0]);
+        if (movedOwnFolderLink) {
+            ::renameat(dirfd, ownName.constData(), dirfd, "elsewhere");
+            ::symlinkat("O", dirfd, ownName.constData());
+        } else {
+            ::renameat2(dirfd, ownName.constData(), dirfd, "O", RENAME_EXCHANGE);
+        }
+    }
+    movedOwnFolderRoot.clear();
+}
+
+} // namespace
+
+void TestRenameExecutor::ownFolderMovedIsToldWhereItIs()
+{
+    QFETCH(bool, linkInItsPlace);
+    QFETCH(QString, nowAt);
+    testsupport::TempDir dir;
+    populate(dir, { "a", "dd/", "O/" });
+    const QList<MoveTarget> targets = targetsFor(dir, { { "a", "x" } });
+    EntryIdentity dd;
+    QCOMPARE(EntryIdentity::lookAt(dir.filePath("dd"), false, &dd), 0);
+    const testsupport::WithoutNoReplace withoutFlag;
+    movedOwnFolderRoot = dir.path();
+    movedOwnFolderLink = linkInItsPlace;
+    SafeMove::setBeforeTakeAwayForTesting(exchangeAndMoveOwnFolder);
+    const auto restore = qScopeGuard([] {
+        SafeMove::setBeforeTakeAwayForTesting(nullptr);
+        movedOwnFolderRoot.clear();
+    });
+    RenameExecutor executor(targets);
+    QVERIFY(!executor.run());
+    QVERIFY(movedOwnFolderRoot.isEmpty());
+    const RenameExecutor::Outcome outcome = executor.outcome();
+    QCOMPARE(outcome.error, BRZError::runRename1);
+    QCOMPARE(outcome.items[0].place, RenameExecutor::Place::original);
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("a")), QByteArray("content of a"));
+
+    const QStringList lines = QStringList { outcome.failureMessage } + outcome.notRestored;
+    verifyPlacesAreTrue(lines);
+    // The other program's folder is where the report says.
+    const QStringList held = QDir(dir.filePath(nowAt)).entryList(QDir::AllDirs | QDir::NoDotAndDotDot);
+    QCOMPARE(held.size(), 1);
+    const QString ddNow = dir.filePath(nowAt + "/" + held[0]);
+    EntryIdentity there;
+    QCOMPARE(EntryIdentity::lookAt(ddNow, false, &there), 0);
+    QVERIFY(there == dd);
+    QVERIFY2(lines.join('\n').contains(QString("“%1”にあるフォルダ").arg(ddNow)),
+        qPrintable(lines.join('\n')));
+    QVERIFY2(lines.join('\n').contains(QString("へ移動されました")) , qPrintable(lines.join('\n')));
+    // The user's folder that took the run's folder's name is as it was.
+    if (!linkInItsPlace) {
+        const QStringList own
+            = QDir(dir.path()).entryList({ ".brisalo-*" }, QDir::Hidden | QDir::Dirs);
+        QCOMPARE(own.size(), 1);
+        QCOMPARE(testsupport::TempDir::readAll(dir.filePath(own[0] + "/inner.txt")),
+            QByteArray("inner of O/"));
+    }
+}
+
+// A folder swapped in for a listed file just before its old name is taken
+// away on the link path: the undo puts the file back under its name, and
+// no line says it is anywhere else.
+void TestRenameExecutor::linesAfterTheUndoAreTrue()
+{
+    testsupport::TempDir dir;
+    populate(dir, { "a", "decoy/" });
+    const QList<MoveTarget> targets = targetsFor(dir, { { "a", "x" } });
+    const testsupport::ExchangeAtTakeAway intruder("a");
+    const testsupport::WithoutNoReplace withoutFlag;
+    RenameExecutor executor(targets);
+    QVERIFY(!executor.run());
+    QVERIFY(intruder.made());
+    const RenameExecutor::Outcome outcome = executor.outcome();
+    QCOMPARE(outcome.items[0].place, RenameExecutor::Place::original);
+    QVERIFY(!QFileInfo::exists(targets[0].tempPath()));
+    verifyPlacesAreTrue(QStringList { outcome.failureMessage } + outcome.notRestored);
+}
+
+// On a file system that refuses the no-replace rename, a folder cannot be
+// moved without the risk of replacing something: it is refused, with why,
+// before anything moves. A symbolic link is linked like a file and moved.
+void TestRenameExecutor::withoutNoReplace_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("listed");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("folder") << QStringList { "f", "S/" } << "S" << true;
+    QTest::newRow("symbolic link") << QStringList { "f", "L->f" } << "L" << false;
+}
+
+void TestRenameExecutor::withoutNoReplace()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QString, listed);
+    QFETCH(bool, refused);
+    testsupport::TempDir dir;
+    populate(dir, entries);
+    const QList<MoveTarget> targets = targetsFor(dir, { { "f", "g" }, { listed, "renamed" } });
+    const Snapshot before = snapshot(dir.path());
+    const testsupport::WithoutNoReplace withoutFlag;
+
+    const RenamePreflight::Result check = RenamePreflight::check(targets);
+    QCOMPARE(check.hasProblem(1, RenamePreflight::Problem::folderNotMovable), refused);
+    if (refused) {
+        QCOMPARE(check.error(), BRZError::notReadyToRename);
+        QCOMPARE(check.userLines(),
+            QStringList { QString("“%1”はフォルダで、このファイルシステムでは、フォルダの名前を既存の"
+                                  "項目を置き換えずに変更することができません。何も移動していません")
+                              .arg(dir.filePath(listed)) });
+        QCOMPARE(snapshot(dir.path()), before);
+        return;
+    }
+    QVERIFY2(check.ok(), qPrintable(check.lines(targets).join('\n')));
+    RenameExecutor executor(targets);
+    QVERIFY2(executor.run(), qPrintable(executor.outcome().failureMessage));
+    // The link itself moved, still pointing where it did.
+    char target[16] = {};
+    QCOMPARE(::readlink(QFile::encodeName(dir.filePath("renamed")).constData(), target, 15), 1);
+    QCOMPARE(QByteArray(target), QByteArray("f"));
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("g")), QByteArray("content of f"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+        (QStringList { "g", "renamed" }));
+}
+
+// A move the disk refuses says why, in the user's language, with the entry
+// it was refused for: a file marked immutable after the final check looked
+// at it, and a folder that cannot be written.
+void TestRenameExecutor::failedMoveSaysWhy()
+{
+    testsupport::TempDir dir;
+    populate(dir, { "a", "b" });
+    const QList<MoveTarget> targets = targetsFor(dir, { { "a", "x" }, { "b", "y" } });
+    const testsupport::EntryMark mark(dir.filePath("b"), FS_IMMUTABLE_FL);
+    if (!mark.isSet())
+        QSKIP("marking a file needs root and a file system that keeps the mark");
+    const Snapshot before = snapshot(dir.path());
+    RenameExecutor executor(targets);
+    QVERIFY(!executor.run());
+    const RenameExecutor::Outcome outcome = executor.outcome();
+    QCOMPARE(outcome.error, BRZError::runRename1);
+    QCOMPARE(outcome.failureMessage,
+        QString("“b”を“b~”に移動できませんでした（フォルダ“%1”）：“%1/b”は変更不可（immutable）に"
+                "設定されています")
+            .arg(dir.path()));
     QCOMPARE(snapshot(dir.path()), before);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/itemlistmanager.h"
 #include "engine/renamemanager.h"
 #include "enginesettle.h"
+#include "entrymark.h"
 #include "overlaymount.h"
 #include "testsupport.h"
 
@@ -394,8 +395,13 @@ private slots:
         QCOMPARE(result.error, std::optional<BRZError>(BRZError::runRename2));
         QCOMPARE(result.notRestored.size(), 1);
         QVERIFY(result.notRestored.at(0).contains(dir.filePath("a~")));
-        // The sheet's message names it too.
-        QCOMPARE(manager->latestErrorDetails(), result.notRestored);
+        // The sheet's message names the move that failed, and why, then it.
+        const QStringList details = manager->latestErrorDetails();
+        QCOMPARE(details.mid(1), result.notRestored);
+        QCOMPARE(details.value(0),
+            QStringLiteral("“c~”を“d”に移動できませんでした（フォルダ“%1”）：同じ名前の項目がすでに"
+                           "あります")
+                .arg(dir.path()));
         QVERIFY(manager->latestErrorMessage().startsWith(brzErrorMessage(BRZError::runRename2)));
         QVERIFY(manager->latestErrorMessage().contains(dir.filePath("a~")));
         const QMultiHash<QByteArray, QString> found = contentsBelow(dir.path());
@@ -964,6 +970,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("options"); // of the mount
         QTest::addColumn<QStringList>("lower"); // files of the lower layer
+        QTest::addColumn<QStringList>("upper"); // files made once mounted
         QTest::addColumn<QStringList>("listed");
         QTest::addColumn<bool>("writeAfterAdd"); // a new file in S after the add
         QTest::addColumn<bool>("blockLastMove"); // another program takes S/z first
@@ -971,27 +978,35 @@ private slots:
         QTest::addColumn<QStringList>("after"); // "contents=path" of every file
 
         const QStringList files { "S/a", "S/c" };
-        QTest::newRow("lower files") << QByteArray() << files << files << false << false << -1
-                                     << QStringList { "S/a=S/x", "S/c=S/z" };
-        QTest::newRow("lower folders")
-            << QByteArray("redirect_dir=on") << QStringList { "S/a/inner", "S/c/inner" } << files
-            << false << false << -1 << QStringList { "S/a/inner=S/x/inner", "S/c/inner=S/z/inner" };
-        QTest::newRow("lower folders, mount without redirect_dir: refused before any move")
-            << QByteArray() << QStringList { "S/a/inner", "S/c/inner" } << files << false << false
+        const QStringList folders { "S/a/inner", "S/c/inner" };
+        // (redirect_dir is given either way: the kernel's own default
+        // differs between machines.)
+        const QByteArray off = "redirect_dir=off";
+        QTest::newRow("lower files") << off << files << QStringList() << files << false << false
+                                     << -1 << QStringList { "S/a=S/x", "S/c=S/z" };
+        QTest::newRow("lower folders, redirect_dir on (as by the kernel's default)")
+            << QByteArray("redirect_dir=on") << folders << QStringList() << files << false << false
+            << -1 << QStringList { "S/a/inner=S/x/inner", "S/c/inner=S/z/inner" };
+        QTest::newRow("lower folders, redirect_dir off: refused before any move")
+            << off << folders << QStringList() << files << false << false
             << int(BRZError::notReadyToRename)
             << QStringList { "S/a/inner=S/a/inner", "S/c/inner=S/c/inner" };
+        QTest::newRow("folders made in the upper layer, redirect_dir off")
+            << off << QStringList { "S/keep" } << folders << files << false << false << -1
+            << QStringList { "S/a/inner=S/x/inner", "S/c/inner=S/z/inner", "S/keep=S/keep" };
         QTest::newRow("lower folder written to after the add")
-            << QByteArray() << files << files << true << false << -1
+            << off << files << QStringList() << files << true << false << -1
             << QStringList { "S/a=S/x", "S/c=S/z", "new=S/new" };
         QTest::newRow("undo after a copy-up")
-            << QByteArray() << files << files << false << true << int(BRZError::runRename2)
-            << QStringList { "S/a=S/a", "S/c=S/c", "taken=S/z" };
+            << off << files << QStringList() << files << false << true
+            << int(BRZError::runRename2) << QStringList { "S/a=S/a", "S/c=S/c", "taken=S/z" };
     }
 
     void onOverlay()
     {
         QFETCH(QByteArray, options);
         QFETCH(QStringList, lower);
+        QFETCH(QStringList, upper);
         QFETCH(QStringList, listed);
         QFETCH(bool, writeAfterAdd);
         QFETCH(bool, blockLastMove);
@@ -1005,6 +1020,8 @@ private slots:
             options);
         if (!overlay.isMounted())
             QSKIP(qPrintable(overlay.why()));
+        for (const QString &path : upper)
+            QVERIFY(!testsupport::TempDir::makeFileAt(overlay.filePath(path), path.toUtf8()).isEmpty());
         QList<ItemModel> items;
         for (const QString &path : listed)
             items.append(ItemModel::make(overlay.filePath(path), items.size() + 1));
@@ -1047,6 +1064,66 @@ private slots:
         // The list shows every item where it is.
         for (const ItemModel &item : list->items())
             QVERIFY2(item.isExists && QFileInfo::exists(item.url), qPrintable(item.url));
+    }
+
+    // An entry marked immutable or append-only gives no name up: seen by
+    // the final check, it is refused there with a line that names it;
+    // marked after it, the run stops at it, undoes every move, and says
+    // why.
+    void markedEntryIsRefused_data()
+    {
+        QTest::addColumn<int>("flag");
+        QTest::addColumn<bool>("afterCheck");
+        QTest::addColumn<QString>("line");
+        const QString refused
+            = "“%1/b”は%2に設定されています。名前を変更できないため、何も移動していません";
+        QTest::newRow("immutable")
+            << int(FS_IMMUTABLE_FL) << false << refused.arg("%1", "変更不可（immutable）");
+        QTest::newRow("append-only")
+            << int(FS_APPEND_FL) << false << refused.arg("%1", "追記のみ（append-only）");
+        QTest::newRow("immutable after the final check")
+            << int(FS_IMMUTABLE_FL) << true
+            << "“b”を“b~”に移動できませんでした（フォルダ“%1”）：“%1/b”は変更不可（immutable）に"
+               "設定されています";
+    }
+
+    void markedEntryIsRefused()
+    {
+        QFETCH(int, flag);
+        QFETCH(bool, afterCheck);
+        QFETCH(QString, line);
+        testsupport::TempDir dir;
+        dir.makeFile("a", "a");
+        dir.makeFile("b", "b");
+        QVERIFY(show(dir, { "a", "b" }, { { "a", "x" }, { "b", "y" } }));
+        const QStringList before = filesBelow(dir.path());
+        std::unique_ptr<testsupport::EntryMark> mark;
+        const auto markB = [&] {
+            mark = std::make_unique<testsupport::EntryMark>(dir.filePath("b"), flag);
+        };
+        if (!afterCheck) {
+            markB();
+            if (!mark->isSet())
+                QSKIP("marking a file needs root and a file system that keeps the mark");
+        }
+        QFuture<bool> ready = manager->checkReadyToRun();
+        QVERIFY(QTest::qWaitFor([&] { return ready.isFinished(); }, 10000));
+        if (!afterCheck) {
+            QVERIFY(!ready.result());
+            manager->reportNotReadyToRename();
+            QCOMPARE(manager->latestError(), std::optional(BRZError::notReadyToRename));
+            QCOMPARE(manager->latestErrorDetails(), QStringList { line.arg(dir.path()) });
+        } else {
+            QVERIFY(ready.result());
+            RenameRun::Options run = quickOptions();
+            run.beforeStart = markB;
+            const RenameRun::Result result = runRename(run);
+            if (!mark->isSet())
+                QSKIP("marking a file needs root and a file system that keeps the mark");
+            QCOMPARE(result.error, std::optional(BRZError::runRename1));
+            QCOMPARE(manager->latestErrorDetails(), QStringList { line.arg(dir.path()) });
+        }
+        QCOMPARE(filesBelow(dir.path()), before);
     }
 
     void nothingToMove()
