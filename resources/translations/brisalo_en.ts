@@ -1645,7 +1645,7 @@ enter text</translation>
     <message>
         <source>ファイル</source>
         <comment>entry kind</comment>
-        <translation>a file</translation>
+        <translation>File</translation>
     </message>
     <message>
         <source>別のファイル</source>
@@ -1773,16 +1773,8 @@ enter text</translation>
         <translation>The listed “%@” is at “%@”</translation>
     </message>
     <message>
-        <source>“%@”を“%@”としてリンクしましたが、“%@”の名前を外したとき、そこにあったのは%@で、確認した項目ではありませんでした。その項目は現在“%@”にあり、確認した項目は“%@”に残しています</source>
-        <translation>“%@” was linked as “%@”, but when the run took the name “%@” away it held %@, not the entry that was checked; that entry is now at “%@”, and the checked one is left under “%@”</translation>
-    </message>
-    <message>
         <source>“%@”を“%@”に移動できませんでした（フォルダ“%@”）：%@。このファイルには“%@”という名前も残っており、削除できませんでした：%@</source>
         <translation>“%@” couldn’t be moved to “%@” in “%@”: %@; the file also keeps the name “%@”, which could not be removed: %@</translation>
-    </message>
-    <message>
-        <source>“%@”の名前を外したとき、そこにあったのは%@で、確認した項目ではありませんでした。その項目は現在“%@”にあります</source>
-        <translation>When the run took the name “%@” away, it held %@, not the entry that was checked; that entry is now at “%@”</translation>
     </message>
     <message>
         <source>“%@”を“%@”としてリンクしましたが、その後“%@”にあったのは%@で、確認した項目ではありませんでした。その項目は“%@”に残し、“%@”はそのままにしています</source>
@@ -1803,6 +1795,226 @@ enter text</translation>
     <message>
         <source>“%@”を“%@”に移動できませんでした（フォルダ“%@”）：%@</source>
         <translation>“%@” couldn’t be moved to “%@” in “%@”: %@</translation>
+    </message>
+    <message>
+        <source>登録した“%@”は、場所がわからなくなったリネーム用のフォルダの中に“%@”という名前で残っています</source>
+        <translation>The listed “%@” remains under the name “%@” in the run&apos;s own folder, whose place is no longer known</translation>
+    </message>
+    <message>
+        <source>“%@”には、場所がわからなくなったリネーム用のフォルダの中にも“%@”という名前が残っています</source>
+        <translation>“%@” also keeps the name “%@” in the run&apos;s own folder, whose place is no longer known</translation>
+    </message>
+    <message>
+        <source>リネームに使ったフォルダ“%@”は別のプログラムに移動され、現在どこにあるかはわかりません</source>
+        <translation>The folder the run worked in, “%@”, was moved by another program; where it is now is not known</translation>
+    </message>
+    <message>
+        <source>リネームに使ったフォルダ“%@”は別のプログラムに“%@”へ移動されました</source>
+        <translation>The folder the run worked in, “%@”, was moved by another program to “%@”</translation>
+    </message>
+    <message>
+        <source>場所がわからなくなったリネーム用のフォルダの中の“%@”にある%@はリネームの対象ではないため、そのまま残しています</source>
+        <translation>In the run&apos;s own folder, whose place is no longer known, “%@” (%@) was not part of the rename and was left in place</translation>
+    </message>
+    <message>
+        <source>空です</source>
+        <translation>it is empty</translation>
+    </message>
+    <message>
+        <source>「.」と「..」はフォルダ自身を指します</source>
+        <translation>“.” and “..” name the folders themselves</translation>
+    </message>
+    <message>
+        <source>NUL文字を含んでいます</source>
+        <translation>it contains a NUL character</translation>
+    </message>
+    <message>
+        <source>「/」を含んでいます</source>
+        <translation>it contains “/”</translation>
+    </message>
+    <message>
+        <source>対になっていないサロゲートを含んでいます</source>
+        <translation>it contains an unpaired surrogate</translation>
+    </message>
+    <message>
+        <source>%@バイトあり、%@バイトを超えています</source>
+        <translation>it is %@ bytes long, more than %@</translation>
+    </message>
+    <message>
+        <source>“%@”の現在の名前は使えません：%@</source>
+        <translation>The current name of “%@” cannot be used: %@</translation>
+    </message>
+    <message>
+        <source>“%@”の一時的な名前“%@”は使えません：%@</source>
+        <translation>“%@” cannot take the temporary name “%@”: %@</translation>
+    </message>
+    <message>
+        <source>“%@”の新しい名前“%@”は使えません：%@</source>
+        <translation>“%@” cannot take the new name “%@”: %@</translation>
+    </message>
+    <message>
+        <source>フォルダ“%@”を開けません：%@</source>
+        <translation>The folder “%@” cannot be opened: %@</translation>
+    </message>
+    <message>
+        <source>フォルダ“%@”の中身を読み取れません</source>
+        <translation>The contents of the folder “%@” cannot be read</translation>
+    </message>
+    <message>
+        <source>フォルダ“%@”に書き込む権限がありません</source>
+        <translation>There is no permission to write to the folder “%@”</translation>
+    </message>
+    <message>
+        <source>“%@”が見つかりません</source>
+        <translation>“%@” cannot be found</translation>
+    </message>
+    <message>
+        <source>“%@”はオーバーレイ（overlay）上のフォルダで、このマウントでは下のレイヤーにあるフォルダの名前を変更できず（redirect_dirが無効）、このフォルダがどちらのレイヤーにあるかを確かめられないため、何も移動していません</source>
+        <translation>“%@” is a folder on an overlay mount that cannot rename folders of its lower layers (redirect_dir is off), and which layer it lies in cannot be checked, so nothing was moved</translation>
+    </message>
+    <message>
+        <source>“%@”はフォルダで、%@。何も移動していません</source>
+        <translation>“%@” is a folder, and %@; nothing was moved</translation>
+    </message>
+    <message>
+        <source>“%@”は、同じくリネームする“%@”の中にあります</source>
+        <translation>“%@” lies inside “%@”, which is renamed too</translation>
+    </message>
+    <message>
+        <source>“%@”は、同じくリネームする“%@”を含んでいます</source>
+        <translation>“%@” holds “%@”, which is renamed too</translation>
+    </message>
+    <message>
+        <source>既存の項目</source>
+        <translation>an existing entry</translation>
+    </message>
+    <message>
+        <source>自身の一時的な名前</source>
+        <translation>its own temporary name</translation>
+    </message>
+    <message>
+        <source>“%@”の一時的な名前</source>
+        <translation>the temporary name of “%@”</translation>
+    </message>
+    <message>
+        <source>“%@”の新しい名前</source>
+        <translation>the new name of “%@”</translation>
+    </message>
+    <message>
+        <source>“%@”は、同じ項目の別の名前と区別できません</source>
+        <translation>“%@” cannot be told apart from another name of the same entry</translation>
+    </message>
+    <message>
+        <source>“%@”は“%@”と同じ項目で、2回登録されています</source>
+        <translation>“%@” is the same entry as “%@”: it is listed twice</translation>
+    </message>
+    <message>
+        <source>“%@”の一時的な名前“%@”は、%@がすでに使っています</source>
+        <translation>“%@”: the temporary name “%@” is already taken by %@</translation>
+    </message>
+    <message>
+        <source>“%@”の新しい名前“%@”は、%@がすでに使っています</source>
+        <translation>“%@”: the new name “%@” is already taken by %@</translation>
+    </message>
+    <message>
+        <source>“%@”は%@。名前を変更できないため、何も移動していません</source>
+        <translation>“%@” %@, so its name cannot change; nothing was moved</translation>
+    </message>
+    <message>
+        <source>同じ場所に別のマウントがあります（ディスクのマウントし直しなど）</source>
+        <translation>another mount is there now (a disk mounted again, say)</translation>
+    </message>
+    <message>
+        <source>変更不可（immutable）に設定されています</source>
+        <translation>is marked immutable</translation>
+    </message>
+    <message>
+        <source>追記のみ（append-only）に設定されています</source>
+        <translation>is marked append-only</translation>
+    </message>
+    <message>
+        <source>この操作は許可されていません</source>
+        <translation>the operation is not permitted</translation>
+    </message>
+    <message>
+        <source>アクセス権がありません</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>このファイルシステムはこの操作に対応していません</source>
+        <translation>this file system does not support the operation</translation>
+    </message>
+    <message>
+        <source>このファイルシステムでは、この名前の変更ができません</source>
+        <translation>this file system cannot make this rename</translation>
+    </message>
+    <message>
+        <source>読み出し専用のファイルシステムです</source>
+        <translation>the file system is read-only</translation>
+    </message>
+    <message>
+        <source>ディスクの空き容量が足りません</source>
+        <translation>there is not enough space on the disk</translation>
+    </message>
+    <message>
+        <source>同じ名前の項目がすでにあります</source>
+        <translation>an item with that name already exists</translation>
+    </message>
+    <message>
+        <source>フォルダが空ではありません</source>
+        <translation>the folder is not empty</translation>
+    </message>
+    <message>
+        <source>項目が見つかりません</source>
+        <translation>the item cannot be found</translation>
+    </message>
+    <message>
+        <source>項目が使用中です</source>
+        <translation>the item is in use</translation>
+    </message>
+    <message>
+        <source>名前が長すぎます</source>
+        <translation>the name is too long</translation>
+    </message>
+    <message>
+        <source>リンクの数が上限に達しています</source>
+        <translation>the item has too many links</translation>
+    </message>
+    <message>
+        <source>入出力エラーが発生しました</source>
+        <translation>an input/output error occurred</translation>
+    </message>
+    <message>
+        <source>%@（エラー番号 %@）</source>
+        <translation>%@ (error %@)</translation>
+    </message>
+    <message>
+        <source>“%@”は%@</source>
+        <translation>“%@” %@</translation>
+    </message>
+    <message>
+        <source>フォルダ“%@”は%@</source>
+        <translation>the folder “%@” %@</translation>
+    </message>
+    <message>
+        <source>“%@”を“%@”としてリンクしましたが、“%@”の名前を外したとき、そこにあったのは%@で、確認した項目ではありませんでした。%@</source>
+        <translation>“%@” was linked as “%@”, but when the name “%@” was taken away it held %@, not the checked entry; %@</translation>
+    </message>
+    <message>
+        <source>“%@”の名前を外したとき、そこにあったのは%@で、確認した項目ではありませんでした。%@</source>
+        <translation>When the name “%@” was taken away it held %@, not the checked entry; %@</translation>
+    </message>
+    <message>
+        <source>その項目はリネーム用のフォルダに残しています（場所は最後に示します）</source>
+        <translation>that entry was left in the run&apos;s own folder (its place is given at the end)</translation>
+    </message>
+    <message>
+        <source>その項目は現在“%@”にあります</source>
+        <translation>that entry is now at “%@”</translation>
+    </message>
+    <message>
+        <source>このファイルシステムでは、フォルダの名前を既存の項目を置き換えずに変更することができません</source>
+        <translation>this file system cannot rename a folder without replacing</translation>
     </message>
 </context>
 </TS>

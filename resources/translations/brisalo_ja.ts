@@ -1757,15 +1757,7 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>“%@”を“%@”としてリンクしましたが、“%@”の名前を外したとき、そこにあったのは%@で、確認した項目ではありませんでした。その項目は現在“%@”にあり、確認した項目は“%@”に残しています</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>“%@”を“%@”に移動できませんでした（フォルダ“%@”）：%@。このファイルには“%@”という名前も残っており、削除できませんでした：%@</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>“%@”の名前を外したとき、そこにあったのは%@で、確認した項目ではありませんでした。その項目は現在“%@”にあります</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1786,6 +1778,226 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
     </message>
     <message>
         <source>“%@”を“%@”に移動できませんでした（フォルダ“%@”）：%@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>登録した“%@”は、場所がわからなくなったリネーム用のフォルダの中に“%@”という名前で残っています</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”には、場所がわからなくなったリネーム用のフォルダの中にも“%@”という名前が残っています</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リネームに使ったフォルダ“%@”は別のプログラムに移動され、現在どこにあるかはわかりません</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リネームに使ったフォルダ“%@”は別のプログラムに“%@”へ移動されました</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>場所がわからなくなったリネーム用のフォルダの中の“%@”にある%@はリネームの対象ではないため、そのまま残しています</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>空です</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>「.」と「..」はフォルダ自身を指します</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NUL文字を含んでいます</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>「/」を含んでいます</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>対になっていないサロゲートを含んでいます</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@バイトあり、%@バイトを超えています</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”の現在の名前は使えません：%@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”の一時的な名前“%@”は使えません：%@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”の新しい名前“%@”は使えません：%@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>フォルダ“%@”を開けません：%@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>フォルダ“%@”の中身を読み取れません</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>フォルダ“%@”に書き込む権限がありません</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”が見つかりません</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”はオーバーレイ（overlay）上のフォルダで、このマウントでは下のレイヤーにあるフォルダの名前を変更できず（redirect_dirが無効）、このフォルダがどちらのレイヤーにあるかを確かめられないため、何も移動していません</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”はフォルダで、%@。何も移動していません</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”は、同じくリネームする“%@”の中にあります</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”は、同じくリネームする“%@”を含んでいます</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>既存の項目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自身の一時的な名前</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”の一時的な名前</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”の新しい名前</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”は、同じ項目の別の名前と区別できません</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”は“%@”と同じ項目で、2回登録されています</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”の一時的な名前“%@”は、%@がすでに使っています</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”の新しい名前“%@”は、%@がすでに使っています</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”は%@。名前を変更できないため、何も移動していません</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>同じ場所に別のマウントがあります（ディスクのマウントし直しなど）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>変更不可（immutable）に設定されています</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>追記のみ（append-only）に設定されています</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>この操作は許可されていません</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>アクセス権がありません</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>このファイルシステムはこの操作に対応していません</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>このファイルシステムでは、この名前の変更ができません</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>読み出し専用のファイルシステムです</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ディスクの空き容量が足りません</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>同じ名前の項目がすでにあります</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>フォルダが空ではありません</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>項目が見つかりません</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>項目が使用中です</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名前が長すぎます</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>リンクの数が上限に達しています</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>入出力エラーが発生しました</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@（エラー番号 %@）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”は%@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>フォルダ“%@”は%@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”を“%@”としてリンクしましたが、“%@”の名前を外したとき、そこにあったのは%@で、確認した項目ではありませんでした。%@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”の名前を外したとき、そこにあったのは%@で、確認した項目ではありませんでした。%@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>その項目はリネーム用のフォルダに残しています（場所は最後に示します）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>その項目は現在“%@”にあります</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>このファイルシステムでは、フォルダの名前を既存の項目を置き換えずに変更することができません</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
