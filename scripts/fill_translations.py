@@ -561,7 +561,9 @@ def fill(path: Path, column: int) -> int:
     filled = 0
     for message in tree.getroot().iter("message"):
         source = message.findtext("source")
-        if source not in TEXTS:
+        # A text with a disambiguating comment ("entry kind") is another
+        # entry than the plain one, translated in the tables themselves.
+        if source not in TEXTS or message.find("comment") is not None:
             continue
         text = TEXTS[source][column]
         translation = message.find("translation")

@@ -1645,7 +1645,7 @@ enter text</translation>
     <message>
         <source>ファイル</source>
         <comment>entry kind</comment>
-        <translation>File</translation>
+        <translation>a file</translation>
     </message>
     <message>
         <source>別のファイル</source>

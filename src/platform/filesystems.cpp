@@ -17,7 +17,9 @@
 
 namespace {
 
-// One line of the mount table: a mount, and what its file system is.
+// One line of the mount table: a mount, and what its file system is. (Its
+// device is not the device of every entry on it: a btrfs subvolume gives
+// its entries a device of its own.)
 struct Mount {
     quint64 device = 0;
     QByteArray type;
@@ -43,27 +45,28 @@ public:
             if (const auto it = m_byUniqueId.constFind(mount.id); it != m_byUniqueId.constEnd())
                 return *it;
             // The table gives the ids that are handed out again: the same
-            // look once more gives that one (and the same device, unless the
-            // name leads to another mount now).
+            // look once more gives that one (while the name still leads to
+            // the same device).
             struct statx sx;
             if (::statx(dirfd, name, flags, STATX_MNT_ID, &sx) != 0 || !(sx.stx_mask & STATX_MNT_ID)
                 || quint64(makedev(sx.stx_dev_major, sx.stx_dev_minor)) != mount.device)
                 return nullptr;
             read();
-            MountPtr found = lineOf(sx.stx_mnt_id, mount.device);
-            if (found)
-                m_byUniqueId.insert(mount.id, found);
+            // (A mount gone meanwhile holds nothing any more: known as
+            // unknown.)
+            MountPtr found = m_byId.value(sx.stx_mnt_id, unknownMount());
+            m_byUniqueId.insert(mount.id, found);
             return found;
         }
         // Ids handed out again: only the table as it is now can say.
         if (changed())
             read();
-        MountPtr found = lineOf(mount.id, mount.device);
-        if (!found && m_fd >= 0) {
+        MountPtr found = m_byId.value(mount.id);
+        if (!found) {
             // A mount made since the last change was told, or a table that
             // cannot be polled.
             read();
-            found = lineOf(mount.id, mount.device);
+            found = m_byId.value(mount.id);
         }
         return found;
     }
@@ -77,12 +80,10 @@ private:
         read();
     }
 
-    MountPtr lineOf(quint64 id, quint64 device) const
+    static MountPtr unknownMount()
     {
-        const auto it = m_byId.constFind(id);
-        if (it == m_byId.constEnd() || (*it)->device != device)
-            return nullptr;
-        return *it;
+        static const MountPtr unknown = std::make_shared<Mount>();
+        return unknown;
     }
 
     // The kernel marks the table for poll() on every change of a mount.
