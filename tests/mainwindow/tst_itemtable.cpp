@@ -28,6 +28,7 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -39,12 +40,15 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBoundaryFinder>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <utility>
 
 using ColumnType = ColumnSetting::ColumnType;
 using SortKey = ItemListManager::SortKey;
@@ -944,15 +948,18 @@ void TestItemTable::markPopoverExplainsAndReveals()
 
 void TestItemTable::markPopoverStaysInTheWindow()
 {
-    // The table on the right of its window, as in the main window: the
-    // unchecked mark's wide popover has no room beside the mark, so it opens
-    // below it, inside the window, its arrow pointing at the mark.
+    // The table on the right of its window, as in the main window, and the
+    // window narrower than the screen: the unchecked mark's wide popover
+    // would have room beside the mark on the screen, but not in the window,
+    // so it opens below the mark, inside the window, its arrow pointing at
+    // the mark.
     m_services.rename->setIsAlwaysCheckProblem(false);
     QWidget window;
-    window.setGeometry(10, 10, 780, 500);
     auto table = makeTable();
     table->setParent(&window);
-    table->setGeometry(300, 0, 480, 500);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    window.setGeometry(screen.left() + 10, screen.top() + 10, 400, 300);
+    table->setGeometry(60, 0, 340, 300);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(addAndSettle(*m_models, makeFiles({ "a.txt" })));
@@ -960,23 +967,55 @@ void TestItemTable::markPopoverStaysInTheWindow()
         item.newName = QStringLiteral("b.txt");
         return true;
     });
-    table->showMarkPopover(0);
-    JQPopover *popover = table->markPopover();
-    QVERIFY(popover && popover->isVisible());
     QCOMPARE(table->model()
                  ->index(0, ItemTableModel::kMarkColumn)
                  .data(ItemTableModel::StatusSymbolRole)
                  .toString(),
         ItemTableModel::uncheckedSymbol());
+    const QRect cell = table->visualRect(table->model()->index(0, ItemTableModel::kMarkColumn));
+    const QRect mark(table->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+
+    // The popover's size beside the mark, whatever side it opens on here.
+    table->showMarkPopover(0);
+    JQPopover *popover = table->markPopover();
+    QVERIFY(popover && popover->isVisible());
+    const bool across
+        = popover->shownEdge() == Qt::LeftEdge || popover->shownEdge() == Qt::RightEdge;
+    const QSize beside = popover->size()
+        + (across ? QSize() : QSize(JQPopover::kArrowDepth, -JQPopover::kArrowDepth));
+    popover->close();
+
+    // The window ends 40 short of where the popover would reach beside the
+    // mark (a few points away from it), which the screen still holds; it is
+    // wide enough for the popover, and tall enough for it below the mark.
+    const QRect besideMark(
+        QPoint(mark.right() + 1, mark.center().y() - beside.height() / 2), beside + QSize(4, 0));
+    const int right = besideMark.right() - 40;
+    const int bottom = mark.bottom() + beside.height() + 40;
+    window.setGeometry(QRect(window.geometry().topLeft(), QPoint(right, bottom)));
+    table->setGeometry(60, 0, window.width() - 60, window.height());
+    QVERIFY2(screen.contains(QRect(QPoint(besideMark.left(), window.y()),
+                 QPoint(besideMark.right(), window.geometry().bottom()))),
+        "the screen is too small for the window and the popover beside it");
+    QVERIFY(window.width() > beside.width());
+    QCOMPARE(
+        table->viewport()->mapToGlobal(
+            table->visualRect(table->model()->index(0, ItemTableModel::kMarkColumn)).topLeft()),
+        mark.topLeft());
+
+    table->showMarkPopover(0);
+    QVERIFY(popover->isVisible());
     const QRect inside(window.mapToGlobal(QPoint(0, 0)), window.size());
     QVERIFY2(inside.contains(popover->frameGeometry()),
-        qPrintable(QStringLiteral("%1,%2 %3x%4")
+        qPrintable(QStringLiteral("%1,%2 %3x%4 in %5,%6 %7x%8")
                        .arg(popover->x())
                        .arg(popover->y())
                        .arg(popover->width())
-                       .arg(popover->height())));
-    const QRect cell = table->visualRect(table->model()->index(0, ItemTableModel::kMarkColumn));
-    const QRect mark(table->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+                       .arg(popover->height())
+                       .arg(inside.x())
+                       .arg(inside.y())
+                       .arg(inside.width())
+                       .arg(inside.height())));
     QCOMPARE(int(popover->shownEdge()), int(Qt::BottomEdge));
     const QPoint tip = popover->mapToGlobal(popover->arrowTip());
     QVERIFY(qAbs(tip.x() - mark.center().x()) <= 1);
@@ -1218,11 +1257,75 @@ void TestItemTable::elidingKeepsCharactersWhole()
     }
 }
 
+namespace {
+
+// The texts a painting gives the paint engine, in the order painted, each
+// with where it starts (its left end, in device coordinates).
+using DrawnPieces = QList<std::pair<QString, qreal>>;
+
+DrawnPieces drawnPieces(const QList<testsupport::InkRecorder::Text> &texts, qreal from = 0)
+{
+    DrawnPieces out;
+    for (const testsupport::InkRecorder::Text &text : texts)
+        out.append({ text.words, text.x - from });
+    return out;
+}
+
+DrawnPieces drawnBy(const std::function<void(QPainter *)> &paint)
+{
+    testsupport::InkRecorder recorder(QSize(1000, 40));
+    {
+        QPainter painter(&recorder);
+        paint(&painter);
+    }
+    return drawnPieces(recorder.inOrder());
+}
+
+bool samePieces(const DrawnPieces &a, const DrawnPieces &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a.at(i).first != b.at(i).first || qAbs(a.at(i).second - b.at(i).second) > 0.01)
+            return false;
+    }
+    return true;
+}
+
+// The application's font and, where this machine has one, a text font whose
+// digits differ in width (the table lays its texts out in slots only then).
+QList<QFont> fontsWithAndWithoutSlots()
+{
+    QList<QFont> out { QApplication::font() };
+    for (const QString &family : QFontDatabase::families(QFontDatabase::Latin)) {
+        if (QFontDatabase::writingSystems(family).contains(QFontDatabase::Symbol))
+            continue;
+        const QFont font(family, 11);
+        if (SteadyDigits(font).usesSlots()) {
+            out.append(font);
+            break;
+        }
+    }
+    return out;
+}
+
+QString describe(const DrawnPieces &pieces)
+{
+    QStringList out;
+    for (const auto &[words, x] : pieces)
+        out.append(QStringLiteral("\"%1\"@%2").arg(words).arg(x));
+    return out.join(u' ');
+}
+
+} // namespace
+
 void TestItemTable::rightToLeftTextsAreDrawnWhole_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("whole");
     QTest::newRow("hebrew name") << QStringLiteral("שלום 1111.txt") << true;
+    // Drawn piece by piece, the two words and the number would swap.
+    QTest::newRow("hebrew around digits") << QStringLiteral("שלום 1111 עולם.txt") << true;
     QTest::newRow("arabic digits") << QStringLiteral("صورة ١٢-٣.jpg") << true;
     QTest::newRow("override mark") << QStringLiteral("\u202Etxt.1111") << true;
     QTest::newRow("latin name") << QStringLiteral("photo 1111.txt") << false;
@@ -1232,18 +1335,77 @@ void TestItemTable::rightToLeftTextsAreDrawnWhole()
 {
     // Drawn piece by piece, a text with right-to-left characters or marks
     // would come out in the wrong order: it is drawn as one text, with the
-    // font's own digits, even where slots are used.
+    // font's own digits, even where slots are used. What is drawn is what
+    // the painter draws of the whole text in the same place: the same runs
+    // in the same order at the same places. The slots are tried with every
+    // font, whether it needs them or not, so the machine's fonts do not
+    // matter.
     QFETCH(QString, text);
     QFETCH(bool, whole);
-    const QFont font = QApplication::font();
-    const SteadyDigits digits(font, SteadyDigits::Slots::always);
-    QCOMPARE(digits.usesSlots(text), !whole);
-    if (whole) {
+    const QList<QFont> fonts = fontsWithAndWithoutSlots();
+    const QRectF cell(20, 0, 900, 30);
+    for (const QFont &font : fonts) {
         const QFontMetricsF metrics(font);
-        QCOMPARE(digits.width(text), metrics.horizontalAdvance(text));
-        const qreal room = metrics.horizontalAdvance(text) / 2;
-        QCOMPARE(digits.elided(text, room, Qt::ElideMiddle),
-            metrics.elidedText(text, Qt::ElideMiddle, room));
+        const qreal baseline = (cell.height() - metrics.height()) / 2 + metrics.ascent();
+        const SteadyDigits digits(font, SteadyDigits::Slots::always);
+        QCOMPARE(digits.usesSlots(text), !whole);
+        for (const Qt::Alignment alignment : { Qt::AlignLeft, Qt::AlignRight }) {
+            const DrawnPieces drawn
+                = drawnBy([&](QPainter *painter) { digits.draw(painter, cell, alignment, text); });
+            const DrawnPieces asOne = drawnBy([&](QPainter *painter) {
+                painter->setFont(font);
+                const qreal left = alignment == Qt::AlignRight
+                    ? cell.right() - metrics.horizontalAdvance(text)
+                    : cell.left();
+                painter->drawText(QPointF(left, baseline), text);
+            });
+            QVERIFY(!drawn.isEmpty());
+            // A text laid out in slots is drawn in pieces, which the
+            // recording tells from the text drawn whole.
+            QVERIFY2(samePieces(drawn, asOne) == whole,
+                qPrintable(QStringLiteral("%1: %2, whole: %3")
+                               .arg(font.family(), describe(drawn), describe(asOne))));
+        }
+        if (whole) {
+            QCOMPARE(digits.width(text), metrics.horizontalAdvance(text));
+            const qreal room = metrics.horizontalAdvance(text) / 2;
+            QCOMPARE(digits.elided(text, room, Qt::ElideMiddle),
+                metrics.elidedText(text, Qt::ElideMiddle, room));
+        }
+    }
+    if (!whole)
+        return;
+
+    // As the table paints its names: whole, also in a font whose digits take
+    // slots where this machine has one.
+    QVERIFY(addAndSettle(*m_models, makeFiles({ text })));
+    list()->updateShownItems([&](ItemModel &item) {
+        item.newName = text;
+        return true;
+    });
+    list()->setColumns(
+        { column(ColumnType::previousName, true, 400), column(ColumnType::newName, true, 400) });
+    auto table = makeTable();
+    table->show();
+    QVERIFY(QTest::qWaitForWindowExposed(table.get()));
+    for (const QFont &font : fonts) {
+        table->setFont(font);
+        for (const ColumnType type : { ColumnType::previousName, ColumnType::newName }) {
+            const QRect cell
+                = table->visualRect(table->model()->index(0, ItemTableModel::columnOf(type)));
+            testsupport::InkRecorder recorder(table->viewport()->size());
+            table->viewport()->render(&recorder, QPoint(), QRegion(cell));
+            QVERIFY(!recorder.inOrder().isEmpty());
+            const DrawnPieces drawn = drawnPieces(recorder.inOrder(), recorder.inOrder().first().x);
+            const DrawnPieces asOne = drawnBy([&](QPainter *painter) {
+                painter->setFont(font);
+                painter->drawText(QPointF(0, 20), text);
+            });
+            QVERIFY2(samePieces(drawn, asOne),
+                qPrintable(QStringLiteral("%1, %2: %3, whole: %4")
+                               .arg(font.family(), ItemColumns::title(type), describe(drawn),
+                                   describe(asOne))));
+        }
     }
 }
 
