@@ -463,6 +463,7 @@ TEXTS = {
     "サムネイルの高さ": ("Thumbnail Height", "缩略图高度"),
     # The run's report: why a move failed, what the final check refused, and
     # where the run's own folder went
+    "詳細": ("Details", "详细信息"),
     "同じ場所に別のマウントがあります（ディスクのマウントし直しなど）":
         ("another mount is there now (a disk mounted again, say)", "同一位置现在是另一个挂载（例如重新挂载了磁盘）"),
     "変更不可（immutable）に設定されています":

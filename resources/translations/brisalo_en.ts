@@ -2016,5 +2016,9 @@ enter text</translation>
         <source>このファイルシステムでは、フォルダの名前を既存の項目を置き換えずに変更することができません</source>
         <translation>this file system cannot rename a folder without replacing</translation>
     </message>
+    <message>
+        <source>詳細</source>
+        <translation>Details</translation>
+    </message>
 </context>
 </TS>

@@ -2000,5 +2000,9 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
         <source>このファイルシステムでは、フォルダの名前を既存の項目を置き換えずに変更することができません</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>詳細</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -2009,5 +2009,9 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
         <source>このファイルシステムでは、フォルダの名前を既存の項目を置き換えずに変更することができません</source>
         <translation>此文件系统无法在不替换现有项目的情况下重命名文件夹</translation>
     </message>
+    <message>
+        <source>詳細</source>
+        <translation>详细信息</translation>
+    </message>
 </context>
 </TS>

@@ -10,7 +10,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTextEdit>
 
 using Phase = RenameManager::RenamePhase;
 
@@ -47,6 +49,10 @@ class TestNowRenamingView : public QObject {
     // Closed (its deletion may still be pending).
     bool sheetGone() const { return !sheet || !sheet->isVisible(); }
 
+    QString details() const
+    {
+        return sheet->findChild<QTextEdit *>(QStringLiteral("runSheetDetails"))->toPlainText();
+    }
     QString text(const char *name) const
     {
         return sheet->findChild<QLabel *>(QString::fromLatin1(name))->text();
@@ -269,8 +275,13 @@ private slots:
         primary()->click();
         QVERIFY(waitForPhase(Phase::errored));
         QVERIFY(QTest::qWaitFor([&] { return !sheet->isStarting(); }));
-        QCOMPARE(text("runSheetMessage"), rename().latestErrorMessage());
-        QVERIFY(text("runSheetMessage").startsWith(brzErrorMessage(BRZError::runRename1)));
+        // The error's own message, then what failed and why, each line once.
+        QCOMPARE(text("runSheetMessage"), brzErrorMessage(BRZError::runRename1));
+        QVERIFY(isShown("runSheetDetails"));
+        QCOMPARE(details(), rename().latestErrorDetails().join('\n'));
+        QVERIFY2(details().startsWith(
+                     QStringLiteral("“%1”は移動しませんでした：なくなっています").arg(doomed)),
+            qPrintable(details()));
         // The first move was undone.
         QVERIFY(QFile::exists(dir->filePath(QStringLiteral("a.txt"))));
         primary()->click();
@@ -296,14 +307,38 @@ private slots:
             = QDir(dir->path())
                   .entryList({ QStringLiteral(".brisalo-*") }, QDir::Dirs | QDir::Hidden);
         QCOMPARE(aside.size(), 1);
-        QCOMPARE(text("runSheetMessage"),
-            QStringLiteral(
-                "2個の項目を処理しました\n“%1”には“%2”という名前も残っており、削除できません"
-                "でした")
+        QCOMPARE(text("runSheetMessage"), QStringLiteral("2個の項目を処理しました"));
+        QCOMPARE(details(),
+            QStringLiteral("“%1”には“%2”という名前も残っており、削除できませんでした")
                 .arg(dir->filePath(QStringLiteral("c.txt")),
                     dir->filePath(aside[0] + QStringLiteral("/intruder"))));
         primary()->click();
         QVERIFY(QTest::qWaitFor([&] { return sheetGone(); }));
+    }
+
+    // However many lines a run leaves, the sheet keeps its size: they
+    // scroll in a box a few lines high, every one of them there.
+    void manyLinesScroll()
+    {
+        present();
+        QStringList lines;
+        for (int i = 0; i < 300; ++i)
+            lines.append(QStringLiteral("“/a/very/long/path/without/any/space/%1/"
+                                        "0123456789abcdef0123456789abcdef”を元に戻せませんでした")
+                             .arg(i));
+        RenameManagerTestAccess::setLatestErrorDetails(rename(), lines);
+        RenameManagerTestAccess::setLatestError(rename(), BRZError::runRename2);
+        RenameManagerTestAccess::setRenamePhase(rename(), Phase::errored);
+        QVERIFY(isShown("runSheetDetails"));
+        QCOMPARE(details(), lines.join('\n'));
+        auto *box = sheet->findChild<QTextEdit *>(QStringLiteral("runSheetDetails"));
+        QVERIFY(box->height() <= 10 * box->fontMetrics().lineSpacing());
+        QVERIFY(box->verticalScrollBar()->maximum() > 0);
+        QVERIFY(sheet->sizeHint().height() < 500);
+        // Nothing runs past the box's edge: long paths break.
+        QCOMPARE(box->horizontalScrollBar()->maximum(), 0);
+        RenameManagerTestAccess::setRenamePhase(rename(), Phase::confirm);
+        QVERIFY(!isShown("runSheetDetails"));
     }
 
     void erroredWithoutError()

@@ -16,10 +16,14 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 using Phase = RenameManager::RenamePhase;
 
@@ -68,8 +72,19 @@ NowRenamingView::NowRenamingView(const AppServices &services, QWidget *parent)
     m_message = makeLabel(m_textBlock, "runSheetMessage", FontRole::Footnote);
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
+    m_details = new QTextEdit(m_textBlock);
+    m_details->setObjectName(QStringLiteral("runSheetDetails"));
+    m_details->setAccessibleName(UiText::tr("詳細"));
+    m_details->setReadOnly(true);
+    m_details->setFont(roleFont(FontRole::Footnote));
+    // Paths break anywhere rather than run past the edge.
+    m_details->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_details->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_details->setFocusPolicy(Qt::ClickFocus);
+    m_details->hide();
     text->addWidget(m_title);
     text->addWidget(m_message);
+    text->addWidget(m_details);
     root->addWidget(m_textBlock);
 
     m_progressBlock = new QWidget(this);
@@ -215,16 +230,15 @@ void NowRenamingView::refresh()
         m_title->setText(QStringLiteral("リネームが完了しました"));
         // What the run could not clean up after itself (rare: another
         // program reached into the run's own folder) comes with the count.
-        QStringList lines { QString::number(rename->targetedItems().size())
-            + QStringLiteral("個の項目を処理しました") };
-        lines += rename->latestErrorDetails();
-        m_message->setText(lines.join(QLatin1Char('\n')));
+        m_message->setText(QString::number(rename->targetedItems().size())
+            + QStringLiteral("個の項目を処理しました"));
         break;
     }
     case Phase::errored: {
         m_title->setText(QStringLiteral("処理が完了できませんでした"));
-        const QString message = rename->latestErrorMessage();
-        m_message->setText(message.isEmpty() ? QStringLiteral("エラーの詳細は不明です") : message);
+        const std::optional<BRZError> error = rename->latestError();
+        m_message->setText(
+            error ? brzErrorMessage(*error) : QStringLiteral("エラーの詳細は不明です"));
         break;
     }
     default:
@@ -247,9 +261,35 @@ void NowRenamingView::refresh()
 
     const int width = phaseWidth();
     m_textBlock->setFixedWidth(width - 40);
+    const bool ended = phase == Phase::finished
+        || (phase == Phase::errored && rename->latestError().has_value());
+    showDetails(ended ? rename->latestErrorDetails() : QStringList(), width - 40);
     m_progressBlock->setFixedWidth(width - 40);
     m_buttonRow->setFixedWidth(width - 40);
     refreshProgress();
+}
+
+void NowRenamingView::showDetails(const QStringList &lines, int width)
+{
+    m_details->setVisible(!lines.isEmpty());
+    const QString text = lines.join(QLatin1Char('\n'));
+    if (m_details->toPlainText() != text)
+        m_details->setPlainText(text);
+    if (lines.isEmpty())
+        return;
+    m_details->setFixedWidth(width);
+    // As tall as its lines, up to eight; more scroll. A copy of the box's
+    // own document, laid out at the width it has without a scroll bar,
+    // tells.
+    const int frame = 2 * m_details->frameWidth();
+    const std::unique_ptr<QTextDocument> measure(m_details->document()->clone());
+    measure->setTextWidth(width - frame);
+    const qreal most
+        = QFontMetricsF(m_details->font()).lineSpacing() * 8 + 2 * measure->documentMargin();
+    const qreal height = measure->size().height();
+    m_details->setVerticalScrollBarPolicy(
+        height > most ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    m_details->setFixedHeight(int(std::ceil(std::min(height, most))) + frame);
 }
 
 void NowRenamingView::refreshProgress()

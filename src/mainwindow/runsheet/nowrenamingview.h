@@ -15,6 +15,7 @@
 #include <QUrl>
 
 class QLabel;
+class QTextEdit;
 class QPushButton;
 class QWidget;
 class QuickLinearProgressBar;
@@ -47,6 +48,7 @@ public:
 
     // The width the sheet takes in the current phase.
     int phaseWidth() const;
+    void showDetails(const QStringList &lines, int width);
 
     // The combined progress of the three stages: its value, total and the
     // stage's name (empty outside a run).
@@ -81,6 +83,9 @@ private:
     QWidget *m_textBlock;
     QLabel *m_title;
     QLabel *m_message;
+    // The run's lines beyond the message (what failed and why, what was
+    // left where), as many as there are: they scroll past a few.
+    QTextEdit *m_details;
     QWidget *m_progressBlock;
     QLabel *m_stageLabel;
     QLabel *m_countLabel;
