@@ -307,7 +307,8 @@ QByteArray FileSystems::unescaped(const QByteArray &field)
         const char c = field.at(i);
         if (c == '\\' && i + 3 < field.size()) {
             const QByteArray digits = field.mid(i + 1, 3);
-            if (std::all_of(digits.begin(), digits.end(), [](char d) { return d >= '0' && d <= '7'; })) {
+            if (std::all_of(
+                    digits.begin(), digits.end(), [](char d) { return d >= '0' && d <= '7'; })) {
                 out += char(digits.toInt(nullptr, 8));
                 i += 3;
                 continue;

@@ -1,5 +1,7 @@
 #include "platform/mountpoints.h"
 
+#include "platform/filesystems.h"
+
 #include "rules/pathtext.h"
 
 #include <QFile>
@@ -11,32 +13,6 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
-namespace {
-
-// mountinfo writes space, tab, newline and backslash as \ooo.
-QByteArray unescaped(const QByteArray &field)
-{
-    QByteArray out;
-    out.reserve(field.size());
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        const char c = field.at(i);
-        if (c == '\\' && i + 3 < field.size()) {
-            const QByteArray digits = field.mid(i + 1, 3);
-            bool ok = false;
-            const int value = digits.toInt(&ok, 8);
-            if (ok && digits.size() == 3 && value < 256) {
-                out.append(char(value));
-                i += 3;
-                continue;
-            }
-        }
-        out.append(c);
-    }
-    return out;
-}
-
-} // namespace
-
 QSet<QString> MountPoints::parseMountInfo(const QByteArray &mountInfo)
 {
     QSet<QString> points;
@@ -44,7 +20,7 @@ QSet<QString> MountPoints::parseMountInfo(const QByteArray &mountInfo)
         const QList<QByteArray> fields = line.split(' ');
         if (fields.size() < 5 || !fields.at(4).startsWith('/'))
             continue;
-        points.insert(QFile::decodeName(unescaped(fields.at(4))));
+        points.insert(QFile::decodeName(FileSystems::unescaped(fields.at(4))));
     }
     return points;
 }

@@ -120,8 +120,8 @@ QByteArray randomName()
 
 bool EntryIdentity::operator==(const EntryIdentity &other) const
 {
-    if (mount != other.mount || device != other.device || inode != other.inode
-        || type != other.type || hasBirthTime != other.hasBirthTime)
+    if (mount != other.mount || device != other.device || inode != other.inode || type != other.type
+        || hasBirthTime != other.hasBirthTime)
         return false;
     return !hasBirthTime
         || (birthSeconds == other.birthSeconds && birthNanoseconds == other.birthNanoseconds);
@@ -144,8 +144,7 @@ int EntryIdentity::look(int dirfd, const char *name, int flags, EntryIdentity *o
     // here.
     struct statx sx;
     constexpr unsigned int wanted = STATX_TYPE | STATX_INO;
-    if (::statx(dirfd, name, flags, wanted | STATX_BTIME | kMountIdUnique | STATX_MNT_ID, &sx)
-        != 0)
+    if (::statx(dirfd, name, flags, wanted | STATX_BTIME | kMountIdUnique | STATX_MNT_ID, &sx) != 0)
         return errno;
     if ((sx.stx_mask & wanted) != wanted) {
         struct stat st;
@@ -265,12 +264,12 @@ QString SafeMove::reasonFor(int error, const QByteArray &name) const
         // The entry itself, or the folder, may be marked so.
         EntryIdentity entry;
         if (identityOf(name, &entry) == 0 && entry.marks)
-            return UiText::format(UiText::tr("“%@”は%@"), pathOf(name),
-                EntryIdentity::markText(entry.marks));
+            return UiText::format(
+                UiText::tr("“%@”は%@"), pathOf(name), EntryIdentity::markText(entry.marks));
         EntryIdentity folder;
         if (folderIdentity(&folder) == 0 && folder.marks)
-            return UiText::format(UiText::tr("フォルダ“%@”は%@"), m_folder,
-                EntryIdentity::markText(folder.marks));
+            return UiText::format(
+                UiText::tr("フォルダ“%@”は%@"), m_folder, EntryIdentity::markText(folder.marks));
     }
     return reasonText(error);
 }
@@ -506,8 +505,9 @@ SafeMoveResult SafeMove::linkIdentified(
         } else if (back.outcome == Retired::Outcome::other) {
             failed.otherAside = back.where.isEmpty();
             failed.notes.append(UiText::format(
-                UiText::tr("“%@”の名前を外したとき、そこにあったのは%@で、確認した項目ではありません"
-                           "でした。%@"),
+                UiText::tr(
+                    "“%@”の名前を外したとき、そこにあったのは%@で、確認した項目ではありません"
+                    "でした。%@"),
                 to, EntryIdentity::foundInstead(expected, back.found), otherPlaceText(back.where)));
         } else if (!back.leftover.isEmpty()) {
             failed.leftover = back.leftover;
@@ -743,8 +743,8 @@ SafeMove::AsideState SafeMove::closeAside()
     return state;
 }
 
-SafeMoveResult SafeMove::failure(int error, const QByteArray &oldName,
-    const QByteArray &newName, const QString &reason) const
+SafeMoveResult SafeMove::failure(
+    int error, const QByteArray &oldName, const QByteArray &newName, const QString &reason) const
 {
     SafeMoveResult result;
     result.error = error;
@@ -764,8 +764,9 @@ QString SafeMove::otherPlaceText(const QString &where)
 
 QString SafeMove::folderRefusalText()
 {
-    return UiText::tr("このファイルシステムでは、フォルダの名前を既存の項目を置き換えずに変更することが"
-                      "できません");
+    return UiText::tr(
+        "このファイルシステムでは、フォルダの名前を既存の項目を置き換えずに変更することが"
+        "できません");
 }
 
 SafeMoveResult SafeMove::move(const QString &oldName, const QString &newName) const

@@ -7,8 +7,8 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QRegularExpression>
 #include <QMap>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
 

@@ -385,8 +385,9 @@ void RenameExecutor::closeReport()
     // A name in a folder of the moves' own whose place cannot be told.
     const auto secondNameAside = [this, &add](qsizetype t, const QString &name) {
         if (m_places[t] == Place::unknown) {
-            add(UiText::format(UiText::tr("登録した“%@”は、場所がわからなくなったリネーム用のフォルダ"
-                                          "の中に“%@”という名前で残っています"),
+            add(UiText::format(
+                UiText::tr("登録した“%@”は、場所がわからなくなったリネーム用のフォルダ"
+                           "の中に“%@”という名前で残っています"),
                 m_targets[t].oldPath(), name));
         } else {
             add(UiText::format(UiText::tr("“%@”には、場所がわからなくなったリネーム用のフォルダの中"
@@ -409,17 +410,20 @@ void RenameExecutor::closeReport()
             continue;
         if (aside.moved) {
             add(aside.folder.isEmpty()
-                    ? UiText::format(UiText::tr("リネームに使ったフォルダ“%@”は別のプログラムに移動され、"
-                                                "現在どこにあるかはわかりません"),
+                    ? UiText::format(
+                        UiText::tr("リネームに使ったフォルダ“%@”は別のプログラムに移動され、"
+                                   "現在どこにあるかはわかりません"),
                         aside.madeAt)
                     : UiText::format(
-                        UiText::tr("リネームに使ったフォルダ“%@”は別のプログラムに“%@”へ移動されました"),
+                        UiText::tr(
+                            "リネームに使ったフォルダ“%@”は別のプログラムに“%@”へ移動されました"),
                         aside.madeAt, aside.folder));
         }
         if (aside.entries.isEmpty()) {
             // (One whose place is unknown is told above.)
             if (!aside.folder.isEmpty()) {
-                add(UiText::format(UiText::tr("リネームに使ったフォルダ“%@”を削除できませんでした：%@"),
+                add(UiText::format(
+                    UiText::tr("リネームに使ったフォルダ“%@”を削除できませんでした：%@"),
                     aside.folder, SafeMove::reasonText(aside.error)));
             }
             continue;
@@ -442,8 +446,9 @@ void RenameExecutor::closeReport()
                                               "そのまま残しています"),
                     entry.path, EntryIdentity::typeName(entry.identity.type)));
             } else {
-                add(UiText::format(UiText::tr("場所がわからなくなったリネーム用のフォルダの中の“%@”"
-                                              "にある%@はリネームの対象ではないため、そのまま残しています"),
+                add(UiText::format(
+                    UiText::tr("場所がわからなくなったリネーム用のフォルダの中の“%@”"
+                               "にある%@はリネームの対象ではないため、そのまま残しています"),
                     entry.name, EntryIdentity::typeName(entry.identity.type)));
             }
         }

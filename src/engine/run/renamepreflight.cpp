@@ -224,8 +224,8 @@ private:
             if (!checkName(target.oldName, &state.oldBytes, &why, &userWhy)) {
                 add(t, P::invalidName,
                     QStringLiteral("the current name is not usable: %1").arg(why),
-                    UiText::format(UiText::tr("“%@”の現在の名前は使えません：%@"),
-                        target.oldPath(), userWhy));
+                    UiText::format(
+                        UiText::tr("“%@”の現在の名前は使えません：%@"), target.oldPath(), userWhy));
                 state.namesValid = false;
             }
             if (!checkName(target.tempName, &state.tempBytes, &why, &userWhy)) {
@@ -310,8 +310,7 @@ private:
             } else if (!g.writable) {
                 add(t, P::folderNotWritable,
                     QStringLiteral("its folder %1 is not writable").arg(quoted(g.path)),
-                    UiText::format(
-                        UiText::tr("フォルダ“%@”に書き込む権限がありません"), g.path));
+                    UiText::format(UiText::tr("フォルダ“%@”に書き込む権限がありません"), g.path));
             }
             TargetState &state = m_states[t];
             state.group = group;
@@ -328,8 +327,7 @@ private:
                 if (::fstatat(g.handle.get(), state.oldBytes.constData(), &st, AT_SYMLINK_NOFOLLOW)
                     != 0) {
                     add(t, P::sourceMissing, QStringLiteral("it no longer exists"),
-                        UiText::format(
-                            UiText::tr("“%@”が見つかりません"), m_targets[t].oldPath()));
+                        UiText::format(UiText::tr("“%@”が見つかりません"), m_targets[t].oldPath()));
                     continue;
                 }
                 state.isFolder = S_ISDIR(st.st_mode);
@@ -382,10 +380,12 @@ private:
         if (g.sealedFlag || !g.writable)
             return;
         if (g.renamesWithoutReplacing < 0)
-            g.renamesWithoutReplacing = SafeMove::renamesWithoutReplacing(g.handle.get()) == 0 ? 0 : 1;
+            g.renamesWithoutReplacing
+                = SafeMove::renamesWithoutReplacing(g.handle.get()) == 0 ? 0 : 1;
         if (g.renamesWithoutReplacing == 0) {
             add(t, P::folderNotMovable,
-                QStringLiteral("it is a folder on a file system that refuses the no-replace rename"),
+                QStringLiteral(
+                    "it is a folder on a file system that refuses the no-replace rename"),
                 UiText::format(UiText::tr("“%@”はフォルダで、%@。何も移動していません"), path,
                     SafeMove::folderRefusalText()));
         }
@@ -671,8 +671,8 @@ private:
                 return UiText::tr("既存の項目");
             if (c->holder == t)
                 return UiText::tr("自身の一時的な名前");
-            return UiText::format(c->temporary ? UiText::tr("“%@”の一時的な名前")
-                                               : UiText::tr("“%@”の新しい名前"),
+            return UiText::format(
+                c->temporary ? UiText::tr("“%@”の一時的な名前") : UiText::tr("“%@”の新しい名前"),
                 m_targets[c->holder].oldPath());
         };
 
@@ -715,8 +715,7 @@ private:
                 add(t, P::temporaryNameTaken,
                     QStringLiteral("its temporary name %1 is already taken by %2")
                         .arg(quoted(m_targets[t].tempName), holderOf(holder, t)),
-                    UiText::format(
-                        UiText::tr("“%@”の一時的な名前“%@”は、%@がすでに使っています"),
+                    UiText::format(UiText::tr("“%@”の一時的な名前“%@”は、%@がすでに使っています"),
                         m_targets[t].oldPath(), m_targets[t].tempName, userHolderOf(holder, t)));
             });
             state.tempKey = dest;

@@ -12,9 +12,9 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QScopeGuard>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <fcntl.h>
@@ -746,7 +746,6 @@ int renameNothing(int, const char *, int, const char *, unsigned int)
     return -1;
 }
 
-
 } // namespace
 
 // On a file system without the no-replace flag, a file whose old name cannot
@@ -1315,7 +1314,6 @@ void TestRenameExecutor::sealedFolderIsRefused()
     QCOMPARE(snapshot(dir.path()), before);
 }
 
-
 namespace {
 
 // Every place a report line claims something is at ("…”にあ…", "…”へ移動…",
@@ -1429,8 +1427,8 @@ void TestRenameExecutor::anotherMountUnderTheSameNumbers()
         swapped = std::make_unique<Mounted>(other + "/l", m);
     } else {
         swapped = std::make_unique<Mounted>(m, "overlay", "overlay",
-            QFile::encodeName("lowerdir=" + other + "/l,upperdir=" + other + "/u,workdir=" + other
-                + "/w"));
+            QFile::encodeName(
+                "lowerdir=" + other + "/l,upperdir=" + other + "/u,workdir=" + other + "/w"));
     }
     if (!swapped->made)
         QSKIP(qPrintable(kind + " cannot be mounted here"));
@@ -1442,7 +1440,8 @@ void TestRenameExecutor::anotherMountUnderTheSameNumbers()
     const RenameExecutor::Outcome outcome = executor.outcome();
     QCOMPARE(outcome.error, BRZError::notReadyToRename);
     QCOMPARE(outcome.changedEntry, m + "/D");
-    QVERIFY2(outcome.failureMessage.startsWith(QString("“%1/D”は登録したときのフォルダではなくなっています").arg(m)),
+    QVERIFY2(outcome.failureMessage.startsWith(
+                 QString("“%1/D”は登録したときのフォルダではなくなっています").arg(m)),
         qPrintable(outcome.failureMessage));
     QCOMPARE(snapshot(m), before);
 }
@@ -1514,7 +1513,8 @@ void TestRenameExecutor::ownFolderMovedIsToldWhereItIs()
     const QStringList lines = QStringList { outcome.failureMessage } + outcome.notRestored;
     verifyPlacesAreTrue(lines);
     // The other program's folder is where the report says.
-    const QStringList held = QDir(dir.filePath(nowAt)).entryList(QDir::AllDirs | QDir::NoDotAndDotDot);
+    const QStringList held
+        = QDir(dir.filePath(nowAt)).entryList(QDir::AllDirs | QDir::NoDotAndDotDot);
     QCOMPARE(held.size(), 1);
     const QString ddNow = dir.filePath(nowAt + "/" + held[0]);
     EntryIdentity there;
@@ -1522,7 +1522,7 @@ void TestRenameExecutor::ownFolderMovedIsToldWhereItIs()
     QVERIFY(there == dd);
     QVERIFY2(lines.join('\n').contains(QString("“%1”にあるフォルダ").arg(ddNow)),
         qPrintable(lines.join('\n')));
-    QVERIFY2(lines.join('\n').contains(QString("へ移動されました")) , qPrintable(lines.join('\n')));
+    QVERIFY2(lines.join('\n').contains(QString("へ移動されました")), qPrintable(lines.join('\n')));
     // The user's folder that took the run's folder's name is as it was.
     if (!linkInItsPlace) {
         const QStringList own
@@ -1580,9 +1580,10 @@ void TestRenameExecutor::withoutNoReplace()
     if (refused) {
         QCOMPARE(check.error(), BRZError::notReadyToRename);
         QCOMPARE(check.userLines(),
-            QStringList { QString("“%1”はフォルダで、このファイルシステムでは、フォルダの名前を既存の"
-                                  "項目を置き換えずに変更することができません。何も移動していません")
-                              .arg(dir.filePath(listed)) });
+            QStringList {
+                QString("“%1”はフォルダで、このファイルシステムでは、フォルダの名前を既存の"
+                        "項目を置き換えずに変更することができません。何も移動していません")
+                    .arg(dir.filePath(listed)) });
         QCOMPARE(snapshot(dir.path()), before);
         return;
     }
@@ -1594,7 +1595,8 @@ void TestRenameExecutor::withoutNoReplace()
     QCOMPARE(::readlink(QFile::encodeName(dir.filePath("renamed")).constData(), target, 15), 1);
     QCOMPARE(QByteArray(target), QByteArray("f"));
     QCOMPARE(testsupport::TempDir::readAll(dir.filePath("g")), QByteArray("content of f"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+    QCOMPARE(QDir(dir.path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
         (QStringList { "g", "renamed" }));
 }
 

@@ -998,8 +998,8 @@ private slots:
             << off << files << QStringList() << files << true << false << -1
             << QStringList { "S/a=S/x", "S/c=S/z", "new=S/new" };
         QTest::newRow("undo after a copy-up")
-            << off << files << QStringList() << files << false << true
-            << int(BRZError::runRename2) << QStringList { "S/a=S/a", "S/c=S/c", "taken=S/z" };
+            << off << files << QStringList() << files << false << true << int(BRZError::runRename2)
+            << QStringList { "S/a=S/a", "S/c=S/c", "taken=S/z" };
     }
 
     void onOverlay()
@@ -1021,7 +1021,8 @@ private slots:
         if (!overlay.isMounted())
             QSKIP(qPrintable(overlay.why()));
         for (const QString &path : upper)
-            QVERIFY(!testsupport::TempDir::makeFileAt(overlay.filePath(path), path.toUtf8()).isEmpty());
+            QVERIFY(
+                !testsupport::TempDir::makeFileAt(overlay.filePath(path), path.toUtf8()).isEmpty());
         QList<ItemModel> items;
         for (const QString &path : listed)
             items.append(ItemModel::make(overlay.filePath(path), items.size() + 1));
@@ -1098,9 +1099,8 @@ private slots:
         QVERIFY(show(dir, { "a", "b" }, { { "a", "x" }, { "b", "y" } }));
         const QStringList before = filesBelow(dir.path());
         std::unique_ptr<testsupport::EntryMark> mark;
-        const auto markB = [&] {
-            mark = std::make_unique<testsupport::EntryMark>(dir.filePath("b"), flag);
-        };
+        const auto markB
+            = [&] { mark = std::make_unique<testsupport::EntryMark>(dir.filePath("b"), flag); };
         if (!afterCheck) {
             markB();
             if (!mark->isSet())
