@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -32,6 +33,7 @@ namespace {
 constexpr qsizetype kMaxNameBytes = 255;
 constexpr qsizetype kExistingEntry = -1;
 constexpr qsizetype kNotAsked = -2;
+constexpr int kNotProbed = INT_MIN;
 
 // File systems whose names compare ignoring case everywhere.
 constexpr std::array<unsigned long, 8> kCaseInsensitiveTypes {
@@ -74,7 +76,8 @@ struct FolderGroup {
     bool caseInsensitive = false;
     bool listed = false;
     int writable = -1; // not asked yet
-    int renamesWithoutReplacing = -1; // not asked yet (see SafeMove)
+    // How a folder made here and renamed fared (SafeMove::renamesWithoutReplacing).
+    int folderProbe = kNotProbed;
     // FS_APPEND_FL or FS_IMMUTABLE_FL: no name in it can be removed or
     // renamed, so a run could neither move nor clean up after itself there.
     int sealedFlag = 0;
@@ -379,15 +382,22 @@ private:
         // that cannot be changed is refused already, and is not tried.)
         if (g.sealedFlag || !g.writable)
             return;
-        if (g.renamesWithoutReplacing < 0)
-            g.renamesWithoutReplacing
-                = SafeMove::renamesWithoutReplacing(g.handle.get()) == 0 ? 0 : 1;
-        if (g.renamesWithoutReplacing == 0) {
+        if (g.folderProbe == kNotProbed)
+            g.folderProbe = SafeMove::renamesWithoutReplacing(g.handle.get());
+        if (g.folderProbe == 0) {
             add(t, P::folderNotMovable,
                 QStringLiteral(
                     "it is a folder on a file system that refuses the no-replace rename"),
                 UiText::format(UiText::tr("“%@”はフォルダで、%@。何も移動していません"), path,
                     SafeMove::folderRefusalText()));
+        } else if (g.folderProbe == -EXDEV) {
+            // An overlay that cannot mark a folder of its upper layer as its
+            // own (no trusted attributes in a user namespace) renames no
+            // folder made there in a folder its lower layers have too.
+            add(t, P::folderNotMovable,
+                QStringLiteral("it is a folder its file system cannot rename here (EXDEV)"),
+                UiText::format(UiText::tr("“%@”はフォルダで、%@。何も移動していません"), path,
+                    SafeMove::reasonText(EXDEV)));
         }
     }
 

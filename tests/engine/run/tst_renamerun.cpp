@@ -1042,6 +1042,22 @@ private slots:
                 testsupport::TempDir::makeFileAt(overlay.filePath("S/z"), "taken");
         };
         const RenameRun::Result result = runRename(run);
+        if (!upper.isEmpty() && result.error == std::optional(BRZError::notReadyToRename)) {
+            // An overlay that cannot mark its upper layer's folders (in a
+            // user namespace, without trusted attributes) renames none made
+            // there beside a lower layer's entries: refused before any move.
+            QStringList lines;
+            for (const QString &path : listed) {
+                lines.append(QStringLiteral("“%1”はフォルダで、このファイルシステムでは、この名前の"
+                                            "変更ができません。何も移動していません")
+                                 .arg(overlay.filePath(path)));
+            }
+            QCOMPARE(manager->latestErrorDetails(), lines);
+            const QStringList untouched { "S/a/inner=S/a/inner", "S/c/inner=S/c/inner",
+                "S/keep=S/keep" };
+            QCOMPARE(filesBelow(overlay.merged()), untouched);
+            QSKIP("this overlay cannot mark folders of its upper layer: they are refused");
+        }
         if (error < 0) {
             QVERIFY2(!result.error, qPrintable(manager->latestErrorMessage()));
         } else {
