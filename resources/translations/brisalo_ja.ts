@@ -1788,5 +1788,9 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
         <source>“%@”を“%@”に移動できませんでした（フォルダ“%@”）：%@</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>終了できません</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
