@@ -498,11 +498,11 @@ TEXTS = {
          "该项目留在了重命名所用的文件夹中（其位置在最后列出）"),
     "その項目は現在“%@”にあります": ("that entry is now at “%@”", "该项目现在位于“%@”"),
     "“%@”を“%@”としてリンクしましたが、“%@”の名前を外したとき、そこにあったのは%@で、確認した項目ではありませんでした。%@":
-        ("“%@” was linked as “%@”, but when the name “%@” was taken away it held %@, not the checked entry; %@",
-         "已将“%@”链接为“%@”，但移除名称“%@”时，那里是%@，而不是已确认的项目。%@"),
+        ("“%@” was linked as “%@”, but when the run took the name “%@” away, what it named was %@, not the entry that was checked; %@",
+         "已将“%@”链接为“%@”，但在移除名称“%@”时，该名称所指的是%@，而不是检查过的项目；%@"),
     "“%@”の名前を外したとき、そこにあったのは%@で、確認した項目ではありませんでした。%@":
-        ("When the name “%@” was taken away it held %@, not the checked entry; %@",
-         "移除名称“%@”时，那里是%@，而不是已确认的项目。%@"),
+        ("When the run took the name “%@” away, what it named was %@, not the entry that was checked; %@",
+         "重命名移除名称“%@”时，该名称所指的是%@，而不是检查过的项目；%@"),
     "登録した“%@”は、場所がわからなくなったリネーム用のフォルダの中に“%@”という名前で残っています":
         ("The listed “%@” remains under the name “%@” in the run's own folder, whose place is no longer known",
          "列表中的“%@”以“%@”的名称留在了重命名所用的文件夹中，该文件夹现在的位置不明"),
@@ -554,6 +554,33 @@ TEXTS = {
         ("“%@”: the temporary name “%@” is already taken by %@", "“%@”的临时名称“%@”已被%@占用"),
     "“%@”の新しい名前“%@”は、%@がすでに使っています":
         ("“%@”: the new name “%@” is already taken by %@", "“%@”的新名称“%@”已被%@占用"),
+    # Quitting during a run, and the lines of a run's report that tell what
+    # is at a path: the path is the entry itself, not a folder holding it.
+    "終了できません": ("Can’t Quit Now", "现在无法退出"),
+    "“%@”にある%@はリネームの対象ではないため、そのまま残しています":
+        ("“%@” is %@ that was not part of the rename; it was left in place",
+         "位于“%@”的%@不是重命名的对象，已原样保留"),
+    "“%@”にあるのは%@で、登録した項目ではありません。その項目が現在どこにあるかは不明です":
+        ("At “%@” there is %@, not the entry that was listed; where that entry is now is unknown",
+         "位于“%@”的是%@，而不是添加的项目；该项目现在的位置不明"),
+    "“%@”を元に戻せませんでした：あるはずの“%@”にあるのは%@です。現在どこにあるかは不明です":
+        ("“%@” could not be put back: at “%@”, where the run expected it, there is %@; where it is now is unknown",
+         "无法将“%@”恢复原状：位于它应在的“%@”的是%@；它现在的位置不明"),
+    "“%@”を“%@”に移動しましたが、“%@”にあるのは%@で、“%@”で確認した項目ではありません。そのまま残しています":
+        ("“%@” was moved to “%@”, but at “%@” there is now %@, not the entry that was checked at “%@”; it was left in place",
+         "已将“%@”移动到“%@”，但位于“%@”的现在是%@，而不是在“%@”处检查过的项目；它被原样保留"),
+    "“%@”を“%@”としてリンクしましたが、その後“%@”にあったのは%@で、確認した項目ではありませんでした。その項目は“%@”に残し、“%@”はそのままにしています":
+        ("“%@” was linked as “%@”, but then at “%@” there was %@, not the entry that was checked; that entry is left at “%@”, and “%@” is left as it is",
+         "已将“%@”链接为“%@”，但随后位于“%@”的是%@，而不是检查过的项目；该项目保留在“%@”，“%@”保持原样"),
+    "“%@”を“%@”としてリンクしましたが、その後“%@”にあったのは%@で、確認した項目ではありませんでした。“%@”はその項目のまま削除しておらず、付けた2つ目の名前はもう“%@”ではありません":
+        ("“%@” was linked as “%@”, but then at “%@” there was %@, not the entry that was checked; “%@” is still that entry and was not removed, and the second name it was given is no longer “%@”",
+         "已将“%@”链接为“%@”，但随后位于“%@”的是%@，而不是检查过的项目；“%@”仍是该项目且未被删除，为它添加的第二个名称已不再是“%@”"),
+    "“%@”にあったのは%@で、確認した項目ではありませんでした（“%@”としてリンクした時点）。両方の名前をその項目に残しています":
+        ("At “%@” there was %@, not the entry that was checked, when it was linked as “%@”; both names are left to it",
+         "位于“%@”的是%@，而不是检查过的项目（在链接为“%@”时）；两个名称都留给了它"),
+    "“%@”を“%@”としてリンクしましたが、その後どちらの名前も確認した項目ではありませんでした（“%@”：%@、“%@”：%@）。どちらの名前も削除していません":
+        ("“%@” was linked as “%@”, but then neither name was the entry that was checked (at “%@” there was %@, at “%@” %@); neither name was removed",
+         "已将“%@”链接为“%@”，但随后两个名称都不是检查过的项目（“%@”：%@，“%@”：%@）；两个名称都未被删除"),
 }
 
 

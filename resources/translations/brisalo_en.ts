@@ -1624,11 +1624,11 @@ enter text</translation>
     </message>
     <message>
         <source>“%@”にあるのは%@で、登録した項目ではありません。その項目が現在どこにあるかは不明です</source>
-        <translation>“%@” holds %@, not the entry that was listed; where that entry is now is unknown</translation>
+        <translation>At “%@” there is %@, not the entry that was listed; where that entry is now is unknown</translation>
     </message>
     <message>
         <source>“%@”を元に戻せませんでした：あるはずの“%@”にあるのは%@です。現在どこにあるかは不明です</source>
-        <translation>“%@” could not be put back: “%@”, where the run expected it, holds %@; where it is now is unknown</translation>
+        <translation>“%@” could not be put back: at “%@”, where the run expected it, there is %@; where it is now is unknown</translation>
     </message>
     <message>
         <source>“%@”は追加したときは%@でしたが、現在は%@です</source>
@@ -1742,7 +1742,7 @@ enter text</translation>
     </message>
     <message>
         <source>“%@”を“%@”に移動しましたが、“%@”にあるのは%@で、“%@”で確認した項目ではありません。そのまま残しています</source>
-        <translation>“%@” was moved to “%@”, but “%@” now holds %@, not the entry that was checked under “%@”; it is left there</translation>
+        <translation>“%@” was moved to “%@”, but at “%@” there is now %@, not the entry that was checked at “%@”; it was left in place</translation>
     </message>
     <message>
         <source>“%@”には“%@”という名前も残っており、削除できませんでした</source>
@@ -1762,7 +1762,7 @@ enter text</translation>
     </message>
     <message>
         <source>“%@”にある%@はリネームの対象ではないため、そのまま残しています</source>
-        <translation>“%@” holds %@ that the run did not rename; it is left there</translation>
+        <translation>“%@” is %@ that was not part of the rename; it was left in place</translation>
     </message>
     <message>
         <source>リネームに使ったフォルダ“%@”を削除できませんでした：%@</source>
@@ -1778,19 +1778,19 @@ enter text</translation>
     </message>
     <message>
         <source>“%@”を“%@”としてリンクしましたが、その後“%@”にあったのは%@で、確認した項目ではありませんでした。その項目は“%@”に残し、“%@”はそのままにしています</source>
-        <translation>“%@” was linked as “%@”, but “%@” then held %@, not the entry that was checked; that entry is left under “%@”, and “%@” is left as it is</translation>
+        <translation>“%@” was linked as “%@”, but then at “%@” there was %@, not the entry that was checked; that entry is left at “%@”, and “%@” is left as it is</translation>
     </message>
     <message>
         <source>“%@”を“%@”としてリンクしましたが、その後“%@”にあったのは%@で、確認した項目ではありませんでした。“%@”はその項目のまま削除しておらず、付けた2つ目の名前はもう“%@”ではありません</source>
-        <translation>“%@” was linked as “%@”, but “%@” then held %@, not the entry that was checked; “%@” still holds that entry and was not removed, and the second name it was given is no longer “%@”</translation>
+        <translation>“%@” was linked as “%@”, but then at “%@” there was %@, not the entry that was checked; “%@” is still that entry and was not removed, and the second name it was given is no longer “%@”</translation>
     </message>
     <message>
         <source>“%@”にあったのは%@で、確認した項目ではありませんでした（“%@”としてリンクした時点）。両方の名前をその項目に残しています</source>
-        <translation>“%@” held %@, not the entry that was checked, when it was linked as “%@”; both names are left to it</translation>
+        <translation>At “%@” there was %@, not the entry that was checked, when it was linked as “%@”; both names are left to it</translation>
     </message>
     <message>
         <source>“%@”を“%@”としてリンクしましたが、その後どちらの名前も確認した項目ではありませんでした（“%@”：%@、“%@”：%@）。どちらの名前も削除していません</source>
-        <translation>“%@” was linked as “%@”, but then neither name held the entry that was checked (“%@” held %@, “%@” held %@); neither name was removed</translation>
+        <translation>“%@” was linked as “%@”, but then neither name was the entry that was checked (at “%@” there was %@, at “%@” %@); neither name was removed</translation>
     </message>
     <message>
         <source>“%@”を“%@”に移動できませんでした（フォルダ“%@”）：%@</source>
@@ -1998,11 +1998,11 @@ enter text</translation>
     </message>
     <message>
         <source>“%@”を“%@”としてリンクしましたが、“%@”の名前を外したとき、そこにあったのは%@で、確認した項目ではありませんでした。%@</source>
-        <translation>“%@” was linked as “%@”, but when the name “%@” was taken away it held %@, not the checked entry; %@</translation>
+        <translation>“%@” was linked as “%@”, but when the run took the name “%@” away, what it named was %@, not the entry that was checked; %@</translation>
     </message>
     <message>
         <source>“%@”の名前を外したとき、そこにあったのは%@で、確認した項目ではありませんでした。%@</source>
-        <translation>When the name “%@” was taken away it held %@, not the checked entry; %@</translation>
+        <translation>When the run took the name “%@” away, what it named was %@, not the entry that was checked; %@</translation>
     </message>
     <message>
         <source>その項目はリネーム用のフォルダに残しています（場所は最後に示します）</source>
@@ -2019,6 +2019,10 @@ enter text</translation>
     <message>
         <source>詳細</source>
         <translation>Details</translation>
+    </message>
+    <message>
+        <source>終了できません</source>
+        <translation>Can’t Quit Now</translation>
     </message>
 </context>
 </TS>

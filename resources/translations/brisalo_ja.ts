@@ -2004,5 +2004,9 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
         <source>詳細</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>終了できません</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

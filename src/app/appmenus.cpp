@@ -90,7 +90,7 @@ AppMenus buildAppMenus(QMainWindow *window, BrisaloApp *app)
     QAction *quit = addItem(menus.application, UiText::format(StandardTexts::quitItem(), appName),
         "quitItem", QKeySequence(QStringLiteral("Ctrl+Q")));
     quit->setMenuRole(QAction::QuitRole);
-    QObject::connect(quit, &QAction::triggered, app, [app] { app->requestQuit(); });
+    QObject::connect(quit, &QAction::triggered, app, [app, window] { app->requestQuit(window); });
 
     menus.file = addMenu(window, StandardTexts::fileMenu(), "fileMenu");
     menus.file->addSeparator();

@@ -3,6 +3,7 @@
 #include "app/appmenus.h"
 #include "app/appwiring.h"
 #include "app/bundleinfo.h"
+#include "app/closerequestwatch.h"
 #include "app/jqaboutwindow.h"
 #include "app/jqnotificationutility.h"
 #include "app/launchsheets.h"
@@ -21,11 +22,13 @@
 #include "mainwindow/commands/commandplacement.h"
 #include "mainwindow/commands/mainwindowcommands.h"
 #include "mainwindow/mainwindow.h"
+#include "platform/mainqueue.h"
 #include "platform/settingsstore.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QShortcut>
 
@@ -90,6 +93,12 @@ BrisaloApp::BrisaloApp(QObject *parent)
         QString::fromLatin1(settingsWindowId), [this] { return new SettingsView(m_services); });
     setWindowFactory(QString::fromLatin1(columnReorderWindowId),
         [this] { return new ColumnReorderView(m_services.itemList); });
+
+    // Closing the main window and quitting are refused during a run, however
+    // they are asked for: Ctrl+Q in any window and a close of the main window
+    // (its own, or the window manager's while a sheet blocks it).
+    QCoreApplication::instance()->installEventFilter(this);
+    new CloseRequestWatch([this](QWidget *window) { return refuseCloseRequest(window); }, this);
 }
 
 BrisaloApp::~BrisaloApp() = default;
@@ -167,7 +176,6 @@ QWidget *BrisaloApp::makeMainWindow()
 
     new NewFunctionsSheetPresenter(window, QStringLiteral("2.0.0"), newFunctionModels(),
         SettingsStore::standard(), { BundleInfo::shortVersion(), BundleInfo::displayName() });
-    window->installEventFilter(this);
     return window;
 }
 
@@ -201,7 +209,7 @@ void BrisaloApp::installWindowShortcuts(QWidget *window)
     connect(settings, &QShortcut::activated, this,
         [this] { openWindow(QString::fromLatin1(settingsWindowId)); });
     auto *quit = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), window);
-    connect(quit, &QShortcut::activated, this, [this] { requestQuit(); });
+    connect(quit, &QShortcut::activated, this, [this, window] { requestQuit(window); });
 }
 
 bool BrisaloApp::canQuit() const
@@ -209,41 +217,100 @@ bool BrisaloApp::canQuit() const
     return !m_services.rename || m_services.rename->canQuit();
 }
 
-bool BrisaloApp::requestQuit()
+bool BrisaloApp::requestQuit(QWidget *from)
 {
     if (!canQuit()) {
-        QWidget *over = window(QString::fromLatin1(mainWindowId));
+        QWidget *over = from ? from : window(QString::fromLatin1(mainWindowId));
         showRefusal(over ? over : QApplication::activeWindow());
         return false;
+    }
+    // A run that has ended keeps its sheet up until the user's word, and
+    // the sheet refuses to be closed: quitting is that word.
+    if (m_services.rename && m_services.globalData) {
+        m_services.rename->returnToConfirm();
+        m_services.globalData->setIsPresentedConfirmRunRename(false);
     }
     QApplication::closeAllWindows();
     return true;
 }
 
+namespace {
+
+bool isQuitKey(const QKeyEvent *event)
+{
+    return QKeySequence(event->keyCombination()) == QKeySequence(QStringLiteral("Ctrl+Q"));
+}
+
+// The window a key was pressed in; for a popup, the window it belongs to.
+QWidget *windowOfKey(QWidget *receiver)
+{
+    QWidget *window = receiver->window();
+    if (window->windowType() == Qt::Popup && window->parentWidget())
+        return window->parentWidget()->window();
+    return window;
+}
+
+} // namespace
+
 bool BrisaloApp::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Close && watched == window(QString::fromLatin1(mainWindowId))
-        && !canQuit()) {
-        event->ignore();
-        showRefusal(static_cast<QWidget *>(watched));
-        return true;
+    switch (event->type()) {
+    case QEvent::Close:
+        if (watched == window(QString::fromLatin1(mainWindowId)) && !canQuit()) {
+            event->ignore();
+            showRefusal(static_cast<QWidget *>(watched));
+            return true;
+        }
+        break;
+    case QEvent::KeyPress:
+        // Ctrl+Q that no shortcut of a window took (a sheet has none, and a
+        // window a sheet blocks gets no keys): it quits from anywhere.
+        if (watched->isWidgetType() && isQuitKey(static_cast<QKeyEvent *>(event))) {
+            requestQuit(windowOfKey(static_cast<QWidget *>(watched)));
+            return true;
+        }
+        break;
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool BrisaloApp::refuseCloseRequest(QWidget *window)
+{
+    if (window != this->window(QString::fromLatin1(mainWindowId)) || canQuit())
+        return false;
+    // After the event at hand: the message is a window of its own.
+    QPointer<QWidget> over(window);
+    postToMain(this, [this, over] {
+        if (over)
+            showRefusal(over);
+    });
+    return true;
 }
 
 void BrisaloApp::showRefusal(QWidget *over)
 {
     if (m_refusalMessage) {
         m_refusalMessage->raise();
+        m_refusalMessage->activateWindow();
         return;
     }
     auto *box = new QMessageBox(over);
     box->setObjectName(QStringLiteral("quitRefusedMessage"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setIcon(QMessageBox::Information);
+    // Named by its title; the message is what a screen reader reads next.
+    Sheet::setTitle(box, StandardTexts::quitRefusedTitle());
     box->setText(StandardTexts::quitRefusedDuringRun());
+    box->setAccessibleDescription(box->text());
     box->setStandardButtons(QMessageBox::Ok);
     m_refusalMessage = box;
+    // Answered, it is gone at once (its deletion comes later).
+    connect(box, &QDialog::finished, this, [this, box] {
+        if (m_refusalMessage == box)
+            m_refusalMessage = nullptr;
+    });
     if (over)
         Sheet::open(box);
     else

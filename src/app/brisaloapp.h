@@ -59,9 +59,12 @@ public:
     // False while a rename run is under way.
     bool canQuit() const;
     // Closes every window unless a run is under way; then the short message
-    // says why nothing closed. True when the windows were asked to close.
-    bool requestQuit();
+    // says why nothing closed, over `from` (the window the quit came from;
+    // the main window when null). True when the windows were asked to close.
+    // Ctrl+Q asks this from every window of the program, sheets included.
+    bool requestQuit(QWidget *from = nullptr);
     // The message shown after a refused close or quit (null when none is up).
+    // There is one at most: a second refusal brings it to the front.
     QMessageBox *refusalMessage() const { return m_refusalMessage; }
 
 signals:
@@ -77,6 +80,7 @@ private:
     static void bindToolbarLabelStyle(QMainWindow *window, SettingsManager *settings);
     void installWindowShortcuts(QWidget *window);
     void showRefusal(QWidget *over);
+    bool refuseCloseRequest(QWidget *window);
 
     AppServices m_services;
     QHash<QString, WindowFactory> m_factories;

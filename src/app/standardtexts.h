@@ -74,7 +74,12 @@ inline QString selectAllItem()
     return UiText::tr("すべてを選択");
 }
 
-// Closing the main window or quitting while a rename run is under way.
+// Closing the main window or quitting while a rename run is under way: the
+// message's title and its text.
+inline QString quitRefusedTitle()
+{
+    return UiText::tr("終了できません");
+}
 inline QString quitRefusedDuringRun()
 {
     return UiText::tr("リネームの実行中は終了できません。完了までお待ちください。");

@@ -1,6 +1,6 @@
 // Prints what a running program shows to screen readers, read over AT-SPI,
 // so that end-to-end scripts can check the rows and texts on screen without
-// reading pixels. Usage: e2e_atspi_dump <pid>
+// reading pixels. Usage: e2e_atspi_dump <pid> [rows]
 //
 // One line per node on screen: two spaces per level, the role, then the name
 // in brackets, then where it is. A table is printed as its column titles and its rows instead
@@ -10,9 +10,11 @@
 //       column: Size @ 500 120
 //       row: a.txt | 3 @ 300 140
 // where " @ x y" is the centre of the node, of the column's title or of the
-// row's first cell on the screen. The window that takes the keys is marked
-// " {active}" after its name: a script waits for it before pressing a key, as
-// the program takes the focus a moment after the X server gives it.
+// row's first cell on the screen. Given `rows`, only the first that many rows
+// of each table are printed (a long list is read row by row, slowly). The
+// window that takes the keys is marked " {active}" after its name: a script
+// waits for it before pressing a key, as the program takes the focus a moment
+// after the X server gives it.
 // Exit status 1 when the program is not (yet) on the accessibility bus.
 
 #include <QCoreApplication>
@@ -26,6 +28,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -135,9 +138,14 @@ QString oneLine(QString text)
     return text.replace(u'\n', u' ');
 }
 
+// How many rows of a table to print; all when negative.
+int rowLimit = -1;
+
 void printTable(QTextStream &out, const Node &table, const QString &indent)
 {
-    const int rows = property(table, kTable, "NRows").toInt();
+    int rows = property(table, kTable, "NRows").toInt();
+    if (rowLimit >= 0)
+        rows = std::min(rows, rowLimit);
     const int columns = property(table, kTable, "NColumns").toInt();
     // The column titles come first among the table's children, hidden ones
     // included (after a corner cell when there are row titles).
@@ -192,10 +200,12 @@ void walk(QTextStream &out, const Node &node, int depth)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: e2e_atspi_dump <pid>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: e2e_atspi_dump <pid> [rows]\n");
         return 2;
     }
+    if (argc == 3)
+        rowLimit = QString::fromLocal8Bit(argv[2]).toInt();
     const uint pid = QString::fromLocal8Bit(argv[1]).toUInt();
     if (!bus().isConnected())
         return 1;

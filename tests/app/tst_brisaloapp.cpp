@@ -1,32 +1,79 @@
 #include "app/brisaloapp.h"
 #include "app/bundleinfo.h"
+#include "app/closerequestwatch.h"
 #include "app/jqnotificationutility.h"
-#include "engine/settingsmanager.h"
+#include "app/standardtexts.h"
 #include "engine/globaldatamodel.h"
 #include "engine/itemlistmanager.h"
 #include "engine/renamemanager.h"
 #include "engine/run/renamerun.h"
+#include "engine/settingsmanager.h"
 #include "engine/sidebarmanager.h"
 #include "kit/windowplacement.h"
 #include "mainwindow/commands/detailtoolbar.h"
 #include "mainwindow/commands/toolbarcustomizationdialog.h"
+#include "mainwindow/mainwindow.h"
 #include "platform/settingsstore.h"
 #include "rules/settings/userdefaults.h"
 #include "sidebar/flowbuilderviewmodel.h"
 #include "sidebar/windowundogroup.h"
 #include "testsupport.h"
 
+#include <QAbstractEventDispatcher>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QUndoGroup>
 #include <QUndoStack>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <memory>
+
+namespace {
+
+// Atoms of the window manager's request, as the watch is told them here.
+constexpr quint32 kProtocols = 301;
+constexpr quint32 kDeleteWindow = 302;
+
+// What the window manager sends when the user clicks a window's close box.
+bool sendCloseRequest(QWidget *window)
+{
+    xcb_client_message_event_t event {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = xcb_window_t(window->winId());
+    event.type = kProtocols;
+    event.data.data32[0] = kDeleteWindow;
+    qintptr result = 0;
+    return QAbstractEventDispatcher::instance()->filterNativeEvent(
+        QByteArrayLiteral("xcb_generic_event_t"), &event, &result);
+}
+
+QList<QMessageBox *> messagesUp()
+{
+    QList<QMessageBox *> up;
+    for (QWidget *widget : QApplication::allWidgets()) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        if (box && box->isVisible())
+            up.append(box);
+    }
+    return up;
+}
+
+} // namespace
 
 static const QString mainId = QStringLiteral("main");
 static const QString aboutId = QStringLiteral("about");
@@ -413,6 +460,146 @@ private slots:
         QVERIFY(app.requestQuit());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!main);
+    }
+
+    // Quitting or closing the main window while a run is under way is
+    // refused, from every way a user asks for it, with one short message over
+    // the window the request came from; the run goes on to its end. The run
+    // is held at its start by its hook, with its sheet up over the main
+    // window as when a user runs it.
+    void refusedFromEveryWay_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("over");
+        const auto row = [](const char *name, const char *way, const char *over) {
+            QTest::newRow(name) << QString::fromLatin1(way) << QString::fromLatin1(over);
+        };
+        row("Ctrl+Q in the run sheet", "sheet key", "sheet");
+        row("Ctrl+Q in the main window", "main key", "main");
+        row("the window manager's close", "close request", "main");
+        row("the main window's close", "close", "main");
+        row("the quit menu item", "menu", "main");
+        row("Ctrl+Q in the column chooser", "chooser key", "chooser");
+    }
+    void refusedFromEveryWay()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, over);
+        CloseRequestWatch::setAtomsForTesting(kProtocols, kDeleteWindow);
+        testsupport::TempDir dir;
+        const QString path = dir.makeFile(QStringLiteral("apple.txt"), "apple");
+
+        BrisaloApp app;
+        const AppServices &services = app.services();
+        auto *main = qobject_cast<MainWindow *>(app.openMainWindow());
+        QVERIFY(main);
+        QWidget *chooser = app.openWindow(QString::fromLatin1(BrisaloApp::columnReorderWindowId));
+        QApplication::setActiveWindow(main);
+
+        // The title-case preset gives the file a new name.
+        services.sidebar->setSelectedSideMenuUUID(
+            QUuid(QStringLiteral("39000000-0000-0000-0000-000000000000")));
+        services.itemList->removeAllItems();
+        services.itemList->addItems({ path });
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return services.itemList->items().size() == 1
+                    && services.itemList->items().first().newName == u"Apple.txt"
+                    && services.rename->canRunRename();
+            },
+            10000));
+
+        // The run waits at its start until the test lets it go.
+        auto gate = std::make_shared<QSemaphore>();
+        RenameRun::Options held;
+        held.pauseMs = 5;
+        held.beforeStart = [gate] { gate->acquire(); };
+        RenameManager::setRunOptionsForTesting(held);
+        auto release = qScopeGuard([&] {
+            gate->release();
+            (void)QTest::qWaitFor([&] { return services.rename->canQuit(); }, 10000);
+            RenameManager::setRunOptionsForTesting({});
+            services.rename->returnToConfirm();
+            services.globalData->setIsPresentedConfirmRunRename(false);
+            services.itemList->removeAllItems();
+        });
+
+        // As the run command opens the sheet (an earlier run may have left
+        // its end on the shared manager).
+        services.rename->returnToConfirm();
+        services.globalData->setIsPresentedConfirmRunRename(true);
+        QPointer<QDialog> sheet = main->runSheet();
+        QVERIFY(sheet && sheet->isVisible());
+        sheet->findChild<QPushButton *>(QStringLiteral("runSheetPrimary"))->click();
+        QVERIFY(QTest::qWaitFor([&] { return services.rename->isRenaming(); }, 10000));
+        QVERIFY(!app.canQuit());
+
+        QWidget *expected = over == u"sheet" ? sheet.data() : over == u"chooser" ? chooser : main;
+        // A key goes to the window that has the focus.
+        if (way == u"sheet key" || way == u"chooser key")
+            QApplication::setActiveWindow(expected);
+        const auto ask = [&] {
+            if (way == u"sheet key") {
+                QTest::keyClick(sheet, Qt::Key_Q, Qt::ControlModifier);
+            } else if (way == u"main key") {
+                QTest::keyClick(main, Qt::Key_Q, Qt::ControlModifier);
+            } else if (way == u"close request") {
+                // Taken here: Qt drops a close request for a window a sheet blocks.
+                QVERIFY(sendCloseRequest(main));
+            } else if (way == u"close") {
+                QVERIFY(!main->close());
+            } else if (way == u"menu") {
+                main->findChild<QAction *>(QStringLiteral("quitItem"))->trigger();
+            } else {
+                QTest::keyClick(chooser, Qt::Key_Q, Qt::ControlModifier);
+            }
+        };
+        ask();
+        QVERIFY(QTest::qWaitFor([&] { return !messagesUp().isEmpty(); }, 5000));
+        // Asked again, the message comes to the front: never a second one.
+        ask();
+        QCoreApplication::processEvents();
+        const QList<QMessageBox *> up = messagesUp();
+        QCOMPARE(up.size(), 1);
+        QMessageBox *message = up.first();
+        QCOMPARE(app.refusalMessage(), message);
+
+        // Over the window the request came from, named by its title.
+        QCOMPARE(message->parentWidget(), expected);
+        QVERIFY(message->windowHandle());
+        QCOMPARE(message->windowHandle()->transientParent(), expected->windowHandle());
+        QCOMPARE(message->windowTitle(), StandardTexts::quitRefusedTitle());
+        QCOMPARE(message->text(), StandardTexts::quitRefusedDuringRun());
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(message);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), StandardTexts::quitRefusedTitle());
+        QCOMPARE(accessible->text(QAccessible::Description), StandardTexts::quitRefusedDuringRun());
+
+        // Nothing closed and the run goes on to its end.
+        QVERIFY(main->isVisible());
+        QVERIFY(sheet && sheet->isVisible());
+        QVERIFY(chooser->isVisible());
+        QCOMPARE(services.rename->renamePhase(), RenameManager::RenamePhase::preRename);
+        gate->release();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return services.rename->renamePhase() == RenameManager::RenamePhase::finished; },
+            10000));
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Apple.txt"))));
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(main->isVisible());
+        QCOMPARE(messagesUp().size(), 1);
+
+        // Answered, it is gone; once the run is over, quitting goes ahead,
+        // its finished sheet still up or not.
+        message->accept();
+        QVERIFY(!app.refusalMessage());
+        QVERIFY(QTest::qWaitFor([&] { return app.canQuit(); }, 10000));
+        auto *ok = sheet->findChild<QPushButton *>(QStringLiteral("runSheetPrimary"));
+        QVERIFY(QTest::qWaitFor([&] { return ok->isEnabled(); }, 5000));
+        QVERIFY(sheet && sheet->isVisible());
+        QVERIFY(app.requestQuit());
+        QVERIFY(QTest::qWaitFor([&] { return !sheet || !sheet->isVisible(); }, 5000));
+        QVERIFY(!main->isVisible());
     }
 };
 

@@ -53,7 +53,7 @@ json_data() { printf '@Data(%s)' "$(printf '%s' "$1" | base64 -w0)"; }
 fail() {
     echo "FAIL: $*"
     echo "--- on screen"
-    "$dump_tool" "$pid" 2>&1 || true
+    screen 2>&1 || true
     echo "--- program output"
     tail -n 40 "$work/out.log" 2>/dev/null || true
     xwd -root -silent >"$work/screen.xwd" 2>/dev/null &&
@@ -89,7 +89,8 @@ is_gone() { ! visible | grep -x "$1" >/dev/null; }
 has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 press() { xdotool windowfocus --sync "$1" && xdotool key --clearmodifiers "$2"; }
 
-screen() { "$dump_tool" "$pid"; }
+# With e2e_rows set, only that many rows of each table (for long lists).
+screen() { "$dump_tool" "$pid" ${e2e_rows:+"$e2e_rows"}; }
 # The rows of the item table, their cells joined with " | ", without places.
 rows() { screen | sed -n 's/^ *row: \(.*\) @ .*$/\1/p'; }
 # Cell $1 (counted from 1) of every row.

@@ -5,7 +5,11 @@
 # with Return; the files are then on disk under their new names with their
 # contents, and OK closes the sheet. A second run, whose file is deleted from
 # outside while the sheet asks for confirmation, ends in the sheet's error
-# and moves nothing. The window is read as a screen reader reads it (AT-SPI).
+# and moves nothing. A third run, of many files under a window manager, is
+# asked to end while it runs, by Ctrl+Q in its sheet and by the main window's
+# close box: each time a titled message says why over the window it came
+# from, and the run goes on to its end. The window is read as a screen reader
+# reads it (AT-SPI).
 # Usage: e2e_run.sh <path of the brisalo program> <path of e2e_atspi_dump>
 set -euo pipefail
 
@@ -19,6 +23,8 @@ e2e_enter "$0" "$@"
 # their template number's text in the first bytes ("9" is 0x39), then zeros.
 echo "selectedSideMenuUUID=$(json_data '"39000000-0000-0000-0000-000000000000"')" \
     >"$shared_settings"
+# A folder added lists the files in it.
+echo "depthOfFolder=@Int(1)" >>"$settings"
 
 data="$work/data"
 mkdir -p "$data"
@@ -85,4 +91,61 @@ wait_until is_gone "$sheet" || fail "OK did not close the errored sheet"
 quit_app
 expect_listing "Apple.txt: apple content" "Banana.txt: banana content" \
     "Cherry.txt: cherry content" "grape.txt: grape content" "melon.txt: melon content"
+
+# Third run: enough files that the run lasts a few seconds, under a window
+# manager, whose close box asks the main window to close (WM_DELETE_WINDOW).
+openbox --sm-disable >"$work/wm.log" 2>&1 &
+wm=$!
+trap 'kill "${pid:-0}" "$wm" 2>/dev/null || true' EXIT
+wait_until xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
+many="$work/many"
+count=60000
+mkdir -p "$many"
+(cd "$many" && seq -f 'item%06g.txt' 1 "$count" | xargs touch)
+renamed() { find "$many" -name 'Item*.txt' | wc -l; }
+# A long list is read row by row: only its first rows.
+e2e_rows=3
+refusal=終了できません
+transient_for() { xprop -id "$1" WM_TRANSIENT_FOR | grep -q "window id # $(printf '0x%x' "$2")\$"; }
+# The centre of window $1's close box, the last button of its title bar.
+close_box() {
+    local left right top x y width
+    read -r left right top _ < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/^.*= //; s/,//g')
+    x=$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left X: *//p')
+    y=$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left Y: *//p')
+    width=$(xwininfo -id "$1" | sed -n 's/^ *Width: *//p')
+    echo "$((x + width + right - top / 2)) $((y - top / 2))"
+}
+
+start_app
+add_through_panel "\"$many\" \"$many/item000001.txt\""
+wait_until status_is "${count}項目" || fail "the many files are not listed"
+open_run_sheet
+press "$sheet" Return
+# While it runs, the sheet is named after what it does.
+wait_until window_named '^リネーム処理中$' || fail "the run did not start"
+[ "$(renamed)" -lt "$count" ] || fail "the run ended before it was asked to quit"
+
+press "$sheet" ctrl+q
+wait_until window_named "^$refusal\$" || fail "Ctrl+Q in the run sheet said nothing"
+message=$(window_named "^$refusal\$")
+transient_for "$message" "$sheet" || fail "the message is not over the run sheet"
+window_named '^リネーム処理中$' >/dev/null || fail "Ctrl+Q ended the run"
+press "$message" Return
+wait_until is_gone "$message" || fail "OK did not close the message"
+
+click_at "$(close_box "$main")"
+wait_until window_named "^$refusal\$" || fail "the close box said nothing"
+message=$(window_named "^$refusal\$")
+transient_for "$message" "$main" || fail "the message is not over the main window"
+[ "$(visible --all --name "^$refusal\$" | wc -l)" -eq 1 ] || fail "more than one message"
+kill -0 "$pid" || fail "the close box ended the program"
+
+wait_until sheet_says 'リネームが完了しました' || fail "the run did not finish"
+[ "$(renamed)" -eq "$count" ] || fail "only $(renamed) of $count files renamed"
+press "$message" Return
+wait_until is_gone "$message" || fail "OK did not close the message"
+press "$sheet" Return
+wait_until is_gone "$sheet" || fail "OK did not close the sheet"
+quit_app
 echo PASS

@@ -12,6 +12,7 @@
 #include "testsupport.h"
 #include "windowfixture.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QListView>
 #include <QMimeData>
@@ -64,6 +65,7 @@ private slots:
     void windowHasNoMinimiseControl();
     void titlesStartAtOneX();
     void clickInTheBoxTogglesTheColumn();
+    void readsAsAWindowWithNamedControls();
 
 private:
     ItemListManager *list() const { return m_services.itemList; }
@@ -123,7 +125,9 @@ void TestColumnChooser::rowsFollowTheListOrder()
     QTRY_VERIFY(view.heightButton()->isVisible());
     const QRect thumbnailRow
         = view.listView()->visualRect(model->index(model->rowOf(ColumnType::thumbnail)));
-    QVERIFY(thumbnailRow.contains(view.heightButton()->geometry().center()));
+    const QWidget *viewport = view.listView()->viewport();
+    QVERIFY(
+        thumbnailRow.contains(viewport->mapFrom(&view, view.heightButton()->geometry().center())));
 }
 
 void TestColumnChooser::resetIsEnabledExactlyWhenColumnsDiffer()
@@ -309,6 +313,75 @@ void TestColumnChooser::clickInTheBoxTogglesTheColumn()
     const QList<ColumnSetting> before = list()->columns();
     clickRow(ColumnType::previousName, 14);
     QCOMPARE(list()->columns(), before);
+}
+
+// A screen reader reads the chooser as a window named by its title, and
+// every control in it by a name: the checkbox rows, the list, the buttons, the
+// thumbnail height button of the サムネイル row among them.
+void TestColumnChooser::readsAsAWindowWithNamedControls()
+{
+    ColumnReorderView view(list());
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_VERIFY(view.heightButton()->isVisible());
+
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&view);
+    QVERIFY(window);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("列のカスタマイズ"));
+
+    // Every node below the window, as a screen reader walks to it.
+    QList<QAccessibleInterface *> nodes;
+    QList<QAccessibleInterface *> pending { window };
+    while (!pending.isEmpty()) {
+        QAccessibleInterface *node = pending.takeFirst();
+        for (int i = 0; i < node->childCount(); ++i) {
+            QAccessibleInterface *child = node->child(i);
+            QVERIFY(child);
+            QCOMPARE(child->parent(), node);
+            QCOMPARE(node->indexOfChild(child), i);
+            nodes.append(child);
+            pending.append(child);
+        }
+    }
+    // Only the header row's frame and its divider go unnamed.
+    const QSet<QAccessible::Role> unnamed { QAccessible::Client, QAccessible::Border };
+    QStringList nameless;
+    for (QAccessibleInterface *node : std::as_const(nodes)) {
+        if (!unnamed.contains(node->role()) && node->text(QAccessible::Name).isEmpty())
+            nameless.append(
+                QStringLiteral("%1 (role %2)")
+                    .arg(QString::fromLatin1(
+                        node->object() ? node->object()->metaObject()->className() : "?"))
+                    .arg(int(node->role())));
+    }
+    QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(u',')));
+
+    // The thumbnail height button is a button in the tree, with its name and
+    // its press action.
+    const auto button = std::find_if(nodes.cbegin(), nodes.cend(),
+        [&](QAccessibleInterface *node) { return node->object() == view.heightButton(); });
+    QVERIFY(button != nodes.cend());
+    QCOMPARE((*button)->role(), QAccessible::Button);
+    QCOMPARE((*button)->text(QAccessible::Name), QStringLiteral("サムネイルの高さを調整"));
+    QVERIFY((*button)->actionInterface());
+    QVERIFY((*button)->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::pressAction()));
+
+    // Each column row is named by its title; a row with a checkbox is
+    // checkable and says what its checkbox does.
+    QStringList rows;
+    for (QAccessibleInterface *node : std::as_const(nodes)) {
+        if (node->role() != QAccessible::ListItem)
+            continue;
+        rows.append(node->text(QAccessible::Name));
+        if (node->state().checkable)
+            QCOMPARE(node->text(QAccessible::Description),
+                node->text(QAccessible::Name) + QStringLiteral("列を表示"));
+    }
+    QCOMPARE(rows,
+        QStringList({ "サムネイル", "変更前", "変更後", "作成日", "変更日", "追加順",
+            "撮影日（読み込める場合）", "パス" }));
 }
 
 BRISALO_WIDGET_TEST_MAIN(TestColumnChooser)

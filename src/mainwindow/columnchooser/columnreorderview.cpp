@@ -10,6 +10,8 @@
 #include "mainwindow/thumbnails/thumbnailheightcontrolbutton.h"
 #include "rules/uitext.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
@@ -139,6 +141,16 @@ private:
     }
 };
 
+// The chooser is a window of its own to screen readers, named by its title
+// (a plain widget would read as an unnamed filler).
+QAccessibleInterface *chooserAccessible(const QString &className, QObject *object)
+{
+    if (className != QLatin1String(ColumnReorderView::staticMetaObject.className())
+        || !object->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+}
+
 } // namespace
 
 QString ColumnReorderView::columnsJSON(const QList<ColumnSetting> &columns)
@@ -162,6 +174,8 @@ ColumnReorderView::ColumnReorderView(ItemListManager *list, QWidget *parent)
     : QWidget(parent)
     , m_list(list)
 {
+    static const bool accessibleAsWindow = (QAccessible::installFactory(chooserAccessible), true);
+    Q_UNUSED(accessibleAsWindow);
     setObjectName(QStringLiteral("column-reorder"));
     setWindowTitle(UiText::tr("列のカスタマイズ"));
     // A utility window: a title and a close box, no minimise or zoom.
@@ -211,7 +225,11 @@ ColumnReorderView::ColumnReorderView(ItemListManager *list, QWidget *parent)
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     stack->addWidget(m_view, 1);
 
-    m_heightButton = new ThumbnailHeightControlButton(m_list, m_view->viewport());
+    // The height button stands in the thumbnail row, over the list rather
+    // than inside it: a list shows screen readers its rows, not the widgets
+    // placed in its viewport. Made after the list, it is drawn above it.
+    m_heightButton = new ThumbnailHeightControlButton(m_list, this);
+    m_view->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
 
     m_reset = new QPushButton(UiText::tr("初期値に戻す"), this);
@@ -250,15 +268,39 @@ void ColumnReorderView::placeHeightButton()
     m_heightButton->setFixedSize(size);
     const int x = qMin(ColumnRowDelegate::titleLeft(rect) + titleWidth + 8,
         rect.right() - ColumnRowDelegate::kHandle - 8 - size.width());
-    m_heightButton->move(x, rect.center().y() - size.height() / 2 + 1);
-    m_heightButton->setVisible(rect.isValid());
+    const QRect place(QPoint(x, rect.center().y() - size.height() / 2 + 1), size);
+    // Only the part over the list's viewport shows, as if drawn in the row.
+    const QRect shown = place.intersected(m_view->viewport()->rect());
+    m_heightButton->move(m_view->viewport()->mapTo(this, place.topLeft()));
+    if (shown == place)
+        m_heightButton->clearMask();
+    else if (!shown.isEmpty())
+        m_heightButton->setMask(QRegion(shown.translated(-place.topLeft())));
+    m_heightButton->setVisible(rect.isValid() && !shown.isEmpty());
 }
 
 bool ColumnReorderView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view->viewport()
-        && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest
-            || event->type() == QEvent::Show))
+    if (watched == m_view && event->type() == QEvent::Move)
         QTimer::singleShot(0, this, &ColumnReorderView::placeHeightButton);
+    if (watched == m_view->viewport()) {
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::LayoutRequest:
+        case QEvent::Show:
+            QTimer::singleShot(0, this, &ColumnReorderView::placeHeightButton);
+            break;
+        // A row dragged over the height button is over the list still.
+        case QEvent::DragEnter:
+            m_heightButton->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+            break;
+        case QEvent::DragLeave:
+        case QEvent::Drop:
+            m_heightButton->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+            break;
+        default:
+            break;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
