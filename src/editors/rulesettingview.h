@@ -5,17 +5,21 @@
 // another template), otherwise the header and editor are refreshed in place,
 // so typing keeps focus, cursor and undo steps.
 //
+// The content fills the pane; content that cannot be as low as the pane
+// scrolls in it as a whole, so a short window never cuts or overlaps it.
+//
 // The flow builder is made through a factory its owner hands in, so this
 // pane does not depend on the flow builder's code.
 
-#include "engine/appservices.h"
 #include "editors/rulesettingoutcome.h"
+#include "engine/appservices.h"
 
 #include <QUuid>
 #include <QWidget>
 
 #include <functional>
 
+class QScrollArea;
 class QVBoxLayout;
 class RuleEditView;
 class RuleHeaderView;
@@ -38,6 +42,8 @@ public:
     QWidget *content() const { return m_content; }
     RuleHeaderView *header() const { return m_header; }
     RuleEditView *editor() const { return m_editor; }
+    // Scrolls the content when the pane is lower than the content can be.
+    QScrollArea *scrollArea() const { return m_scroll; }
 
 private:
     void sync();
@@ -47,6 +53,8 @@ private:
     FlowBuilderFactory m_flowBuilderFactory;
     RuleSettingOutcome m_outcome;
     bool m_built = false;
+    QScrollArea *m_scroll;
+    QWidget *m_body;
     QVBoxLayout *m_column;
     QWidget *m_content = nullptr;
     RuleHeaderView *m_header = nullptr;

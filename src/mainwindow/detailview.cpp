@@ -35,6 +35,7 @@ DetailView::DetailView(const AppServices &services, QWidget *parent)
     m_editorPane->setObjectName(QStringLiteral("ruleEditorPane"));
     m_editorPane->setMinimumWidth(kEditorMinWidth);
     m_editorPane->setMaximumWidth(kEditorMaxWidth);
+    m_editorPane->setMinimumHeight(kPaneMinHeight);
     auto *editorLayout = new QVBoxLayout(m_editorPane);
     editorLayout->setContentsMargins(0, 0, 0, 0);
     // A flow preset's pane is the flow builder, which the editors do not know.

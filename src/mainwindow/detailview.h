@@ -17,6 +17,11 @@ public:
     static constexpr int kEditorMinWidth = 380;
     static constexpr int kEditorMaxWidth = 600;
     static constexpr int kListMinWidth = 400;
+    // The least height of the panes below the header: room for the flow
+    // builder's card list over its palette at the palette's ideal height,
+    // for an editor's header over its first rows, for the placeholders and
+    // for the list's drop hint. Taller content scrolls in its pane.
+    static constexpr int kPaneMinHeight = 400;
 
     explicit DetailView(const AppServices &services, QWidget *parent = nullptr);
 

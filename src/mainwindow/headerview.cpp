@@ -66,17 +66,26 @@ public:
     }
     QSize minimumSize() const override
     {
-        // One slot per line, each as narrow as it can be.
+        // One slot per line, each as narrow as it can be. The height is that
+        // of the lines at the width the row has now: the window then never
+        // lets itself be made lower than the wrapped row and what stands
+        // below it (a window's least size knows nothing of wrapping).
         int width = 0;
         for (int i = 0; i < m_items.size(); i += 2)
             width = std::max(width, m_items.at(i)->minimumSize().width());
         const QMargins m = contentsMargins();
-        return QSize(width + m.left() + m.right(), sizeHint().height());
+        const int height
+            = geometry().isValid() ? heightForWidth(geometry().width()) : sizeHint().height();
+        return QSize(width + m.left() + m.right(), height);
     }
     void setGeometry(const QRect &rect) override
     {
         QLayout::setGeometry(rect);
+        const int lines = m_lines;
         arrange(rect, true);
+        // Another number of lines changes the least height above.
+        if (lines != m_lines && parentWidget())
+            parentWidget()->updateGeometry();
     }
 
     int lines() const { return m_lines; }

@@ -34,6 +34,7 @@ namespace {
 // Room around the card's outline for its shadow.
 constexpr int shadowRoom = 3;
 constexpr int infoSize = 32;
+constexpr int trailingPadding = 10;
 
 QWidget *descriptionContent(RuleKind kind)
 {
@@ -102,8 +103,15 @@ RuleRow::RuleRow(const RuleConfig &rule, AddRuleToFlow addRuleToFlow, QWidget *p
     auto *label = new SettingIcon(rulekind::titleKey(kind), rulekind::color(kind),
         rulekind::systemImageName(kind), 0, 0, {}, this);
     label->setObjectName(QStringLiteral("ruleRowLabel"));
+    // In a column narrower than the title the title ends in "…" (the whole
+    // title stays the card's name and tooltip), so the card never runs past
+    // its column into the next.
+    m_title = label->titleLabel();
+    m_fullTitle = m_title->text();
+    m_title->setMinimumWidth(1);
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(10 + shadowRoom, 6 + shadowRoom, 10 + shadowRoom, 7 + shadowRoom);
+    row->setContentsMargins(
+        10 + shadowRoom, 6 + shadowRoom, trailingPadding + shadowRoom, 7 + shadowRoom);
     row->addWidget(label);
     row->addStretch(1);
 
@@ -268,10 +276,23 @@ void RuleRow::placeInfoButton()
     m_info->raise();
 }
 
+void RuleRow::fitTitle()
+{
+    // Up to the card's trailing padding; the info button lies over the end,
+    // as it lies over the card's content.
+    const int room = width() - shadowRoom - trailingPadding - m_title->mapTo(this, QPoint()).x();
+    const QString shown
+        = m_title->fontMetrics().elidedText(m_fullTitle, Qt::ElideRight, std::max(room, 0));
+    if (m_title->text() != shown)
+        m_title->setText(shown);
+    setToolTip(shown == m_fullTitle ? QString() : m_fullTitle);
+}
+
 void RuleRow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placeInfoButton();
+    fitTitle();
 }
 
 void RuleRow::paintEvent(QPaintEvent *)

@@ -62,6 +62,7 @@ private:
     void setHover(bool hover);
     void setPressing(bool pressing);
     void placeInfoButton();
+    void fitTitle();
     void startDrag();
 
     RuleConfig m_rule;
@@ -71,6 +72,8 @@ private:
     bool m_isInformationPresented = false;
     bool m_monitoring = false;
     QToolButton *m_info;
+    QLabel *m_title;
+    QString m_fullTitle;
     QPointer<JQPopover> m_popover;
     QPoint m_pressPos;
     bool m_dragArmed = false;

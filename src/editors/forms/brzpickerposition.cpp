@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr qint64 lowestIndex = 1;
@@ -21,7 +23,8 @@ constexpr qint64 highestIndex = 999;
 
 } // namespace
 
-BRZPickerPosition::BRZPickerPosition(const QString &title, EditorLayout editorLayout, QWidget *parent)
+BRZPickerPosition::BRZPickerPosition(
+    const QString &title, EditorLayout editorLayout, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("pickerPosition"));
@@ -47,7 +50,8 @@ BRZPickerPosition::BRZPickerPosition(const QString &title, EditorLayout editorLa
         label->setBuddy(m_popUp);
         // Outside a form the field's title stands in it as a prompt.
         m_index->field()->setPlaceholderText(positionTitle);
-        m_index->setMaximumWidth(120);
+        // Narrow, but never narrower than its field, arrows and unit.
+        m_index->setMaximumWidth(std::max(120, m_index->minimumSizeHint().width()));
         m_index->setParent(this);
         row->addWidget(label);
         row->addWidget(m_popUp);

@@ -3,6 +3,7 @@
 #include "editors/fromdata/fromdataviewsettings.h"
 #include "kit/buttonfileimporter.h"
 #include "kit/divider.h"
+#include "kit/elidingpicker.h"
 #include "kit/fontroles.h"
 #include "kit/optionbuttons.h"
 #include "kit/symbols.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontDatabase>
@@ -23,6 +25,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -360,12 +364,28 @@ DataBar makeDataBar(FromDataViewSettings *settings, const DataBarSetup &setup, Q
     QObject::connect(d.clear, &QToolButton::clicked, d.bar, setup.clear);
     d.monospace = new MonospaceButton(settings, d.bar);
     d.fontSize = new FontSizeButton(settings, d.bar);
+    const QString automatic
+        = localizedText(QStringLiteral("自動判定"), QStringLiteral("Automatic"));
     d.picker = new TextEncodingPicker(TextEncodingPicker::TextEncodingPurpose::importing,
         localizedText(
             QStringLiteral("テキストエンコーディング:"), QStringLiteral("Text Encoding:")),
-        localizedText(QStringLiteral("自動判定"), QStringLiteral("Automatic")), d.bar);
+        automatic, d.bar);
     d.picker->setObjectName(QStringLiteral("encodingPicker"));
     d.picker->setFont(roleFont(FontRole::Subheadline));
+    // A small pop-up: as high as the bar's buttons, inside the 20-point bar.
+    // Where the bar is narrow it is as wide as its automatic choice; a longer
+    // encoding name then ends in "…" with the whole name as its tooltip.
+    QComboBox *combo = d.picker->comboBox();
+    combo->setMaximumHeight(18);
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    const QSize automaticText(
+        combo->fontMetrics().horizontalAdvance(automatic), combo->fontMetrics().height());
+    combo->setMinimumWidth(
+        combo->style()
+            ->sizeFromContents(QStyle::CT_ComboBox, &option, automaticText, combo)
+            .width());
+    ElidingPicker::install(combo);
     d.picker->setSelection(settings->encoding());
     QObject::connect(d.picker, &TextEncodingPicker::selectionChanged, settings,
         &FromDataViewSettings::setEncoding);

@@ -9,13 +9,14 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 FromDataFrame::FromDataFrame(RuleBindingPtr binding, bool inFlowRow,
     FromDataViewSettings::Kind kind, SettingsStore *store, QWidget *parent)
     : QWidget(parent)
     , m_binding(std::move(binding))
     , m_inFlowRow(inFlowRow)
-    , m_settings(
-          new FromDataViewSettings(kind, store ? *store : SettingsStore::standard(), this))
+    , m_settings(new FromDataViewSettings(kind, store ? *store : SettingsStore::standard(), this))
     , m_column(new QVBoxLayout(this))
     , m_area(new QWidget(this))
 {
@@ -28,6 +29,21 @@ FromDataFrame::FromDataFrame(RuleBindingPtr binding, bool inFlowRow,
 QAbstractButton *FromDataFrame::loadButton() const
 {
     return m_bar.load ? m_bar.load->button() : nullptr;
+}
+
+void FromDataFrame::setLeastHeight(int height)
+{
+    if (m_leastHeight == height)
+        return;
+    m_leastHeight = height;
+    updateGeometry();
+}
+
+QSize FromDataFrame::minimumSizeHint() const
+{
+    QSize least = QWidget::minimumSizeHint();
+    least.setHeight(std::max(least.height(), m_leastHeight));
+    return least;
 }
 
 void FromDataFrame::addHeader(const QString &title, const QString &fitTitle)

@@ -36,6 +36,10 @@ public:
     QAbstractButton *loadButton() const;
     QToolButton *clearButton() const { return m_bar.clear; }
     TextEncodingPicker *encodingPicker() const { return m_bar.picker; }
+    // The least height of the whole editor: `height`, or more when its rows
+    // need more (the rows never overlap).
+    void setLeastHeight(int height);
+    QSize minimumSizeHint() const override;
     // Inside a flow card only; null otherwise.
     QCheckBox *fitHeightToggle() const { return m_fitToggle; }
     QWidget *hint() const { return m_hint; }
@@ -98,4 +102,5 @@ private:
     QLabel *m_message = nullptr;
     bool m_isEmpty = true;
     bool m_loading = false;
+    int m_leastHeight = 0;
 };

@@ -96,7 +96,7 @@ FromDataRuleLegacyEditView::FromDataRuleLegacyEditView(
     const std::optional<qint64> number = rule ? rule->templateNumber() : std::nullopt;
     if (number == 12) {
         m_text = new FromDataTextEditor(this->binding(), false, store, this);
-        m_text->setMinimumHeight(400);
+        m_text->setLeastHeight(400);
         m_keepExtension = new BRZSectionKeepExtension(this);
         m_form = new BRZForm(this);
         m_form->setObjectName(QStringLiteral("extensionForm"));

@@ -14,9 +14,9 @@
 
 #include <QBoxLayout>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -85,6 +85,29 @@ QLabel *makeHint(const QString &name, const QString &text, bool secondary, QWidg
     return label;
 }
 
+// Gives `hint` the largest of its sizes (the large title down to the body
+// text) at which it stands whole in `area`, and centres it there; false when
+// it is not whole even at the smallest, so it is not shown at all.
+bool fitHint(QLabel *hint, const QRect &area)
+{
+    for (FontRole role : { FontRole::LargeTitle, FontRole::Title, FontRole::Title2,
+             FontRole::Title3, FontRole::Body }) {
+        const QFont font = roleFont(role);
+        if (hint->font() != font)
+            hint->setFont(font);
+        const int width = std::min(hint->sizeHint().width(), area.width());
+        const int height = hint->heightForWidth(width);
+        if (height <= area.height() && width > 0) {
+            QRect r(0, 0, width, height);
+            r.moveCenter(area.center());
+            hint->setGeometry(r);
+            hint->raise();
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 ItemListView::ItemListView(ItemListManager *list, RenameManager *rename,
@@ -112,6 +135,9 @@ ItemListView::ItemListView(ItemListManager *list, RenameManager *rename,
 
     m_table = new ItemTableView(list, rename, globalData, this);
     m_table->installEventFilter(this);
+    // The hints stand in the rows' area: it moves and changes size with the
+    // header and the scroll bars without the table doing so.
+    m_table->viewport()->installEventFilter(this);
     layout->addWidget(m_table, 1);
 
     // Overlays: siblings laid over the table, transparent to the mouse so
@@ -251,8 +277,8 @@ void ItemListView::updateSummary()
 void ItemListView::updateOverlays()
 {
     const bool noItems = m_list->itemsMaster().isEmpty();
-    m_dropHint->setVisible(noItems);
-    m_noTargets->setVisible(!noItems && m_list->items().isEmpty());
+    m_showsDropHint = noItems;
+    m_showsNoTargets = !noItems && m_list->items().isEmpty();
     updateSummary();
     placeOverlays();
 }
@@ -295,6 +321,13 @@ void ItemListView::updatePermission()
 
 void ItemListView::placeOverlays()
 {
+    // The hints lie inside the rows' area, never over the column header or
+    // the scroll bars; smaller where that area is low, never cut.
+    const QWidget *rows = m_table->viewport();
+    const QRect rowsArea(rows->mapTo(this, QPoint()), rows->size());
+    m_dropHint->setVisible(m_showsDropHint && fitHint(m_dropHint, rowsArea));
+    m_noTargets->setVisible(m_showsNoTargets && fitHint(m_noTargets, rowsArea));
+
     const QRect area = m_table->geometry();
     auto centre = [&area](QWidget *w, int maxWidth) {
         if (!w->isVisibleTo(w->parentWidget()))
@@ -307,8 +340,6 @@ void ItemListView::placeOverlays()
         w->setGeometry(r);
         w->raise();
     };
-    centre(m_dropHint, area.width());
-    centre(m_noTargets, area.width());
     centre(m_addingPanel, 360);
     // The ready panel stands in front of the adding panel.
     centre(m_readyPanel, area.width());
@@ -344,7 +375,8 @@ bool ItemListView::eventFilter(QObject *watched, QEvent *event)
         event->ignore();
         return true;
     }
-    if (watched == m_table && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+    if ((watched == m_table || watched == m_table->viewport())
+        && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         placeOverlays();
     return QWidget::eventFilter(watched, event);
 }

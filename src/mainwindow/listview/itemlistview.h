@@ -67,6 +67,9 @@ private:
     QTimer *m_searchTimer;
     QLabel *m_dropHint;
     QLabel *m_noTargets;
+    // Whether the list calls for a hint (shown while it fits in the rows).
+    bool m_showsDropHint = false;
+    bool m_showsNoTargets = false;
     QWidget *m_addingPanel;
     QWidget *m_addingCounting;
     QLabel *m_addingText;

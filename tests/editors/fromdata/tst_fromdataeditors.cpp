@@ -14,6 +14,7 @@
 #include "enginesettle.h"
 #include "kit/appearance.h"
 #include "kit/buttonfileimporter.h"
+#include "kit/elidingpicker.h"
 #include "kit/textencodingpicker.h"
 #include "platform/settingsstore.h"
 #include "rules/textio/textencoding.h"
@@ -29,6 +30,7 @@
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
@@ -38,6 +40,7 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 Q_DECLARE_METATYPE(StringEncoding)
@@ -586,6 +589,88 @@ private slots:
         QVERIFY(header->sectionSize(0) >= 130);
         QVERIFY(header->sectionSize(1) >= 80);
         QVERIFY(header->defaultAlignment() & Qt::AlignLeading);
+    }
+
+    // The sectioned text editor is at least 400 points high, and higher when
+    // its rows need more (a large text size): at its least height the bar and
+    // the note under the text stay inside it, above the extension section.
+    void sectionedTextEditorHoldsItsRows_data()
+    {
+        QTest::addColumn<int>("pixelSize");
+        QTest::newRow("usual text") << 13;
+        QTest::newRow("large text") << 26;
+    }
+    void sectionedTextEditorHoldsItsRows()
+    {
+        QFETCH(int, pixelSize);
+        const QFont saved = QApplication::font();
+        const auto restore = qScopeGuard([&saved] { QApplication::setFont(saved); });
+        QFont font = saved;
+        font.setPixelSize(pixelSize);
+        QApplication::setFont(font);
+        Bound bound(textRule());
+        FromDataRuleLegacyEditView editor(bound.binding);
+        editor.resize(400, editor.minimumSizeHint().height());
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        FromDataTextEditor *text = editor.textEditor();
+        QTRY_COMPARE(editor.height(), editor.minimumSizeHint().height());
+        QVERIFY(text->height() >= 400);
+        QVERIFY(text->height() >= text->layout()->minimumSize().height());
+        auto *note = text->findChild<QLabel *>(QStringLiteral("lineNote"));
+        QVERIFY(note);
+        QVERIFY(text->rect().contains(QRect(note->mapTo(text, QPoint()), note->size())));
+        QVERIFY(text->geometry().bottom() < editor.extensionForm()->geometry().top());
+    }
+
+    // Where the editor is narrow (the rule pane at its least width with its
+    // scroll bar shown), the bar's encoding pop-up gives way down to the
+    // width of its automatic choice: a longer encoding name ends in "…" with
+    // the whole name as its tooltip, and the bar's buttons keep their place.
+    void encodingPopUpGivesWayInANarrowBar_data()
+    {
+        QTest::addColumn<bool>("csv");
+        QTest::newRow("text") << false;
+        QTest::newRow("csv") << true;
+    }
+    void encodingPopUpGivesWayInANarrowBar()
+    {
+        QFETCH(bool, csv);
+        Bound bound(csv ? csvRule() : textRule());
+        FromDataRuleLegacyEditView editor(bound.binding);
+        StringEncoding longest = TextEncodingPicker::availableEncodings().first();
+        for (StringEncoding encoding : TextEncodingPicker::availableEncodings()) {
+            if (TextEncodingPicker::localizedName(encoding).size()
+                > TextEncodingPicker::localizedName(longest).size())
+                longest = encoding;
+        }
+        TextEncodingPicker *picker
+            = csv ? editor.csvTable()->encodingPicker() : editor.textEditor()->encodingPicker();
+        picker->setSelection(TextEncodingPreference::specific(longest));
+        QComboBox *combo = picker->comboBox();
+        editor.resize(editor.minimumSizeHint().width(), 800);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QTRY_VERIFY(combo->width() < combo->sizeHint().width());
+        QVERIFY(ElidingPicker::shownText(combo).endsWith(u'…'));
+        QCOMPARE(combo->toolTip(), combo->currentText());
+        // The bar's items stand side by side inside it.
+        QWidget *bar = combo->parentWidget()->parentWidget();
+        QList<QRect> items;
+        for (QWidget *item : bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (item->isVisible())
+                items << item->geometry();
+        }
+        std::sort(items.begin(), items.end(),
+            [](const QRect &a, const QRect &b) { return a.x() < b.x(); });
+        QVERIFY(items.size() >= 9);
+        for (qsizetype i = 1; i < items.size(); ++i)
+            QVERIFY(items.at(i).left() > items.at(i - 1).right());
+        QVERIFY(items.last().right() < bar->width());
+
+        // The automatic choice shows whole.
+        picker->setSelection(TextEncodingPreference::automatic());
+        QCOMPARE(ElidingPicker::shownText(combo), combo->currentText());
     }
 
     // The load button's panel opens in the home folder, not in the
