@@ -17,11 +17,13 @@
 
 namespace {
 
-// One line of the mount table: a mount, and what its file system is. (Its
-// device is not the device of every entry on it: a btrfs subvolume gives
-// its entries a device of its own.)
+// STATX_MNT_ID_UNIQUE, where the headers are older than the kernel.
+constexpr unsigned int kMountIdUnique = 0x00004000U;
+
+// One line of the mount table: a mount, and what its file system is. (It is
+// found by its id, never by a device: a btrfs subvolume gives its entries a
+// device of its own.)
 struct Mount {
-    quint64 device = 0;
     QByteArray type;
     QByteArray root; // the folder of the file system mounted there
     QByteArray mountPoint;
@@ -119,17 +121,9 @@ private:
                 continue;
             bool idOk = false;
             const quint64 id = fields[0].toULongLong(&idOk);
-            const QList<QByteArray> numbers = fields[2].split(':');
-            if (!idOk || numbers.size() != 2)
-                continue;
-            bool majorOk = false;
-            bool minorOk = false;
-            const uint major = numbers[0].toUInt(&majorOk);
-            const uint minor = numbers[1].toUInt(&minorOk);
-            if (!majorOk || !minorOk)
+            if (!idOk)
                 continue;
             auto mount = std::make_shared<Mount>();
-            mount->device = quint64(makedev(major, minor));
             mount->type = FileSystems::unescaped(fields[dash + 1]);
             mount->root = FileSystems::unescaped(fields[3]);
             mount->mountPoint = FileSystems::unescaped(fields[4]);
@@ -153,21 +147,12 @@ MountTable &mountTable()
     return table;
 }
 
-// STATX_MNT_ID_UNIQUE, where the headers are older than the kernel.
-constexpr unsigned int kMountIdUnique = 0x00004000U;
-
 MountPtr mountOfFolder(int dirfd)
 {
     struct statx sx;
-    if (::statx(dirfd, "", AT_EMPTY_PATH, kMountIdUnique | STATX_MNT_ID, &sx) != 0)
+    if (::statx(dirfd, "", AT_EMPTY_PATH, FileSystems::mountIdMask, &sx) != 0)
         return nullptr;
-    FileSystems::MountId mount;
-    mount.device = quint64(makedev(sx.stx_dev_major, sx.stx_dev_minor));
-    if (sx.stx_mask & (kMountIdUnique | STATX_MNT_ID)) {
-        mount.id = sx.stx_mnt_id;
-        mount.unique = sx.stx_mask & kMountIdUnique;
-    }
-    return mountTable().find(mount, dirfd, "", AT_EMPTY_PATH);
+    return mountTable().find(FileSystems::mountIdOf(sx), dirfd, "", AT_EMPTY_PATH);
 }
 
 // The kernel's own default for overlay mounts that give no redirect_dir.
@@ -194,6 +179,18 @@ QByteArray FileSystems::placeOf(int fd)
     if (!target.startsWith('/') || target.endsWith(" (deleted)"))
         return QByteArray();
     return target;
+}
+
+FileSystems::MountId FileSystems::mountIdOf(const struct statx &answer)
+{
+    static_assert(mountIdMask == (kMountIdUnique | STATX_MNT_ID));
+    MountId mount;
+    mount.device = quint64(makedev(answer.stx_dev_major, answer.stx_dev_minor));
+    if (answer.stx_mask & mountIdMask) {
+        mount.id = answer.stx_mnt_id;
+        mount.unique = answer.stx_mask & kMountIdUnique;
+    }
+    return mount;
 }
 
 bool FileSystems::keepsBirthTime(const MountId &mount, int dirfd, const char *name, int flags)

@@ -14,6 +14,8 @@
 #include <QByteArray>
 #include <QByteArrayList>
 
+struct statx;
+
 class FileSystems {
 public:
     // What statx told of the mount an entry lies on.
@@ -22,6 +24,10 @@ public:
         bool unique = false; // never handed out again
         quint64 device = 0;
     };
+    // What to ask statx for to be given the mount id (STATX_MNT_ID_UNIQUE
+    // where the kernel has it, STATX_MNT_ID otherwise), and what it gave.
+    static constexpr unsigned int mountIdMask = 0x00004000U | 0x00001000U;
+    static MountId mountIdOf(const struct statx &answer);
 
     // Whether the file system keeps an entry's birth time for as long as the
     // entry lives. Overlay mounts do not: the first change of a lower-layer

@@ -61,9 +61,6 @@ int removeName(int dirfd, const char *name)
     return ::unlinkat(dirfd, name, 0);
 }
 
-// STATX_MNT_ID_UNIQUE, where the headers are older than the kernel.
-constexpr unsigned int kMountIdUnique = 0x00004000U;
-
 // The kind of an entry, alone and as "another" one, in the user's language.
 struct Key {
     const char *source;
@@ -144,7 +141,7 @@ int EntryIdentity::look(int dirfd, const char *name, int flags, EntryIdentity *o
     // here.
     struct statx sx;
     constexpr unsigned int wanted = STATX_TYPE | STATX_INO;
-    if (::statx(dirfd, name, flags, wanted | STATX_BTIME | kMountIdUnique | STATX_MNT_ID, &sx) != 0)
+    if (::statx(dirfd, name, flags, wanted | STATX_BTIME | FileSystems::mountIdMask, &sx) != 0)
         return errno;
     if ((sx.stx_mask & wanted) != wanted) {
         struct stat st;
@@ -158,13 +155,8 @@ int EntryIdentity::look(int dirfd, const char *name, int flags, EntryIdentity *o
     id.device = quint64(makedev(sx.stx_dev_major, sx.stx_dev_minor));
     id.inode = quint64(sx.stx_ino);
     id.type = quint32(sx.stx_mode & S_IFMT);
-    FileSystems::MountId mount;
-    mount.device = id.device;
-    if (sx.stx_mask & (kMountIdUnique | STATX_MNT_ID)) {
-        mount.id = sx.stx_mnt_id;
-        mount.unique = sx.stx_mask & kMountIdUnique;
-        id.mount = mount.id;
-    }
+    const FileSystems::MountId mount = FileSystems::mountIdOf(sx);
+    id.mount = mount.id;
     const quint64 shown = sx.stx_attributes & sx.stx_attributes_mask;
     id.marks = (shown & STATX_ATTR_IMMUTABLE ? quint32(immutable) : 0U)
         | (shown & STATX_ATTR_APPEND ? quint32(appendOnly) : 0U);
@@ -479,7 +471,6 @@ SafeMoveResult SafeMove::linkIdentified(
             result.error = ESTALE;
             result.changed = true;
             result.moved = true;
-            result.otherAside = old.where.isEmpty();
             result.message = UiText::format(
                 UiText::tr("“%@”を“%@”としてリンクしましたが、“%@”の名前を外したとき、そこにあった"
                            "のは%@で、確認した項目ではありませんでした。%@"),
@@ -503,7 +494,6 @@ SafeMoveResult SafeMove::linkIdentified(
             failed.notes.append(UiText::format(
                 UiText::tr("“%@”には“%@”という名前も残っており、削除できませんでした"), from, to));
         } else if (back.outcome == Retired::Outcome::other) {
-            failed.otherAside = back.where.isEmpty();
             failed.notes.append(UiText::format(
                 UiText::tr(
                     "“%@”の名前を外したとき、そこにあったのは%@で、確認した項目ではありません"

@@ -79,9 +79,6 @@ struct SafeMoveResult {
     QString leftover;
     // `leftover` is a name in the move's own folder (see closeAside()).
     bool leftoverAside = false;
-    // An entry of another program met under a name the move took away stays
-    // in the move's own folder, told by closeAside() where that is then.
-    bool otherAside = false;
     // Lines for the report beyond the message, each naming where an entry
     // the move met now is: an entry that was under a name the move took
     // away and is not the one expected, or a second name a file was left
