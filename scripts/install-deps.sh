@@ -12,6 +12,7 @@ packages=(
   fonts-noto-cjk
   qt6-webengine-dev qt6-translations-l10n
   dbus dbus-x11 xvfb xauth xdotool x11-apps x11-utils imagemagick openbox
+  bindfs # the run's tests on a FUSE mount
 )
 
 missing=()
