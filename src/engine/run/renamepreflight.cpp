@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -33,7 +32,6 @@ namespace {
 constexpr qsizetype kMaxNameBytes = 255;
 constexpr qsizetype kExistingEntry = -1;
 constexpr qsizetype kNotAsked = -2;
-constexpr int kNotProbed = INT_MIN;
 
 // File systems whose names compare ignoring case everywhere.
 constexpr std::array<unsigned long, 8> kCaseInsensitiveTypes {
@@ -76,8 +74,8 @@ struct FolderGroup {
     bool caseInsensitive = false;
     bool listed = false;
     int writable = -1; // not asked yet
-    // How a folder made here and renamed fared (SafeMove::renamesWithoutReplacing).
-    int folderProbe = kNotProbed;
+    // What the folder's file system does (SafeMove::tryFolder()), once asked.
+    std::optional<SafeMove::FolderTrial> trial;
     // FS_APPEND_FL or FS_IMMUTABLE_FL: no name in it can be removed or
     // renamed, so a run could neither move nor clean up after itself there.
     int sealedFlag = 0;
@@ -343,7 +341,35 @@ private:
             g.targets.append(t);
             if (state.isFolder)
                 checkFolderMovable(t, g);
+            else
+                checkMovable(t, g);
         }
+    }
+
+    // Where the folder's file system neither renames without replacing nor
+    // gives a file a second name, no way is left that never replaces, for
+    // files and links as for folders: refused now. The folder's trial
+    // (SafeMove::tryFolder()), made once; null where the target is refused,
+    // or where its folder cannot be changed (refused already, and not
+    // tried).
+    const SafeMove::FolderTrial *checkMovable(qsizetype t, FolderGroup &g)
+    {
+        if (g.sealedFlag || !g.writable)
+            return nullptr;
+        if (!g.trial) {
+            g.trial = SafeMove::tryFolder(g.handle.get(), g.path);
+            m_result.leftBehind.append(g.trial->lines);
+        }
+        if (g.trial->renames != 0 || g.trial->links != 0)
+            return &*g.trial;
+        add(t, RenamePreflight::Problem::noSafeMove,
+            QStringLiteral(
+                "its file system neither renames without replacing nor gives a file a second name"),
+            UiText::format(
+                UiText::tr(
+                    "フォルダ“%@”の中の項目は名前を変更できません：%@。何も移動していません"),
+                g.path, SafeMove::noSafeMoveText()));
+        return nullptr;
     }
 
     // A folder its file system would refuse to rename halfway through the
@@ -378,19 +404,17 @@ private:
             return;
         }
         // A folder cannot be linked: where the file system refuses the
-        // no-replace rename, no way is left that never replaces. (A folder
-        // that cannot be changed is refused already, and is not tried.)
-        if (g.sealedFlag || !g.writable)
+        // no-replace rename, no way is left that never replaces.
+        const SafeMove::FolderTrial *trial = checkMovable(t, g);
+        if (!trial)
             return;
-        if (g.folderProbe == kNotProbed)
-            g.folderProbe = SafeMove::renamesWithoutReplacing(g.handle.get());
-        if (g.folderProbe == 0) {
+        if (trial->renames == 0) {
             add(t, P::folderNotMovable,
                 QStringLiteral(
                     "it is a folder on a file system that refuses the no-replace rename"),
                 UiText::format(UiText::tr("“%@”はフォルダで、%@。何も移動していません"), path,
                     SafeMove::folderRefusalText()));
-        } else if (g.folderProbe == -EXDEV) {
+        } else if (trial->renames == -EXDEV) {
             // An overlay that cannot mark a folder of its upper layer as its
             // own (no trusted attributes in a user namespace) renames no
             // folder made there in a folder its lower layers have too.
@@ -820,6 +844,8 @@ RenamePreflight::Result RenamePreflight::check(
     Result result = Checker(targets, options).run();
     if (options.print) {
         for (const QString &line : result.lines(targets))
+            printLine(line);
+        for (const QString &line : std::as_const(result.leftBehind))
             printLine(line);
     }
     return result;

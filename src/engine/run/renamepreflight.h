@@ -31,6 +31,8 @@ public:
         folderNotMovable, // a folder its file system cannot rename (an overlay's
                           // lower layer without redirect_dir, or a file system
                           // that refuses the no-replace rename)
+        noSafeMove, // its file system neither renames without replacing nor
+                    // gives a file a second name
     };
 
     struct Finding {
@@ -55,6 +57,12 @@ public:
 
     struct Result {
         QList<Finding> findings; // in target order, then in the order found
+
+        // Lines for the report about what the check's trials of the disk
+        // left there (a folder of the run's own they could not remove, an
+        // entry of another program they met), in the user's language; given
+        // with the run's outcome, whatever that is, and no finding.
+        QStringList leftBehind;
 
         bool ok() const { return findings.isEmpty(); }
         // The findings' sentences for the user, each once, in order.
@@ -95,7 +103,7 @@ public:
 };
 
 template <> struct EnumTextTable<RenamePreflight::Problem> {
-    static constexpr std::array<const char16_t *, 9> names {
+    static constexpr std::array<const char16_t *, 10> names {
         u"invalidName",
         u"folderUnavailable",
         u"folderNotWritable",
@@ -105,5 +113,6 @@ template <> struct EnumTextTable<RenamePreflight::Problem> {
         u"temporaryNameTaken",
         u"destinationTaken",
         u"folderNotMovable",
+        u"noSafeMove",
     };
 };
