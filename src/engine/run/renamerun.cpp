@@ -116,6 +116,9 @@ private:
     QThreadPool m_builders;
     std::vector<ItemModel> m_built;
     qsizetype m_submitted = 0;
+    // What the check's trials of the disk left there: told with the run's
+    // outcome, whatever that is.
+    QStringList m_leftByTrials;
 };
 
 RenameRun::Result RenameRun::Body::runSteps()
@@ -176,6 +179,7 @@ RenameRun::Result RenameRun::Body::runSteps()
     RenamePreflight::Options check;
     check.openFolder = [&executor](const QString &path) { return executor.duplicateFolder(path); };
     const RenamePreflight::Result preflight = RenamePreflight::check(m_moves, check);
+    m_leftByTrials = preflight.leftBehind;
     if (!preflight.ok()) {
         return fail(preflight.error().value_or(BRZError::notReadyToRename), {}, QString(),
             preflight.userLines());
@@ -212,7 +216,7 @@ RenameRun::Result RenameRun::Body::runSteps()
     // What the run could not clean up after itself, told with the finished
     // run (a second name another program left a file with in the run's own
     // folder).
-    const QStringList leftBehind = executor.reportLines();
+    const QStringList leftBehind = executor.reportLines() + m_leftByTrials;
     onMain([this] {
         m_manager->setCurrentRenameCount(0);
         m_manager->setRenamePhase(RenameManager::RenamePhase::finalizing);
@@ -239,12 +243,13 @@ RenameRun::Result RenameRun::Body::runSteps()
 RenameRun::Result RenameRun::Body::fail(BRZError error, const QStringList &notRestored,
     const QString &changedEntry, const QStringList &details)
 {
-    onMain([this, error, &details] {
-        m_manager->setLatestErrorDetails(details);
+    const QStringList lines = details + m_leftByTrials;
+    onMain([this, error, &lines] {
+        m_manager->setLatestErrorDetails(lines);
         m_manager->setLatestError(error);
         m_manager->setRenamePhase(RenameManager::RenamePhase::errored);
     });
-    return { error, notRestored, changedEntry };
+    return { error, notRestored + m_leftByTrials, changedEntry };
 }
 
 RenameRun::Result RenameRun::Body::fail(BRZError error, const QStringList &notRestored)

@@ -3,7 +3,9 @@
 #include "enginesettle.h"
 #include "entrymark.h"
 #include "overlaymount.h"
+#include "platform/safemove.h"
 #include "testsupport.h"
+#include "withoutnoreplace.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -138,6 +140,16 @@ class TestRenameRun : public QObject {
     }
 
     void settle() { testsupport::settleEngine(*manager); }
+
+    // A folder that gives up no folder's name.
+    static int keepFolders(int dirfd, const char *name, int flags)
+    {
+        if (flags & AT_REMOVEDIR) {
+            errno = EPERM;
+            return -1;
+        }
+        return ::unlinkat(dirfd, name, flags);
+    }
 
 private slots:
     void init()
@@ -1140,6 +1152,60 @@ private slots:
             QCOMPARE(manager->latestErrorDetails(), QStringList { line.arg(dir.path()) });
         }
         QCOMPARE(filesBelow(dir.path()), before);
+    }
+
+    // A folder the check's trial of the file system made and could not
+    // remove is given by a line of the report whatever the run ends in:
+    // finished, failed (a name taken during the run) or refused before any
+    // move (a folder on a file system that refuses the no-replace rename).
+    // (The trial is made everywhere here: the temporary folder may be on a
+    // file system known to rename without replacing, where none is made.)
+    void trialLeftoverIsToldWhateverTheRunEndsIn_data()
+    {
+        QTest::addColumn<int>("error"); // -1: the run finishes
+        QTest::newRow("finished") << -1;
+        QTest::newRow("failed") << int(BRZError::runRename2);
+        QTest::newRow("refused") << int(BRZError::notReadyToRename);
+    }
+
+    void trialLeftoverIsToldWhateverTheRunEndsIn()
+    {
+        QFETCH(int, error);
+        const bool refused = error == int(BRZError::notReadyToRename);
+        testsupport::TempDir dir;
+        dir.makeFile("a", "a");
+        dir.makeFile("c", "c");
+        dir.makeFile("F/inner", "inner");
+        QVERIFY(
+            show(dir, { "a", refused ? "F" : "c" }, { { "a", "b" }, { "c", "d" }, { "F", "G" } }));
+        SafeMove::setTrialEverywhereForTesting(true);
+        SafeMove::setCallsForTesting(
+            refused ? testsupport::renameWithoutNoReplace : nullptr, keepFolders);
+        const auto restore = qScopeGuard([] {
+            SafeMove::setCallsForTesting(nullptr, nullptr);
+            SafeMove::setTrialEverywhereForTesting(false);
+        });
+        RenameRun::Options options = quickOptions();
+        if (error == int(BRZError::runRename2)) {
+            options.beforeMove = [&dir](RenameExecutor::Pass pass, qsizetype target) {
+                if (pass == RenameExecutor::Pass::second && target == 1)
+                    testsupport::TempDir::makeFileAt(dir.filePath("d"), "intruder");
+            };
+        }
+
+        const RenameRun::Result result = runRename(options);
+        QCOMPARE(result.error,
+            error < 0 ? std::optional<BRZError>() : std::optional<BRZError>(BRZError(error)));
+        const QStringList own
+            = QDir(dir.path()).entryList({ ".brisalo-*" }, QDir::Dirs | QDir::Hidden);
+        QCOMPARE(own.size(), 1);
+        const QString line
+            = QString("名前の変更を試すために作ったフォルダ“%1”を削除できませんでした"
+                      "：この操作は許可されていません")
+                  .arg(dir.filePath(own[0]));
+        QVERIFY2(result.notRestored.contains(line), qPrintable(result.notRestored.join('\n')));
+        QVERIFY2(manager->latestErrorDetails().contains(line),
+            qPrintable(manager->latestErrorDetails().join('\n')));
     }
 
     void nothingToMove()
