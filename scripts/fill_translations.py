@@ -581,6 +581,29 @@ TEXTS = {
     "“%@”を“%@”としてリンクしましたが、その後どちらの名前も確認した項目ではありませんでした（“%@”：%@、“%@”：%@）。どちらの名前も削除していません":
         ("“%@” was linked as “%@”, but then neither name was the entry that was checked (at “%@” there was %@, at “%@” %@); neither name was removed",
          "已将“%@”链接为“%@”，但随后两个名称都不是检查过的项目（“%@”：%@，“%@”：%@）；两个名称都未被删除"),
+    # The run's trial of a folder's file system: what it could not remove,
+    # what of another program's it met, and a file system without either way
+    "名前の変更を試すために作ったフォルダ“%@”を削除できませんでした：%@":
+        ("The folder made to try renaming, “%@”, could not be removed: %@",
+         "为测试重命名而创建的文件夹“%@”无法删除：%@"),
+    "名前の変更を試すために作ったフォルダ“%@”は別のプログラムに移動され、現在どこにあるかはわかりません":
+        ("The folder made to try renaming, “%@”, was moved by another program; where it is now is not known",
+         "为测试重命名而创建的文件夹“%@”已被其他程序移走，现在的位置不明"),
+    "“%@”にある%@は、名前の変更を試すために作ったフォルダの名前に別のプログラムが置いたもので、そのまま残しています":
+        ("“%@” is %@ that another program put under the name of the folder made to try renaming; it was left in place",
+         "位于“%@”的%@是其他程序放在为测试重命名而创建的文件夹名称下的，已原样保留"),
+    "“%@”にある%@は、名前の変更を試すために作ったフォルダの名前に別のプログラムが置いたもので、試しの名前の変更で“%@”から移動され、元の名前に戻せませんでした":
+        ("“%@” is %@ that another program put under the name of the folder made to try renaming; the trial's rename moved it there from “%@”, and it could not be given that name back",
+         "位于“%@”的%@是其他程序放在为测试重命名而创建的文件夹名称下的；测试重命名将其从“%@”移到了这里，且无法恢复原名称"),
+    "名前の変更を試すために作ったフォルダを削除したとき、別のプログラムが“%@”に置いた空のフォルダが代わりに削除されました":
+        ("When the folder made to try renaming was removed, an empty folder another program had put at “%@” was removed in its place",
+         "删除为测试重命名而创建的文件夹时，其他程序放在“%@”的空文件夹被代替删除了"),
+    "このファイルシステムでは、既存の項目を置き換えずに名前を変更することも、ファイルに2つ目の名前を付けることもできません":
+        ("this file system can neither rename without replacing nor give a file a second name",
+         "此文件系统既无法在不替换现有项目的情况下重命名，也无法为文件添加第二个名称"),
+    "フォルダ“%@”の中の項目は名前を変更できません：%@。何も移動していません":
+        ("The items in the folder “%@” cannot be renamed: %@; nothing was moved",
+         "文件夹“%@”中的项目无法重命名：%@。未移动任何项目"),
 }
 
 
