@@ -924,7 +924,9 @@ QString otherFolderRemovedLine(const QString &path)
 // be given a second name there: 1, 0 (the file system gives none), or minus
 // the errno value where that could not be told. Each name made is removed
 // again while it still holds that file; one that cannot be removed stays,
-// and so does the folder, which then says so.
+// and so does the folder, which then says so. (Those removals are the real
+// call's: a stand-in for it stands for what the moves and the trial's
+// folder give up.)
 int linkTest(int own)
 {
     const QByteArray first = randomName();
@@ -946,7 +948,7 @@ int linkTest(int own)
         if (looked == 0
             && EntryIdentity::look(own, name.constData(), AT_SYMLINK_NOFOLLOW, &there) == 0
             && there == made)
-            removeName(own, name.constData());
+            ::unlinkat(own, name.constData(), 0);
     }
     return answer;
 }
@@ -1214,8 +1216,7 @@ bool SafeMove::isKnownToRenameWithoutReplacing(int dirfd)
 SafeMove::FolderTrial SafeMove::tryFolder(int dirfd, const QString &path)
 {
     FolderTrial out;
-    const bool standIn = renameCall.load() || linkCall.load();
-    if (!trialEverywhere.load() && !standIn && isKnownToRenameWithoutReplacing(dirfd))
+    if (!trialEverywhere.load() && isKnownToRenameWithoutReplacing(dirfd))
         return out;
     EntryIdentity folder;
     if (const int error = EntryIdentity::look(dirfd, "", AT_EMPTY_PATH, &folder)) {

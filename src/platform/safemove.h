@@ -280,9 +280,9 @@ public:
     using TrialStepCall = void (*)(int dirfd, TrialStep step, const char *name);
     static void setTrialStepForTesting(TrialStepCall call);
     // Makes tryFolder() try every file system, also those known to rename
-    // without replacing (where it otherwise makes nothing); a stand-in for
-    // the rename or the link does the same, since the file system is then
-    // what the stand-in makes it. The same caveat.
+    // without replacing (where it otherwise makes nothing), so stand-ins for
+    // the rename, the link and the removal can make one that is not. The
+    // same caveat.
     static void setTrialEverywhereForTesting(bool everywhere);
 
 private:

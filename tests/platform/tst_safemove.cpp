@@ -1239,6 +1239,7 @@ void TestSafeMove::withoutSecondNames()
     testsupport::TempDir dir;
     dir.makeFile("a", "listed");
     const testsupport::WithoutNoReplace withoutFlag;
+    const TrialEverywhere everywhere;
     linkRefusedForAOnly = forOneFileOnly;
     SafeMove::setLinkForTesting(linkRefused);
     const auto restore = qScopeGuard([] { SafeMove::setLinkForTesting(nullptr); });

@@ -43,7 +43,8 @@ private:
     }
     static int unlinkAfterExchange(int dirfd, const char *name, int flags)
     {
-        if (pending()) {
+        // (A folder's removal, as of a trial's own folder, is not it.)
+        if (pending() && !(flags & AT_REMOVEDIR)) {
             pending() = false;
             const int fd
                 = ::openat(dirfd, "intruder", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

@@ -1574,6 +1574,10 @@ void TestRenameExecutor::withoutNoReplace()
     const QList<MoveTarget> targets = targetsFor(dir, { { "f", "g" }, { listed, "renamed" } });
     const Snapshot before = snapshot(dir.path());
     const testsupport::WithoutNoReplace withoutFlag;
+    // The temporary folder may lie on a file system known to rename without
+    // replacing, where the check tries nothing: it is tried here all the same.
+    SafeMove::setTrialEverywhereForTesting(true);
+    const auto everywhere = qScopeGuard([] { SafeMove::setTrialEverywhereForTesting(false); });
 
     const RenamePreflight::Result check = RenamePreflight::check(targets);
     QCOMPARE(check.hasProblem(1, RenamePreflight::Problem::folderNotMovable), refused);

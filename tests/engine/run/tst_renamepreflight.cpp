@@ -112,7 +112,13 @@ void TestRenamePreflight::withoutEitherWayNothingMoves()
     const QMap<QString, QByteArray> before = snapshot(dir.path());
     const testsupport::WithoutNoReplace withoutFlag;
     SafeMove::setLinkForTesting(linkRefused);
-    const auto restore = qScopeGuard([] { SafeMove::setLinkForTesting(nullptr); });
+    // The temporary folder may lie on a file system known to rename without
+    // replacing, where the check tries nothing: it is tried here all the same.
+    SafeMove::setTrialEverywhereForTesting(true);
+    const auto restore = qScopeGuard([] {
+        SafeMove::setLinkForTesting(nullptr);
+        SafeMove::setTrialEverywhereForTesting(false);
+    });
 
     RenamePreflight::Options quiet;
     quiet.print = false;
