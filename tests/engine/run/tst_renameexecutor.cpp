@@ -1376,30 +1376,69 @@ void layOut(const QString &root, bool withLayers)
 // at it, and another is mounted in its place, under the device number just
 // freed and with entries made in the same order: the same device, inode and
 // type numbers. Its entries are not the listed ones: the run stops before any
-// move, naming the folder, and the other file system keeps its names.
+// move, naming the folder, and the other file system keeps its names. Where
+// neither keeps birth times, only the mount tells them apart.
 void TestRenameExecutor::anotherMountUnderTheSameNumbers_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::newRow("tmpfs") << "tmpfs";
-    QTest::newRow("FUSE (bindfs)") << "bindfs";
-    QTest::newRow("overlay") << "overlay";
+    QTest::addColumn<QString>("listedKind");
+    QTest::addColumn<QString>("kind"); // of the other file system
+    const QString tmpfs = QStringLiteral("tmpfs");
+    const QString bindfs = QStringLiteral("bindfs");
+    const QString overlay = QStringLiteral("overlay");
+    QTest::newRow("tmpfs") << tmpfs << tmpfs;
+    QTest::newRow("FUSE (bindfs)") << tmpfs << bindfs;
+    QTest::newRow("overlay") << tmpfs << overlay;
+    QTest::newRow("bindfs in place of bindfs, no birth times on either side") << bindfs << bindfs;
+    QTest::newRow("overlay in place of overlay, no birth times on either side")
+        << overlay << overlay;
 }
+
+namespace {
+
+// A file system of `kind` at `at`, showing the layers laid out in `layers`:
+// bindfs shows its lower one, an overlay merges them all.
+std::unique_ptr<Mounted> mountOver(const QString &kind, const QString &layers, const QString &at)
+{
+    if (kind == "bindfs")
+        return std::make_unique<Mounted>(layers + "/l", at);
+    return std::make_unique<Mounted>(at, "overlay", "overlay",
+        QFile::encodeName(
+            "lowerdir=" + layers + "/l,upperdir=" + layers + "/u,workdir=" + layers + "/w"));
+}
+
+} // namespace
 
 void TestRenameExecutor::anotherMountUnderTheSameNumbers()
 {
+    QFETCH(QString, listedKind);
     QFETCH(QString, kind);
     if (::geteuid() != 0)
         QSKIP("mounting needs root");
-    if (kind == "bindfs" && QStandardPaths::findExecutable("bindfs").isEmpty())
+    if ((kind == "bindfs" || listedKind == "bindfs")
+        && QStandardPaths::findExecutable("bindfs").isEmpty())
         QSKIP("bindfs is not installed");
     testsupport::TempDir dir;
     const QString m = dir.filePath("m");
+    const QString source = dir.filePath("source");
     const QString other = dir.filePath("other");
-    QVERIFY(QDir(dir.path()).mkdir("m") && QDir(dir.path()).mkdir("other"));
-    Mounted listed(m, "tmpfs", "tmpfs", "mode=0755");
-    if (!listed.made)
-        QSKIP("tmpfs cannot be mounted here");
-    layOut(m, false);
+    for (const char *name : { "m", "source", "other" })
+        QVERIFY(QDir(dir.path()).mkdir(name));
+    std::unique_ptr<Mounted> sourceLayers;
+    std::unique_ptr<Mounted> listed;
+    if (listedKind == "tmpfs") {
+        listed = std::make_unique<Mounted>(m, "tmpfs", "tmpfs", "mode=0755");
+        if (!listed->made)
+            QSKIP("tmpfs cannot be mounted here");
+        layOut(m, false);
+    } else {
+        sourceLayers = std::make_unique<Mounted>(source, "tmpfs", "tmpfs", "mode=0755");
+        if (!sourceLayers->made)
+            QSKIP("tmpfs cannot be mounted here");
+        layOut(source, true);
+        listed = mountOver(listedKind, source, m);
+        if (!listed->made)
+            QSKIP(qPrintable(listedKind + " cannot be mounted here"));
+    }
     QList<MoveTarget> targets;
     for (const char *name : { "a", "b" }) {
         MoveTarget target { m + "/D", name, QString(name) + "~", QString(name) + "2",
@@ -1417,22 +1456,39 @@ void TestRenameExecutor::anotherMountUnderTheSameNumbers()
         QVERIFY(layers->made);
         layOut(other, true);
     }
-    listed.unmount();
+    listed->unmount();
     std::unique_ptr<Mounted> swapped;
     if (kind == "tmpfs") {
         swapped = std::make_unique<Mounted>(m, "tmpfs", "tmpfs", "mode=0755");
         if (swapped->made)
             layOut(m, false);
-    } else if (kind == "bindfs") {
-        swapped = std::make_unique<Mounted>(other + "/l", m);
     } else {
-        swapped = std::make_unique<Mounted>(m, "overlay", "overlay",
-            QFile::encodeName(
-                "lowerdir=" + other + "/l,upperdir=" + other + "/u,workdir=" + other + "/w"));
+        swapped = mountOver(kind, other, m);
     }
     if (!swapped->made)
         QSKIP(qPrintable(kind + " cannot be mounted here"));
     QVERIFY(QFileInfo::exists(m + "/D/a"));
+    // The case needs the kernel to give the freed device number and the
+    // same inode numbers again (another mount made meanwhile on this
+    // machine takes the number, say).
+    for (const MoveTarget &target : targets) {
+        EntryIdentity entry;
+        EntryIdentity folder;
+        QCOMPARE(EntryIdentity::lookAt(target.oldPath(), false, &entry), 0);
+        QCOMPARE(EntryIdentity::lookAt(target.folder, true, &folder), 0);
+        if (entry.device != target.entry.device || entry.inode != target.entry.inode
+            || folder.device != target.folderIdentity.device
+            || folder.inode != target.folderIdentity.inode) {
+            QSKIP(qPrintable(
+                QString("the kernel gave the other file system other numbers (device %1, inode "
+                        "%2 for %3, which had %4, %5): the case cannot be made here")
+                    .arg(entry.device)
+                    .arg(entry.inode)
+                    .arg(target.oldPath())
+                    .arg(target.entry.device)
+                    .arg(target.entry.inode)));
+        }
+    }
     const Snapshot before = snapshot(m);
 
     RenameExecutor executor(targets);
