@@ -56,7 +56,7 @@ public:
     QWidget *openMainWindow() { return openWindow(QString::fromLatin1(mainWindowId)); }
 
     // --- quitting
-    // False while a rename run is under way.
+    // False while a rename run is under way, from its final check on.
     bool canQuit() const;
     // Closes every window unless a run is under way; then the short message
     // says why nothing closed, over `from` (the window the quit came from;
