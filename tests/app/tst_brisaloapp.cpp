@@ -40,6 +40,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -60,6 +61,48 @@ bool sendCloseRequest(QWidget *window)
     qintptr result = 0;
     return QAbstractEventDispatcher::instance()->filterNativeEvent(
         QByteArrayLiteral("xcb_generic_event_t"), &event, &result);
+}
+
+QRect globalRect(const QWidget *widget)
+{
+    return QRect(widget->mapToGlobal(QPoint()), widget->size());
+}
+
+// The run sheet's parts that show the run going on: its progress bar during
+// the run, the spinner over its button during the final check.
+QList<QWidget *> runInSight(const QDialog *sheet)
+{
+    QList<QWidget *> parts;
+    for (const char *name : { "runProgress", "runSheetPrimary" }) {
+        auto *part = sheet->findChild<QWidget *>(QString::fromLatin1(name));
+        if (part && part->isVisible())
+            parts.append(part);
+    }
+    return parts;
+}
+
+// A message no wider than the run sheet, over none of what shows the run.
+bool leavesTheRunInSight(const QWidget *message, const QDialog *sheet)
+{
+    if (message->frameGeometry().width() > sheet->frameGeometry().width())
+        return false;
+    const QList<QWidget *> parts = runInSight(sheet);
+    return !parts.isEmpty() && std::none_of(parts.cbegin(), parts.cend(), [&](QWidget *part) {
+        return message->frameGeometry().intersects(globalRect(part));
+    });
+}
+
+QString placeOf(const QWidget *message, const QDialog *sheet)
+{
+    const auto text = [](const QRect &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    QStringList parts;
+    for (QWidget *part : runInSight(sheet))
+        parts << part->objectName() + QLatin1Char(' ') + text(globalRect(part));
+    return QStringLiteral("message %1, sheet %2, %3")
+        .arg(text(message->frameGeometry()), text(sheet->frameGeometry()),
+            parts.join(QStringLiteral(", ")));
 }
 
 QList<QMessageBox *> messagesUp()
@@ -601,6 +644,9 @@ private slots:
         QCOMPARE(accessible->text(QAccessible::Name), StandardTexts::quitRefusedTitle());
         QCOMPARE(accessible->text(QAccessible::Description), StandardTexts::quitRefusedDuringRun());
 
+        // It leaves the run in sight.
+        QVERIFY2(leavesTheRunInSight(message, sheet), qPrintable(placeOf(message, sheet)));
+
         // Nothing closed and the run goes on to its end.
         QVERIFY(main->isVisible());
         QVERIFY(sheet && sheet->isVisible());
@@ -616,6 +662,8 @@ private slots:
         QVERIFY(!QFile::exists(path));
         QVERIFY(main->isVisible());
         QCOMPARE(messagesUp().size(), 1);
+        // Still, with the sheet's new size.
+        QVERIFY2(leavesTheRunInSight(message, sheet), qPrintable(placeOf(message, sheet)));
 
         // Answered, it is gone; once the run is over, quitting goes ahead,
         // its finished sheet still up or not.
