@@ -153,7 +153,7 @@ QWidget *BrisaloApp::openWindow(const QString &id)
     made->activateWindow();
     // The launch sheets open as soon as the window is mapped and active.
     if (id == QLatin1String(mainWindowId))
-        LaunchSheets::start(made, LaunchSheets::standardSteps());
+        m_launchSheets = LaunchSheets::start(made, LaunchSheets::standardSteps());
     return made;
 }
 
@@ -229,6 +229,10 @@ bool BrisaloApp::requestQuit(QWidget *from)
         m_services.rename->returnToConfirm();
         m_services.globalData->setIsPresentedConfirmRunRename(false);
     }
+    // The sheets of the first start close only through their own buttons;
+    // a quit leaves them unanswered, to come again at the next start.
+    if (m_launchSheets)
+        m_launchSheets->withdraw();
     QApplication::closeAllWindows();
     return true;
 }
