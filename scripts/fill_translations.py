@@ -556,7 +556,7 @@ TEXTS = {
         ("“%@”: the new name “%@” is already taken by %@", "“%@”的新名称“%@”已被%@占用"),
     # Quitting during a run, and the lines of a run's report that tell what
     # is at a path: the path is the entry itself, not a folder holding it.
-    "終了できません": ("Can’t Quit Now", "现在无法退出"),
+    "終了できません": ("Can't Quit Now", "现在无法退出"),
     "“%@”にある%@はリネームの対象ではないため、そのまま残しています":
         ("“%@” is %@ that was not part of the rename; it was left in place",
          "位于“%@”的%@不是重命名的对象，已原样保留"),

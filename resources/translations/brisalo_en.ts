@@ -2022,7 +2022,7 @@ enter text</translation>
     </message>
     <message>
         <source>終了できません</source>
-        <translation>Can’t Quit Now</translation>
+        <translation>Can&apos;t Quit Now</translation>
     </message>
 </context>
 </TS>

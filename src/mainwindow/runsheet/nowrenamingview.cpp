@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -377,35 +376,13 @@ void NowRenamingView::startRename()
     if (m_isStarting)
         return;
     setStarting(true);
-    // Each step waits for the previous one without blocking the interface;
-    // the continuations die with the sheet.
-    QPointer<NowRenamingView> self(this);
-    m_services.itemList->refreshExistence().then(this, [self] {
-        if (!self)
-            return;
-        self->m_services.rename->revalidateBeforeRename().then(self, [self] {
-            if (!self)
-                return;
-            // The final check over the list as it is now; made on a worker,
-            // so a long list never holds the interface.
-            self->m_services.rename->checkReadyToRun().then(self, [self](bool ready) {
-                if (!self)
-                    return;
-                RenameManager *rename = self->m_services.rename;
-                if (!ready) {
-                    rename->reportNotReadyToRename();
-                    self->setStarting(false);
-                    return;
-                }
-                // A failed run leaves its error and the errored phase on the
-                // manager; the sheet shows them from there.
-                rename->runRename().then(self, [self](const RenameRun::Result &) {
-                    if (self)
-                        self->setStarting(false);
-                });
-            });
-        });
-    });
+    // The existence refresh, the checks with fresh listings, the final check
+    // and the run are the manager's, which refuses quitting from here on.
+    // The continuation dies with the sheet.
+    const auto ended = [this] { setStarting(false); };
+    m_services.rename->checkAndRunRename()
+        .then(this, [ended](bool) { ended(); })
+        .onCanceled(this, ended);
 }
 
 void NowRenamingView::reject()
