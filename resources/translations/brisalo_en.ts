@@ -1584,7 +1584,7 @@ enter text</translation>
     </message>
     <message>
         <source>新たに列のカスタマイズ用のウインドウを追加し、列の並び順や表示/非表示を直感的に切り替えられるようになりました。また新しい「追加順」の列で、アイテムを追加した順番でも並べ替えられます。（列のカスタマイズは、リストのヘッダーで右クリックで表示できます）</source>
-        <translation>A new window for customizing the columns lets you reorder them and show or hide them intuitively. The new “Order Added” column also sorts items in the order you added them. (To customize the columns, right-click the list’s header.)</translation>
+        <translation>A new window for customizing the columns lets you reorder them and show or hide them intuitively. The new “Order Added” column also sorts items in the order you added them. (To customize the columns, right-click the list&apos;s header.)</translation>
     </message>
     <message>
         <source>%@を取り消す</source>
@@ -1774,7 +1774,7 @@ enter text</translation>
     </message>
     <message>
         <source>“%@”を“%@”に移動できませんでした（フォルダ“%@”）：%@。このファイルには“%@”という名前も残っており、削除できませんでした：%@</source>
-        <translation>“%@” couldn’t be moved to “%@” in “%@”: %@; the file also keeps the name “%@”, which could not be removed: %@</translation>
+        <translation>“%@” couldn&apos;t be moved to “%@” in “%@”: %@; the file also keeps the name “%@”, which could not be removed: %@</translation>
     </message>
     <message>
         <source>“%@”を“%@”としてリンクしましたが、その後“%@”にあったのは%@で、確認した項目ではありませんでした。その項目は“%@”に残し、“%@”はそのままにしています</source>
@@ -1794,7 +1794,7 @@ enter text</translation>
     </message>
     <message>
         <source>“%@”を“%@”に移動できませんでした（フォルダ“%@”）：%@</source>
-        <translation>“%@” couldn’t be moved to “%@” in “%@”: %@</translation>
+        <translation>“%@” couldn&apos;t be moved to “%@” in “%@”: %@</translation>
     </message>
     <message>
         <source>登録した“%@”は、場所がわからなくなったリネーム用のフォルダの中に“%@”という名前で残っています</source>
