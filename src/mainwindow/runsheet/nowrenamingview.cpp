@@ -15,14 +15,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTextDocument>
-#include <QTextEdit>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
-#include <cmath>
-#include <memory>
 
 using Phase = RenameManager::RenamePhase;
 
@@ -71,15 +67,10 @@ NowRenamingView::NowRenamingView(const AppServices &services, QWidget *parent)
     m_message = makeLabel(m_textBlock, "runSheetMessage", FontRole::Footnote);
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
-    m_details = new QTextEdit(m_textBlock);
+    m_details = new RunDetailsBox(m_textBlock);
     m_details->setObjectName(QStringLiteral("runSheetDetails"));
     m_details->setAccessibleName(UiText::tr("詳細"));
-    m_details->setReadOnly(true);
     m_details->setFont(roleFont(FontRole::Footnote));
-    // Paths break anywhere rather than run past the edge.
-    m_details->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    m_details->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_details->setFocusPolicy(Qt::ClickFocus);
     m_details->hide();
     text->addWidget(m_title);
     text->addWidget(m_message);
@@ -271,24 +262,11 @@ void NowRenamingView::refresh()
 void NowRenamingView::showDetails(const QStringList &lines, int width)
 {
     m_details->setVisible(!lines.isEmpty());
-    const QString text = lines.join(QLatin1Char('\n'));
-    if (m_details->toPlainText() != text)
-        m_details->setPlainText(text);
+    m_details->setLines(lines);
     if (lines.isEmpty())
         return;
-    m_details->setFixedWidth(width);
-    // As tall as its lines, up to eight; more scroll. A copy of the box's
-    // own document, laid out at the width it has without a scroll bar,
-    // tells.
-    const int frame = 2 * m_details->frameWidth();
-    const std::unique_ptr<QTextDocument> measure(m_details->document()->clone());
-    measure->setTextWidth(width - frame);
-    const qreal most
-        = QFontMetricsF(m_details->font()).lineSpacing() * 8 + 2 * measure->documentMargin();
-    const qreal height = measure->size().height();
-    m_details->setVerticalScrollBarPolicy(
-        height > most ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    m_details->setFixedHeight(int(std::ceil(std::min(height, most))) + frame);
+    // As tall as its entries, up to eight lines; more scroll.
+    m_details->fitTo(width, 8);
 }
 
 void NowRenamingView::refreshProgress()
