@@ -1129,6 +1129,14 @@ private slots:
             manager->reportNotReadyToRename();
             QCOMPARE(manager->latestError(), std::optional(BRZError::notReadyToRename));
             QCOMPARE(manager->latestErrorDetails(), QStringList { line.arg(dir.path()) });
+
+            // A run started without the sheet makes the same look first, and
+            // its error names the entry its line names.
+            manager->returnToConfirm();
+            const RenameRun::Result result = runRename();
+            QCOMPARE(result.error, std::optional(BRZError::notReadyToRename));
+            QCOMPARE(result.changedEntry, dir.filePath("b"));
+            QCOMPARE(manager->latestErrorDetails(), QStringList { line.arg(dir.path()) });
         } else {
             QVERIFY(ready.result());
             RenameRun::Options run = quickOptions();
