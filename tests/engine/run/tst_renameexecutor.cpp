@@ -17,8 +17,11 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <memory>
+
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/fsuid.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -168,6 +171,7 @@ private slots:
     void linesAfterTheUndoAreTrue();
     void withoutNoReplace_data();
     void withoutNoReplace();
+    void failedMoveSaysWhy_data();
     void failedMoveSaysWhy();
 };
 
@@ -1602,24 +1606,62 @@ void TestRenameExecutor::withoutNoReplace()
 
 // A move the disk refuses says why, in the user's language, with the entry
 // it was refused for: a file marked immutable after the final check looked
-// at it, and a folder that cannot be written.
+// at it, and a folder that cannot be written (marked so, or without the
+// permission).
+void TestRenameExecutor::failedMoveSaysWhy_data()
+{
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("line"); // %1 the folder
+    QTest::newRow("a file marked immutable")
+        << "file marked"
+        << "“b”を“b~”に移動できませんでした（フォルダ“%1”）：“%1/b”は変更不可"
+           "（immutable）に設定されています";
+    QTest::newRow("a folder marked immutable")
+        << "folder marked"
+        << "“a”を“a~”に移動できませんでした（フォルダ“%1”）：フォルダ“%1”は"
+           "変更不可（immutable）に設定されています";
+    QTest::newRow("a folder without write permission")
+        << "folder unwritable"
+        << "“a”を“a~”に移動できませんでした（フォルダ“%1”）：アクセス権がありません";
+}
+
 void TestRenameExecutor::failedMoveSaysWhy()
 {
+    QFETCH(QString, refusal);
+    QFETCH(QString, line);
     testsupport::TempDir dir;
     populate(dir, { "a", "b" });
     const QList<MoveTarget> targets = targetsFor(dir, { { "a", "x" }, { "b", "y" } });
-    const testsupport::EntryMark mark(dir.filePath("b"), FS_IMMUTABLE_FL);
-    if (!mark.isSet())
-        QSKIP("marking a file needs root and a file system that keeps the mark");
     const Snapshot before = snapshot(dir.path());
+    std::unique_ptr<testsupport::EntryMark> mark;
+    if (refusal != "folder unwritable") {
+        mark = std::make_unique<testsupport::EntryMark>(
+            refusal == "file marked" ? dir.filePath("b") : dir.path(), FS_IMMUTABLE_FL);
+        if (!mark->isSet())
+            QSKIP("marking an entry needs root and a file system that keeps the mark");
+    }
+    // Without write permission on the folder; root, whom permissions do not
+    // stop, looks at the disk as another user while the run lasts (on this
+    // thread, with no privilege over files).
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const bool asAnother = refusal == "folder unwritable" && ::geteuid() == 0;
+    if (refusal == "folder unwritable") {
+        QCOMPARE(::chmod(folder.constData(), 0555), 0);
+        if (asAnother)
+            ::setfsuid(65534);
+    }
+    const auto restore = qScopeGuard([&] {
+        if (asAnother)
+            ::setfsuid(0);
+        ::chmod(folder.constData(), 0700);
+    });
+
     RenameExecutor executor(targets);
     QVERIFY(!executor.run());
     const RenameExecutor::Outcome outcome = executor.outcome();
     QCOMPARE(outcome.error, BRZError::runRename1);
-    QCOMPARE(outcome.failureMessage,
-        QString("“b”を“b~”に移動できませんでした（フォルダ“%1”）：“%1/b”は変更不可（immutable）に"
-                "設定されています")
-            .arg(dir.path()));
+    QCOMPARE(outcome.failureMessage, line.arg(dir.path()));
+    QVERIFY(allOriginal(outcome));
     QCOMPARE(snapshot(dir.path()), before);
 }
 
