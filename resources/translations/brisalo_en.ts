@@ -2024,5 +2024,29 @@ enter text</translation>
         <source>終了できません</source>
         <translation>Can&apos;t Quit Now</translation>
     </message>
+    <message>
+        <source>登録した“%@”は元の名前にあります</source>
+        <translation>the listed “%@” is under its old name</translation>
+    </message>
+    <message>
+        <source>登録した“%@”が“%@”にあります</source>
+        <translation>the listed “%@” is at “%@”</translation>
+    </message>
+    <message>
+        <source>%@。%@</source>
+        <translation>%@; %@</translation>
+    </message>
+    <message>
+        <source>%@（以上はその時点のことです。現在は、%@）</source>
+        <translation>%@ (so it was at the time; now %@)</translation>
+    </message>
+    <message>
+        <source>“%@”には何もありません</source>
+        <translation>nothing is at “%@”</translation>
+    </message>
+    <message>
+        <source>“%@”にあるのは%@です</source>
+        <translation>at “%@” there is %@</translation>
+    </message>
 </context>
 </TS>

@@ -28,8 +28,10 @@ public:
         // after a failure (empty when every move was undone); after a
         // finished run, what it could not clean up (usually nothing).
         QStringList notRestored;
-        // The folder or entry that was no longer what was listed, when the
-        // run stopped on one (its path; empty otherwise).
+        // The folder or entry that was no longer what was listed when the
+        // run stopped on it, or the entry the look before any move found
+        // marked so that its name cannot change (its path; empty
+        // otherwise).
         QString changedEntry;
     };
 
