@@ -556,7 +556,7 @@ TEXTS = {
         ("“%@”: the new name “%@” is already taken by %@", "“%@”的新名称“%@”已被%@占用"),
     # Quitting during a run, and the lines of a run's report that tell what
     # is at a path: the path is the entry itself, not a folder holding it.
-    "終了できません": ("Can’t Quit Now", "现在无法退出"),
+    "終了できません": ("Can't Quit Now", "现在无法退出"),
     "“%@”にある%@はリネームの対象ではないため、そのまま残しています":
         ("“%@” is %@ that was not part of the rename; it was left in place",
          "位于“%@”的%@不是重命名的对象，已原样保留"),
@@ -566,6 +566,14 @@ TEXTS = {
     "“%@”を元に戻せませんでした：あるはずの“%@”にあるのは%@です。現在どこにあるかは不明です":
         ("“%@” could not be put back: at “%@”, where the run expected it, there is %@; where it is now is unknown",
          "无法将“%@”恢复原状：位于它应在的“%@”的是%@；它现在的位置不明"),
+    # A line made before the undo whose names hold something else by the end:
+    # what it said, as of then, and what is so now.
+    "%@（以上はその時点のことです。現在は、%@）": ("%@ (so it was at the time; now %@)", "%@（以上为当时的情况；现在%@）"),
+    "%@。%@": ("%@; %@", "%@；%@"),
+    "“%@”には何もありません": ("nothing is at “%@”", "“%@”处没有任何项目"),
+    "登録した“%@”は元の名前にあります": ("the listed “%@” is under its old name", "列表中的“%@”位于其原来的名称下"),
+    "登録した“%@”が“%@”にあります": ("the listed “%@” is at “%@”", "列表中的“%@”位于“%@”"),
+    "“%@”にあるのは%@です": ("at “%@” there is %@", "位于“%@”的是%@"),
     "“%@”を“%@”に移動しましたが、“%@”にあるのは%@で、“%@”で確認した項目ではありません。そのまま残しています":
         ("“%@” was moved to “%@”, but at “%@” there is now %@, not the entry that was checked at “%@”; it was left in place",
          "已将“%@”移动到“%@”，但位于“%@”的现在是%@，而不是在“%@”处检查过的项目；它被原样保留"),

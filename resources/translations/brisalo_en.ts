@@ -1584,7 +1584,7 @@ enter text</translation>
     </message>
     <message>
         <source>新たに列のカスタマイズ用のウインドウを追加し、列の並び順や表示/非表示を直感的に切り替えられるようになりました。また新しい「追加順」の列で、アイテムを追加した順番でも並べ替えられます。（列のカスタマイズは、リストのヘッダーで右クリックで表示できます）</source>
-        <translation>A new window for customizing the columns lets you reorder them and show or hide them intuitively. The new “Order Added” column also sorts items in the order you added them. (To customize the columns, right-click the list’s header.)</translation>
+        <translation>A new window for customizing the columns lets you reorder them and show or hide them intuitively. The new “Order Added” column also sorts items in the order you added them. (To customize the columns, right-click the list&apos;s header.)</translation>
     </message>
     <message>
         <source>%@を取り消す</source>
@@ -1774,7 +1774,7 @@ enter text</translation>
     </message>
     <message>
         <source>“%@”を“%@”に移動できませんでした（フォルダ“%@”）：%@。このファイルには“%@”という名前も残っており、削除できませんでした：%@</source>
-        <translation>“%@” couldn’t be moved to “%@” in “%@”: %@; the file also keeps the name “%@”, which could not be removed: %@</translation>
+        <translation>“%@” couldn&apos;t be moved to “%@” in “%@”: %@; the file also keeps the name “%@”, which could not be removed: %@</translation>
     </message>
     <message>
         <source>“%@”を“%@”としてリンクしましたが、その後“%@”にあったのは%@で、確認した項目ではありませんでした。その項目は“%@”に残し、“%@”はそのままにしています</source>
@@ -1794,7 +1794,7 @@ enter text</translation>
     </message>
     <message>
         <source>“%@”を“%@”に移動できませんでした（フォルダ“%@”）：%@</source>
-        <translation>“%@” couldn’t be moved to “%@” in “%@”: %@</translation>
+        <translation>“%@” couldn&apos;t be moved to “%@” in “%@”: %@</translation>
     </message>
     <message>
         <source>登録した“%@”は、場所がわからなくなったリネーム用のフォルダの中に“%@”という名前で残っています</source>
@@ -2022,7 +2022,31 @@ enter text</translation>
     </message>
     <message>
         <source>終了できません</source>
-        <translation>Can’t Quit Now</translation>
+        <translation>Can&apos;t Quit Now</translation>
+    </message>
+    <message>
+        <source>登録した“%@”は元の名前にあります</source>
+        <translation>the listed “%@” is under its old name</translation>
+    </message>
+    <message>
+        <source>登録した“%@”が“%@”にあります</source>
+        <translation>the listed “%@” is at “%@”</translation>
+    </message>
+    <message>
+        <source>%@。%@</source>
+        <translation>%@; %@</translation>
+    </message>
+    <message>
+        <source>%@（以上はその時点のことです。現在は、%@）</source>
+        <translation>%@ (so it was at the time; now %@)</translation>
+    </message>
+    <message>
+        <source>“%@”には何もありません</source>
+        <translation>nothing is at “%@”</translation>
+    </message>
+    <message>
+        <source>“%@”にあるのは%@です</source>
+        <translation>at “%@” there is %@</translation>
     </message>
     <message>
         <source>フォルダ“%@”の中の項目は名前を変更できません：%@。何も移動していません</source>

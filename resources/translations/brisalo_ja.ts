@@ -2009,6 +2009,30 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>登録した“%@”は元の名前にあります</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>登録した“%@”が“%@”にあります</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@。%@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@（以上はその時点のことです。現在は、%@）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”には何もありません</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”にあるのは%@です</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>フォルダ“%@”の中の項目は名前を変更できません：%@。何も移動していません</source>
         <translation type="unfinished"></translation>
     </message>

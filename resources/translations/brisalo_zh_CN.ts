@@ -2018,6 +2018,30 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
         <translation>现在无法退出</translation>
     </message>
     <message>
+        <source>登録した“%@”は元の名前にあります</source>
+        <translation>列表中的“%@”位于其原来的名称下</translation>
+    </message>
+    <message>
+        <source>登録した“%@”が“%@”にあります</source>
+        <translation>列表中的“%@”位于“%@”</translation>
+    </message>
+    <message>
+        <source>%@。%@</source>
+        <translation>%@；%@</translation>
+    </message>
+    <message>
+        <source>%@（以上はその時点のことです。現在は、%@）</source>
+        <translation>%@（以上为当时的情况；现在%@）</translation>
+    </message>
+    <message>
+        <source>“%@”には何もありません</source>
+        <translation>“%@”处没有任何项目</translation>
+    </message>
+    <message>
+        <source>“%@”にあるのは%@です</source>
+        <translation>位于“%@”的是%@</translation>
+    </message>
+    <message>
         <source>フォルダ“%@”の中の項目は名前を変更できません：%@。何も移動していません</source>
         <translation>文件夹“%@”中的项目无法重命名：%@。未移动任何项目</translation>
     </message>

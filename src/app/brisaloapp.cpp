@@ -8,8 +8,8 @@
 #include "app/jqnotificationutility.h"
 #include "app/launchsheets.h"
 #include "app/pushmessaging.h"
+#include "app/quitrefusalmessage.h"
 #include "app/settingsview.h"
-#include "app/standardtexts.h"
 #include "app/translations.h"
 #include "engine/globaldatamodel.h"
 #include "engine/renamemanager.h"
@@ -29,7 +29,6 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QShortcut>
 
 // What the what's-new sheet of this version presents; the titles and
@@ -154,7 +153,7 @@ QWidget *BrisaloApp::openWindow(const QString &id)
     made->activateWindow();
     // The launch sheets open as soon as the window is mapped and active.
     if (id == QLatin1String(mainWindowId))
-        LaunchSheets::start(made, LaunchSheets::standardSteps());
+        m_launchSheets = LaunchSheets::start(made, LaunchSheets::standardSteps());
     return made;
 }
 
@@ -230,6 +229,10 @@ bool BrisaloApp::requestQuit(QWidget *from)
         m_services.rename->returnToConfirm();
         m_services.globalData->setIsPresentedConfirmRunRename(false);
     }
+    // The sheets of the first start close only through their own buttons;
+    // a quit leaves them unanswered, to come again at the next start.
+    if (m_launchSheets)
+        m_launchSheets->withdraw();
     QApplication::closeAllWindows();
     return true;
 }
@@ -296,21 +299,18 @@ void BrisaloApp::showRefusal(QWidget *over)
         m_refusalMessage->activateWindow();
         return;
     }
-    auto *box = new QMessageBox(over);
-    box->setObjectName(QStringLiteral("quitRefusedMessage"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setIcon(QMessageBox::Information);
-    // Named by its title; the message is what a screen reader reads next.
-    Sheet::setTitle(box, StandardTexts::quitRefusedTitle());
-    box->setText(StandardTexts::quitRefusedDuringRun());
-    box->setAccessibleDescription(box->text());
-    box->setStandardButtons(QMessageBox::Ok);
+    auto *box = new QuitRefusalMessage(over);
     m_refusalMessage = box;
     // Answered, it is gone at once (its deletion comes later).
     connect(box, &QDialog::finished, this, [this, box] {
         if (m_refusalMessage == box)
             m_refusalMessage = nullptr;
     });
+    // The run's progress stays in sight.
+    auto *main = qobject_cast<MainWindow *>(window(QString::fromLatin1(mainWindowId)));
+    QDialog *runSheet = main ? main->runSheet() : nullptr;
+    if (runSheet && runSheet->isVisible())
+        box->keepClearOf(runSheet);
     if (over)
         Sheet::open(box);
     else

@@ -19,6 +19,7 @@
 
 #include <functional>
 
+class LaunchSheets;
 class QMainWindow;
 class QWidget;
 
@@ -56,12 +57,14 @@ public:
     QWidget *openMainWindow() { return openWindow(QString::fromLatin1(mainWindowId)); }
 
     // --- quitting
-    // False while a rename run is under way.
+    // False while a rename run is under way, from its final check on.
     bool canQuit() const;
-    // Closes every window unless a run is under way; then the short message
-    // says why nothing closed, over `from` (the window the quit came from;
-    // the main window when null). True when the windows were asked to close.
-    // Ctrl+Q asks this from every window of the program, sheets included.
+    // Closes every window unless a run is under way (or its final check);
+    // then the short message says why nothing closed, over `from` (the
+    // window the quit came from; the main window when null), clear of the
+    // run sheet. True when the windows were asked to close. The first-start
+    // sheets are left unanswered. Ctrl+Q asks this from every window of the
+    // program, sheets included.
     bool requestQuit(QWidget *from = nullptr);
     // The message shown after a refused close or quit (null when none is up).
     // There is one at most: a second refusal brings it to the front.
@@ -86,4 +89,6 @@ private:
     QHash<QString, WindowFactory> m_factories;
     QHash<QString, QPointer<QWidget>> m_windows;
     QPointer<QMessageBox> m_refusalMessage;
+    // The first-start sheets of the main window, while any is still to come.
+    QPointer<LaunchSheets> m_launchSheets;
 };

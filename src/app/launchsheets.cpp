@@ -47,11 +47,21 @@ void LaunchSheets::runNext()
     while (m_window && !m_steps.isEmpty()) {
         const Step step = m_steps.takeFirst();
         if (QDialog *sheet = step(m_window)) {
+            m_current = sheet;
             // Queued, so the finished sheet has left the screen before the next opens.
             connect(sheet, &QDialog::finished, this, &LaunchSheets::runNext, Qt::QueuedConnection);
             return;
         }
     }
+    m_current = nullptr;
     emit finished();
     deleteLater();
+}
+
+void LaunchSheets::withdraw()
+{
+    m_steps.clear();
+    // Hidden too when it has not come up yet, so it never does.
+    if (m_current)
+        m_current->done(QDialog::Rejected);
 }

@@ -27,6 +27,12 @@ public:
     // already is); the object ends with the window or after the last step.
     static LaunchSheets *start(QWidget *window, QList<Step> steps);
 
+    // For a quit: ends the sheet that is up unanswered (done(Rejected); a
+    // launch sheet stores its answer only when its own button accepts it)
+    // and opens no further one, so every sheet not answered comes again at
+    // the next start.
+    void withdraw();
+
 signals:
     void finished();
 
@@ -36,4 +42,5 @@ private:
 
     QPointer<QWidget> m_window;
     QList<Step> m_steps;
+    QPointer<QDialog> m_current;
 };

@@ -152,10 +152,12 @@ QDialog *present(QWidget *window, JQNotificationUtility *utility)
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<QWidget> owner(window);
     QPointer<JQNotificationUtility> keep(utility);
+    // Only Continue leads to the question; a sheet withdrawn unanswered
+    // (the application quits) shows again at the next start.
     QObject::connect(
         sheet, &QDialog::finished, window,
-        [owner, keep] {
-            if (owner && keep)
+        [owner, keep](int result) {
+            if (result == QDialog::Accepted && owner && keep)
                 requestAuthorization(owner, keep);
         },
         Qt::QueuedConnection);

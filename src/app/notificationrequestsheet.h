@@ -32,7 +32,8 @@ namespace NotificationRequestPreviewSheet {
 QString description(const QString &appName);
 
 // Opens the sheet over `window` when the user has never answered; returns it
-// (null when nothing is shown). When the sheet closes, the question follows.
+// (null when nothing is shown). When Continue closes the sheet, the question
+// follows; ended otherwise (done(Rejected)), it asks nothing.
 QDialog *present(QWidget *window, JQNotificationUtility *utility);
 
 // Our stand-in for the system's prompt: asks over `window` and keeps the

@@ -38,11 +38,18 @@ std::function<void(quint64, int)> foldHook;
 RenameManager::RuleFold foldOverride;
 std::function<void(const QString &)> traceHook;
 std::optional<RenameRun::Options> runOptionsOverride;
+std::function<void()> finalCheckHook;
 
 RenameRun::Options runOptions()
 {
     std::lock_guard lock(hookMutex);
     return runOptionsOverride.value_or(RenameRun::Options());
+}
+
+std::function<void()> finalCheckStepHook()
+{
+    std::lock_guard lock(hookMutex);
+    return finalCheckHook;
 }
 
 std::function<void(quint64, int)> foldStepHook()
@@ -350,6 +357,14 @@ void RenameManager::setExistingNameSetsCache(const std::optional<ExistingNameSet
         return;
     m_existingNameSetsCache = cache;
     emit existingNameSetsCacheChanged();
+}
+
+void RenameManager::setRunStarting(bool starting)
+{
+    if (m_runStarting == starting)
+        return;
+    m_runStarting = starting;
+    emit runStartingChanged();
 }
 
 void RenameManager::setIsClearListAfterRenamed(bool on)
@@ -838,7 +853,9 @@ QFuture<bool> RenameManager::checkReadyToRun()
             printConsoleLine(line);
         return false;
     };
-    const auto decide = [check, record] {
+    const auto decide = [check, record, hook = finalCheckStepHook()] {
+        if (hook)
+            hook();
         check->ready = ProblemChecks::canRunRename(check->items, !check->needPermission.isEmpty());
         if (check->ready)
             check->ready = record(check->items, check->folders, &check->identities, &check->changes);
@@ -870,6 +887,47 @@ QFuture<bool> RenameManager::checkReadyToRun()
         = start.future().then(QtFuture::Launch::Async, decide).then(this, answerHere);
     start.finish();
     return answer;
+}
+
+QFuture<bool> RenameManager::checkAndRunRename()
+{
+    if (m_runStarting || m_runActive)
+        return QtFuture::makeReadyFuture(false);
+    setRunStarting(true);
+    auto promise = std::make_shared<QPromise<bool>>();
+    promise->start();
+    QFuture<bool> done = promise->future();
+    const auto answer = [promise](bool ran) {
+        promise->addResult(ran);
+        promise->finish();
+    };
+    // A step that never gives its answer ends the start with nothing run,
+    // rather than leave quitting refused for good.
+    const auto stopped = [this, answer] {
+        setRunStarting(false);
+        answer(false);
+    };
+    // Each step waits for the one before without holding the GUI thread.
+    const auto after = [this, stopped](auto step, auto next) {
+        step.then(this, std::move(next)).onCanceled(this, stopped);
+    };
+    after(m_list->refreshExistence(), [this, after, answer] {
+        after(revalidateBeforeRename(), [this, after, answer] {
+            after(checkReadyToRun(), [this, answer](bool ready) {
+                if (!ready) {
+                    reportNotReadyToRename();
+                    setRunStarting(false);
+                    answer(false);
+                    return;
+                }
+                // The run is under way before the start is over: quitting is
+                // refused throughout.
+                runRename().then(this, [answer](const RenameRun::Result &) { answer(true); });
+                setRunStarting(false);
+            });
+        });
+    });
+    return done;
 }
 
 void RenameManager::returnToConfirm()
@@ -911,4 +969,10 @@ void RenameManager::setRunOptionsForTesting(const RenameRun::Options &options)
 {
     std::lock_guard lock(hookMutex);
     runOptionsOverride = options;
+}
+
+void RenameManager::setFinalCheckHookForTesting(std::function<void()> hook)
+{
+    std::lock_guard lock(hookMutex);
+    finalCheckHook = std::move(hook);
 }

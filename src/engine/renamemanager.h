@@ -137,10 +137,23 @@ public:
     // notReadyToRename, while no run is under way. Nothing was moved.
     void reportNotReadyToRename();
 
+    // What "今すぐ実行" starts: the existence of the shown items is brought
+    // up to date, the checks run again with fresh listings
+    // (revalidateBeforeRename), the final check decides (checkReadyToRun),
+    // and a ready list is then run (runRename), an unready one reported
+    // (reportNotReadyToRename). Returns at once; the future finishes on the
+    // GUI thread once the run has ended or the check refused it, and tells
+    // whether a run was made. A call while a run is starting or under way
+    // does nothing and gives false.
+    QFuture<bool> checkAndRunRename();
+    // From checkAndRunRename() until its run has started or its check refused.
+    bool isRunStarting() const { return m_runStarting; }
+
     // A run is under way, from runRename() until its last step.
     bool isRunActive() const { return m_runActive; }
-    // Quitting or closing the main window waits for the end of a run.
-    bool canQuit() const { return !m_runActive; }
+    // Quitting or closing the main window waits for the end of a run, and
+    // for the checks that lead up to it: a run never starts after a quit.
+    bool canQuit() const { return !m_runActive && !m_runStarting; }
 
     // Cancels the running name generation (without waiting for it) and starts
     // a new one; returns at once.
@@ -168,6 +181,9 @@ public:
     static void setTraceHookForTesting(std::function<void(const QString &step)> hook);
     // Shorter pauses and a hook that changes the disk before moves.
     static void setRunOptionsForTesting(const RenameRun::Options &options);
+    // Runs on the final check's worker before it decides (to hold the check
+    // open); an empty function removes it.
+    static void setFinalCheckHookForTesting(std::function<void()> hook);
 
 signals:
     void renamePhaseChanged();
@@ -183,6 +199,7 @@ signals:
     void latestErrorChanged();
     void latestErrorDetailsChanged();
     void runActiveChanged();
+    void runStartingChanged();
     void previewTaskChanged();
     void settled();
 
@@ -203,6 +220,7 @@ private:
     void setLatestError(const std::optional<BRZError> &error);
     void setLatestErrorDetails(const QStringList &lines);
     void setExistingNameSetsCache(const std::optional<ExistingNameSets> &cache);
+    void setRunStarting(bool starting);
 
     struct Generation;
 
@@ -275,6 +293,7 @@ private:
     std::optional<BRZError> m_latestError;
     QStringList m_latestErrorDetails;
     bool m_runActive = false;
+    bool m_runStarting = false;
     // What the last final check (checkReadyToRun) saw of the items to move,
     // handed to the next run.
     RunIdentities m_runIdentities;

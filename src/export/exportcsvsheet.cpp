@@ -28,6 +28,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using ColumnType = ColumnSetting::ColumnType;
 
 QString ExportCSVSheet::defaultFileName()
@@ -263,6 +265,39 @@ void ExportCSVSheet::done(int result)
     QDialog::done(result);
 }
 
+namespace {
+
+// The widest an alert's message stands before it wraps.
+constexpr int kAlertMessageWidth = 420;
+
+// A message box is only as wide as its title or the message's longest word,
+// and Japanese may break between almost any two characters: a short message
+// broke inside a word ("書き出|し"). The message gets the width of its
+// longest line, up to kAlertMessageWidth, so a short message stands on one
+// line and a longer one wraps between words (for Japanese, where its line
+// breaking allows). Its text is shown as written, never as markup.
+void fitMessage(QMessageBox *alert)
+{
+    const QString text = alert->informativeText();
+    for (QLabel *label : alert->findChildren<QLabel *>()) {
+        if (label->text() != text)
+            continue;
+        label->setTextFormat(Qt::PlainText);
+        const QFontMetrics metrics(label->font());
+        int widest = 0;
+        for (const QString &line : text.split(u'\n'))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        // A word wider than that (a long path) keeps the box's own rule: as
+        // wide as the word, up to the box's limit.
+        const int width = std::min(widest + 2 * label->margin() + 1, kAlertMessageWidth);
+        if (width > label->minimumSizeHint().width())
+            label->setMinimumWidth(width);
+        return;
+    }
+}
+
+} // namespace
+
 QMessageBox *ExportCSVSheet::makeAlert(
     const QString &objectName, const QString &title, const QString &text)
 {
@@ -273,6 +308,7 @@ QMessageBox *ExportCSVSheet::makeAlert(
     Sheet::setTitle(alert, title);
     alert->setText(title);
     alert->setInformativeText(text);
+    fitMessage(alert);
     m_alert = alert;
     return alert;
 }

@@ -13,11 +13,13 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTextEdit>
 #include <QVariantAnimation>
 
 #include <array>
@@ -140,10 +142,12 @@ void AppearanceMode::updateScheme()
 namespace {
 
 // Fusion, with the marks of check boxes and radio buttons readable in both
-// schemes. Fusion outlines them with a darker shade of the window colour and
-// fills them with the base colour, which on a dark window gives a solid black
-// box and on a light one a faint frame; here they get an outline that stands
-// out from the window (and, when dark, a fill above the window's).
+// schemes and the fields' edges visible in the dark one. Fusion outlines the
+// marks with a darker shade of the window colour and fills them with the base
+// colour, which on a dark window gives a solid black box and on a light one a
+// faint frame; here they get an outline that stands out from the window (and,
+// when dark, a fill above the window's). Fields get their outline from the
+// window colour too; see applyFieldEdgeColors().
 class AppearanceStyle : public QProxyStyle {
 public:
     AppearanceStyle()
@@ -168,7 +172,46 @@ public:
             QProxyStyle::drawPrimitive(element, &copy, painter, widget);
             return;
         }
+        if (element == PE_FrameLineEdit || (element == PE_Frame && isTextBox(widget))) {
+            if (const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option)) {
+                QStyleOptionFrame copy(*frame);
+                AppearanceModeEnabler::applyFieldEdgeColors(copy.palette);
+                QProxyStyle::drawPrimitive(element, &copy, painter, widget);
+                // Fusion marks a focused line edit, not a focused text box:
+                // the keyboard user would not see where the keys go.
+                if (element == PE_Frame && (option->state & State_HasFocus)) {
+                    painter->save();
+                    painter->setPen(option->palette.color(QPalette::Highlight));
+                    painter->setBrush(Qt::NoBrush);
+                    painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+                    painter->restore();
+                }
+                return;
+            }
+        }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+        QPainter *painter, const QWidget *widget) const override
+    {
+        if (control == CC_SpinBox) {
+            if (const auto *spinBox = qstyleoption_cast<const QStyleOptionSpinBox *>(option)) {
+                QStyleOptionSpinBox copy(*spinBox);
+                AppearanceModeEnabler::applyFieldEdgeColors(copy.palette);
+                QProxyStyle::drawComplexControl(control, &copy, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+
+private:
+    // A box of text the user reads or types in, framed like a field.
+    static bool isTextBox(const QWidget *widget)
+    {
+        return qobject_cast<const QTextEdit *>(widget)
+            || qobject_cast<const QPlainTextEdit *>(widget);
     }
 };
 
@@ -195,6 +238,22 @@ void AppearanceModeEnabler::applyIndicatorColors(QPalette &palette)
                 disabled ? QColor(0xE0, 0xE0, 0xE0) : QColor(0xA3, 0xA3, 0xA6));
         }
     }
+}
+
+void AppearanceModeEnabler::applyFieldEdgeColors(QPalette &palette)
+{
+    // Fusion outlines a field with the window colour darkened by 1.4. On the
+    // dark window that comes out at the panels' own colour (the window and
+    // the base the editors' sections are drawn in), so the field has no edge.
+    // These window colours give an outline standing about 3:1 out from both,
+    // more than the light scheme's own (about 2.4:1 on white), which is left
+    // as Fusion draws it.
+    if (!isDark(palette))
+        return;
+    // Disabled fields are outlined alike, as Fusion outlines them in the
+    // light scheme.
+    for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+        palette.setColor(group, QPalette::Window, QColor(0x9A, 0x9A, 0xA0));
 }
 
 AppearanceModeEnabler::AppearanceModeEnabler(AppearanceMode *mode, QObject *parent)

@@ -94,6 +94,11 @@ public:
     // The colours the application's style draws the marks of check boxes and
     // radio buttons with, put into `palette` (by the scheme it is in).
     static void applyIndicatorColors(QPalette &palette);
+    // The colours the application's style outlines fields (line edits, spin
+    // boxes, text boxes) with, put into `palette`: in the dark scheme an edge
+    // that stands out from the panels around the field; the light scheme
+    // keeps its own.
+    static void applyFieldEdgeColors(QPalette &palette);
 
 private:
     void apply(ColorScheme scheme);

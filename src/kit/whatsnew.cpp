@@ -115,8 +115,11 @@ void NewFunctionsSheetPresenter::checkDisplayedVersion()
         return;
     m_sheet = new NewFunctionSheetView(m_functionModels, m_app.displayName, m_host);
     m_sheet->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_sheet, &QDialog::finished, this, [this] {
-        markDisplayed();
+    connect(m_sheet, &QDialog::finished, this, [this](int result) {
+        // Only its button answers it; a sheet withdrawn unanswered (the
+        // application quits) comes again at the next start.
+        if (result == QDialog::Accepted)
+            markDisplayed();
         setPresented(false);
         emit dismissed();
     });

@@ -13,7 +13,8 @@
 // When the window first appears, the version stored under
 // "didDisplayedVersion" (default "0.0.0") is compared with the target; an
 // older one opens the sheet, as soon as the window is mapped and active.
-// Closing the sheet stores the running version.
+// Its button closes it and stores the running version; a sheet ended any
+// other way (done(Rejected), as when the application quits) stores nothing.
 // The running application's version and name are handed in by its owner.
 
 #include <QDialog>
@@ -84,7 +85,8 @@ public:
 
 signals:
     void isPresentedChanged(bool presented);
-    // The sheet was closed (after the version was stored).
+    // The sheet was closed (after the version was stored, when its button
+    // closed it).
     void dismissed();
 
 private:

@@ -8,11 +8,15 @@
 #include <cerrno>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -155,16 +159,252 @@ MountPtr mountOfFolder(int dirfd)
     return mountTable().find(FileSystems::mountIdOf(sx), dirfd, "", AT_EMPTY_PATH);
 }
 
+// A yes-or-no parameter of the overlay module; `unread` where it cannot be
+// read.
+bool overlayParameter(const char *name, bool unread)
+{
+    const QByteArray path = QByteArray("/sys/module/overlay/parameters/") + name;
+    UniqueFd fd(::open(path.constData(), O_RDONLY | O_CLOEXEC));
+    char value = 0;
+    if (!fd.isValid() || ::read(fd.get(), &value, 1) != 1)
+        return unread;
+    return value == 'Y' || value == 'y';
+}
+
 // The kernel's own default for overlay mounts that give no redirect_dir.
 bool overlayRedirectsByDefault()
 {
-    static const bool on = [] {
-        UniqueFd fd(::open("/sys/module/overlay/parameters/redirect_dir", O_RDONLY | O_CLOEXEC));
-        char value = 'N';
-        return fd.isValid() && ::read(fd.get(), &value, 1) == 1 && (value == 'Y' || value == 'y');
-    }();
+    static const bool on = overlayParameter("redirect_dir", false);
     return on;
 }
+
+// Whether redirect_dir=off still follows redirects (the kernel's build
+// default is yes).
+bool overlayAlwaysFollows()
+{
+    static const bool on = overlayParameter("redirect_always_follow", true);
+    return on;
+}
+
+// Whether this process is shown trusted.* attributes: only CAP_SYS_ADMIN in
+// the first user namespace is; anyone else is answered as though none were
+// set.
+bool readsTrustedAttributes()
+{
+    constexpr ino_t kFirstUserNamespace = 0xEFFFFFFDU; // fixed by the kernel
+    struct stat ns;
+    if (::stat("/proc/self/ns/user", &ns) != 0 || ns.st_ino != kFirstUserNamespace)
+        return false;
+    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    return data[CAP_TO_INDEX(CAP_SYS_ADMIN)].effective & CAP_TO_MASK(CAP_SYS_ADMIN);
+}
+
+QByteArray joined(const QByteArray &path, const QByteArray &name)
+{
+    return path.isEmpty() ? name : path + '/' + name;
+}
+
+// A layer's path with the overlay's own escapes undone: a backslash takes
+// the next character as it is (and one at the end, nothing).
+QByteArray withoutOverlayEscapes(const QByteArray &value)
+{
+    QByteArray out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value.at(i) == '\\')
+            ++i;
+        if (i < value.size())
+            out += value.at(i);
+    }
+    return out;
+}
+
+// The kernel's lookup of a folder of an overlay, from its root down, in the
+// layers the mount table names: which lower layers hold a folder for the
+// path walked so far.
+class OverlayWalk {
+public:
+    OverlayWalk(const FileSystems::OverlayLayers &layers, dev_t overlay, bool followRedirects)
+        : m_overlay(overlay)
+        , m_prefix(layers.userXattr ? "user.overlay." : "trusted.overlay.")
+        , m_marksReadable(layers.userXattr || readsTrustedAttributes())
+        , m_followRedirects(followRedirects)
+        , m_hasUpper(!layers.upper.isEmpty())
+    {
+        for (const QByteArray &layer : layers.lower)
+            m_lower.push_back(openLayer(layer));
+        if (m_hasUpper)
+            m_upper = openLayer(layers.upper);
+    }
+
+    FileSystems::FolderRename folderAt(const QByteArrayList &components) const
+    {
+        using R = FileSystems::FolderRename;
+        QList<LowerFolder> roots;
+        for (int i = 0; i < int(m_lower.size()); ++i)
+            roots.append({ i, QByteArray(), m_lower[i].isValid() ? sure : unreadable });
+        QList<LowerFolder> found = roots;
+        Upper upper = !m_hasUpper ? Upper::absent
+            : m_upper.isValid()   ? Upper::present
+                                  : Upper::unreadable;
+        QByteArray upperPath;
+        for (const QByteArray &name : components) {
+            bool opaque = false;
+            bool doubt = false; // whether the upper layer hides the lower ones
+            QByteArray redirect;
+            if (upper == Upper::present) {
+                upperPath = joined(upperPath, name);
+                struct stat st;
+                if (::fstatat(m_upper.get(), upperPath.constData(), &st, AT_SYMLINK_NOFOLLOW)
+                    == 0) {
+                    // The merged tree shows a folder here: anything else is
+                    // not the upper layer the kernel reads.
+                    if (!S_ISDIR(st.st_mode))
+                        return R::cannotTell;
+                    QByteArray value;
+                    const Mark hides = mark(m_upper.get(), upperPath, "opaque", &value);
+                    opaque = hides == Mark::set && value == "y";
+                    doubt = hides == Mark::unknown;
+                    if (!opaque) {
+                        const Mark moved = mark(m_upper.get(), upperPath, "redirect", &redirect);
+                        if (moved == Mark::set && !m_followRedirects)
+                            return R::cannotTell; // the kernel refuses to look it up
+                        if (moved != Mark::set)
+                            redirect.clear();
+                        doubt = doubt || moved == Mark::unknown;
+                    }
+                } else if (errno == ENOENT || errno == ENOTDIR) {
+                    upper = Upper::absent;
+                } else {
+                    upper = Upper::unreadable;
+                }
+            }
+            doubt = doubt || upper == Upper::unreadable;
+            QList<LowerFolder> next;
+            if (opaque) {
+                // Made again in the upper layer: nothing below shows through.
+            } else if (redirect.startsWith('/')) {
+                next = roots;
+                for (const QByteArray &part : redirect.split('/')) {
+                    if (!part.isEmpty())
+                        next = step(next, part);
+                }
+            } else {
+                next = step(found, redirect.isEmpty() ? name : redirect);
+            }
+            if (doubt) {
+                for (LowerFolder &folder : next) {
+                    if (folder.state == sure)
+                        folder.state = doubtful;
+                }
+            }
+            found = next;
+        }
+        // What the merged tree shows and the upper layer lacks, a lower layer
+        // holds; where the layers read hold none of it, they are not the
+        // ones the kernel reads.
+        if (upper == Upper::absent)
+            return found.isEmpty() ? R::cannotTell : R::lowerLayer;
+        if (found.isEmpty())
+            return R::renames;
+        const bool sureOfOne = std::any_of(found.cbegin(), found.cend(),
+            [](const LowerFolder &folder) { return folder.state == sure; });
+        return sureOfOne ? R::lowerLayer : R::cannotTell;
+    }
+
+private:
+    enum State {
+        sure,
+        doubtful, // found, where whether a layer above hides it cannot be told
+        unreadable, // the layer cannot be looked into: it may hold one
+    };
+    struct LowerFolder {
+        int layer = 0;
+        QByteArray path; // inside the layer; empty for its root
+        State state = sure;
+    };
+    enum class Upper { absent, present, unreadable };
+    enum class Mark { none, set, unknown };
+
+    UniqueFd openLayer(const QByteArray &path) const
+    {
+        // A relative path was taken from the folder the mount was made in,
+        // which the table does not give.
+        if (!path.startsWith('/'))
+            return UniqueFd();
+        UniqueFd fd(::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        struct stat st;
+        // (Every folder of an overlay shows the overlay's device: a path
+        // that gives it leads into the overlay, not to its layer.)
+        if (!fd.isValid() || ::fstat(fd.get(), &st) != 0 || st.st_dev == m_overlay)
+            return UniqueFd();
+        return fd;
+    }
+
+    // The folders `name` below `from`, the kernel's way: a whiteout, a file
+    // or an opaque folder hides the layers below it.
+    QList<LowerFolder> step(const QList<LowerFolder> &from, const QByteArray &name) const
+    {
+        QList<LowerFolder> next;
+        bool doubt = false; // whether a layer above hides the rest
+        for (qsizetype i = 0; i < from.size(); ++i) {
+            const LowerFolder &folder = from[i];
+            if (folder.state == unreadable) {
+                next.append({ folder.layer, QByteArray(), unreadable });
+                doubt = true;
+                continue;
+            }
+            const int fd = m_lower[folder.layer].get();
+            const QByteArray path = joined(folder.path, name);
+            struct stat st;
+            if (::fstatat(fd, path.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno != ENOENT && errno != ENOTDIR) {
+                    next.append({ folder.layer, QByteArray(), unreadable });
+                    doubt = true;
+                }
+                continue;
+            }
+            if (!S_ISDIR(st.st_mode))
+                break;
+            next.append({ folder.layer, path, doubt ? doubtful : folder.state });
+            if (i + 1 == from.size())
+                break;
+            QByteArray value;
+            const Mark hides = mark(fd, path, "opaque", &value);
+            if (hides == Mark::set && value == "y")
+                break;
+            doubt = doubt || hides == Mark::unknown;
+        }
+        return next;
+    }
+
+    // One of the overlay's marks on the folder `path` of a layer.
+    Mark mark(int layer, const QByteArray &path, const char *which, QByteArray *value) const
+    {
+        if (!m_marksReadable)
+            return Mark::unknown;
+        const QByteArray at = "/proc/self/fd/" + QByteArray::number(layer) + '/' + path;
+        char buffer[4096];
+        const ssize_t n
+            = ::getxattr(at.constData(), (m_prefix + which).constData(), buffer, sizeof buffer);
+        if (n >= 0) {
+            *value = QByteArray(buffer, n);
+            return Mark::set;
+        }
+        return errno == ENODATA || errno == ENOTSUP ? Mark::none : Mark::unknown;
+    }
+
+    dev_t m_overlay;
+    QByteArray m_prefix;
+    bool m_marksReadable;
+    bool m_followRedirects;
+    bool m_hasUpper;
+    std::vector<UniqueFd> m_lower; // invalid: cannot be looked into
+    UniqueFd m_upper;
+};
 
 } // namespace
 
@@ -205,45 +445,28 @@ FileSystems::FolderRename FileSystems::folderRename(int dirfd, const QByteArray 
     if (!mount || mount->type != "overlay"
         || renamesLowerFolders(mount->options, overlayRedirectsByDefault()))
         return FolderRename::renames;
-    // The folder's path inside the overlay, as each lower layer would hold
-    // it.
+    // The folder's path inside the overlay's file system.
     const QByteArray place = placeOf(dirfd);
     const QByteArray &point = mount->mountPoint;
+    QByteArray inside;
     if (place.isEmpty())
         return FolderRename::cannotTell;
-    QByteArray inside;
     if (point == "/")
         inside = place;
-    else if (place == point)
-        inside = "/";
-    else if (place.startsWith(point + '/'))
+    else if (place == point || place.startsWith(point + '/'))
         inside = place.mid(point.size());
     else
         return FolderRename::cannotTell;
-    QByteArray relative = mount->root;
-    if (!relative.endsWith('/'))
-        relative += '/';
-    relative += inside.mid(1);
-    if (!relative.endsWith('/'))
-        relative += '/';
-    relative += name;
-    while (relative.startsWith('/'))
-        relative.remove(0, 1);
+    QByteArrayList components = (mount->root + '/' + inside + '/' + name).split('/');
+    components.removeAll(QByteArray());
 
-    const QByteArrayList layers = lowerLayers(mount->options);
-    if (layers.isEmpty())
+    struct stat overlay;
+    const OverlayLayers layers = overlayLayers(mount->options);
+    if (layers.lower.isEmpty() || ::fstat(dirfd, &overlay) != 0)
         return FolderRename::cannotTell;
-    for (const QByteArray &layer : layers) {
-        UniqueFd fd(::open(layer.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (!fd.isValid() || !layer.startsWith('/'))
-            return FolderRename::cannotTell;
-        struct stat st;
-        if (::fstatat(fd.get(), relative.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-            return FolderRename::lowerLayer;
-        if (errno != ENOENT && errno != ENOTDIR)
-            return FolderRename::cannotTell;
-    }
-    return FolderRename::renames;
+    const OverlayWalk walk(layers, overlay.st_dev,
+        followsRedirects(mount->options, overlayRedirectsByDefault(), overlayAlwaysFollows()));
+    return walk.folderAt(components);
 }
 
 bool FileSystems::keepsBirthTime(const QByteArray &type)
@@ -264,32 +487,56 @@ bool FileSystems::renamesLowerFolders(const QByteArrayList &options, bool defaul
     return defaultOn;
 }
 
-QByteArrayList FileSystems::lowerLayers(const QByteArrayList &options)
+bool FileSystems::followsRedirects(
+    const QByteArrayList &options, bool redirectDefault, bool alwaysFollow)
 {
-    QByteArrayList layers;
     for (const QByteArray &option : options) {
-        if (!option.startsWith("lowerdir="))
-            continue;
-        // Layers are parted by ":"; one inside a path is written "\:".
-        const QByteArray value = option.mid(int(qstrlen("lowerdir=")));
-        QByteArray layer;
-        for (qsizetype i = 0; i < value.size(); ++i) {
-            const char c = value.at(i);
-            if (c == '\\' && i + 1 < value.size() && value.at(i + 1) == ':') {
-                layer += ':';
-                ++i;
-            } else if (c == ':') {
-                // ("::" marks the data-only layers that follow: no folder
-                // lies there, and looking finds none.)
-                if (!layer.isEmpty())
-                    layers.append(unescaped(layer));
-                layer.clear();
-            } else {
-                layer += c;
+        if (option == "redirect_dir=on" || option == "redirect_dir=follow")
+            return true;
+        if (option == "redirect_dir=nofollow")
+            return false;
+        if (option == "redirect_dir=off")
+            return alwaysFollow;
+    }
+    return redirectDefault || alwaysFollow;
+}
+
+FileSystems::OverlayLayers FileSystems::overlayLayers(const QByteArrayList &options)
+{
+    OverlayLayers layers;
+    for (const QByteArray &option : options) {
+        const qsizetype equals = option.indexOf('=');
+        const QByteArray key = equals < 0 ? option : option.left(equals);
+        const QByteArray value = unescaped(option.mid(equals + 1));
+        if (key == "userxattr") {
+            layers.userXattr = true;
+        } else if (key == "upperdir") {
+            layers.upper = withoutOverlayEscapes(value);
+        } else if (key == "lowerdir+") {
+            // Given one by one, a layer's path is taken as it is.
+            layers.lower.append(value);
+        } else if (key == "datadir+") {
+            layers.dataOnly.append(value);
+        } else if (key == "lowerdir") {
+            // Layers are parted by ":" (a backslash keeps the next character
+            // in the path); those after "::" hold only files' data.
+            QByteArrayList *into = &layers.lower;
+            qsizetype start = 0;
+            for (qsizetype i = 0; i <= value.size(); ++i) {
+                if (i < value.size() && value.at(i) == '\\') {
+                    if (i + 1 < value.size())
+                        ++i;
+                    continue;
+                }
+                if (i < value.size() && value.at(i) != ':')
+                    continue;
+                if (i > start)
+                    into->append(withoutOverlayEscapes(value.mid(start, i - start)));
+                else if (i < value.size())
+                    into = &layers.dataOnly;
+                start = i + 1;
             }
         }
-        if (!layer.isEmpty())
-            layers.append(unescaped(layer));
     }
     return layers;
 }

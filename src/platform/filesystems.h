@@ -40,14 +40,20 @@ public:
     // Whether the kernel can rename the folder `name` of the open folder
     // `dirfd`. An overlay renames a folder of its lower layers only with
     // redirect_dir on (the mount's option, or the kernel's default where the
-    // mount gives none), and refuses otherwise (EXDEV); a folder made in its
-    // upper layer it renames. Whether a folder comes from a lower layer is
-    // told by the lower layers themselves, where every one of them can be
-    // reached from here.
+    // mount gives none), and refuses otherwise (EXDEV); a folder of its upper
+    // layer alone it renames, also one removed and made again there (marked
+    // opaque: no lower folder shows through). Which layers hold a folder is
+    // looked up as the kernel does, in the layers the mount table names.
+    // A layer that cannot be looked into from here (given by a relative
+    // path, or by one that now leads into the overlay itself, mounted over
+    // its own folder) is never taken for another folder, and the overlay's
+    // marks (trusted.* attributes, shown only to CAP_SYS_ADMIN) are never
+    // guessed: what either would say is told only where the upper layer
+    // settles it (a folder it lacks comes from a lower layer).
     enum class FolderRename {
         renames,
         lowerLayer, // a folder of an overlay's lower layer, without redirect_dir
-        cannotTell, // on such an overlay, where the lower layers cannot be read
+        cannotTell, // on such an overlay, where its layer cannot be told
     };
     static FolderRename folderRename(int dirfd, const QByteArray &name);
 
@@ -61,9 +67,20 @@ public:
     // Whether an overlay with these super block options renames folders of
     // its lower layers, where the kernel's own default is `defaultOn`.
     static bool renamesLowerFolders(const QByteArrayList &options, bool defaultOn);
-    // The lower layers an overlay's super block options name, in order
-    // (escapes of the mount table undone).
-    static QByteArrayList lowerLayers(const QByteArrayList &options);
+    // Whether an overlay with these super block options follows the
+    // redirects a mount with redirect_dir on left on folders it renamed,
+    // where the kernel's defaults are `redirectDefault` and `alwaysFollow`.
+    static bool followsRedirects(
+        const QByteArrayList &options, bool redirectDefault, bool alwaysFollow);
+    // An overlay's layers as its super block options in the mount table name
+    // them (the table's escapes undone first, then the overlay's own).
+    struct OverlayLayers {
+        QByteArray upper; // empty: none (a read-only overlay)
+        QByteArrayList lower; // of the merged tree, the top one first
+        QByteArrayList dataOnly; // only a file's data is looked up there
+        bool userXattr = false; // marks are user.overlay.*, not trusted.overlay.*
+    };
+    static OverlayLayers overlayLayers(const QByteArrayList &options);
     // A field of the mount table with its octal escapes ("\040") undone.
     static QByteArray unescaped(const QByteArray &field);
 };

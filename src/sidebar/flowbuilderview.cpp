@@ -311,6 +311,7 @@ void FlowBuilderView::syncCards()
     QHash<QUuid, FlowRow *> kept;
     QList<FlowRow *> order;
     order.reserve(rules.size());
+    FlowRow *added = nullptr;
     for (const RuleConfig &rule : rules) {
         FlowRow *card = m_cards.take(rule.id);
         if (card && card->kind() != rule.kind) {
@@ -320,8 +321,10 @@ void FlowBuilderView::syncCards()
             card->deleteLater();
             card = nullptr;
         }
-        if (!card)
+        if (!card) {
             card = new FlowRow(m_model, m_services, rule, m_cardColumn);
+            added = card;
+        }
         kept.insert(rule.id, card);
         order << card;
     }
@@ -346,6 +349,25 @@ void FlowBuilderView::syncCards()
         order.at(i)->show();
     }
     m_flowList->setCurrentWidget(rules.isEmpty() ? static_cast<QWidget *>(m_noFlow) : m_scroll);
+    // A rule that arrives (dropped, added from the palette, brought back by
+    // undo) may land below the visible cards: the pane shows it. The cards
+    // made with the builder stay where the flow starts.
+    if (added && m_hasCards)
+        revealCard(added);
+    m_hasCards = true;
+}
+
+void FlowBuilderView::revealCard(FlowRow *card)
+{
+    if (!m_scroll->isVisible())
+        return;
+    // Laid out now, not at the next turn of the event loop: the column takes
+    // the height its cards ask for, so the card has its place when the pane
+    // scrolls to it.
+    m_cardColumn->column()->activate();
+    QEvent fit(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(m_scroll, &fit);
+    m_scroll->ensureWidgetVisible(card, 0, 0);
 }
 
 void FlowBuilderView::joinWindowUndoGroup()

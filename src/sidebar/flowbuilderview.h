@@ -120,6 +120,8 @@ protected:
 private:
     void rulesChanged();
     void syncCards();
+    // Scrolls the cards so `card` is in view.
+    void revealCard(FlowRow *card);
     void writeToPreset();
     void joinWindowUndoGroup();
 
@@ -134,4 +136,6 @@ private:
     FlowCardColumn *m_cardColumn;
     RuleListView *m_palette;
     QHash<QUuid, FlowRow *> m_cards;
+    // Whether the cards have been made once (the builder's first ones).
+    bool m_hasCards = false;
 };

@@ -109,6 +109,10 @@ RuleRow::RuleRow(const RuleConfig &rule, AddRuleToFlow addRuleToFlow, QWidget *p
     m_title = label->titleLabel();
     m_fullTitle = m_title->text();
     m_title->setMinimumWidth(1);
+    // The room for the title is known only once the card's and the label's
+    // layouts have placed it: it is fitted again whenever they move it.
+    label->installEventFilter(this);
+    m_title->installEventFilter(this);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(
         10 + shadowRoom, 6 + shadowRoom, trailingPadding + shadowRoom, 7 + shadowRoom);
@@ -216,6 +220,9 @@ void RuleRow::hideEvent(QHideEvent *event)
 
 bool RuleRow::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == m_title || watched == m_title->parent())
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        fitTitle();
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton) {

@@ -54,8 +54,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    // Watches the application's left-button presses and releases, passing
-    // every event on.
+    // Watches the application's left-button presses and releases, and the
+    // title's place in the card, passing every event on.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # End to end on a real X server: the built program starts with an empty
-# settings folder, greets with the what's-new sheet and then the notification
-# sheet and its question, quits with Ctrl+Q, and on the next start shows no
-# sheet. Then a first start again, under a window manager (openbox): each
-# sheet stays above the main window and keeps the focus when the user clicks
-# the window beside it or types into it.
+# settings folder and quits with Ctrl+Q in its what's-new sheet, storing
+# nothing; started again, it greets with the what's-new sheet and then the
+# notification sheet and its question, quits with Ctrl+Q, and on the next
+# start shows no sheet. Then a first start again, under a window manager
+# (openbox): each sheet stays above the main window and keeps the focus when
+# the user clicks the window beside it or types into it.
 # Usage: e2e_firstlaunch.sh <path of the brisalo program>
 set -euo pipefail
 
@@ -14,7 +15,8 @@ if [ -z "${BRISALO_E2E_DISPLAY:-}" ]; then
 fi
 
 work=$(mktemp -d)
-trap 'kill "${pid:-0}" "${wm:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
+# Only what was started: "kill 0" would end the whole process group.
+trap 'for p in ${pid:-} ${wm:-}; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config"
 export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 LC_ALL=C.UTF-8 LANGUAGE=
 mkdir -p "$XDG_CONFIG_HOME"
@@ -73,11 +75,12 @@ start() {
     wait_until window_named '^Brisalo$' || fail "no main window"
     main=$(window_named '^Brisalo$')
 }
+# Ctrl+Q, in the main window or the window given second, until the program ends.
 quit_and_check() {
     local deadline=$((SECONDS + 30)) tries
     while kill -0 "$pid" 2>/dev/null; do
         [ $SECONDS -lt $deadline ] || fail "still running after Ctrl+Q ($1)"
-        press "$main" ctrl+q || true
+        press "${2:-$main}" ctrl+q || true
         for tries in $(seq 10); do
             kill -0 "$pid" 2>/dev/null || break
             sleep 0.1
@@ -85,6 +88,14 @@ quit_and_check() {
     done
     wait "$pid" || fail "exit status $? ($1)"
 }
+
+# A first launch quit with Ctrl+Q in the what's-new sheet: the program ends,
+# having stored nothing, and the next launch greets the same way.
+start
+wait_until window_named 'New features in Brisalo' || fail "no what's-new sheet"
+quit_and_check "what's-new sheet up" "$(window_named 'New features in Brisalo')"
+! grep -q '^didDisplayedVersion=' "$settings" 2>/dev/null || fail "a quit stored the what's-new version"
+! grep -q '^notificationAuthorizationStatus=' "$settings" 2>/dev/null || fail "a quit stored an answer"
 
 # First launch: what's-new, then the notification sheet, then our question.
 start

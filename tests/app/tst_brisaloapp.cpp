@@ -40,6 +40,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -60,6 +61,48 @@ bool sendCloseRequest(QWidget *window)
     qintptr result = 0;
     return QAbstractEventDispatcher::instance()->filterNativeEvent(
         QByteArrayLiteral("xcb_generic_event_t"), &event, &result);
+}
+
+QRect globalRect(const QWidget *widget)
+{
+    return QRect(widget->mapToGlobal(QPoint()), widget->size());
+}
+
+// The run sheet's parts that show the run going on: its progress bar during
+// the run, the spinner over its button during the final check.
+QList<QWidget *> runInSight(const QDialog *sheet)
+{
+    QList<QWidget *> parts;
+    for (const char *name : { "runProgress", "runSheetPrimary" }) {
+        auto *part = sheet->findChild<QWidget *>(QString::fromLatin1(name));
+        if (part && part->isVisible())
+            parts.append(part);
+    }
+    return parts;
+}
+
+// A message no wider than the run sheet, over none of what shows the run.
+bool leavesTheRunInSight(const QWidget *message, const QDialog *sheet)
+{
+    if (message->frameGeometry().width() > sheet->frameGeometry().width())
+        return false;
+    const QList<QWidget *> parts = runInSight(sheet);
+    return !parts.isEmpty() && std::none_of(parts.cbegin(), parts.cend(), [&](QWidget *part) {
+        return message->frameGeometry().intersects(globalRect(part));
+    });
+}
+
+QString placeOf(const QWidget *message, const QDialog *sheet)
+{
+    const auto text = [](const QRect &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    QStringList parts;
+    for (QWidget *part : runInSight(sheet))
+        parts << part->objectName() + QLatin1Char(' ') + text(globalRect(part));
+    return QStringLiteral("message %1, sheet %2, %3")
+        .arg(text(message->frameGeometry()), text(sheet->frameGeometry()),
+            parts.join(QStringLiteral(", ")));
 }
 
 QList<QMessageBox *> messagesUp()
@@ -464,27 +507,38 @@ private slots:
 
     // Quitting or closing the main window while a run is under way is
     // refused, from every way a user asks for it, with one short message over
-    // the window the request came from; the run goes on to its end. The run
-    // is held at its start by its hook, with its sheet up over the main
+    // the window the request came from; the run goes on to its end. So it is
+    // from the press of the run button on, while the final check decides
+    // whether to run. The run is held at its start, or the final check before
+    // its decision, by their hooks, with the run sheet up over the main
     // window as when a user runs it.
     void refusedFromEveryWay_data()
     {
+        QTest::addColumn<QString>("moment");
         QTest::addColumn<QString>("way");
         QTest::addColumn<QString>("over");
-        const auto row = [](const char *name, const char *way, const char *over) {
-            QTest::newRow(name) << QString::fromLatin1(way) << QString::fromLatin1(over);
-        };
-        row("Ctrl+Q in the run sheet", "sheet key", "sheet");
-        row("Ctrl+Q in the main window", "main key", "main");
-        row("the window manager's close", "close request", "main");
-        row("the main window's close", "close", "main");
-        row("the quit menu item", "menu", "main");
-        row("Ctrl+Q in the column chooser", "chooser key", "chooser");
+        const auto row
+            = [](const char *moment, const char *name, const char *way, const char *over) {
+                  QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(
+                      QString::fromLatin1(moment), QString::fromLatin1(name))))
+                      << QString::fromLatin1(moment) << QString::fromLatin1(way)
+                      << QString::fromLatin1(over);
+              };
+        for (const char *moment : { "run", "final check" }) {
+            row(moment, "Ctrl+Q in the run sheet", "sheet key", "sheet");
+            row(moment, "Ctrl+Q in the main window", "main key", "main");
+            row(moment, "the window manager's close", "close request", "main");
+            row(moment, "the main window's close", "close", "main");
+            row(moment, "the quit menu item", "menu", "main");
+            row(moment, "Ctrl+Q in the column chooser", "chooser key", "chooser");
+        }
     }
     void refusedFromEveryWay()
     {
+        QFETCH(QString, moment);
         QFETCH(QString, way);
         QFETCH(QString, over);
+        const bool atCheck = moment == u"final check";
         CloseRequestWatch::setAtomsForTesting(kProtocols, kDeleteWindow);
         testsupport::TempDir dir;
         const QString path = dir.makeFile(QStringLiteral("apple.txt"), "apple");
@@ -509,15 +563,23 @@ private slots:
             },
             10000));
 
-        // The run waits at its start until the test lets it go.
+        // The run, or the final check, waits until the test lets it go.
         auto gate = std::make_shared<QSemaphore>();
+        auto reached = std::make_shared<QSemaphore>();
         RenameRun::Options held;
         held.pauseMs = 5;
-        held.beforeStart = [gate] { gate->acquire(); };
+        if (atCheck)
+            RenameManager::setFinalCheckHookForTesting([gate, reached] {
+                reached->release();
+                gate->acquire();
+            });
+        else
+            held.beforeStart = [gate] { gate->acquire(); };
         RenameManager::setRunOptionsForTesting(held);
         auto release = qScopeGuard([&] {
             gate->release();
             (void)QTest::qWaitFor([&] { return services.rename->canQuit(); }, 10000);
+            RenameManager::setFinalCheckHookForTesting({});
             RenameManager::setRunOptionsForTesting({});
             services.rename->returnToConfirm();
             services.globalData->setIsPresentedConfirmRunRename(false);
@@ -531,7 +593,14 @@ private slots:
         QPointer<QDialog> sheet = main->runSheet();
         QVERIFY(sheet && sheet->isVisible());
         sheet->findChild<QPushButton *>(QStringLiteral("runSheetPrimary"))->click();
-        QVERIFY(QTest::qWaitFor([&] { return services.rename->isRenaming(); }, 10000));
+        if (atCheck) {
+            // Held before its decision: nothing has started.
+            QVERIFY(QTest::qWaitFor([&] { return reached->available() == 1; }, 10000));
+            QCOMPARE(services.rename->renamePhase(), RenameManager::RenamePhase::confirm);
+            QVERIFY(!services.rename->isRunActive());
+        } else {
+            QVERIFY(QTest::qWaitFor([&] { return services.rename->isRenaming(); }, 10000));
+        }
         QVERIFY(!app.canQuit());
 
         QWidget *expected = over == u"sheet" ? sheet.data() : over == u"chooser" ? chooser : main;
@@ -575,11 +644,16 @@ private slots:
         QCOMPARE(accessible->text(QAccessible::Name), StandardTexts::quitRefusedTitle());
         QCOMPARE(accessible->text(QAccessible::Description), StandardTexts::quitRefusedDuringRun());
 
+        // It leaves the run in sight.
+        QVERIFY2(leavesTheRunInSight(message, sheet), qPrintable(placeOf(message, sheet)));
+
         // Nothing closed and the run goes on to its end.
         QVERIFY(main->isVisible());
         QVERIFY(sheet && sheet->isVisible());
         QVERIFY(chooser->isVisible());
-        QCOMPARE(services.rename->renamePhase(), RenameManager::RenamePhase::preRename);
+        QCOMPARE(services.rename->renamePhase(),
+            atCheck ? RenameManager::RenamePhase::confirm : RenameManager::RenamePhase::preRename);
+        QVERIFY(QFile::exists(path));
         gate->release();
         QVERIFY(QTest::qWaitFor(
             [&] { return services.rename->renamePhase() == RenameManager::RenamePhase::finished; },
@@ -588,6 +662,8 @@ private slots:
         QVERIFY(!QFile::exists(path));
         QVERIFY(main->isVisible());
         QCOMPARE(messagesUp().size(), 1);
+        // Still, with the sheet's new size.
+        QVERIFY2(leavesTheRunInSight(message, sheet), qPrintable(placeOf(message, sheet)));
 
         // Answered, it is gone; once the run is over, quitting goes ahead,
         // its finished sheet still up or not.

@@ -232,6 +232,79 @@ private slots:
             BundleInfo::shortVersion());
     }
 
+    // Ctrl+Q quits at the first start whichever of its sheets is up, and
+    // leaves that sheet unanswered: nothing is stored for it, and the next
+    // start shows it again. What was answered before stays answered.
+    void quitWithAFirstStartSheetUp_data()
+    {
+        QTest::addColumn<QString>("up");
+        QTest::newRow("what's new") << "newFunctionsSheet";
+        QTest::newRow("notification sheet") << "notificationSheet";
+    }
+    void quitWithAFirstStartSheetUp()
+    {
+        QFETCH(QString, up);
+        const QString versionKey = QStringLiteral("didDisplayedVersion");
+        SettingsStore::standard().remove(versionKey);
+        utility()->setAuthorizationStatus(Status::notDetermined);
+        const auto sheetUp = [](QWidget *main, const QString &name) -> QWidget * {
+            for (QWidget *w : main->findChildren<QWidget *>(name)) {
+                if (w->isVisible() && w->isWindow())
+                    return w;
+            }
+            return nullptr;
+        };
+
+        BrisaloApp app;
+        QPointer<QWidget> main = app.openMainWindow();
+        QVERIFY(
+            QTest::qWaitFor([&] { return sheetUp(main, QStringLiteral("newFunctionsSheet")); }));
+        if (up != u"newFunctionsSheet") {
+            sheetUp(main, QStringLiteral("newFunctionsSheet"))
+                ->findChild<QPushButton *>(QStringLiteral("newFunctionsContinue"))
+                ->click();
+            QVERIFY(QTest::qWaitFor(
+                [&] { return sheetUp(main, QStringLiteral("notificationSheet")); }));
+        }
+        QWidget *sheet = sheetUp(main, up);
+        QVERIFY(sheet);
+        QApplication::setActiveWindow(sheet);
+        QTest::keyClick(sheet, Qt::Key_Q, Qt::ControlModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(QTest::qWaitFor([&] { return !main; }));
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+
+        // Only what was answered is stored.
+        const bool whatsNewAnswered = up != u"newFunctionsSheet";
+        QCOMPARE(SettingsStore::standard().contains(versionKey), whatsNewAnswered);
+        QCOMPARE(utility()->authorizationStatus(), Status::notDetermined);
+
+        // The next start: the sheet that was up comes again.
+        main = app.openMainWindow();
+        QVERIFY(QTest::qWaitFor([&] { return sheetUp(main, up); }));
+        QCOMPARE(openSheets(main).size(), 1);
+    }
+
+    // Withdrawn, as a quit does, the notification sheet asks nothing, even
+    // while its window stays open, and leaves the user's answer open.
+    void withdrawnSheetAsksNothing()
+    {
+        utility()->setAuthorizationStatus(Status::notDetermined);
+        QMainWindow window;
+        window.show();
+        LaunchSheets *sheets
+            = LaunchSheets::start(&window, { LaunchSheets::standardSteps().at(1) });
+        QSignalSpy finished(sheets, &LaunchSheets::finished);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return openSheet(&window, QStringLiteral("notificationSheet")); }));
+        sheets->withdraw();
+        QVERIFY(finished.count() == 1 || finished.wait());
+        QVERIFY(openSheets(&window).isEmpty());
+        QVERIFY(!window.findChild<QMessageBox *>());
+        QCOMPARE(utility()->authorizationStatus(), Status::notDetermined);
+    }
+
     void mainWindowOpensTheSheetEachTimeUntilAnswered()
     {
         UserDefaults::save(UserDefaults::standard(), QStringLiteral("didDisplayedVersion"),

@@ -1,6 +1,6 @@
+#include "editors/contentunavailableview.h"
 #include "editors/forms/brzpickerposition.h"
 #include "editors/forms/brzstringtextfield.h"
-#include "editors/contentunavailableview.h"
 #include "editors/kinds/parentfoldernameruleeditview.h"
 #include "editors/ruleeditview.h"
 #include "editors/ruleheaderview.h"
@@ -10,8 +10,11 @@
 #include "engine/renamemanager.h"
 #include "engine/sidebarmanager.h"
 #include "enginesettle.h"
+#include "kit/appearance.h"
+#include "kit/themecolors.h"
 #include "platform/settingsstore.h"
 #include "rules/ruletemplates.h"
+#include "rules/settings/userdefaults.h"
 #include "servicesfixture.h"
 #include "testsupport.h"
 
@@ -20,7 +23,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTextEdit>
 
 #include <memory>
 
@@ -209,6 +216,68 @@ private slots:
             // Every built-in template has its editor.
             QVERIFY2(view.editor(), qPrintable(name));
             QVERIFY(!view.content()->findChild<ContentUnavailableView *>());
+        }
+    }
+
+    // In every built-in preset's editor, each field shows its edge against
+    // what lies around it in the dark scheme at least as clearly as in the
+    // light one (where Fusion's outline stands about 2:1 out).
+    void fieldsShowTheirEdgeInTheDark()
+    {
+        const QPalette saved = QApplication::palette();
+        AppearanceMode appearance(UserDefaults::standard(), nullptr);
+        AppearanceModeEnabler enabler(&appearance);
+        SidebarManager *store = sidebar();
+        // Each field of each editor, named, with its edge's contrast against
+        // what is just left of it.
+        const auto edgesIn = [&](ColorScheme scheme) {
+            QApplication::setPalette(AppearanceModeEnabler::palette(scheme));
+            QList<std::pair<QString, double>> edges;
+            RuleSettingView view(services(), {});
+            view.resize(760, 2400);
+            view.show();
+            for (const FlowPreset &preset : allPresets()) {
+                if (preset.isFlow)
+                    continue;
+                store->setSelectedSideMenuUUID(preset.id);
+                const QImage image = view.grab().toImage();
+                for (QWidget *w : view.findChildren<QWidget *>()) {
+                    const auto *line = qobject_cast<QLineEdit *>(w);
+                    const auto *spin = qobject_cast<QAbstractSpinBox *>(w);
+                    const auto *box = qobject_cast<QAbstractScrollArea *>(w);
+                    const bool textBox
+                        = qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w);
+                    if (!w->isVisible()
+                        || !((line && line->hasFrame()) || (spin && spin->hasFrame())
+                            || (textBox && box->frameShape() != QFrame::NoFrame)))
+                        continue;
+                    const QString name = preset.title + u' ' + w->objectName();
+                    const QPoint at = w->mapTo(&view, QPoint(0, w->height() / 2));
+                    if (!view.rect().contains(at - QPoint(3, 0)))
+                        return decltype(edges) { { name + QStringLiteral(" outside"), 0.0 } };
+                    const QColor around = image.pixelColor(at - QPoint(3, 0));
+                    double edge = 1;
+                    for (int dx = 0; dx <= 1; ++dx)
+                        edge = std::max(edge,
+                            ThemeColors::contrastRatio(
+                                image.pixelColor(at + QPoint(dx, 0)), around));
+                    edges.append({ name, edge });
+                }
+            }
+            return edges;
+        };
+        const QList<std::pair<QString, double>> light = edgesIn(ColorScheme::light);
+        const QList<std::pair<QString, double>> dark = edgesIn(ColorScheme::dark);
+        QApplication::setPalette(saved);
+        QVERIFY(light.size() > 20);
+        QCOMPARE(dark.size(), light.size());
+        for (qsizetype i = 0; i < light.size(); ++i) {
+            QCOMPARE(dark.at(i).first, light.at(i).first);
+            QVERIFY2(light.at(i).second >= 1.5 && dark.at(i).second >= light.at(i).second,
+                qPrintable(QStringLiteral("%1: light %2, dark %3")
+                               .arg(light.at(i).first)
+                               .arg(light.at(i).second)
+                               .arg(dark.at(i).second)));
         }
     }
 

@@ -18,12 +18,15 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 
 using ColumnType = ColumnSetting::ColumnType;
 using RowKind = ExportColumnListModel::RowKind;
@@ -344,6 +347,59 @@ private slots:
         QVERIFY(!f.global.isPresentedExportCsvSettings());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
             QStringList { QStringLiteral("result.csv") });
+    }
+
+    // The completion alert is wide enough for its message, which stands on
+    // one line instead of breaking inside a word (as "書き出|し" did in a box
+    // as narrow as its title).
+    void completionMessageStandsWhole_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("ja") << QString() << QStringLiteral("CSVファイルの書き出しが完了しました。");
+        QTest::newRow("en") << QStringLiteral(":/i18n/brisalo_en.qm")
+                            << QStringLiteral("The CSV file has been exported.");
+    }
+    void completionMessageStandsWhole()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, message);
+        QTranslator translator;
+        if (!table.isEmpty()) {
+            QVERIFY(translator.load(table));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const auto untranslate
+            = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        testsupport::TempDir dir;
+        store().setValue(kEncodingKey, QVariant(qlonglong(4)));
+        Fixture f;
+        f.open();
+        f.sheet->chooseDestination();
+        QFileDialog *dialog = waitForSaveDialog(f.sheet);
+        QVERIFY(dialog);
+        dialog->selectFile(dir.filePath(QStringLiteral("out.csv")));
+        QMetaObject::invokeMethod(dialog, "accept");
+
+        QMessageBox *done = waitForAlert(f.sheet, QStringLiteral("exportCompletedAlert"));
+        QVERIFY(done);
+        QCOMPARE(done->informativeText(), message);
+        QLabel *label = nullptr;
+        for (QLabel *l : done->findChildren<QLabel *>()) {
+            if (l->text() == message)
+                label = l;
+        }
+        QVERIFY(label && label->isVisible());
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        const QFontMetrics metrics(label->font());
+        QVERIFY2(label->contentsRect().width() >= metrics.horizontalAdvance(message),
+            qPrintable(QStringLiteral("%1 < %2")
+                           .arg(label->contentsRect().width())
+                           .arg(metrics.horizontalAdvance(message))));
+        // One line high.
+        QVERIFY(label->contentsRect().height() < 2 * metrics.lineSpacing());
+        buttonWithText(done, QStringLiteral("OK"))->click();
+        QTRY_VERIFY(!f.sheet->isVisible());
     }
 
     void unwritableDestinationShowsTheReason()

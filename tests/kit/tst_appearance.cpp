@@ -11,11 +11,15 @@
 #include <QDBusConnectionInterface>
 #include <QDBusVariant>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTextEdit>
 
 #include <cmath>
 #include <memory>
@@ -221,6 +225,107 @@ private slots:
         QVERIFY2(best >= 3.0, qPrintable(QStringLiteral("best contrast %1").arg(best)));
     }
 
+    // A field (a line edit, a spin box, an editable pop-up, a text box) shows
+    // its edge against the panel around it in the dark scheme at least as
+    // clearly as in the light one, where Fusion's own outline stands about
+    // 2:1 out and is drawn exactly as Fusion draws it.
+    void fieldsShowTheirEdge_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("panel");
+        for (const char *field :
+            { "line edit", "spin box", "editable pop-up", "plain text box", "rich text box" }) {
+            for (QPalette::ColorRole panel : { QPalette::Base, QPalette::Window }) {
+                QTest::addRow("%s/%s", field, panel == QPalette::Base ? "on base" : "on window")
+                    << QString::fromLatin1(field) << int(panel);
+            }
+        }
+    }
+    void fieldsShowTheirEdge()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, panel);
+        AppearanceMode appearance(store(), nullptr);
+        auto enabler = std::make_unique<AppearanceModeEnabler>(&appearance);
+
+        struct Grab {
+            QImage image;
+            double edge = 1; // the edge's contrast against the panel
+        };
+        const auto grabField = [&](const QPalette &palette) {
+            QWidget host;
+            host.setPalette(palette);
+            host.setAutoFillBackground(true);
+            host.setBackgroundRole(QPalette::ColorRole(panel));
+            host.resize(220, 120);
+            QWidget *w = nullptr;
+            if (field == "line edit") {
+                w = new QLineEdit(QStringLiteral("12"), &host);
+            } else if (field == "spin box") {
+                w = new QSpinBox(&host);
+            } else if (field == "editable pop-up") {
+                auto *combo = new QComboBox(&host);
+                combo->setEditable(true);
+                w = combo;
+            } else if (field == "plain text box") {
+                w = new QPlainTextEdit(&host);
+            } else {
+                w = new QTextEdit(&host);
+            }
+            w->setGeometry(20, 20, 140, field.contains(QStringLiteral("text box")) ? 70 : 28);
+            host.show();
+            Grab grab;
+            grab.image = host.grab().toImage();
+            const int y = w->geometry().center().y();
+            const QColor around = grab.image.pixelColor(w->x() - 3, y);
+            for (int x = w->x(); x <= w->x() + 1; ++x)
+                grab.edge = std::max(grab.edge, contrast(grab.image.pixelColor(x, y), around));
+            return grab;
+        };
+
+        const Grab light = grabField(AppearanceModeEnabler::lightPalette());
+        const Grab dark = grabField(AppearanceModeEnabler::darkPalette());
+        QVERIFY2(light.edge >= 1.5, qPrintable(QString::number(light.edge)));
+        QVERIFY2(dark.edge >= light.edge && dark.edge >= 2.5,
+            qPrintable(QStringLiteral("dark %1, light %2").arg(dark.edge).arg(light.edge)));
+
+        // Light: exactly Fusion's own drawing.
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        const Grab fusion = grabField(AppearanceModeEnabler::lightPalette());
+        enabler = std::make_unique<AppearanceModeEnabler>(&appearance);
+        QVERIFY(!fusion.image.isNull());
+        QCOMPARE(light.image, fusion.image);
+    }
+
+    // A text box with the keyboard focus is outlined in the highlight
+    // colour, as a focused line edit is, in both schemes.
+    void focusedTextBoxIsMarked()
+    {
+        AppearanceMode appearance(store(), nullptr);
+        AppearanceModeEnabler enabler(&appearance);
+        for (const QPalette &palette :
+            { AppearanceModeEnabler::lightPalette(), AppearanceModeEnabler::darkPalette() }) {
+            QWidget window;
+            window.setPalette(palette);
+            window.resize(220, 120);
+            auto *box = new QPlainTextEdit(&window);
+            box->setGeometry(20, 20, 140, 70);
+            auto *other = new QLineEdit(&window);
+            other->setGeometry(20, 95, 140, 20);
+            window.show();
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            const QPoint edge(box->x(), box->geometry().center().y());
+            const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
+            other->setFocus();
+            QVERIFY(QTest::qWaitFor([&] { return other->hasFocus(); }));
+            QVERIFY(window.grab().toImage().pixelColor(edge) != highlight);
+            box->setFocus();
+            QVERIFY(QTest::qWaitFor([&] { return box->hasFocus(); }));
+            QCOMPARE(window.grab().toImage().pixelColor(edge), highlight);
+        }
+    }
+
     void choosingSwitchesEveryOpenWindow()
     {
         AppearanceMode appearance(store(), nullptr);
@@ -257,8 +362,8 @@ private slots:
         qreal previous = -180.0;
         for (const QList<QVariant> &emitted : std::as_const(turned)) {
             const qreal rotation = emitted.at(0).toReal();
-            QVERIFY2(rotation >= previous && rotation <= 0.0,
-                qPrintable(QString::number(rotation)));
+            QVERIFY2(
+                rotation >= previous && rotation <= 0.0, qPrintable(QString::number(rotation)));
             previous = rotation;
         }
 

@@ -8,8 +8,8 @@
 # and moves nothing. A third run, of many files under a window manager, is
 # asked to end while it runs, by Ctrl+Q in its sheet and by the main window's
 # close box: each time a titled message says why over the window it came
-# from, and the run goes on to its end. The window is read as a screen reader
-# reads it (AT-SPI).
+# from, clear of the run sheet, and the run goes on to its end. The window is
+# read as a screen reader reads it (AT-SPI).
 # Usage: e2e_run.sh <path of the brisalo program> <path of e2e_atspi_dump>
 set -euo pipefail
 
@@ -107,6 +107,15 @@ renamed() { find "$many" -name 'Item*.txt' | wc -l; }
 e2e_rows=3
 refusal=終了できません
 transient_for() { xprop -id "$1" WM_TRANSIENT_FOR | grep -q "window id # $(printf '0x%x' "$2")\$"; }
+# True when window $1 is no wider than window $2 and stands wholly below or
+# above it (it covers nothing of the run's progress).
+clear_of() {
+    local X Y WIDTH HEIGHT WINDOW SCREEN x y width height
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    x=$X y=$Y width=$WIDTH height=$HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$2")"
+    [ "$width" -le "$WIDTH" ] && { [ "$y" -ge $((Y + HEIGHT)) ] || [ $((y + height)) -le "$Y" ]; }
+}
 # The centre of window $1's close box, the last button of its title bar.
 close_box() {
     local left right top x y width
@@ -130,6 +139,7 @@ press "$sheet" ctrl+q
 wait_until window_named "^$refusal\$" || fail "Ctrl+Q in the run sheet said nothing"
 message=$(window_named "^$refusal\$")
 transient_for "$message" "$sheet" || fail "the message is not over the run sheet"
+wait_until clear_of "$message" "$sheet" || fail "the message covers the run sheet"
 window_named '^リネーム処理中$' >/dev/null || fail "Ctrl+Q ended the run"
 press "$message" Return
 wait_until is_gone "$message" || fail "OK did not close the message"
@@ -138,6 +148,7 @@ click_at "$(close_box "$main")"
 wait_until window_named "^$refusal\$" || fail "the close box said nothing"
 message=$(window_named "^$refusal\$")
 transient_for "$message" "$main" || fail "the message is not over the main window"
+wait_until clear_of "$message" "$sheet" || fail "the message covers the run sheet"
 [ "$(visible --all --name "^$refusal\$" | wc -l)" -eq 1 ] || fail "more than one message"
 kill -0 "$pid" || fail "the close box ended the program"
 

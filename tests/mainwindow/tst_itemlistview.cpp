@@ -7,6 +7,7 @@
 #include "enginesettle.h"
 #include "export/exportcsvsheet.h"
 #include "kit/appearance.h"
+#include "kit/fontroles.h"
 #include "kit/splitview.h"
 #include "kit/themecolors.h"
 #include "mainwindow/contentview.h"
@@ -19,8 +20,8 @@
 #include "mainwindow/permission/permissioncaution.h"
 #include "mainwindow/runsheet/nowrenamingview.h"
 #include "sidebar/rulesview.h"
-#include "windowfixture.h"
 #include "testsupport.h"
+#include "windowfixture.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -73,6 +74,8 @@ private slots:
     void searchFieldLeavesWindowKeysToTheWindow_data();
     void searchFieldLeavesWindowKeysToTheWindow();
     void hintsAreReadableInLightAndDark();
+    void hintFitsTheRowsArea_data();
+    void hintFitsTheRowsArea();
 
 private:
     ItemListManager *list() const { return m_services.itemList; }
@@ -498,6 +501,59 @@ void TestItemListView::hintsAreReadableInLightAndDark()
         }
     }
     QApplication::setPalette(saved);
+}
+
+// The hint over the empty list stands whole in the rows' area: in the large
+// title where that is roomy, in a smaller size where the area is low, and
+// not at all where even the body size would not fit.
+void TestItemListView::hintFitsTheRowsArea_data()
+{
+    QTest::addColumn<int>("room"); // the rows' height, from the hint's height in body size
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("large");
+    QTest::newRow("roomy") << 400 << true << true;
+    QTest::newRow("low") << 4 << true << false;
+    QTest::newRow("too low") << -4 << false << false;
+}
+
+void TestItemListView::hintFitsTheRowsArea()
+{
+    QFETCH(int, room);
+    QFETCH(bool, shown);
+    QFETCH(bool, large);
+    ItemListView view(list(), m_services.rename, m_services.globalData, m_services.sandbox);
+    view.resize(800, 500);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QLabel *hint = view.dropHint();
+    QWidget *rows = view.table()->viewport();
+    // How tall the hint is in the body size at the rows' width.
+    QLabel probe(hint->text());
+    probe.setWordWrap(true);
+    probe.setMargin(hint->margin());
+    probe.setFont(roleFont(FontRole::Body));
+    const int bodyHeight = probe.heightForWidth(std::min(probe.sizeHint().width(), rows->width()));
+    const int rowsHeight = bodyHeight + room;
+    view.resize(800, view.height() - rows->height() + rowsHeight);
+    QVERIFY(QTest::qWaitFor([&] { return rows->height() == rowsHeight; }));
+    QApplication::processEvents();
+
+    QCOMPARE(hint->isVisible(), shown);
+    if (!shown)
+        return;
+    QCOMPARE(hint->font() == roleFont(FontRole::LargeTitle), large);
+    if (!large)
+        QVERIFY(hint->font().pointSizeF() < roleFont(FontRole::LargeTitle).pointSizeF());
+    // Whole, and inside the rows' area.
+    QVERIFY(hint->height() >= hint->heightForWidth(hint->width()));
+    QVERIFY(hint->width() >= hint->minimumSizeHint().width());
+    const QRect area(rows->mapTo(&view, QPoint()), rows->size());
+    QVERIFY2(area.contains(hint->geometry()),
+        qPrintable(QStringLiteral("hint %1,%2 %3x%4 outside the rows")
+                       .arg(hint->x())
+                       .arg(hint->y())
+                       .arg(hint->width())
+                       .arg(hint->height())));
 }
 
 BRISALO_WIDGET_TEST_MAIN(TestItemListView)

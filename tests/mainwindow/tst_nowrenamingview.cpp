@@ -6,13 +6,19 @@
 #include "mainwindow/runsheet/runsheetparts.h"
 #include "windowfixture.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 
 using Phase = RenameManager::RenamePhase;
 
@@ -339,6 +345,123 @@ private slots:
         QCOMPARE(box->horizontalScrollBar()->maximum(), 0);
         RenameManagerTestAccess::setRenamePhase(rename(), Phase::confirm);
         QVERIFY(!isShown("runSheetDetails"));
+    }
+
+    // The box of a failed run's lines is reached from the keyboard: Tab
+    // takes the focus there from the sheet's button and back, and the keys
+    // move through all of its lines; a screen reader reads its name, role
+    // and every line.
+    void detailsTakeTheKeyboard()
+    {
+        present();
+        QStringList lines;
+        for (int i = 0; i < 300; ++i)
+            lines.append(QStringLiteral("“/a/folder/%1.txt”を元に戻せませんでした").arg(i));
+        RenameManagerTestAccess::setLatestErrorDetails(rename(), lines);
+        RenameManagerTestAccess::setLatestError(rename(), BRZError::runRename2);
+        RenameManagerTestAccess::setRenamePhase(rename(), Phase::errored);
+        auto *box = sheet->findChild<QTextEdit *>(QStringLiteral("runSheetDetails"));
+        QVERIFY(box && box->isVisible());
+        sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+
+        // Tab from the button to the box and on round to the button.
+        primary()->setFocus(Qt::OtherFocusReason);
+        QVERIFY(QTest::qWaitFor([&] { return primary()->hasFocus(); }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_Tab);
+        QVERIFY(primary()->hasFocus());
+        QTest::keyClick(primary(), Qt::Key_Backtab);
+        QVERIFY(box->hasFocus());
+
+        QScrollBar *bar = box->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), 0);
+        const auto press = [box](Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+            QTest::keyClick(box, key, mods);
+            QApplication::processEvents();
+        };
+        press(Qt::Key_PageDown);
+        const int onePage = bar->value();
+        QVERIFY(onePage > 0);
+        press(Qt::Key_PageDown);
+        QVERIFY(bar->value() > onePage);
+        press(Qt::Key_PageUp);
+        QVERIFY(bar->value() < bar->maximum() && bar->value() <= onePage + 1);
+        press(Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(bar->value(), bar->maximum());
+        press(Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(bar->value(), 0);
+        press(Qt::Key_End);
+        QCOMPARE(bar->value(), bar->maximum());
+        press(Qt::Key_Home);
+        QCOMPARE(bar->value(), 0);
+        // Down line by line: past the box's last line, the lines scroll.
+        for (int i = 0; i < 20 && bar->value() == 0; ++i)
+            press(Qt::Key_Down);
+        QVERIFY(bar->value() > 0);
+        for (int i = 0; i < 40 && bar->value() > 0; ++i)
+            press(Qt::Key_Up);
+        QCOMPARE(bar->value(), 0);
+
+        // What a screen reader reads.
+        QAccessibleInterface *a11y = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(a11y);
+        QCOMPARE(a11y->text(QAccessible::Name), QStringLiteral("詳細"));
+        QCOMPARE(a11y->role(), QAccessible::EditableText);
+        QVERIFY(a11y->state().readOnly);
+        QVERIFY(a11y->state().focusable);
+        QVERIFY(a11y->state().focused);
+        QAccessibleTextInterface *text = a11y->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->text(0, text->characterCount()), lines.join(u'\n'));
+        // Its caret says where the reader is.
+        press(Qt::Key_Down);
+        QCOMPARE(text->cursorPosition(), lines.first().size() + 1);
+
+        // Return still presses the sheet's OK.
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([&] { return sheetGone(); }));
+    }
+
+    // Each entry is set apart from the next: an entry that wraps has its
+    // further lines indented under its first, and a gap lies between two
+    // entries, wider than the space between an entry's own lines.
+    void detailEntriesStandApart()
+    {
+        present();
+        const QStringList lines {
+            QStringLiteral("“/a/very/long/path/without/any/space/0123456789abcdef0123456789abcdef/"
+                           "first.txt”を元に戻せませんでした"),
+            QStringLiteral("“/a/very/long/path/without/any/space/0123456789abcdef0123456789abcdef/"
+                           "second.txt”を元に戻せませんでした"),
+        };
+        RenameManagerTestAccess::setLatestErrorDetails(rename(), lines);
+        RenameManagerTestAccess::setLatestError(rename(), BRZError::runRename2);
+        RenameManagerTestAccess::setRenamePhase(rename(), Phase::errored);
+        auto *box = sheet->findChild<QTextEdit *>(QStringLiteral("runSheetDetails"));
+        QVERIFY(box && box->isVisible());
+        QCOMPARE(box->toPlainText(), lines.join(u'\n'));
+        QTextDocument *doc = box->document();
+        QCOMPARE(doc->blockCount(), 2);
+        QAbstractTextDocumentLayout *layout = doc->documentLayout();
+        const QTextBlock first = doc->firstBlock();
+        const QTextBlock second = first.next();
+        for (const QTextBlock &block : { first, second }) {
+            QTextLayout *lines = block.layout();
+            QVERIFY2(lines->lineCount() >= 2, "the entry does not wrap: make it longer");
+            for (int i = 1; i < lines->lineCount(); ++i)
+                QVERIFY(lines->lineAt(i).x() > lines->lineAt(0).x() + 4);
+        }
+        QTextLayout *firstLines = first.layout();
+        const qreal within = firstLines->lineAt(1).y() - firstLines->lineAt(0).y();
+        const qreal between = layout->blockBoundingRect(second).top()
+            - (layout->blockBoundingRect(first).top()
+                + firstLines->lineAt(firstLines->lineCount() - 1).y());
+        QVERIFY2(between >= within + 4,
+            qPrintable(QStringLiteral("%1 between, %2 within").arg(between).arg(within)));
+        RenameManagerTestAccess::setRenamePhase(rename(), Phase::confirm);
     }
 
     void erroredWithoutError()

@@ -402,6 +402,72 @@ private slots:
         QCOMPARE(idsOf(flowRules(s.presetId)), idsOf(after));
     }
 
+    // A rule added at the end of a flow longer than its pane (a palette card
+    // dropped below the last card, or the palette's "フローに追加") comes
+    // into view: the cards scroll to show the new one whole.
+    void ruleAddedAtTheEndComesIntoView_data()
+    {
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("palette card dropped below the last card") << true;
+        QTest::newRow("palette card's add action") << false;
+    }
+    void ruleAddedAtTheEndComesIntoView()
+    {
+        QFETCH(bool, dropped);
+        QList<RuleConfig> rules;
+        for (RuleKind kind : { RuleKind::sequences, RuleKind::addString, RuleKind::deleteString,
+                 RuleKind::sequences, RuleKind::addString })
+            rules << RuleConfig(kind);
+        FlowBuilderView builder(services(), resetFlow(rules));
+        builder.resize(460, 620);
+        builder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&builder));
+        builder.split()->setSizes({ 420, 160 });
+        QScrollArea *scroll = builder.cardScroll();
+        QScrollBar *bar = scroll->verticalScrollBar();
+        QVERIFY(QTest::qWaitFor([&] { return bar->maximum() > 0; }));
+        // The user has scrolled to the end, where the last card is.
+        bar->setValue(bar->maximum());
+        QApplication::processEvents();
+        FlowCardColumn *column = builder.cardColumn();
+        const QPoint below = pointBefore(builder, rules.size());
+        QVERIFY(scroll->viewport()->rect().contains(column->mapTo(scroll->viewport(), below)));
+
+        RuleListView *palette = builder.rulePalette();
+        RuleRow *card = palette->cards().at(5); // deleteString
+        if (dropped) {
+            auto data = RuleDragPayload::mimeData(card->ruleConfig());
+            dropAt(column, below, data.get());
+        } else {
+            QAction *add = card->findChild<QAction *>(QStringLiteral("ruleRowAddToFlow"));
+            QVERIFY(add);
+            add->trigger();
+        }
+        const QList<RuleConfig> after = builder.viewModel()->flowRuleConfigsForEdit();
+        QCOMPARE(after.size(), rules.size() + 1);
+        QCOMPARE(after.last().kind, RuleKind::deleteString);
+        FlowRow *added = builder.card(after.last().id);
+        QVERIFY(added);
+        // Once the cards are laid out (each as tall as it asks, the new one
+        // below the others), it is whole in the pane.
+        const QList<FlowRow *> cards = builder.cards();
+        const auto laidOut = [&] {
+            for (qsizetype i = 0; i < cards.size(); ++i) {
+                if (cards.at(i)->height() < cards.at(i)->sizeHint().height()
+                    || (i > 0
+                        && cards.at(i)->geometry().top() <= cards.at(i - 1)->geometry().bottom()))
+                    return false;
+            }
+            return added->geometry().bottom() < column->height();
+        };
+        QVERIFY(QTest::qWaitFor(laidOut));
+        const auto wholeInView = [&] {
+            const QRect in(added->mapTo(scroll->viewport(), QPoint()), added->size());
+            return added->isVisible() && scroll->viewport()->rect().contains(in);
+        };
+        QVERIFY(QTest::qWaitFor(wholeInView, 3000));
+    }
+
     void unreadablePayloadAddsNothing()
     {
         ShownBuilder s(resetFlow());
@@ -494,9 +560,10 @@ private slots:
     {
         const QUuid presetId = resetFlow();
         sidebar()->setSelectedSideMenuUUID(presetId);
-        RuleSettingView pane(services(), [](const AppServices &s, const QUuid &id, QWidget *parent) {
-            return new FlowBuilderView(s, id, parent);
-        });
+        RuleSettingView pane(
+            services(), [](const AppServices &s, const QUuid &id, QWidget *parent) {
+                return new FlowBuilderView(s, id, parent);
+            });
         auto *builder = qobject_cast<FlowBuilderView *>(pane.content());
         QVERIFY(builder);
         QCOMPARE(builder->presetId(), presetId);
@@ -548,8 +615,8 @@ private slots:
         // Every card is as tall as its content needs: nothing is cut off.
         for (FlowRow *card : std::as_const(cards))
             QVERIFY2(card->height() >= card->sizeHint().height(),
-                qPrintable(QStringLiteral("%1 < %2").arg(card->height()).arg(
-                    card->sizeHint().height())));
+                qPrintable(
+                    QStringLiteral("%1 < %2").arg(card->height()).arg(card->sizeHint().height())));
         QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
 
         // Opening a collapsed group later grows the range with it.

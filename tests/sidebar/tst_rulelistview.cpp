@@ -1,4 +1,5 @@
 #include "kit/popover.h"
+#include "kit/settingicon.h"
 #include "sidebar/rulelistview.h"
 #include "testsupport.h"
 
@@ -95,6 +96,48 @@ private slots:
         QCOMPARE(palette.columns(), 3);
         palette.resize(100, 260);
         QCOMPARE(palette.columns(), 1);
+    }
+
+    // A card's title that is wider than its column ends in "…" (the whole
+    // title is the card's tooltip); one that fits is shown whole, without a
+    // tooltip. Either way it ends inside the card.
+    void titlesShortenToTheirColumn_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("someShortened");
+        QTest::newRow("narrow column") << 110 << true;
+        QTest::newRow("roomy column") << 279 << false;
+    }
+    void titlesShortenToTheirColumn()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, someShortened);
+        RuleListView palette({});
+        palette.resize(width, 600);
+        palette.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&palette));
+        QCOMPARE(palette.columns(), 1);
+        int shortened = 0;
+        for (RuleRow *card : palette.cards()) {
+            QLabel *title
+                = card->findChild<SettingIcon *>(QStringLiteral("ruleRowLabel"))->titleLabel();
+            const QString full = rulekind::title(card->ruleConfig().kind);
+            const QString shown = title->text();
+            const QFontMetrics metrics(title->font());
+            // Drawn whole inside its label, and the label inside the card.
+            QVERIFY2(metrics.horizontalAdvance(shown) <= title->width(), qPrintable(shown));
+            QVERIFY(title->mapTo(card, QPoint(title->width(), 0)).x() <= card->width());
+            if (shown == full) {
+                QVERIFY(card->toolTip().isEmpty());
+                continue;
+            }
+            ++shortened;
+            QVERIFY2(shown.endsWith(u'…'), qPrintable(shown));
+            QVERIFY(full.startsWith(shown.chopped(1)));
+            QCOMPARE(card->toolTip(), full);
+            QCOMPARE(card->accessibleName(), full);
+        }
+        QCOMPARE(shortened > 0, someShortened);
     }
 
     void accessibilityActions()

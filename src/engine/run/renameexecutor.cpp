@@ -155,12 +155,13 @@ bool RenameExecutor::foldersStillReached()
     return true;
 }
 
-bool RenameExecutor::failChanged(BRZError error, qsizetype target, const SafeMoveResult &result)
+bool RenameExecutor::failChanged(BRZError error, qsizetype target, const SafeMoveResult &result,
+    const QString &from, const QString &to)
 {
     m_changedEntry = m_targets[target].oldPath();
     // Whatever the names hold now, the listed entry is wherever it is found.
     locate(target);
-    return fail(error, target, result.message);
+    return fail(error, target, result.message, from, to);
 }
 
 bool RenameExecutor::undoAll()
@@ -201,13 +202,14 @@ bool RenameExecutor::runFirstPass(const Progress &progress)
         const bool movedOn = target.newName != target.tempName;
         const SafeMoveResult result
             = mover(t).moveIdentified(target.oldName, target.tempName, m_ids[t], !movedOn);
-        note(t, result);
+        note(t, result, target.oldName, target.tempName);
         if (!result.ok()) {
             // The run expects the entry where its move put it.
             if (result.moved)
                 m_places[t] = Place::temporary;
             if (result.changed)
-                return failChanged(BRZError::runRename1, t, result);
+                return failChanged(
+                    BRZError::runRename1, t, result, target.oldName, target.tempName);
             return fail(BRZError::runRename1, t, result.message);
         }
         m_places[t] = Place::temporary;
@@ -235,12 +237,13 @@ bool RenameExecutor::runSecondPass(const Progress &progress)
         if (target.newName != target.tempName) {
             const SafeMoveResult result
                 = mover(t).moveIdentified(target.tempName, target.newName, m_ids[t]);
-            note(t, result);
+            note(t, result, target.tempName, target.newName);
             if (!result.ok()) {
                 if (result.moved)
                     m_places[t] = Place::renamed;
                 if (result.changed)
-                    return failChanged(BRZError::runRename2, t, result);
+                    return failChanged(
+                        BRZError::runRename2, t, result, target.tempName, target.newName);
                 return fail(BRZError::runRename2, t, result.message);
             }
         }
@@ -255,12 +258,14 @@ bool RenameExecutor::runSecondPass(const Progress &progress)
     return true;
 }
 
-bool RenameExecutor::fail(BRZError error, qsizetype target, const QString &message)
+bool RenameExecutor::fail(BRZError error, qsizetype target, const QString &message,
+    const QString &from, const QString &to)
 {
     printLine(message);
     m_stage = Stage::failed;
     m_error = error;
     m_failedTarget = target;
+    m_failure = madeLine(message, target, from, to);
     m_failureMessage = message;
     rollBack();
     closeReport();
@@ -290,6 +295,11 @@ void RenameExecutor::rollBack()
         locate(t);
         if (m_places[t] == Place::original)
             continue;
+        // What the name the entry was expected under holds is looked at
+        // now: the undo may have moved another entry there since.
+        EntryIdentity there;
+        if (m_places[t] == Place::unknown)
+            mover(t).identityOf(QFile::encodeName(m_lastKnown.value(t)), &there);
         QString line;
         if (m_places[t] != Place::unknown) {
             line = UiText::format(UiText::tr("“%@”を元に戻せませんでした：現在“%@”にあります"),
@@ -297,11 +307,12 @@ void RenameExecutor::rollBack()
         } else if (currentPath(t) == m_targets[t].oldPath()) {
             line = UiText::format(UiText::tr("“%@”にあるのは%@で、登録した項目ではありません。"
                                              "その項目が現在どこにあるかは不明です"),
-                m_targets[t].oldPath(), m_foundThere.value(t));
+                m_targets[t].oldPath(), EntryIdentity::foundInstead(m_ids[t], there));
         } else {
             line = UiText::format(UiText::tr("“%@”を元に戻せませんでした：あるはずの“%@”にあるのは"
                                              "%@です。現在どこにあるかは不明です"),
-                m_targets[t].oldPath(), currentPath(t), m_foundThere.value(t));
+                m_targets[t].oldPath(), currentPath(t),
+                EntryIdentity::foundInstead(m_ids[t], there));
         }
         m_notRestored.append(line);
         printLine(line);
@@ -317,12 +328,12 @@ bool RenameExecutor::stepBack(qsizetype target)
             // the name stays where it is.
             const SafeMoveResult result
                 = mover(target).moveIdentified(t.newName, t.tempName, m_ids[target]);
-            note(target, result);
+            note(target, result, t.newName, t.tempName);
             if (!result.ok()) {
                 if (result.moved)
                     m_places[target] = Place::temporary;
                 if (result.changed)
-                    undoChanged(target, result);
+                    undoChanged(target, result, t.newName, t.tempName);
                 return false;
             }
         }
@@ -332,12 +343,12 @@ bool RenameExecutor::stepBack(qsizetype target)
     if (m_places[target] == Place::temporary) {
         const SafeMoveResult result
             = mover(target).moveIdentified(t.tempName, t.oldName, m_ids[target]);
-        note(target, result);
+        note(target, result, t.tempName, t.oldName);
         if (!result.ok()) {
             if (result.moved)
                 m_places[target] = Place::original;
             if (result.changed)
-                undoChanged(target, result);
+                undoChanged(target, result, t.tempName, t.oldName);
             return false;
         }
         m_places[target] = Place::original;
@@ -349,14 +360,15 @@ bool RenameExecutor::stepBack(qsizetype target)
 // What a move had to leave elsewhere goes into the report: an entry it met
 // under a name it took away as it is, a second name of the target once the
 // run is over, as the disk has it then.
-void RenameExecutor::note(qsizetype target, const SafeMoveResult &result)
+void RenameExecutor::note(
+    qsizetype target, const SafeMoveResult &result, const QString &from, const QString &to)
 {
     if (!result.leftover.isEmpty()) {
         m_extraNames.append({ target, result.leftover, result.leftoverAside });
         return;
     }
     for (const QString &line : result.notes)
-        noteLine(line);
+        noteLine(line, target, from, to);
 }
 
 // The lines that must be true of the disk when the run ends, made then: each
@@ -365,6 +377,19 @@ void RenameExecutor::note(qsizetype target, const SafeMoveResult &result)
 // passes).
 void RenameExecutor::closeReport()
 {
+    // The lines made on the way, as the disk has it now.
+    if (!m_failure.text.isEmpty()) {
+        const QString told = toldNow(m_failure);
+        if (told != m_failureMessage)
+            printLine(told);
+        m_failureMessage = told;
+    }
+    for (qsizetype i = 0; i < m_leftovers.size(); ++i) {
+        const QString told = toldNow(m_leftovers[i]);
+        if (told != m_leftoverLines[i])
+            printLine(told);
+        m_leftoverLines[i] = told;
+    }
     m_closingLines.clear();
     const auto add = [this](const QString &line) {
         if (m_closingLines.contains(line))
@@ -455,12 +480,91 @@ void RenameExecutor::closeReport()
     }
 }
 
-void RenameExecutor::noteLine(const QString &line)
+void RenameExecutor::noteLine(
+    const QString &line, qsizetype target, const QString &from, const QString &to)
 {
-    if (m_leftoverLines.contains(line))
-        return;
+    for (const MadeLine &made : std::as_const(m_leftovers)) {
+        if (made.text == line)
+            return;
+    }
+    m_leftovers.append(madeLine(line, target, from, to));
     m_leftoverLines.append(line);
     printLine(line);
+}
+
+RenameExecutor::MadeLine RenameExecutor::madeLine(
+    const QString &text, qsizetype target, const QString &from, const QString &to) const
+{
+    MadeLine line;
+    line.text = text;
+    line.target = target;
+    if (from.isEmpty() || target < 0)
+        return line;
+    for (const QString &name : { from, to }) {
+        EntryIdentity held;
+        const int error = folderOf(target).identityOf(QFile::encodeName(name), &held);
+        line.names.append(name);
+        line.held.append(held);
+        line.seen.append(error == 0 || error == ENOENT);
+    }
+    return line;
+}
+
+// A line whose names still hold what they held is true as it stands.
+// Otherwise what it said is told as of its time, then what each changed
+// name holds now and, unless that told it, where the line's entry is.
+QString RenameExecutor::toldNow(const MadeLine &line) const
+{
+    QStringList facts;
+    bool targetTold = false;
+    for (qsizetype i = 0; i < line.names.size(); ++i) {
+        if (!line.seen[i])
+            continue;
+        EntryIdentity now;
+        const int error = folderOf(line.target).identityOf(QFile::encodeName(line.names[i]), &now);
+        if ((error != 0 && error != ENOENT) || now == line.held[i])
+            continue;
+        facts.append(whatIsAt(line.target, line.names[i], now, &targetTold));
+    }
+    if (facts.isEmpty())
+        return line.text;
+    const qsizetype t = line.target;
+    if (!targetTold && m_places[t] == Place::original) {
+        facts.append(
+            UiText::format(UiText::tr("登録した“%@”は元の名前にあります"), m_targets[t].oldPath()));
+    } else if (!targetTold && m_places[t] != Place::unknown) {
+        facts.append(UiText::format(
+            UiText::tr("登録した“%@”が“%@”にあります"), m_targets[t].oldPath(), currentPath(t)));
+    }
+    QString joined = facts.first();
+    for (qsizetype i = 1; i < facts.size(); ++i)
+        joined = UiText::format(UiText::tr("%@。%@"), joined, facts[i]);
+    return UiText::format(
+        UiText::tr("%@（以上はその時点のことです。現在は、%@）"), line.text, joined);
+}
+
+QString RenameExecutor::whatIsAt(
+    qsizetype target, const QString &name, const EntryIdentity &now, bool *told) const
+{
+    const QString path = m_targets[target].pathOf(name);
+    if (!now.isKnown())
+        return UiText::format(UiText::tr("“%@”には何もありません"), path);
+    // A listed entry is named by its listed path, the line's own first.
+    qsizetype listed = now == m_ids[target] ? target : -1;
+    for (qsizetype u = 0; listed < 0 && u < m_ids.size(); ++u) {
+        if (m_ids[u].isKnown() && m_ids[u] == now)
+            listed = u;
+    }
+    if (listed < 0) {
+        return UiText::format(UiText::tr("“%@”にあるのは%@です"), path,
+            EntryIdentity::foundInstead(m_ids[target], now));
+    }
+    if (listed == target)
+        *told = true;
+    if (path == m_targets[listed].oldPath())
+        return UiText::format(UiText::tr("登録した“%@”は元の名前にあります"), path);
+    return UiText::format(
+        UiText::tr("登録した“%@”が“%@”にあります"), m_targets[listed].oldPath(), path);
 }
 
 // A step back that met something else than the entry it moved: the entry is
@@ -468,10 +572,11 @@ void RenameExecutor::noteLine(const QString &line)
 // from another program's entry), what it found and where that is now goes
 // into the report. (One that moved nothing is told by the line of the entry
 // that could not be put back.)
-void RenameExecutor::undoChanged(qsizetype target, const SafeMoveResult &result)
+void RenameExecutor::undoChanged(
+    qsizetype target, const SafeMoveResult &result, const QString &from, const QString &to)
 {
     if (result.moved)
-        noteLine(result.message);
+        noteLine(result.message, target, from, to);
     locate(target);
 }
 
@@ -510,8 +615,7 @@ void RenameExecutor::locate(qsizetype target)
             }
         }
     }
-    m_lastKnown.insert(target, t.pathOf(expected));
-    m_foundThere.insert(target, EntryIdentity::foundInstead(id, exists ? found : EntryIdentity()));
+    m_lastKnown.insert(target, expected);
     m_places[target] = Place::unknown;
 }
 
@@ -528,7 +632,7 @@ QString RenameExecutor::currentPath(qsizetype target) const
     case Place::unknown:
         break;
     }
-    return m_lastKnown.value(target, t.oldPath());
+    return t.pathOf(m_lastKnown.value(target, t.oldName));
 }
 
 RenameExecutor::Outcome RenameExecutor::outcome() const

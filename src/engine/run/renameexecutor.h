@@ -116,17 +116,51 @@ private:
 
     SafeMove &mover(qsizetype target);
     void openFolders();
-    bool fail(BRZError error, qsizetype target, const QString &message);
-    bool failChanged(BRZError error, qsizetype target, const SafeMoveResult &result);
+    // `from` and `to`: the names of the failed move, where its line says
+    // what they held (it met another entry than the one checked); the line
+    // is told again as the disk has it when the run ends. A move the disk
+    // refused says only why, and the undo leaves that true: it moves nothing
+    // onto a name that is taken, and an entry that was not found not at
+    // all.
+    bool fail(BRZError error, qsizetype target, const QString &message,
+        const QString &from = QString(), const QString &to = QString());
+    bool failChanged(BRZError error, qsizetype target, const SafeMoveResult &result,
+        const QString &from, const QString &to);
     bool foldersStillReached();
     void rollBack();
     bool stepBack(qsizetype target);
     void locate(qsizetype target);
     bool refuse(qsizetype target, const QString &path, const QString &message);
-    void note(qsizetype target, const SafeMoveResult &result);
-    void noteLine(const QString &line);
+    void note(
+        qsizetype target, const SafeMoveResult &result, const QString &from, const QString &to);
+    void noteLine(const QString &line, qsizetype target, const QString &from, const QString &to);
     void closeReport();
-    void undoChanged(qsizetype target, const SafeMoveResult &result);
+    void undoChanged(
+        qsizetype target, const SafeMoveResult &result, const QString &from, const QString &to);
+
+    // A line made while the run goes on, about the two names of a move in
+    // the target's folder, with what each held when the line was made. The
+    // undo moves entries after such lines are made: once the run ends, a
+    // line whose names hold something else is told as of its time, followed
+    // by what they hold now.
+    struct MadeLine {
+        QString text;
+        qsizetype target = -1;
+        QStringList names;
+        QList<EntryIdentity> held; // unknown: nothing there
+        QList<bool> seen; // false: the name could not be looked at
+    };
+    MadeLine madeLine(
+        const QString &text, qsizetype target, const QString &from, const QString &to) const;
+    QString toldNow(const MadeLine &line) const;
+    // What `name` of the target's folder holds now, in words; `told` gets
+    // whether that is the target's entry.
+    QString whatIsAt(
+        qsizetype target, const QString &name, const EntryIdentity &now, bool *told) const;
+    const SafeMove &folderOf(qsizetype target) const
+    {
+        return *m_movers[size_t(m_folderOf[target])];
+    }
 
     QList<MoveTarget> m_targets;
     QList<qsizetype> m_folderOf; // target → position in m_movers
@@ -140,9 +174,11 @@ private:
     Stage m_stage = Stage::ready;
     std::optional<BRZError> m_error;
     qsizetype m_failedTarget = -1;
-    QString m_failureMessage;
+    MadeLine m_failure; // the failed move's line as it was made
+    QString m_failureMessage; // the same, as the disk has it when the run ends
     QStringList m_notRestored;
-    QStringList m_leftoverLines; // where moves left entries they met
+    QList<MadeLine> m_leftovers; // where moves left entries they met
+    QStringList m_leftoverLines; // the same, as told when the run ends
     // Second names the moves left a target with, said as the disk has them
     // when the run ends (the undo may move the target again), with what the
     // moves' own folders still hold.
@@ -153,7 +189,6 @@ private:
     };
     QList<ExtraName> m_extraNames;
     QStringList m_closingLines;
-    QHash<qsizetype, QString> m_lastKnown; // where an unknown target was expected
-    QHash<qsizetype, QString> m_foundThere; // what that path held instead, in words
+    QHash<qsizetype, QString> m_lastKnown; // the name an unknown target was expected under
     BeforeMove m_beforeMove;
 };

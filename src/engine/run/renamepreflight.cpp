@@ -393,8 +393,8 @@ private:
             return;
         case FileSystems::FolderRename::cannotTell:
             add(t, P::folderNotMovable,
-                QStringLiteral("it is a folder on an overlay mount without redirect_dir whose "
-                               "lower layers cannot be read"),
+                QStringLiteral("it is a folder on an overlay mount without redirect_dir, and "
+                               "which layer holds it cannot be told"),
                 UiText::format(
                     UiText::tr("“%@”はオーバーレイ（overlay）上のフォルダで、このマウントでは下の"
                                "レイヤーにあるフォルダの名前を変更できず（redirect_dirが無効）、"

@@ -30,8 +30,10 @@ public:
         // whatever the run ends in, what the check's trial of a folder's
         // file system could not clean up.
         QStringList notRestored;
-        // The folder or entry that was no longer what was listed, when the
-        // run stopped on one (its path; empty otherwise).
+        // The folder or entry that was no longer what was listed when the
+        // run stopped on it, or the entry the look before any move found
+        // marked so that its name cannot change (its path; empty
+        // otherwise).
         QString changedEntry;
     };
 

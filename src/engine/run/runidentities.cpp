@@ -31,9 +31,10 @@ RunIdentities RunIdentities::record(const QList<ItemModel> &items,
             // No name of an entry so marked can change: the run would stop
             // at it and undo everything before.
             else if (changes && now.marks)
-                changes->append(UiText::format(
-                    UiText::tr("“%@”は%@。名前を変更できないため、何も移動していません"), item.url,
-                    EntryIdentity::markText(now.marks)));
+                changed(item.url,
+                    UiText::format(
+                        UiText::tr("“%@”は%@。名前を変更できないため、何も移動していません"),
+                        item.url, EntryIdentity::markText(now.marks)));
         }
         // Items of one folder mostly come together.
         if (previousFolder && *previousFolder == item.parentUrl)

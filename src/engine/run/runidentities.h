@@ -36,8 +36,8 @@ struct RunIdentities {
     // to another folder now, naming the path and what it became (a file
     // replaced by another file is what its path names, and no change), and
     // one per entry marked immutable or append-only, whose name cannot
-    // change; `firstChanged`, when given, the path the first changed entry
-    // or folder line names.
+    // change; `firstChanged`, when given, the path the first of these lines
+    // names, whichever kind it is.
     static RunIdentities record(const QList<ItemModel> &items,
         const QHash<QString, EntryIdentity> &addedFolders = {}, QStringList *changes = nullptr,
         QString *firstChanged = nullptr);

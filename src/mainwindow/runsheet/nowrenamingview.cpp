@@ -14,16 +14,11 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
-#include <QTextDocument>
-#include <QTextEdit>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
-#include <cmath>
-#include <memory>
 
 using Phase = RenameManager::RenamePhase;
 
@@ -72,15 +67,10 @@ NowRenamingView::NowRenamingView(const AppServices &services, QWidget *parent)
     m_message = makeLabel(m_textBlock, "runSheetMessage", FontRole::Footnote);
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
-    m_details = new QTextEdit(m_textBlock);
+    m_details = new RunDetailsBox(m_textBlock);
     m_details->setObjectName(QStringLiteral("runSheetDetails"));
     m_details->setAccessibleName(UiText::tr("詳細"));
-    m_details->setReadOnly(true);
     m_details->setFont(roleFont(FontRole::Footnote));
-    // Paths break anywhere rather than run past the edge.
-    m_details->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    m_details->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_details->setFocusPolicy(Qt::ClickFocus);
     m_details->hide();
     text->addWidget(m_title);
     text->addWidget(m_message);
@@ -272,24 +262,11 @@ void NowRenamingView::refresh()
 void NowRenamingView::showDetails(const QStringList &lines, int width)
 {
     m_details->setVisible(!lines.isEmpty());
-    const QString text = lines.join(QLatin1Char('\n'));
-    if (m_details->toPlainText() != text)
-        m_details->setPlainText(text);
+    m_details->setLines(lines);
     if (lines.isEmpty())
         return;
-    m_details->setFixedWidth(width);
-    // As tall as its lines, up to eight; more scroll. A copy of the box's
-    // own document, laid out at the width it has without a scroll bar,
-    // tells.
-    const int frame = 2 * m_details->frameWidth();
-    const std::unique_ptr<QTextDocument> measure(m_details->document()->clone());
-    measure->setTextWidth(width - frame);
-    const qreal most
-        = QFontMetricsF(m_details->font()).lineSpacing() * 8 + 2 * measure->documentMargin();
-    const qreal height = measure->size().height();
-    m_details->setVerticalScrollBarPolicy(
-        height > most ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    m_details->setFixedHeight(int(std::ceil(std::min(height, most))) + frame);
+    // As tall as its entries, up to eight lines; more scroll.
+    m_details->fitTo(width, 8);
 }
 
 void NowRenamingView::refreshProgress()
@@ -377,35 +354,13 @@ void NowRenamingView::startRename()
     if (m_isStarting)
         return;
     setStarting(true);
-    // Each step waits for the previous one without blocking the interface;
-    // the continuations die with the sheet.
-    QPointer<NowRenamingView> self(this);
-    m_services.itemList->refreshExistence().then(this, [self] {
-        if (!self)
-            return;
-        self->m_services.rename->revalidateBeforeRename().then(self, [self] {
-            if (!self)
-                return;
-            // The final check over the list as it is now; made on a worker,
-            // so a long list never holds the interface.
-            self->m_services.rename->checkReadyToRun().then(self, [self](bool ready) {
-                if (!self)
-                    return;
-                RenameManager *rename = self->m_services.rename;
-                if (!ready) {
-                    rename->reportNotReadyToRename();
-                    self->setStarting(false);
-                    return;
-                }
-                // A failed run leaves its error and the errored phase on the
-                // manager; the sheet shows them from there.
-                rename->runRename().then(self, [self](const RenameRun::Result &) {
-                    if (self)
-                        self->setStarting(false);
-                });
-            });
-        });
-    });
+    // The existence refresh, the checks with fresh listings, the final check
+    // and the run are the manager's, which refuses quitting from here on.
+    // The continuation dies with the sheet.
+    const auto ended = [this] { setStarting(false); };
+    m_services.rename->checkAndRunRename()
+        .then(this, [ended](bool) { ended(); })
+        .onCanceled(this, ended);
 }
 
 void NowRenamingView::reject()

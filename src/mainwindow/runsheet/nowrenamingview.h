@@ -15,10 +15,10 @@
 #include <QUrl>
 
 class QLabel;
-class QTextEdit;
 class QPushButton;
 class QWidget;
 class QuickLinearProgressBar;
+class RunDetailsBox;
 class RunSheetHeader;
 class RunSheetSpinner;
 class ShowInFinderButton;
@@ -85,7 +85,7 @@ private:
     QLabel *m_message;
     // The run's lines beyond the message (what failed and why, what was
     // left where), as many as there are: they scroll past a few.
-    QTextEdit *m_details;
+    RunDetailsBox *m_details;
     QWidget *m_progressBlock;
     QLabel *m_stageLabel;
     QLabel *m_countLabel;

@@ -4,9 +4,19 @@
 #include "kit/symbols.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
+
+#include <cmath>
+#include <memory>
 
 RunSheetHeader::RunSheetHeader(QWidget *parent)
     : QWidget(parent)
@@ -101,4 +111,91 @@ void RunSheetSpinner::paintEvent(QPaintEvent *)
         painter.drawLine(QPointF(0, -4), QPointF(0, -7));
         painter.rotate(30);
     }
+}
+
+RunDetailsBox::RunDetailsBox(QWidget *parent)
+    : QTextEdit(parent)
+{
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setFocusPolicy(Qt::StrongFocus);
+    setTabChangesFocus(true);
+    // Paths break anywhere rather than run past the edge.
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void RunDetailsBox::setLines(const QStringList &lines)
+{
+    const QString text = lines.join(QLatin1Char('\n'));
+    if (toPlainText() == text)
+        return;
+    setPlainText(text);
+    // One entry, one paragraph: its wrapped lines hang under its first, and
+    // half a line lies between entries.
+    const qreal line = QFontMetricsF(font()).lineSpacing();
+    QTextBlockFormat entry;
+    entry.setLeftMargin(std::round(line));
+    entry.setTextIndent(-std::round(line));
+    entry.setBottomMargin(std::round(line / 2));
+    QTextCursor all(document());
+    all.select(QTextCursor::Document);
+    all.mergeBlockFormat(entry);
+    // The last entry needs no gap under it.
+    QTextCursor last(document()->lastBlock());
+    QTextBlockFormat end;
+    end.setBottomMargin(0);
+    last.mergeBlockFormat(end);
+}
+
+void RunDetailsBox::fitTo(int width, int mostLines)
+{
+    setFixedWidth(width);
+    // A copy of the box's own document, laid out at the width it has
+    // without a scroll bar, tells.
+    const int frame = 2 * frameWidth();
+    const std::unique_ptr<QTextDocument> measure(document()->clone());
+    measure->setTextWidth(width - frame);
+    const qreal most
+        = QFontMetricsF(font()).lineSpacing() * mostLines + 2 * measure->documentMargin();
+    const qreal height = measure->size().height();
+    setVerticalScrollBarPolicy(height > most ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setFixedHeight(int(std::ceil(std::min(height, most))) + frame);
+}
+
+void RunDetailsBox::keyPressEvent(QKeyEvent *event)
+{
+    // Home and End, with or without Ctrl, go to the first and the last entry
+    // and show the box's very top or bottom: the lines are a list, not a
+    // line to edit. Shift selects on the way, as it does elsewhere.
+    const Qt::KeyboardModifiers mods
+        = event->modifiers() & ~(Qt::KeypadModifier | Qt::ControlModifier);
+    if ((event->key() == Qt::Key_Home || event->key() == Qt::Key_End)
+        && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
+        const bool end = event->key() == Qt::Key_End;
+        moveCursor(end ? QTextCursor::End : QTextCursor::Start,
+            mods == Qt::ShiftModifier ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+        showEdgeAtCursor();
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+    showEdgeAtCursor();
+}
+
+void RunDetailsBox::showEdgeAtCursor()
+{
+    // On the first or the last line the caret alone would leave the text's
+    // margin above or below out of sight.
+    const QTextCursor cursor = textCursor();
+    const QTextBlock block = cursor.block();
+    const QTextLayout *layout = block.layout();
+    if (!layout || layout->lineCount() == 0)
+        return;
+    const int line = layout->lineForTextPosition(cursor.positionInBlock()).lineNumber();
+    QScrollBar *bar = verticalScrollBar();
+    if (block == document()->firstBlock() && line == 0)
+        bar->setValue(bar->minimum());
+    else if (block == document()->lastBlock() && line == layout->lineCount() - 1)
+        bar->setValue(bar->maximum());
 }

@@ -237,7 +237,8 @@ void joinLargeFolder(Frame &frame)
     parallel::forEachChunk(
         qsizetype(frame.entries.size()), chunk, [&frame](qsizetype from, qsizetype to) {
             for (qsizetype i = from; i < to; ++i)
-                frame.entries[size_t(i)].name = childPath(frame.path, frame.entries[size_t(i)].name);
+                frame.entries[size_t(i)].name
+                    = childPath(frame.path, frame.entries[size_t(i)].name);
         });
     frame.namesArePaths = true;
 }
@@ -307,23 +308,18 @@ FolderListingOutcome collectFolderContents(
 
 bool compareByFileName(const QString &a, const QString &b, std::weak_ordering order)
 {
-    icu::Collator *collator = fileNameCollator();
-    const QString left = text::lowerFull(pathtext::lastComponent(a));
-    const QString right = text::lowerFull(pathtext::lastComponent(b));
+    // The sort keys the listing sorts by, held side by side: the collator's
+    // pairwise comparison disagrees with them, and is no ordering at all,
+    // for some names in some locales (under ja_JP, names that mix ASCII and
+    // Arabic-Indic digits). Without a collator the listing keeps the file
+    // system's order, as if every two names were the same.
     std::weak_ordering result = std::weak_ordering::equivalent;
-    if (collator) {
-        UErrorCode status = U_ZERO_ERROR;
-        const UCollationResult r = collator->compare(text::toIcu(left), text::toIcu(right), status);
-        if (U_SUCCESS(status)) {
-            result = r == UCOL_LESS ? std::weak_ordering::less
-                : r == UCOL_GREATER ? std::weak_ordering::greater
-                                    : std::weak_ordering::equivalent;
-        }
-    } else {
-        const int c = left.compare(right);
-        result = c < 0 ? std::weak_ordering::less
-            : c > 0    ? std::weak_ordering::greater
-                       : std::weak_ordering::equivalent;
+    if (icu::Collator *collator = fileNameCollator()) {
+        const QByteArray left = sortKey(collator, pathtext::lastComponent(a));
+        const QByteArray right = sortKey(collator, pathtext::lastComponent(b));
+        result = left < right ? std::weak_ordering::less
+            : right < left    ? std::weak_ordering::greater
+                              : std::weak_ordering::equivalent;
     }
     return result == order;
 }

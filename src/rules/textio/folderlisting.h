@@ -42,8 +42,9 @@ struct FolderListingOutcome {
 FolderListingOutcome collectFolderContents(
     const QString &folder, int depth, bool isSorted, QStringList &into, int maxDepth);
 
-// File-browser order of two paths by their last components: lower-cased,
-// then compared with the current locale's collation, case- and
-// width-insensitive, runs of digits by their numeric value ("file2" before
-// "file10"). True when the comparison of `a` with `b` gives `order`.
+// File-browser order of two paths by their last components, the order the
+// listing sorts in: lower-cased, then by the sort keys of the current
+// locale's collation, case- and width-insensitive, runs of digits by their
+// numeric value ("file2" before "file10"); a strict weak ordering in every
+// locale. True when the comparison of `a` with `b` gives `order`.
 bool compareByFileName(const QString &a, const QString &b, std::weak_ordering order);

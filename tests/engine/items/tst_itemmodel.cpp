@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <fcntl.h>
@@ -208,13 +209,21 @@ private slots:
         QTest::addColumn<bool>("touch"); // the contents change after the move
         QTest::addColumn<QString>("shownName");
         QTest::addColumn<QString>("tempName");
-        QTest::newRow("same extension") << "a.txt" << "b.txt" << false << "b.txt" << "b~.txt";
-        QTest::newRow("other extension") << "a.txt" << "a.png" << false << "a.png" << "a~.png";
-        QTest::newRow("type by whole name") << "notes" << "Makefile" << false << "Makefile"
+        QTest::newRow("same extension") << "a.txt"
+                                        << "b.txt" << false << "b.txt"
+                                        << "b~.txt";
+        QTest::newRow("other extension") << "a.txt"
+                                         << "a.png" << false << "a.png"
+                                         << "a~.png";
+        QTest::newRow("type by whole name") << "notes"
+                                            << "Makefile" << false << "Makefile"
                                             << "Makefile~";
-        QTest::newRow("colon on disk") << "a.txt" << "x:y.txt" << false << "x/y.txt"
+        QTest::newRow("colon on disk") << "a.txt"
+                                       << "x:y.txt" << false << "x/y.txt"
                                        << "x:y~.txt";
-        QTest::newRow("edited meanwhile") << "a.txt" << "c.txt" << true << "c.txt" << "c~.txt";
+        QTest::newRow("edited meanwhile") << "a.txt"
+                                          << "c.txt" << true << "c.txt"
+                                          << "c~.txt";
     }
     void moved()
     {
@@ -224,8 +233,8 @@ private slots:
         QFETCH(QString, shownName);
         QFETCH(QString, tempName);
         testsupport::TempDir dir;
-        const QString oldPath = dir.makeFile(oldName, "x",
-            QDateTime::fromSecsSinceEpoch(1600000000, Qt::UTC));
+        const QString oldPath
+            = dir.makeFile(oldName, "x", QDateTime::fromSecsSinceEpoch(1600000000, Qt::UTC));
         ItemModel previous = ItemModel::make(oldPath, 7);
         previous.newName = shownName;
         previous.isDuplicateAfterChange = true;
@@ -269,6 +278,9 @@ private slots:
         const int fd = ::open(full.constData(), O_CREAT | O_WRONLY | O_EXCL, 0644);
         QVERIFY(fd >= 0);
         ::close(fd);
+        // The folder's own removal goes by names as text, and cannot name a
+        // file whose name is not UTF-8: it is removed here, by its bytes.
+        const auto remove = qScopeGuard([&full] { ::unlink(full.constData()); });
 
         QCOMPARE(ItemModel::isValidNativeName(name), accepted);
         ItemModel::BuildError error {};

@@ -17,8 +17,12 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <algorithm>
+#include <memory>
+
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/fsuid.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -166,8 +170,11 @@ private slots:
     void ownFolderMovedIsToldWhereItIs_data();
     void ownFolderMovedIsToldWhereItIs();
     void linesAfterTheUndoAreTrue();
+    void everyLineTrueAfterTheUndo_data();
+    void everyLineTrueAfterTheUndo();
     void withoutNoReplace_data();
     void withoutNoReplace();
+    void failedMoveSaysWhy_data();
     void failedMoveSaysWhy();
 };
 
@@ -962,14 +969,16 @@ void TestRenameExecutor::exchangeAfterAMove_data()
            "した項目ではありませんでした。“%1/a”はその項目のまま削除しておらず、付けた2つ目の名前"
            "はもう“%1/a~”ではありません"
         << QStringList();
-    // Found under its temporary name, the file is moved back by identity.
+    // Found under its temporary name, the file is moved back by identity:
+    // the line says so after what it found.
     QTest::newRow("linked, second pass")
         << true << 2 << 2 << "x"
         << NamesNow { { "a", { "a", "decoy" } }, { "b", { "b" } }, { "decoy", { "x" } } }
         << int(RenameExecutor::Place::original)
         << "“%1/a~”を“%1/x”としてリンクしましたが、その後“%1/x”にあったのは別のファイルで、確認"
            "した項目ではありませんでした。“%1/a~”はその項目のまま削除しておらず、付けた2つ目の名前"
-           "はもう“%1/x”ではありません"
+           "はもう“%1/x”ではありません（以上はその時点のことです。現在は、“%1/a~”には何も"
+           "ありません。登録した“%1/a”は元の名前にあります）"
         << QStringList();
 }
 
@@ -1376,30 +1385,69 @@ void layOut(const QString &root, bool withLayers)
 // at it, and another is mounted in its place, under the device number just
 // freed and with entries made in the same order: the same device, inode and
 // type numbers. Its entries are not the listed ones: the run stops before any
-// move, naming the folder, and the other file system keeps its names.
+// move, naming the folder, and the other file system keeps its names. Where
+// neither keeps birth times, only the mount tells them apart.
 void TestRenameExecutor::anotherMountUnderTheSameNumbers_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::newRow("tmpfs") << "tmpfs";
-    QTest::newRow("FUSE (bindfs)") << "bindfs";
-    QTest::newRow("overlay") << "overlay";
+    QTest::addColumn<QString>("listedKind");
+    QTest::addColumn<QString>("kind"); // of the other file system
+    const QString tmpfs = QStringLiteral("tmpfs");
+    const QString bindfs = QStringLiteral("bindfs");
+    const QString overlay = QStringLiteral("overlay");
+    QTest::newRow("tmpfs") << tmpfs << tmpfs;
+    QTest::newRow("FUSE (bindfs)") << tmpfs << bindfs;
+    QTest::newRow("overlay") << tmpfs << overlay;
+    QTest::newRow("bindfs in place of bindfs, no birth times on either side") << bindfs << bindfs;
+    QTest::newRow("overlay in place of overlay, no birth times on either side")
+        << overlay << overlay;
 }
+
+namespace {
+
+// A file system of `kind` at `at`, showing the layers laid out in `layers`:
+// bindfs shows its lower one, an overlay merges them all.
+std::unique_ptr<Mounted> mountOver(const QString &kind, const QString &layers, const QString &at)
+{
+    if (kind == "bindfs")
+        return std::make_unique<Mounted>(layers + "/l", at);
+    return std::make_unique<Mounted>(at, "overlay", "overlay",
+        QFile::encodeName(
+            "lowerdir=" + layers + "/l,upperdir=" + layers + "/u,workdir=" + layers + "/w"));
+}
+
+} // namespace
 
 void TestRenameExecutor::anotherMountUnderTheSameNumbers()
 {
+    QFETCH(QString, listedKind);
     QFETCH(QString, kind);
     if (::geteuid() != 0)
         QSKIP("mounting needs root");
-    if (kind == "bindfs" && QStandardPaths::findExecutable("bindfs").isEmpty())
+    if ((kind == "bindfs" || listedKind == "bindfs")
+        && QStandardPaths::findExecutable("bindfs").isEmpty())
         QSKIP("bindfs is not installed");
     testsupport::TempDir dir;
     const QString m = dir.filePath("m");
+    const QString source = dir.filePath("source");
     const QString other = dir.filePath("other");
-    QVERIFY(QDir(dir.path()).mkdir("m") && QDir(dir.path()).mkdir("other"));
-    Mounted listed(m, "tmpfs", "tmpfs", "mode=0755");
-    if (!listed.made)
-        QSKIP("tmpfs cannot be mounted here");
-    layOut(m, false);
+    for (const char *name : { "m", "source", "other" })
+        QVERIFY(QDir(dir.path()).mkdir(name));
+    std::unique_ptr<Mounted> sourceLayers;
+    std::unique_ptr<Mounted> listed;
+    if (listedKind == "tmpfs") {
+        listed = std::make_unique<Mounted>(m, "tmpfs", "tmpfs", "mode=0755");
+        if (!listed->made)
+            QSKIP("tmpfs cannot be mounted here");
+        layOut(m, false);
+    } else {
+        sourceLayers = std::make_unique<Mounted>(source, "tmpfs", "tmpfs", "mode=0755");
+        if (!sourceLayers->made)
+            QSKIP("tmpfs cannot be mounted here");
+        layOut(source, true);
+        listed = mountOver(listedKind, source, m);
+        if (!listed->made)
+            QSKIP(qPrintable(listedKind + " cannot be mounted here"));
+    }
     QList<MoveTarget> targets;
     for (const char *name : { "a", "b" }) {
         MoveTarget target { m + "/D", name, QString(name) + "~", QString(name) + "2",
@@ -1417,22 +1465,39 @@ void TestRenameExecutor::anotherMountUnderTheSameNumbers()
         QVERIFY(layers->made);
         layOut(other, true);
     }
-    listed.unmount();
+    listed->unmount();
     std::unique_ptr<Mounted> swapped;
     if (kind == "tmpfs") {
         swapped = std::make_unique<Mounted>(m, "tmpfs", "tmpfs", "mode=0755");
         if (swapped->made)
             layOut(m, false);
-    } else if (kind == "bindfs") {
-        swapped = std::make_unique<Mounted>(other + "/l", m);
     } else {
-        swapped = std::make_unique<Mounted>(m, "overlay", "overlay",
-            QFile::encodeName(
-                "lowerdir=" + other + "/l,upperdir=" + other + "/u,workdir=" + other + "/w"));
+        swapped = mountOver(kind, other, m);
     }
     if (!swapped->made)
         QSKIP(qPrintable(kind + " cannot be mounted here"));
     QVERIFY(QFileInfo::exists(m + "/D/a"));
+    // The case needs the kernel to give the freed device number and the
+    // same inode numbers again (another mount made meanwhile on this
+    // machine takes the number, say).
+    for (const MoveTarget &target : targets) {
+        EntryIdentity entry;
+        EntryIdentity folder;
+        QCOMPARE(EntryIdentity::lookAt(target.oldPath(), false, &entry), 0);
+        QCOMPARE(EntryIdentity::lookAt(target.folder, true, &folder), 0);
+        if (entry.device != target.entry.device || entry.inode != target.entry.inode
+            || folder.device != target.folderIdentity.device
+            || folder.inode != target.folderIdentity.inode) {
+            QSKIP(qPrintable(
+                QString("the kernel gave the other file system other numbers (device %1, inode "
+                        "%2 for %3, which had %4, %5): the case cannot be made here")
+                    .arg(entry.device)
+                    .arg(entry.inode)
+                    .arg(target.oldPath())
+                    .arg(target.entry.device)
+                    .arg(target.entry.inode)));
+        }
+    }
     const Snapshot before = snapshot(m);
 
     RenameExecutor executor(targets);
@@ -1552,6 +1617,201 @@ void TestRenameExecutor::linesAfterTheUndoAreTrue()
     verifyPlacesAreTrue(QStringList { outcome.failureMessage } + outcome.notRestored);
 }
 
+namespace {
+
+// Another program acts on the name a move has just given (`from`>`to`),
+// once, after the rename or link and before the check that follows it:
+// exchanges it with "decoy", or moves it to "elsewhere".
+QByteArray intrudeFrom;
+QByteArray intrudeTo;
+bool intrudeAway = false;
+
+void intrudeAfterMove(int dirfd, const char *oldName, const char *newName)
+{
+    if (intrudeTo.isEmpty() || intrudeFrom != oldName || intrudeTo != newName)
+        return;
+    intrudeTo.clear();
+    if (intrudeAway)
+        ::renameat2(dirfd, newName, dirfd, "elsewhere", RENAME_NOREPLACE);
+    else
+        ::renameat2(dirfd, newName, dirfd, "decoy", RENAME_EXCHANGE);
+}
+
+// What a report line says of the disk now, held against it: nothing at a
+// path; a listed entry (named by its listed path, `listed` gives what it
+// was) under its old name or at a path, or still under a name; something
+// else at a path, or nothing. Of a line told as of its time, only what
+// follows is said of now.
+void verifyLineAgainstDisk(const QString &line, const QHash<QString, EntryIdentity> &listed)
+{
+    static const QString asOfThen = QStringLiteral("（以上はその時点のことです。現在は、");
+    const qsizetype split = line.indexOf(asOfThen);
+    const QString now = split < 0 ? line : line.mid(split + asOfThen.size());
+    const auto at = [](const QString &path) {
+        EntryIdentity id;
+        EntryIdentity::lookAt(path, false, &id);
+        return id;
+    };
+    const auto each = [&now](const char *pattern, const auto &check) {
+        const QRegularExpression claim(QString::fromUtf8(pattern));
+        for (auto it = claim.globalMatch(now); it.hasNext();)
+            check(it.next());
+    };
+    each("“([^”]+)”には何もありません", [&](const QRegularExpressionMatch &m) {
+        QVERIFY2(!at(m.captured(1)).isKnown(), qPrintable(line));
+    });
+    each("登録した“([^”]+)”は元の名前にあります", [&](const QRegularExpressionMatch &m) {
+        QVERIFY2(listed.contains(m.captured(1)), qPrintable(line));
+        QVERIFY2(at(m.captured(1)) == listed.value(m.captured(1)), qPrintable(line));
+    });
+    each("登録した“([^”]+)”が“([^”]+)”にあります", [&](const QRegularExpressionMatch &m) {
+        QVERIFY2(listed.contains(m.captured(1)), qPrintable(line));
+        QVERIFY2(at(m.captured(2)) == listed.value(m.captured(1)), qPrintable(line));
+    });
+    each("“([^”]+)”を元に戻せませんでした：現在“([^”]+)”にあります",
+        [&](const QRegularExpressionMatch &m) {
+            QVERIFY2(at(m.captured(2)) == listed.value(m.captured(1)), qPrintable(line));
+        });
+    each("“([^”]+)”はその項目のまま", [&](const QRegularExpressionMatch &m) {
+        const EntryIdentity there = at(m.captured(1));
+        QVERIFY2(there.isKnown()
+                && std::any_of(listed.cbegin(), listed.cend(),
+                    [&there](const EntryIdentity &id) { return id == there; }),
+            qPrintable(line));
+    });
+    each("(?:“([^”]+)”を元に戻せませんでした：あるはずの)?“([^”]+)”にあるのは(項目なし)?",
+        [&](const QRegularExpressionMatch &m) {
+            const EntryIdentity there = at(m.captured(2));
+            QVERIFY2(there.isKnown() == m.captured(3).isEmpty(), qPrintable(line));
+            const QString own = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+            if (there.isKnown() && listed.contains(own))
+                QVERIFY2(!(there == listed.value(own)), qPrintable(line));
+        });
+}
+
+} // namespace
+
+// Another program acts on a name of a listed file ("a") while it is moved;
+// the run stops and undoes what it did. The undo moves entries after the
+// lines about them were made: each line says what it found as of then and
+// what is so now, and every line holds against the disk. Cases: the new
+// name exchanged just after the link (the old name is then put back), or
+// taken away when it is another listed file's old name (that file is then
+// put back under it), by link and by rename; the old name exchanged with a
+// folder as the link takes it away.
+void TestRenameExecutor::everyLineTrueAfterTheUndo_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<Renames>("renames");
+    QTest::addColumn<bool>("byLink");
+    QTest::addColumn<QString>("intrusion"); // "from>to exchange|away", or "take-away a"
+    QTest::addColumn<int>("error"); // the pass that stops
+    QTest::addColumn<QStringList>("lines"); // the failed move's, then the report's; %1 the folder
+    QTest::addColumn<NamesNow>("after");
+
+    const QString linkedThenGone
+        = "“%1/a~”を“%1/%2”としてリンクしましたが、その後“%1/%2”にあったのは%3で、確認した"
+          "項目ではありませんでした。“%1/a~”はその項目のまま削除しておらず、付けた2つ目の名前は"
+          "もう“%1/%2”ではありません（以上はその時点のことです。現在は、“%1/a~”には何もあり"
+          "ません。%4登録した“%1/a”は元の名前にあります）";
+    QTest::newRow("by link, second pass, the new name exchanged")
+        << QStringList { "a", "b", "decoy" } << Renames { { "b", "y" }, { "a", "x" } } << true
+        << "a~>x exchange" << 2 << QStringList { linkedThenGone.arg("%1", "x", "別のファイル", "") }
+        << NamesNow { { "a", { "a", "decoy" } }, { "b", { "b" } }, { "decoy", { "x" } } };
+    QTest::newRow("by link, second pass, the new name (another's old name) taken away")
+        << QStringList { "a", "b", "decoy" } << Renames { { "a", "b" }, { "b", "c" } } << true
+        << "a~>b away" << 2
+        << QStringList { linkedThenGone.arg(
+               "%1", "b", "項目なし", "登録した“%1/b”は元の名前にあります。") }
+        << NamesNow { { "a", { "a", "elsewhere" } }, { "b", { "b" } }, { "decoy", { "decoy" } } };
+    const QString movedThenGone = "“%1/a~”を“%1/b”に移動しましたが、“%1/b”にあるのは項目なしで、"
+                                  "“%1/a~”で確認した項目ではありません。そのまま残しています"
+                                  "（以上はその時点のことです。現在は、登録した“%1/b”は元の名前に"
+                                  "あります）";
+    QTest::newRow("by rename, second pass, the new name (another's old name) taken away")
+        << QStringList { "a", "b", "decoy" } << Renames { { "a", "b" }, { "b", "c" } } << false
+        << "a~>b away" << 2
+        << QStringList { movedThenGone,
+               "“%1/a”を元に戻せませんでした：あるはずの“%1/b”にあるのは別のファイルです。"
+               "現在どこにあるかは不明です" }
+        << NamesNow { { "a", { "elsewhere" } }, { "b", { "b" } }, { "decoy", { "decoy" } } };
+    const QString linkedThenFolder
+        = "“%1/a”を“%1/a~”としてリンクしましたが、“%1/a”の名前を外したとき、"
+          "そこにあったのはフォルダで、確認した項目ではありませんでした。"
+          "その項目はリネーム用のフォルダに残しています（場所は最後に示します）"
+          "（以上はその時点のことです。現在は、登録した“%1/a”は元の名前に"
+          "あります。“%1/a~”には何もありません）";
+    QTest::newRow("by link, first pass, the old name exchanged with a folder as it is taken away")
+        << QStringList { "a", "b", "decoy/" } << Renames { { "b", "y" }, { "a", "x" } } << true
+        << "take-away a" << 1
+        << QStringList { linkedThenFolder,
+               "“%2”にあるフォルダはリネームの対象ではないため、そのまま残しています" }
+        << NamesNow { { "a", { "a", "decoy" } }, { "b", { "b" } }, { "decoy", {} } };
+}
+
+void TestRenameExecutor::everyLineTrueAfterTheUndo()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(Renames, renames);
+    QFETCH(bool, byLink);
+    QFETCH(QString, intrusion);
+    QFETCH(int, error);
+    QFETCH(QStringList, lines);
+    QFETCH(NamesNow, after);
+    testsupport::TempDir dir;
+    populate(dir, entries);
+    const QMap<QString, ino_t> first = inodesOf(dir.path());
+    const QList<MoveTarget> targets = targetsFor(dir, renames);
+    QHash<QString, EntryIdentity> listed;
+    for (const MoveTarget &target : targets)
+        listed.insert(target.oldPath(), target.entry);
+
+    std::unique_ptr<testsupport::ExchangeAtTakeAway> atTakeAway;
+    if (intrusion.startsWith("take-away ")) {
+        atTakeAway
+            = std::make_unique<testsupport::ExchangeAtTakeAway>(intrusion.section(' ', 1).toUtf8());
+    } else {
+        intrudeFrom = intrusion.section('>', 0, 0).toUtf8();
+        intrudeTo = intrusion.section('>', 1).section(' ', 0, 0).toUtf8();
+        intrudeAway = intrusion.endsWith(" away");
+        SafeMove::setAfterMoveForTesting(intrudeAfterMove);
+    }
+    refuseFlag = byLink;
+    SafeMove::setCallsForTesting(renameMaybeWithoutFlag, nullptr);
+    const auto restore = qScopeGuard([] {
+        SafeMove::setCallsForTesting(nullptr, nullptr);
+        SafeMove::setAfterMoveForTesting(nullptr);
+        intrudeTo.clear();
+        refuseFlag = false;
+    });
+    RenameExecutor::Outcome outcome;
+    {
+        RenameExecutor executor(targets);
+        QVERIFY(!executor.run());
+        outcome = executor.outcome();
+        QVERIFY(intrudeTo.isEmpty() && (!atTakeAway || atTakeAway->made()));
+
+        // The run's own folder, when one is left, holds one entry (the
+        // folder that was exchanged in).
+        QString aside;
+        const QStringList own
+            = QDir(dir.path()).entryList({ ".brisalo-*" }, QDir::Hidden | QDir::Dirs);
+        if (own.size() == 1) {
+            const QStringList held
+                = QDir(dir.filePath(own[0])).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+            QCOMPARE(held.size(), 1);
+            aside = dir.filePath(own[0] + '/' + held[0]);
+        }
+        for (QString &line : lines)
+            line.replace("%1", dir.path()).replace("%2", aside);
+        QCOMPARE(outcome.error, error == 1 ? BRZError::runRename1 : BRZError::runRename2);
+        QCOMPARE(QStringList { outcome.failureMessage } + outcome.notRestored, lines);
+        QCOMPARE(namesNow(dir.path(), first), after);
+        for (const QString &line : std::as_const(lines))
+            verifyLineAgainstDisk(line, listed);
+    }
+}
+
 // On a file system that refuses the no-replace rename, a folder cannot be
 // moved without the risk of replacing something: it is refused, with why,
 // before anything moves. A symbolic link is linked like a file and moved.
@@ -1606,24 +1866,62 @@ void TestRenameExecutor::withoutNoReplace()
 
 // A move the disk refuses says why, in the user's language, with the entry
 // it was refused for: a file marked immutable after the final check looked
-// at it, and a folder that cannot be written.
+// at it, and a folder that cannot be written (marked so, or without the
+// permission).
+void TestRenameExecutor::failedMoveSaysWhy_data()
+{
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("line"); // %1 the folder
+    QTest::newRow("a file marked immutable")
+        << "file marked"
+        << "“b”を“b~”に移動できませんでした（フォルダ“%1”）：“%1/b”は変更不可"
+           "（immutable）に設定されています";
+    QTest::newRow("a folder marked immutable")
+        << "folder marked"
+        << "“a”を“a~”に移動できませんでした（フォルダ“%1”）：フォルダ“%1”は"
+           "変更不可（immutable）に設定されています";
+    QTest::newRow("a folder without write permission")
+        << "folder unwritable"
+        << "“a”を“a~”に移動できませんでした（フォルダ“%1”）：アクセス権がありません";
+}
+
 void TestRenameExecutor::failedMoveSaysWhy()
 {
+    QFETCH(QString, refusal);
+    QFETCH(QString, line);
     testsupport::TempDir dir;
     populate(dir, { "a", "b" });
     const QList<MoveTarget> targets = targetsFor(dir, { { "a", "x" }, { "b", "y" } });
-    const testsupport::EntryMark mark(dir.filePath("b"), FS_IMMUTABLE_FL);
-    if (!mark.isSet())
-        QSKIP("marking a file needs root and a file system that keeps the mark");
     const Snapshot before = snapshot(dir.path());
+    std::unique_ptr<testsupport::EntryMark> mark;
+    if (refusal != "folder unwritable") {
+        mark = std::make_unique<testsupport::EntryMark>(
+            refusal == "file marked" ? dir.filePath("b") : dir.path(), FS_IMMUTABLE_FL);
+        if (!mark->isSet())
+            QSKIP("marking an entry needs root and a file system that keeps the mark");
+    }
+    // Without write permission on the folder; root, whom permissions do not
+    // stop, looks at the disk as another user while the run lasts (on this
+    // thread, with no privilege over files).
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const bool asAnother = refusal == "folder unwritable" && ::geteuid() == 0;
+    if (refusal == "folder unwritable") {
+        QCOMPARE(::chmod(folder.constData(), 0555), 0);
+        if (asAnother)
+            ::setfsuid(65534);
+    }
+    const auto restore = qScopeGuard([&] {
+        if (asAnother)
+            ::setfsuid(0);
+        ::chmod(folder.constData(), 0700);
+    });
+
     RenameExecutor executor(targets);
     QVERIFY(!executor.run());
     const RenameExecutor::Outcome outcome = executor.outcome();
     QCOMPARE(outcome.error, BRZError::runRename1);
-    QCOMPARE(outcome.failureMessage,
-        QString("“b”を“b~”に移動できませんでした（フォルダ“%1”）：“%1/b”は変更不可（immutable）に"
-                "設定されています")
-            .arg(dir.path()));
+    QCOMPARE(outcome.failureMessage, line.arg(dir.path()));
+    QVERIFY(allOriginal(outcome));
     QCOMPARE(snapshot(dir.path()), before);
 }
 

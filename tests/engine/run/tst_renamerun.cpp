@@ -51,6 +51,17 @@ QStringList filesBelow(const QString &root)
     return found;
 }
 
+// Another program exchanges the name the second pass links "a~" to with
+// "decoy", once while it is pending, as soon as that name exists.
+std::atomic<bool> exchangePending = false;
+
+void exchangeNewNameOfA(int dirfd, const char *oldName, const char *newName)
+{
+    if (qstrcmp(oldName, "a~") != 0 || !exchangePending.exchange(false))
+        return;
+    ::renameat2(dirfd, newName, dirfd, "decoy", RENAME_EXCHANGE);
+}
+
 struct Recorder {
     // Each phase entered, with the count at that moment and the highest count
     // published while it lasted (the reset for the next stage comes just
@@ -1141,6 +1152,14 @@ private slots:
             manager->reportNotReadyToRename();
             QCOMPARE(manager->latestError(), std::optional(BRZError::notReadyToRename));
             QCOMPARE(manager->latestErrorDetails(), QStringList { line.arg(dir.path()) });
+
+            // A run started without the sheet makes the same look first, and
+            // its error names the entry its line names.
+            manager->returnToConfirm();
+            const RenameRun::Result result = runRename();
+            QCOMPARE(result.error, std::optional(BRZError::notReadyToRename));
+            QCOMPARE(result.changedEntry, dir.filePath("b"));
+            QCOMPARE(manager->latestErrorDetails(), QStringList { line.arg(dir.path()) });
         } else {
             QVERIFY(ready.result());
             RenameRun::Options run = quickOptions();
@@ -1206,6 +1225,41 @@ private slots:
         QVERIFY2(result.notRestored.contains(line), qPrintable(result.notRestored.join('\n')));
         QVERIFY2(manager->latestErrorDetails().contains(line),
             qPrintable(manager->latestErrorDetails().join('\n')));
+    }
+
+    // On a file system without the no-replace rename, another program
+    // exchanges the new name the second pass gives "a" with a file of its
+    // own as soon as it exists. The run stops and puts "a" back: the lines
+    // the errored sheet shows say what was found then and what is so now.
+    void sheetLinesHoldAfterTheUndo()
+    {
+        testsupport::TempDir dir;
+        for (const char *name : { "a", "b", "decoy" })
+            dir.makeFile(QString::fromLatin1(name), name);
+        QVERIFY(show(dir, { "a", "b" }, { { "a", "x" }, { "b", "y" } }));
+        QFuture<bool> ready = manager->checkReadyToRun();
+        QVERIFY(QTest::qWaitFor([&] { return ready.isFinished(); }, 10000));
+        QVERIFY(ready.result());
+
+        const testsupport::WithoutNoReplace withoutFlag;
+        exchangePending = true;
+        SafeMove::setAfterMoveForTesting(exchangeNewNameOfA);
+        const auto restore = qScopeGuard([] {
+            SafeMove::setAfterMoveForTesting(nullptr);
+            exchangePending = false;
+        });
+        const RenameRun::Result result = runRename();
+        QCOMPARE(result.error, std::optional(BRZError::runRename2));
+        QCOMPARE(manager->renamePhase(), Phase::errored);
+        QCOMPARE(manager->latestErrorDetails(),
+            QStringList {
+                QStringLiteral("“%1/a~”を“%1/x”としてリンクしましたが、その後“%1/x”にあったのは"
+                               "別のファイルで、確認した項目ではありませんでした。“%1/a~”はその"
+                               "項目のまま削除しておらず、付けた2つ目の名前はもう“%1/x”では"
+                               "ありません（以上はその時点のことです。現在は、“%1/a~”には何も"
+                               "ありません。登録した“%1/a”は元の名前にあります）")
+                    .arg(dir.path()) });
+        QCOMPARE(filesBelow(dir.path()), (QStringList { "a=a", "a=decoy", "b=b", "decoy=x" }));
     }
 
     void nothingToMove()

@@ -2,14 +2,19 @@
 #include "testsupport.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <unicode/coll.h>
+#include <unicode/locid.h>
 
 namespace {
 
@@ -164,6 +169,89 @@ private slots:
             if (other != order)
                 QVERIFY(!compareByFileName(a, b, other));
         }
+    }
+
+    // Names whose numbers mix ASCII and Arabic-Indic digits, in locales
+    // where those digits are foreign and native: the comparison is a strict
+    // weak ordering and sorts as the listing does.
+    void mixedDigitsOrderedAsListed_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("Japanese") << "ja_JP";
+        QTest::newRow("Arabic") << "ar_EG";
+        QTest::newRow("English") << "en_US";
+    }
+    void mixedDigitsOrderedAsListed()
+    {
+        QFETCH(QString, locale);
+        UErrorCode status = U_ZERO_ERROR;
+        const std::unique_ptr<icu::Collator> collator(
+            icu::Collator::createInstance(icu::Locale(locale.toLatin1().constData()), status));
+        const icu::Locale valid
+            = collator ? collator->getLocale(ULOC_VALID_LOCALE, status) : icu::Locale::getRoot();
+        if (U_FAILURE(status) || QByteArray(valid.getLanguage()) != locale.left(2).toLatin1())
+            QSKIP(qPrintable("ICU has no collation for " + locale + " here"));
+        const QLocale previous;
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([&previous] { QLocale::setDefault(previous); });
+
+        // Every name of one to three digits of 0 and 1, each ASCII or
+        // Arabic-Indic, after "file".
+        const QString digits = QStringLiteral("01\u0660\u0661");
+        QStringList names;
+        for (int length = 1; length <= 3; ++length) {
+            int count = 1;
+            for (int i = 0; i < length; ++i)
+                count *= int(digits.size());
+            for (int n = 0; n < count; ++n) {
+                QString name = QStringLiteral("file");
+                for (int i = 0, rest = n; i < length; ++i, rest /= int(digits.size()))
+                    name += digits.at(rest % digits.size());
+                names.append(name);
+            }
+        }
+        const qsizetype n = names.size();
+        std::vector<int> order(size_t(n * n));
+        for (qsizetype i = 0; i < n; ++i) {
+            for (qsizetype j = 0; j < n; ++j) {
+                const bool less = compareByFileName(names[i], names[j], std::weak_ordering::less);
+                const bool same
+                    = compareByFileName(names[i], names[j], std::weak_ordering::equivalent);
+                const bool greater
+                    = compareByFileName(names[i], names[j], std::weak_ordering::greater);
+                QCOMPARE(int(less) + int(same) + int(greater), 1);
+                order[size_t(i * n + j)] = less ? -1 : greater ? 1 : 0;
+            }
+        }
+        const auto cmp = [&](qsizetype i, qsizetype j) { return order[size_t(i * n + j)]; };
+        for (qsizetype i = 0; i < n; ++i) {
+            QCOMPARE(cmp(i, i), 0);
+            for (qsizetype j = 0; j < n; ++j) {
+                QVERIFY2(cmp(i, j) == -cmp(j, i), qPrintable(names[i] + " / " + names[j]));
+                for (qsizetype k = 0; k < n; ++k) {
+                    // Less and the same are both transitive.
+                    if (cmp(i, j) <= 0 && cmp(j, k) <= 0 && (cmp(i, j) < 0 || cmp(j, k) < 0))
+                        QVERIFY2(cmp(i, k) < 0,
+                            qPrintable(names[i] + " / " + names[j] + " / " + names[k]));
+                    if (cmp(i, j) == 0 && cmp(j, k) == 0)
+                        QVERIFY2(cmp(i, k) == 0,
+                            qPrintable(names[i] + " / " + names[j] + " / " + names[k]));
+                }
+            }
+        }
+
+        testsupport::TempDir dir;
+        for (const QString &name : std::as_const(names))
+            dir.makeFile(name);
+        QStringList unsorted;
+        QVERIFY(collectFolderContents(dir.path(), 1, false, unsorted, 1).isComplete());
+        QCOMPARE(unsorted.size(), names.size());
+        std::stable_sort(unsorted.begin(), unsorted.end(), [](const QString &a, const QString &b) {
+            return compareByFileName(a, b, std::weak_ordering::less);
+        });
+        QStringList sorted;
+        QVERIFY(collectFolderContents(dir.path(), 1, true, sorted, 1).isComplete());
+        QCOMPARE(sorted, unsorted);
     }
 
     void symbolicLinksNeverEntered()
