@@ -1,6 +1,7 @@
 #include "engine/items/filefacts.h"
 #include "engine/items/itemmodel.h"
 #include "platform/mountpoints.h"
+#include "rules/sharedhelpers.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,7 @@
 
 namespace {
 
-QDateTime distantPast()
+QDateTime julianYearOne()
 {
     return QDateTime::fromSecsSinceEpoch(-62135769600LL, Qt::UTC);
 }
@@ -138,9 +139,9 @@ private slots:
         const ItemModel item = ItemModel::make(dir.filePath(QStringLiteral("gone.txt")), 3);
         QVERIFY(!item.isExists);
         QCOMPARE(item.itemType, ItemModel::ItemType::file);
-        QCOMPARE(item.creationDate, distantPast());
-        QCOMPARE(item.modifiedDate, distantPast());
-        QCOMPARE(item.shootingDateForSorting(), distantPast());
+        QCOMPARE(item.creationDate, julianYearOne());
+        QCOMPARE(item.modifiedDate, julianYearOne());
+        QCOMPARE(item.shootingDateForSorting(), julianYearOne());
         QCOMPARE(item.previousName, QStringLiteral("gone.txt"));
     }
 
@@ -152,7 +153,7 @@ private slots:
         const ItemModel item = ItemModel::make(path, 0);
         QCOMPARE(item.modifiedDate, modified);
         // A file system without birth times gives the distant past.
-        QVERIFY(item.creationDate == distantPast()
+        QVERIFY(item.creationDate == julianYearOne()
             || qAbs(item.creationDate.secsTo(QDateTime::currentDateTimeUtc())) < 3600);
     }
 
@@ -183,20 +184,24 @@ private slots:
         QCOMPARE(item.knownStatus(), ItemStatus::volumeRoot);
     }
 
-    // Whether an item is a mount root is read when it is built, as the
-    // mount table answers it.
+    // Whether an item is a volume's root is read when it is built, and it is
+    // the one answer of the program: isVolume's, the mount table's.
     void volumeRootFact()
     {
         testsupport::TempDir dir;
         const QString folder = dir.filePath(QStringLiteral("sub"));
         QVERIFY(QDir().mkpath(folder));
         const QString file = dir.makeFile(QStringLiteral("a.txt"));
+        QVERIFY(QFile::link(QStringLiteral("/proc"), dir.filePath(QStringLiteral("proc"))));
         MountPoints mounts = MountPoints::current();
-        for (const QString &path : { folder, file, dir.path(), QStringLiteral("/") }) {
+        for (const QString &path : { folder, file, dir.path(), dir.filePath(QStringLiteral("proc")),
+                 QStringLiteral("/"), QStringLiteral("/proc"), QStringLiteral("/proc/self") }) {
             const ItemModel item = ItemModel::make(path, 0);
-            QCOMPARE(item.isVolumeRoot, mounts.isMountRoot(path));
+            QVERIFY2(item.isVolumeRoot == mounts.isMountRoot(path), qPrintable(path));
+            QVERIFY2(item.isVolumeRoot == isVolume(path), qPrintable(path));
             QCOMPARE(item.knownStatus(), item.status());
         }
+        QVERIFY(ItemModel::make(QStringLiteral("/"), 0).isVolumeRoot);
     }
 
     // A moved item keeps its record and changes what the move changed; it
@@ -208,13 +213,21 @@ private slots:
         QTest::addColumn<bool>("touch"); // the contents change after the move
         QTest::addColumn<QString>("shownName");
         QTest::addColumn<QString>("tempName");
-        QTest::newRow("same extension") << "a.txt" << "b.txt" << false << "b.txt" << "b~.txt";
-        QTest::newRow("other extension") << "a.txt" << "a.png" << false << "a.png" << "a~.png";
-        QTest::newRow("type by whole name") << "notes" << "Makefile" << false << "Makefile"
+        QTest::newRow("same extension") << "a.txt"
+                                        << "b.txt" << false << "b.txt"
+                                        << "b~.txt";
+        QTest::newRow("other extension") << "a.txt"
+                                         << "a.png" << false << "a.png"
+                                         << "a~.png";
+        QTest::newRow("type by whole name") << "notes"
+                                            << "Makefile" << false << "Makefile"
                                             << "Makefile~";
-        QTest::newRow("colon on disk") << "a.txt" << "x:y.txt" << false << "x/y.txt"
+        QTest::newRow("colon on disk") << "a.txt"
+                                       << "x:y.txt" << false << "x/y.txt"
                                        << "x:y~.txt";
-        QTest::newRow("edited meanwhile") << "a.txt" << "c.txt" << true << "c.txt" << "c~.txt";
+        QTest::newRow("edited meanwhile") << "a.txt"
+                                          << "c.txt" << true << "c.txt"
+                                          << "c~.txt";
     }
     void moved()
     {
@@ -224,8 +237,8 @@ private slots:
         QFETCH(QString, shownName);
         QFETCH(QString, tempName);
         testsupport::TempDir dir;
-        const QString oldPath = dir.makeFile(oldName, "x",
-            QDateTime::fromSecsSinceEpoch(1600000000, Qt::UTC));
+        const QString oldPath
+            = dir.makeFile(oldName, "x", QDateTime::fromSecsSinceEpoch(1600000000, Qt::UTC));
         ItemModel previous = ItemModel::make(oldPath, 7);
         previous.newName = shownName;
         previous.isDuplicateAfterChange = true;
