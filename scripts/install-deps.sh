@@ -12,6 +12,7 @@ packages=(
   fonts-noto-cjk
   qt6-webengine-dev qt6-translations-l10n
   dbus dbus-x11 xvfb xauth xdotool x11-apps x11-utils imagemagick openbox
+  at-spi2-core # the accessibility bus the end-to-end tests read the windows through
   bindfs # the run's tests on a FUSE mount
 )
 
