@@ -12,6 +12,7 @@ packages=(
   fonts-noto-cjk
   qt6-webengine-dev qt6-translations-l10n
   dbus dbus-x11 xvfb xauth xdotool x11-apps x11-utils imagemagick openbox
+  at-spi2-core # the accessibility bus the end-to-end tests read the windows through
   bindfs # the run's tests on a FUSE mount
 )
 
@@ -27,7 +28,13 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 
 SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "install-deps.sh: run as root (or install sudo) to install: ${missing[*]}" >&2
+    exit 1
+  fi
+  SUDO="sudo"
+fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

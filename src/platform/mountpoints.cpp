@@ -3,15 +3,13 @@
 #include "platform/filesystems.h"
 
 #include "rules/pathtext.h"
+#include "rules/sharedhelpers.h"
 
 #include <QFile>
 #include <QList>
 
-#include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 
 QSet<QString> MountPoints::parseMountInfo(const QByteArray &mountInfo)
 {
@@ -63,10 +61,10 @@ QString MountPoints::canonicalFolder(const QString &folder)
 
 bool MountPoints::isMountRoot(const QString &path)
 {
-    if (path == QLatin1String("/"))
-        return true;
-    if (!m_valid)
-        return statMountRoot(path);
+    // The root is a volume's whether or not the table lists it (a chroot's
+    // root is no mount of its own).
+    if (!m_valid || path == QLatin1String("/"))
+        return isVolume(path);
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     if (slash < 0)
         return false;
@@ -80,19 +78,4 @@ bool MountPoints::isMountRoot(const QString &path)
     if (!m_holders.contains(folder))
         return false;
     return m_points.contains(pathtext::joined(folder, QStringView(path).mid(slash + 1)));
-}
-
-bool MountPoints::statMountRoot(const QString &path)
-{
-    struct statx sx;
-    const QByteArray native = QFile::encodeName(path);
-    if (::statx(AT_FDCWD, native.constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO, &sx)
-        != 0)
-        return false;
-    if (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
-        return sx.stx_attributes & STATX_ATTR_MOUNT_ROOT;
-    struct stat parent;
-    if (::stat(QFile::encodeName(pathtext::parent(path)).constData(), &parent) != 0)
-        return false;
-    return makedev(sx.stx_dev_major, sx.stx_dev_minor) != parent.st_dev;
 }

@@ -1,9 +1,10 @@
 #pragma once
-// Which paths are the roots of mounted file systems, answered for many paths
-// at once. A stat per path costs far more than the rest of a validation of a
-// long list, so the mount table is read once and each folder is resolved
-// once; only the last component is not followed (a link to a mount root is
-// not itself one), as a single statx without following would answer.
+// Which paths are the roots of volumes, answered for many paths at once, as
+// isVolume (rules/sharedhelpers.h) answers each. A stat per path costs far
+// more than the rest of a validation of a long list, so the mount table is
+// read once and each folder is resolved once; only the last component is not
+// followed (a link to a mount root is not itself one), as a single statx
+// without following would answer.
 
 #include <QHash>
 #include <QSet>
@@ -14,16 +15,12 @@ public:
     // The mount table of this process as it is now.
     static MountPoints current();
 
-    // Whether the table could be read; without it every question falls back
-    // to one statx per path.
+    // Whether the table could be read; without it every question is
+    // isVolume's, one statx per path.
     bool isValid() const { return m_valid; }
 
     // `path` is a cleaned absolute path. Not thread-safe (keeps a cache).
     bool isMountRoot(const QString &path);
-
-    // One statx read: the mount-root attribute, or where the kernel does not
-    // report it, a device that differs from the parent folder's.
-    static bool statMountRoot(const QString &path);
 
     // The mount points listed in a mountinfo text, escapes undone.
     static QSet<QString> parseMountInfo(const QByteArray &mountInfo);

@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <unicode/gregocal.h>
 #include <unicode/smpdtfmt.h>
@@ -87,27 +88,31 @@ bool isFolder(const QString &path)
     return S_ISDIR(st.st_mode);
 }
 
+bool isVolume(const QByteArray &nativePath, const struct statx &read)
+{
+    // Nothing lies above the root of this process's tree, mounted or not.
+    if (!nativePath.isEmpty() && nativePath.count('/') == nativePath.size())
+        return true;
+    if (read.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
+        return (read.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    // Older kernels: a folder on another device than its parent.
+    if (!(read.stx_mask & STATX_TYPE) || !S_ISDIR(read.stx_mode))
+        return false;
+    struct stat parent;
+    if (::stat(QByteArray(nativePath + "/..").constData(), &parent) != 0)
+        return false;
+    return makedev(read.stx_dev_major, read.stx_dev_minor) != parent.st_dev;
+}
+
 bool isVolume(const QString &path)
 {
     if (path.isEmpty())
         return false;
     const QByteArray native = QFile::encodeName(path);
-    struct statx stx;
-    if (::statx(AT_FDCWD, native.constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE, &stx) != 0)
+    struct statx read;
+    if (::statx(AT_FDCWD, native.constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE, &read) != 0)
         return false;
-    if (stx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
-        return (stx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
-
-    // Older kernels: a mount root sits on another device than its parent, or
-    // is its own parent.
-    if (!S_ISDIR(stx.stx_mode))
-        return false;
-    struct stat self;
-    struct stat parent;
-    if (::lstat(native.constData(), &self) != 0
-        || ::stat(QByteArray(native + "/..").constData(), &parent) != 0)
-        return false;
-    return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;
+    return isVolume(native, read);
 }
 
 std::optional<QStringList> filenameExtensions(const QString &mimeTypeName)

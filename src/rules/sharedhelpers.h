@@ -18,6 +18,7 @@
 
 class QLocale;
 class QMimeData;
+struct statx;
 
 // The Japanese text for a Japanese user, the Chinese one (when given) for a
 // Chinese user, the English one for everybody else. The language is that of
@@ -38,8 +39,16 @@ QStringList matchedStrings(const QString &text, const icu::RegexPattern &pattern
 // A real folder: a directory, not followed through a symbolic link. There are
 // no packages on this platform, so every directory counts.
 bool isFolder(const QString &path);
-// The root of a mounted file system (the item itself, not its link target).
+// The root of a volume: "/" always, whether or not it is a mount of its own
+// (in a chroot or a build root it is not, yet nothing lies above it), else
+// the root of a mounted file system (the entry itself, not its link target).
+// The program's one answer: the item facts and the mount table (MountPoints)
+// give what this gives.
 bool isVolume(const QString &path);
+// The same answer from a statx read of the path, not following its last link
+// and asked for STATX_TYPE, that the caller has made. Reads the disk again
+// only where the kernel does not report mount roots (a folder's parent).
+bool isVolume(const QByteArray &nativePath, const struct statx &read);
 
 // The file-name extensions (without dots) of a content type given by its MIME
 // type name; no list for an unknown type or one without extensions.

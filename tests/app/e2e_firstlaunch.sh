@@ -10,7 +10,10 @@
 set -euo pipefail
 
 app="$1"
+source "$(dirname "$0")/../support/e2e_needs.sh"
 if [ -z "${BRISALO_E2E_DISPLAY:-}" ]; then
+    e2e_need_programs xvfb-run xvfb Xvfb xvfb xauth xauth xdotool xdotool \
+        openbox openbox xprop x11-utils
     exec env BRISALO_E2E_DISPLAY=1 xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0" "$@"
 fi
 

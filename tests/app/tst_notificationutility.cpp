@@ -41,7 +41,8 @@ private slots:
     {
         QGuiApplication::setApplicationDisplayName(QStringLiteral("Brisalo"));
         if (!QDBusConnection::sessionBus().isConnected())
-            QSKIP("no session bus (run under dbus-run-session)");
+            QSKIP("no session bus: run under dbus-run-session (package dbus-daemon), as "
+                  "scripts/test.sh does");
         // The daemon on a connection of its own, as a separate process would be.
         m_daemonBus
             = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("daemon"));

@@ -388,7 +388,8 @@ private slots:
     {
         QDBusConnection ours = QDBusConnection::sessionBus();
         if (!ours.isConnected())
-            QSKIP("no session bus (run under dbus-run-session)");
+            QSKIP("no session bus: run under dbus-run-session (package dbus-daemon), as "
+                  "scripts/test.sh does");
         // The portal speaks from a connection of its own, as a real one would.
         QDBusConnection portalBus
             = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "fake-portal");

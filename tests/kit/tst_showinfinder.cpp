@@ -121,7 +121,8 @@ private slots:
     {
         QDBusConnection probe = QDBusConnection::sessionBus();
         if (!probe.isConnected())
-            QSKIP("needs a session bus (run under dbus-run-session)");
+            QSKIP("no session bus: run under dbus-run-session (package dbus-daemon), as "
+                  "scripts/test.sh does");
         QDBusConnection service = QDBusConnection::connectToBus(
             QDBusConnection::SessionBus, QStringLiteral("fakeFileManager"));
         FakeFileManager fake;

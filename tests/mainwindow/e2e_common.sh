@@ -11,6 +11,8 @@
 # e2e_enter returns. The program runs in Japanese, whose texts the scripts
 # read as a screen reader reads them (AT-SPI, through the dump tool).
 
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_needs.sh"
+
 # How long a wait for something on screen or on disk may take: generous, as
 # CI runs these after the parallel tests on a loaded machine.
 e2e_wait_seconds=30
@@ -19,6 +21,8 @@ e2e_enter() {
     local script="$1"
     shift
     if [ -z "${BRISALO_E2E_WORK:-}" ]; then
+        e2e_need_display_and_bus
+        e2e_need_programs xwd x11-apps
         work=$(mktemp -d)
         trap 'rm -rf "$work"' EXIT
         mkdir -p "$work/home" "$work/config/hollisworks" "$work/run"
@@ -31,6 +35,7 @@ e2e_enter() {
         exit $status
     fi
     work="$BRISALO_E2E_WORK"
+    e2e_need_accessibility_bus
     e2e_name=$(basename "$script" .sh)
     trap 'kill "${pid:-0}" 2>/dev/null || true' EXIT
     export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 LC_ALL=C.UTF-8 LANGUAGE=ja

@@ -17,6 +17,7 @@ app="$1"
 dump_tool="$2"
 
 source "$(dirname "$0")/e2e_common.sh"
+e2e_need_programs openbox openbox xprop x11-utils xwininfo x11-utils
 e2e_enter "$0" "$@"
 
 # The built-in title-case preset is selected. Built-in presets keep fixed ids:

@@ -15,12 +15,8 @@ app="$1"
 dump_tool="$2"
 
 source "$(dirname "$0")/e2e_common.sh"
+e2e_need_programs convert imagemagick
 e2e_enter "$0" "$@"
-
-if ! command -v convert >/dev/null; then
-    echo "SKIP: ImageMagick's convert is not installed"
-    exit 77
-fi
 
 data="$work/data"
 mkdir -p "$data"

@@ -11,6 +11,9 @@
 
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <unicode/regex.h>
 
 class TestSharedHelpers : public QObject {
@@ -136,6 +139,67 @@ private slots:
         QVERIFY(!isVolume(bundle));
         if (QFileInfo("/proc/self").exists())
             QVERIFY(isVolume("/proc"));
+    }
+
+    // One statx read decides. "/" is a volume's root even where the kernel
+    // says it is no mount root (a chroot, a build root); elsewhere the
+    // kernel's mount-root attribute does.
+    void volumeFromOneRead_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<bool>("told"); // the kernel reports mount roots
+        QTest::addColumn<bool>("mountRoot"); // ...and says this is one
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("root/no-mount-of-its-own")
+            << QByteArray("/") << true << false << true << true;
+        QTest::newRow("root/a-mount") << QByteArray("/") << true << true << true << true;
+        QTest::newRow("root/kernel-silent") << QByteArray("/") << false << false << true << true;
+        QTest::newRow("mount-root") << QByteArray("/mnt/disk") << true << true << true << true;
+        QTest::newRow("folder") << QByteArray("/home/a") << true << false << true << false;
+        QTest::newRow("file-mounted-on-a-file")
+            << QByteArray("/etc/hosts") << true << true << false << true;
+        QTest::newRow("file") << QByteArray("/home/a.txt") << true << false << false << false;
+        QTest::newRow("file/kernel-silent")
+            << QByteArray("/home/a.txt") << false << false << false << false;
+    }
+    void volumeFromOneRead()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(bool, told);
+        QFETCH(bool, mountRoot);
+        QFETCH(bool, folder);
+        QFETCH(bool, expected);
+        struct statx read = {};
+        read.stx_mask = STATX_TYPE;
+        read.stx_mode = folder ? S_IFDIR : S_IFREG;
+        read.stx_attributes_mask = told ? STATX_ATTR_MOUNT_ROOT : 0;
+        read.stx_attributes = mountRoot ? STATX_ATTR_MOUNT_ROOT : 0;
+        QCOMPARE(isVolume(path, read), expected);
+    }
+
+    // Where the kernel does not report mount roots, a folder on another
+    // device than its parent is one, and the root is one.
+    void volumeWhereTheKernelIsSilent()
+    {
+        testsupport::TempDir dir;
+        const QString folder = dir.makeDir("folder");
+        const QString file = dir.makeFile("file.txt", "x");
+        QVERIFY(QFile::link(QStringLiteral("/proc"), dir.filePath("proc")));
+        QList<std::pair<QString, bool>> paths { { "/", true }, { folder, false }, { file, false },
+            { dir.filePath("proc"), false } };
+        if (QFileInfo("/proc/self").exists())
+            paths.append({ "/proc", true });
+        for (const auto &[path, expected] : std::as_const(paths)) {
+            const QByteArray native = QFile::encodeName(path);
+            struct statx read;
+            QVERIFY(
+                ::statx(AT_FDCWD, native.constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE, &read) == 0);
+            read.stx_attributes_mask = 0;
+            read.stx_attributes = 0;
+            QVERIFY2(isVolume(native, read) == expected, native.constData());
+            QVERIFY2(isVolume(path) == expected, native.constData());
+        }
     }
 
     void extensions()

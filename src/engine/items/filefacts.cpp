@@ -50,12 +50,9 @@ Stat stat(const QByteArray &nativePath)
         result.creationDate = fromTimestamp(sx.stx_btime);
     if (sx.stx_mask & STATX_MTIME)
         result.modifiedDate = fromTimestamp(sx.stx_mtime);
-    // The same read tells whether it is a mount root; only a folder on a
+    // The same read tells whether it is a volume's root; only a folder on a
     // kernel that does not say costs another look.
-    if (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
-        result.isMountRoot = (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
-    else if (result.isDirectory)
-        result.isMountRoot = isVolume(QFile::decodeName(nativePath));
+    result.isMountRoot = isVolume(nativePath, sx);
     return result;
 }
 

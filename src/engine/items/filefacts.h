@@ -21,7 +21,7 @@ struct Stat {
     bool isSymlink = false;
     bool isRegular = false; // a regular file, not a link, pipe or device
     quint32 type = 0; // the S_IFMT bits of its mode; 0 when unknown
-    bool isMountRoot = false; // the root of a mounted file system (as isVolume answers)
+    bool isMountRoot = false; // a volume's root, as isVolume answers (for a clean path)
     QDateTime creationDate; // distant past when the file system keeps none
     QDateTime modifiedDate; // distant past when unreadable
 };

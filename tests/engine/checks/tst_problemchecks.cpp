@@ -1,5 +1,6 @@
 #include "engine/checks/problemchecks.h"
 #include "platform/mountpoints.h"
+#include "rules/sharedhelpers.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
@@ -523,8 +524,8 @@ private slots:
         QVERIFY(now.isMountRoot(dir.filePath("link/mounted")));
         QVERIFY(!now.isMountRoot(dir.filePath("plain")));
         QVERIFY(!now.isMountRoot(folder + QStringLiteral("/inside.txt")));
-        QVERIFY(MountPoints::statMountRoot(folder));
-        QVERIFY(!MountPoints::statMountRoot(dir.filePath("plain")));
+        QVERIFY(isVolume(folder));
+        QVERIFY(!isVolume(dir.filePath("plain")));
         // The decision sees the mount root as a volume.
         QVERIFY(!canRunRename({ entryFor(folder, QStringLiteral("renamed")) }, false));
         QVERIFY(

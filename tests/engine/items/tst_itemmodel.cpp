@@ -1,6 +1,7 @@
 #include "engine/items/filefacts.h"
 #include "engine/items/itemmodel.h"
 #include "platform/mountpoints.h"
+#include "rules/sharedhelpers.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,7 @@
 
 namespace {
 
-QDateTime distantPast()
+QDateTime julianYearOne()
 {
     return QDateTime::fromSecsSinceEpoch(-62135769600LL, Qt::UTC);
 }
@@ -139,9 +140,9 @@ private slots:
         const ItemModel item = ItemModel::make(dir.filePath(QStringLiteral("gone.txt")), 3);
         QVERIFY(!item.isExists);
         QCOMPARE(item.itemType, ItemModel::ItemType::file);
-        QCOMPARE(item.creationDate, distantPast());
-        QCOMPARE(item.modifiedDate, distantPast());
-        QCOMPARE(item.shootingDateForSorting(), distantPast());
+        QCOMPARE(item.creationDate, julianYearOne());
+        QCOMPARE(item.modifiedDate, julianYearOne());
+        QCOMPARE(item.shootingDateForSorting(), julianYearOne());
         QCOMPARE(item.previousName, QStringLiteral("gone.txt"));
     }
 
@@ -153,7 +154,7 @@ private slots:
         const ItemModel item = ItemModel::make(path, 0);
         QCOMPARE(item.modifiedDate, modified);
         // A file system without birth times gives the distant past.
-        QVERIFY(item.creationDate == distantPast()
+        QVERIFY(item.creationDate == julianYearOne()
             || qAbs(item.creationDate.secsTo(QDateTime::currentDateTimeUtc())) < 3600);
     }
 
@@ -184,20 +185,24 @@ private slots:
         QCOMPARE(item.knownStatus(), ItemStatus::volumeRoot);
     }
 
-    // Whether an item is a mount root is read when it is built, as the
-    // mount table answers it.
+    // Whether an item is a volume's root is read when it is built, and it is
+    // the one answer of the program: isVolume's, the mount table's.
     void volumeRootFact()
     {
         testsupport::TempDir dir;
         const QString folder = dir.filePath(QStringLiteral("sub"));
         QVERIFY(QDir().mkpath(folder));
         const QString file = dir.makeFile(QStringLiteral("a.txt"));
+        QVERIFY(QFile::link(QStringLiteral("/proc"), dir.filePath(QStringLiteral("proc"))));
         MountPoints mounts = MountPoints::current();
-        for (const QString &path : { folder, file, dir.path(), QStringLiteral("/") }) {
+        for (const QString &path : { folder, file, dir.path(), dir.filePath(QStringLiteral("proc")),
+                 QStringLiteral("/"), QStringLiteral("/proc"), QStringLiteral("/proc/self") }) {
             const ItemModel item = ItemModel::make(path, 0);
-            QCOMPARE(item.isVolumeRoot, mounts.isMountRoot(path));
+            QVERIFY2(item.isVolumeRoot == mounts.isMountRoot(path), qPrintable(path));
+            QVERIFY2(item.isVolumeRoot == isVolume(path), qPrintable(path));
             QCOMPARE(item.knownStatus(), item.status());
         }
+        QVERIFY(ItemModel::make(QStringLiteral("/"), 0).isVolumeRoot);
     }
 
     // A moved item keeps its record and changes what the move changed; it

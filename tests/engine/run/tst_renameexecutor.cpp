@@ -1423,9 +1423,12 @@ void TestRenameExecutor::anotherMountUnderTheSameNumbers()
     QFETCH(QString, kind);
     if (::geteuid() != 0)
         QSKIP("mounting needs root");
-    if ((kind == "bindfs" || listedKind == "bindfs")
-        && QStandardPaths::findExecutable("bindfs").isEmpty())
-        QSKIP("bindfs is not installed");
+    if (kind == "bindfs" || listedKind == "bindfs") {
+        if (QStandardPaths::findExecutable("bindfs").isEmpty())
+            QFAIL("bindfs (package bindfs) is not installed; scripts/install-deps.sh installs it");
+        if (!QFileInfo::exists("/dev/fuse"))
+            QSKIP("FUSE is not available here: no /dev/fuse");
+    }
     testsupport::TempDir dir;
     const QString m = dir.filePath("m");
     const QString source = dir.filePath("source");

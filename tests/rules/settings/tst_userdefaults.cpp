@@ -241,11 +241,13 @@ private slots:
         UserDefaults::save(store, "writableBookmarks", blobs);
         QCOMPARE(
             UserDefaults::load<QByteArrayList>(store, "writableBookmarks"), std::optional(blobs));
-        // A copy of the file, so the reader cannot share the writer's cache.
-        const QString copy = QFileInfo(store.fileName()).dir().filePath("blobs-copy.conf");
-        QFile::remove(copy);
+        // A copy of the file, so the reader cannot share the writer's cache;
+        // one per row, as a file of the same size written within the same
+        // millisecond (tmpfs) reads as unchanged to the settings' own cache.
+        const QString copyName = QStringLiteral("blobs-copy-") + QTest::currentDataTag();
+        const QString copy = QFileInfo(store.fileName()).dir().filePath(copyName + ".conf");
         QVERIFY(QFile::copy(store.fileName(), copy));
-        SettingsStore reread("hollisworks", "blobs-copy");
+        SettingsStore reread("hollisworks", copyName);
         QCOMPARE(
             UserDefaults::load<QByteArrayList>(reread, "writableBookmarks"), std::optional(blobs));
     }
