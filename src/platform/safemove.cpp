@@ -1026,13 +1026,18 @@ bool removeOwn(int dir, const QString &dirPath, OwnFolder &own, QStringList *lin
     return false;
 }
 
-// Born before `moment` (where the file system keeps birth times).
-bool bornBefore(const EntryIdentity &id, const timespec &moment)
+// Born before `moment`, by the birth time the file system reports for the
+// open entry `fd`. An identity leaves out birth times that a copy-up may
+// change later (overlay), but a folder just made carries its true one.
+bool bornBefore(int fd, const timespec &moment)
 {
-    return id.hasBirthTime
-        && (id.birthSeconds < qint64(moment.tv_sec)
-            || (id.birthSeconds == qint64(moment.tv_sec)
-                && qint64(id.birthNanoseconds) < qint64(moment.tv_nsec)));
+    struct statx answer {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &answer) != 0
+        || !(answer.stx_mask & STATX_BTIME))
+        return false;
+    return answer.stx_btime.tv_sec < qint64(moment.tv_sec)
+        || (answer.stx_btime.tv_sec == qint64(moment.tv_sec)
+            && qint64(answer.stx_btime.tv_nsec) < qint64(moment.tv_nsec));
 }
 
 bool isEmptyFolder(int fd)
@@ -1101,7 +1106,7 @@ bool runTrial(
     own.fd.reset(::openat(dir, made.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!own.fd.isValid()
         || EntryIdentity::look(own.fd.get(), "", AT_EMPTY_PATH, &own.identity) != 0
-        || bornBefore(own.identity, before) || !isEmptyFolder(own.fd.get())) {
+        || bornBefore(own.fd.get(), before) || !isEmptyFolder(own.fd.get())) {
         EntryIdentity there;
         if (EntryIdentity::look(dir, made.constData(), AT_SYMLINK_NOFOLLOW, &there) == 0)
             out->lines.append(otherEntryLine(own.madeAt, there.type));

@@ -1122,17 +1122,23 @@ void TestSafeMove::trialLeavesOtherEntriesWhereTheyAre()
         dir.makeFile("O/keep", "keep");
     const EntryIdentity other = identityAt(dir.filePath("O"));
     if (step == SafeMove::TrialStep::made && !full) {
-        if (!other.hasBirthTime)
-            QSKIP("this file system keeps no birth times: an empty folder put in place of the "
+        // The birth time the file system reports, also where an identity
+        // leaves it out (an overlay reports a new folder's own).
+        struct statx born {};
+        if (::statx(AT_FDCWD, QFile::encodeName(dir.filePath("O")).constData(), 0, STATX_BTIME,
+                &born)
+                != 0
+            || !(born.stx_mask & STATX_BTIME))
+            QSKIP("this file system reports no birth times: an empty folder put in place of the "
                   "trial's before it is opened cannot be told from it");
         // Told by its birth before the trial began, on the clock file
         // systems stamp with: a folder born within the same tick cannot be.
-        QVERIFY(QTest::qWaitFor([&other] {
+        QVERIFY(QTest::qWaitFor([&born] {
             timespec now {};
             ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
-            return qint64(now.tv_sec) > other.birthSeconds
-                || (qint64(now.tv_sec) == other.birthSeconds
-                    && quint32(now.tv_nsec) > other.birthNanoseconds);
+            return qint64(now.tv_sec) > born.stx_btime.tv_sec
+                || (qint64(now.tv_sec) == born.stx_btime.tv_sec
+                    && quint32(now.tv_nsec) > born.stx_btime.tv_nsec);
         }));
     }
     const TrialEverywhere everywhere;
