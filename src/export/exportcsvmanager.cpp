@@ -1,6 +1,7 @@
 #include "export/exportcsvmanager.h"
 
 #include "engine/itemlistmanager.h"
+#include "platform/mainqueue.h"
 #include "rules/settings/settingvalue.h"
 #include "rules/uitext.h"
 
@@ -178,29 +179,35 @@ QFuture<bool> ExportCSVManager::generateCSVData(TextEncodingPreference encoding)
         promise->finish();
     };
 
-    QtConcurrent::run([in = collectInputs(encoding)] {
-        return csvexport::buildCSVData(in.columns, in.includeHeader, in.rows(), in.encoding);
-    }).then(this, [this, encoding, finish](const std::optional<QByteArray> &bytes) {
-        if (bytes) {
-            setExportedCSVDataCache(*bytes);
-            setIsGeneratingCSV(false);
-            finish(true);
-            return;
-        }
-        findEncodingIssues(encoding).then(
-            this, [this, encoding, finish](const QList<CSVEncodingIssue> &issues) {
-                setCsvEncodingIssues(issues);
-                setExportedCSVDataCache(std::nullopt);
-                if (!issues.isEmpty()) {
-                    setCsvEncodingIssueAlertMessage(makeEncodingIssueAlertMessage(encoding));
-                } else {
-                    setCsvGenerationErrorMessage(UiText::tr("CSVデータの生成に失敗しました。")
-                        + u'\n' + csvexport::inapplicableEncodingDescription());
-                }
+    // The manager may go before its workers end.
+    const QFuture<std::optional<QByteArray>> built
+        = QtConcurrent::run([in = collectInputs(encoding)] {
+              return csvexport::buildCSVData(in.columns, in.includeHeader, in.rows(), in.encoding);
+          });
+    whenFinished(
+        built, this, [this, encoding, finish](const QFuture<std::optional<QByteArray>> &done) {
+            const std::optional<QByteArray> bytes = done.result();
+            if (bytes) {
+                setExportedCSVDataCache(*bytes);
                 setIsGeneratingCSV(false);
-                finish(false);
-            });
-    });
+                finish(true);
+                return;
+            }
+            whenFinished(findEncodingIssues(encoding), this,
+                [this, encoding, finish](const QFuture<QList<CSVEncodingIssue>> &found) {
+                    const QList<CSVEncodingIssue> issues = found.result();
+                    setCsvEncodingIssues(issues);
+                    setExportedCSVDataCache(std::nullopt);
+                    if (!issues.isEmpty()) {
+                        setCsvEncodingIssueAlertMessage(makeEncodingIssueAlertMessage(encoding));
+                    } else {
+                        setCsvGenerationErrorMessage(UiText::tr("CSVデータの生成に失敗しました。")
+                            + u'\n' + csvexport::inapplicableEncodingDescription());
+                    }
+                    setIsGeneratingCSV(false);
+                    finish(false);
+                });
+        });
     return result;
 }
 

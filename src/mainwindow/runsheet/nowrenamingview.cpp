@@ -9,6 +9,7 @@
 #include "kit/windowplacement.h"
 #include "mainwindow/runsheet/quicklinearprogress.h"
 #include "mainwindow/runsheet/runsheetparts.h"
+#include "platform/mainqueue.h"
 #include "rules/uitext.h"
 
 #include <QDir>
@@ -292,10 +293,11 @@ void NowRenamingView::prepareRevealUrls()
         return urls;
     });
     const quint64 generation = ++m_revealGeneration;
-    m_revealUrls.then(this, [this, generation](const QList<QUrl> &urls) {
+    // The sheet may close before the worker ends.
+    whenFinished(m_revealUrls, this, [this, generation](const QFuture<QList<QUrl>> &urls) {
         // Only the newest targets count, and only once the run is finished.
         if (generation == m_revealGeneration && m_services.rename->renamePhase() == Phase::finished)
-            m_reveal->setUrls(urls);
+            m_reveal->setUrls(urls.result());
     });
 }
 
