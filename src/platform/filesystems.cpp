@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
+#include <sys/vfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -539,6 +540,16 @@ FileSystems::OverlayLayers FileSystems::overlayLayers(const QByteArrayList &opti
         }
     }
     return layers;
+}
+
+unsigned long FileSystems::typeOf(int fd)
+{
+    struct statfs fs;
+    if (::fstatfs(fd, &fs) != 0)
+        return 0;
+    // f_type is signed on some architectures: a magic with the top bit set
+    // must not widen into a negative number.
+    return static_cast<unsigned long>(fs.f_type) & 0xFFFFFFFFUL;
 }
 
 QByteArray FileSystems::unescaped(const QByteArray &field)

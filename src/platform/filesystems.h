@@ -81,6 +81,9 @@ public:
         bool userXattr = false; // marks are user.overlay.*, not trusted.overlay.*
     };
     static OverlayLayers overlayLayers(const QByteArrayList &options);
+    // The type of the file system the open entry `fd` lies on, as fstatfs
+    // gives it (its magic number); 0 where that cannot be told.
+    static unsigned long typeOf(int fd);
     // A field of the mount table with its octal escapes ("\040") undone.
     static QByteArray unescaped(const QByteArray &field);
 };

@@ -20,7 +20,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/vfs.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -155,6 +154,13 @@ QString checkedPlace(int fd, const EntryIdentity &identity, UniqueFd *parent, QB
     *parent = std::move(holder);
     *name = base;
     return QFile::decodeName(place);
+}
+
+// The path of the entry `name` of `folder`.
+QString joined(const QString &folder, const QByteArray &name)
+{
+    return (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'))
+        + QFile::decodeName(name);
 }
 
 // 128 random bits in hexadecimal: a name nobody can guess.
@@ -381,9 +387,7 @@ bool SafeMove::isSingleName(const QByteArray &name)
 
 QString SafeMove::pathOf(const QByteArray &name) const
 {
-    const QString folder
-        = m_folder.endsWith(QLatin1Char('/')) ? m_folder : m_folder + QLatin1Char('/');
-    return folder + QFile::decodeName(name);
+    return joined(m_folder, name);
 }
 
 int SafeMove::identityOf(const QByteArray &name, EntryIdentity *out) const
@@ -876,12 +880,6 @@ void trialStep(int dirfd, SafeMove::TrialStep step, const QByteArray &name)
         call(dirfd, step, name.constData());
 }
 
-QString joined(const QString &folder, const QByteArray &name)
-{
-    return (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'))
-        + QFile::decodeName(name);
-}
-
 QString ownFolderLeftLine(const QString &path, int error)
 {
     return UiText::format(
@@ -1031,7 +1029,7 @@ bool removeOwn(int dir, const QString &dirPath, OwnFolder &own, QStringList *lin
 // change later (overlay), but a folder just made carries its true one.
 bool bornBefore(int fd, const timespec &moment)
 {
-    struct statx answer {};
+    struct statx answer { };
     if (::statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &answer) != 0
         || !(answer.stx_mask & STATX_BTIME))
         return false;
@@ -1210,11 +1208,9 @@ void forgetTrials()
 
 bool SafeMove::isKnownToRenameWithoutReplacing(int dirfd)
 {
-    struct statfs fs;
-    if (::fstatfs(dirfd, &fs) != 0)
-        return false;
-    const unsigned long type = static_cast<unsigned long>(fs.f_type) & 0xFFFFFFFFUL;
-    return std::find(std::begin(kRenamesWithoutReplacing), std::end(kRenamesWithoutReplacing), type)
+    const unsigned long type = FileSystems::typeOf(dirfd);
+    return type != 0
+        && std::find(std::begin(kRenamesWithoutReplacing), std::end(kRenamesWithoutReplacing), type)
         != std::end(kRenamesWithoutReplacing);
 }
 

@@ -24,7 +24,6 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -859,13 +858,11 @@ bool RenamePreflight::isValidName(const QString &name, QString *why)
 
 bool RenamePreflight::isCaseInsensitiveFolder(int fd)
 {
-    struct statfs fs;
-    if (::fstatfs(fd, &fs) == 0) {
-        for (unsigned long type : kCaseInsensitiveTypes) {
-            if (static_cast<unsigned long>(fs.f_type) == type)
-                return true;
-        }
-    }
+    const unsigned long type = FileSystems::typeOf(fd);
+    if (type != 0
+        && std::find(kCaseInsensitiveTypes.begin(), kCaseInsensitiveTypes.end(), type)
+            != kCaseInsensitiveTypes.end())
+        return true;
     // ext4 and f2fs mark single folders; the flag needs a descriptor opened
     // for reading.
     int flags = 0;
