@@ -161,6 +161,19 @@ QFileDialog *waitForSaveDialog(ExportCSVSheet *sheet)
     return sheet->saveDialog();
 }
 
+// Chooses a destination and saves there, as the user does in the save
+// dialog; false when the dialog never came up.
+bool saveAs(ExportCSVSheet *sheet, const QString &path)
+{
+    sheet->chooseDestination();
+    QFileDialog *dialog = waitForSaveDialog(sheet);
+    if (!dialog)
+        return false;
+    dialog->selectFile(path);
+    QMetaObject::invokeMethod(dialog, "accept");
+    return true;
+}
+
 } // namespace
 
 class TestExportCsvSheet : public QObject {
@@ -375,11 +388,7 @@ private slots:
         store().setValue(kEncodingKey, QVariant(qlonglong(4)));
         Fixture f;
         f.open();
-        f.sheet->chooseDestination();
-        QFileDialog *dialog = waitForSaveDialog(f.sheet);
-        QVERIFY(dialog);
-        dialog->selectFile(dir.filePath(QStringLiteral("out.csv")));
-        QMetaObject::invokeMethod(dialog, "accept");
+        QVERIFY(saveAs(f.sheet, dir.filePath(QStringLiteral("out.csv"))));
 
         QMessageBox *done = waitForAlert(f.sheet, QStringLiteral("exportCompletedAlert"));
         QVERIFY(done);
@@ -408,13 +417,9 @@ private slots:
         store().setValue(kEncodingKey, QVariant(qlonglong(4)));
         Fixture f;
         f.open();
-        f.sheet->chooseDestination();
-        QFileDialog *dialog = waitForSaveDialog(f.sheet);
-        QVERIFY(dialog);
         // A path below a plain file fails for every user, root included.
         const QString plain = dir.makeFile(QStringLiteral("plain"), "keep");
-        dialog->selectFile(plain + QStringLiteral("/out.csv"));
-        QMetaObject::invokeMethod(dialog, "accept");
+        QVERIFY(saveAs(f.sheet, plain + QStringLiteral("/out.csv")));
 
         QMessageBox *alert = waitForAlert(f.sheet, QStringLiteral("writeFailedAlert"));
         QVERIFY(alert);
