@@ -179,13 +179,9 @@ public:
                 QProxyStyle::drawPrimitive(element, &copy, painter, widget);
                 // Fusion marks a focused line edit, not a focused text box:
                 // the keyboard user would not see where the keys go.
-                if (element == PE_Frame && (option->state & State_HasFocus)) {
-                    painter->save();
-                    painter->setPen(option->palette.color(QPalette::Highlight));
-                    painter->setBrush(Qt::NoBrush);
-                    painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
-                    painter->restore();
-                }
+                if (element == PE_Frame && (option->state & State_HasFocus))
+                    AppearanceModeEnabler::drawFieldOutline(
+                        painter, option->rect, option->palette, true);
                 return;
             }
         }
@@ -254,6 +250,31 @@ void AppearanceModeEnabler::applyFieldEdgeColors(QPalette &palette)
     // light scheme.
     for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
         palette.setColor(group, QPalette::Window, QColor(0x9A, 0x9A, 0xA0));
+}
+
+QColor AppearanceModeEnabler::fieldEdgeColor(const QPalette &palette)
+{
+    // Fusion's outline of a line edit: the window colour darkened by 1.4,
+    // here from the field colours.
+    QPalette field = palette;
+    applyFieldEdgeColors(field);
+    return field.color(QPalette::Window).darker(140);
+}
+
+QColor AppearanceModeEnabler::fieldFocusColor(const QPalette &palette)
+{
+    return palette.color(QPalette::Highlight);
+}
+
+void AppearanceModeEnabler::drawFieldOutline(
+    QPainter *painter, const QRect &rect, const QPalette &palette, bool focused)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(QPen(focused ? fieldFocusColor(palette) : fieldEdgeColor(palette), 1));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(rect.adjusted(0, 0, -1, -1));
+    painter->restore();
 }
 
 AppearanceModeEnabler::AppearanceModeEnabler(AppearanceMode *mode, QObject *parent)

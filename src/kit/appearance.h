@@ -25,6 +25,7 @@
 #include <optional>
 
 class QButtonGroup;
+class QPainter;
 class QComboBox;
 class QVariantAnimation;
 class SettingsStore;
@@ -99,6 +100,17 @@ public:
     // that stands out from the panels around the field; the light scheme
     // keeps its own.
     static void applyFieldEdgeColors(QPalette &palette);
+    // The edge the application's style draws around a line edit in
+    // `palette`, and the highlight it outlines a field with while the field
+    // has the keyboard focus. For a widget that frames a field itself (a
+    // frameless text box or table under a frame of its own):
+    //
+    //     AppearanceModeEnabler::drawFieldOutline(&painter, rect(), palette(), focused);
+    static QColor fieldEdgeColor(const QPalette &palette);
+    static QColor fieldFocusColor(const QPalette &palette);
+    // A one-point outline just inside `rect`: the edge, or the focus colour.
+    static void drawFieldOutline(
+        QPainter *painter, const QRect &rect, const QPalette &palette, bool focused);
 
 private:
     void apply(ColorScheme scheme);

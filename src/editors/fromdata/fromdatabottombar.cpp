@@ -1,6 +1,7 @@
 #include "editors/fromdata/fromdatabottombar.h"
 
 #include "editors/fromdata/fromdataviewsettings.h"
+#include "kit/appearance.h"
 #include "kit/buttonfileimporter.h"
 #include "kit/divider.h"
 #include "kit/elidingpicker.h"
@@ -83,9 +84,11 @@ void BottomControlBar::addSpacer()
 void BottomControlBar::paintEvent(QPaintEvent *event)
 {
     QFrame::paintEvent(event);
+    // The sides and the bottom; the top is the area's edge, drawn above.
     QPainter painter(this);
-    painter.setPen(QPen(strokeColor(this), 1));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    painter.setPen(QPen(AppearanceModeEnabler::fieldEdgeColor(palette()), 1));
+    painter.drawPolyline(QPolygon({ r.topLeft(), r.bottomLeft(), r.bottomRight(), r.topRight() }));
 }
 
 void applyBottombarButtonStyle(QAbstractButton *button)
@@ -197,6 +200,17 @@ FromDataDropFrame::FromDataDropFrame(QWidget *dropWidget, QWidget *parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     dropWidget->setAcceptDrops(true);
     dropWidget->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this,
+        [this](QWidget *, QWidget *now) { followFocus(now); });
+}
+
+void FromDataDropFrame::followFocus(QWidget *now)
+{
+    const bool inside = now && parentWidget() && parentWidget()->isAncestorOf(now);
+    if (m_focusInside == inside)
+        return;
+    m_focusInside = inside;
+    update();
 }
 
 bool FromDataDropFrame::eventFilter(QObject *watched, QEvent *event)
@@ -260,8 +274,7 @@ void FromDataDropFrame::paintEvent(QPaintEvent *)
         painter.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
         return;
     }
-    painter.setPen(QPen(strokeColor(this), 1));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    AppearanceModeEnabler::drawFieldOutline(&painter, rect(), palette(), m_focusInside);
 }
 
 void loadFirstURL(const QList<QUrl> &urls, const std::function<void(const QString &path)> &loader)

@@ -20,7 +20,8 @@ class QHBoxLayout;
 class QLabel;
 
 // A 20-point strip framed like the data area above it, so both read as one
-// box. Items are laid out from the leading edge, 2 points apart.
+// box (the area's lower edge is the bar's top). Items are laid out from the
+// leading edge, 2 points apart.
 class BottomControlBar : public QFrame {
     Q_OBJECT
 
@@ -101,11 +102,13 @@ private:
     QPointer<QSlider> m_slider;
 };
 
-// Laid over a data area: the thin frame around it, and the drop target for
-// files, highlighted while a drag it would accept hovers over it. It takes no
-// mouse events itself; the drag events are caught on `dropWidget` (the
-// area's viewport), so a drop never reaches the area's own handling (a text
-// editor would insert the file's path).
+// Laid over a data area: the frame around it, and the drop target for
+// files, highlighted while a drag it would accept hovers over it. The frame
+// is a field's edge, outlined in the highlight colour while a view of the
+// area (the frame's parent) has the keyboard focus, as the style outlines
+// the other fields. It takes no mouse events itself; the drag events are
+// caught on `dropWidget` (the area's viewport), so a drop never reaches the
+// area's own handling (a text editor would insert the file's path).
 class FromDataDropFrame : public QWidget {
     Q_OBJECT
 
@@ -115,6 +118,8 @@ public:
     // Whether a drop is taken now (asked on every drag).
     void setAcceptsDrops(std::function<bool()> accepts) { m_accepts = std::move(accepts); }
     bool isTargeted() const { return m_targeted; }
+    // Whether the focus is inside the area, so the frame is outlined.
+    bool isFocusInside() const { return m_focusInside; }
 
 signals:
     // Local files dropped while drops are accepted.
@@ -126,8 +131,10 @@ protected:
 
 private:
     void setTargeted(bool targeted);
+    void followFocus(QWidget *now);
     std::function<bool()> m_accepts;
     bool m_targeted = false;
+    bool m_focusInside = false;
 };
 
 // Hands the first local file of `urls` to `loader`; any further file is

@@ -16,6 +16,7 @@
 #include "kit/buttonfileimporter.h"
 #include "kit/elidingpicker.h"
 #include "kit/textencodingpicker.h"
+#include "kit/themecolors.h"
 #include "platform/settingsstore.h"
 #include "rules/textio/textencoding.h"
 #include "servicesfixture.h"
@@ -34,9 +35,11 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 
@@ -722,10 +725,97 @@ private slots:
         table.clearButton()->click();
         table.loadButton()->click();
         QVERIFY(importer->isPresented());
-        QCOMPARE(QDir(importer->dialog()->directory()).canonicalPath(),
-            QFileInfo(csv).canonicalPath());
+        QCOMPARE(
+            QDir(importer->dialog()->directory()).canonicalPath(), QFileInfo(csv).canonicalPath());
         importer->dialog()->reject();
         QVERIFY(!importer->isPresented());
+    }
+
+    // The text box and the CSV table are fields like the others: their edge
+    // stands out from the panel at least as clearly as a line edit's (and
+    // at least 2:1 in the dark), and while the box, the table or a view
+    // inside them holds the keyboard focus the edge is the highlight, as a
+    // focused line edit's is; in light and dark appearance.
+    void dataAreaIsOutlinedAsAField_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("csv");
+        for (const bool dark : { false, true }) {
+            const char *scheme = dark ? "dark" : "light";
+            QTest::addRow("%s text box", scheme) << dark << false;
+            QTest::addRow("%s CSV table", scheme) << dark << true;
+        }
+    }
+    void dataAreaIsOutlinedAsAField()
+    {
+        QFETCH(bool, dark);
+        QFETCH(bool, csv);
+        const QPalette savedPalette = QApplication::palette();
+        const QString savedStyle = QApplication::style()->name();
+        AppearanceMode appearance(SettingsStore::standard(), nullptr);
+        auto enabler = std::make_unique<AppearanceModeEnabler>(&appearance);
+        const QPalette palette
+            = dark ? AppearanceModeEnabler::darkPalette() : AppearanceModeEnabler::lightPalette();
+        QApplication::setPalette(palette);
+        const auto restore = qScopeGuard([&] {
+            enabler.reset();
+            QApplication::setStyle(savedStyle);
+            QApplication::setPalette(savedPalette);
+        });
+
+        Bound bound(csv ? csvRule() : textRule());
+        QWidget window;
+        window.resize(480, 420);
+        auto *editor = csv
+            ? static_cast<FromDataFrame *>(new FromDataCsvTable(bound.binding, false))
+            : new FromDataTextEditor(bound.binding, false);
+        editor->setParent(&window);
+        editor->setGeometry(0, 0, 480, 360);
+        auto *field = new QLineEdit(QStringLiteral("a"), &window);
+        field->setGeometry(24, 380, 140, 28);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QWidget *view = csv ? static_cast<QWidget *>(editor->findChild<QTableView *>())
+                            : editor->findChild<QPlainTextEdit *>();
+        QVERIFY(view);
+
+        // Edge pixels at the middle of a widget's left side, and the panel
+        // left of them.
+        const auto edgeContrast = [&](QWidget *w) {
+            const QImage image = window.grab().toImage();
+            const QPoint at = w->mapTo(&window, QPoint(0, w->height() / 2));
+            const QColor panel = image.pixelColor(at - QPoint(3, 0));
+            double edge = 1;
+            for (int dx = 0; dx <= 1; ++dx)
+                edge = std::max(
+                    edge, ThemeColors::contrastRatio(image.pixelColor(at + QPoint(dx, 0)), panel));
+            return edge;
+        };
+        QWidget *frame = editor->dropFrame();
+        const QList<QPoint> sides { QPoint(0, frame->height() / 2),
+            QPoint(frame->width() - 1, frame->height() / 2), QPoint(frame->width() / 2, 0),
+            QPoint(frame->width() / 2, frame->height() - 1) };
+        const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
+        const auto outlined = [&] {
+            const QImage image = window.grab().toImage();
+            for (const QPoint &side : sides) {
+                if (image.pixelColor(frame->mapTo(&window, side)) != highlight)
+                    return false;
+            }
+            return true;
+        };
+
+        view->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return view->hasFocus(); }));
+        QVERIFY(QTest::qWaitFor(outlined));
+        const double fieldEdge = edgeContrast(field); // unfocused
+        field->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return field->hasFocus(); }));
+        QVERIFY(QTest::qWaitFor([&] { return !outlined(); }));
+        const double boxEdge = edgeContrast(frame);
+        QVERIFY2(boxEdge >= fieldEdge && boxEdge >= (dark ? 2.0 : 1.5),
+            qPrintable(QStringLiteral("box %1, line edit %2").arg(boxEdge).arg(fieldEdge)));
     }
 
     // The table shows what the file gave and nothing can change a cell: no
