@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QUndoGroup>
@@ -367,7 +368,13 @@ void FlowBuilderView::revealCard(FlowRow *card)
     m_cardColumn->column()->activate();
     QEvent fit(QEvent::LayoutRequest);
     QCoreApplication::sendEvent(m_scroll, &fit);
-    m_scroll->ensureWidgetVisible(card, 0, 0);
+    // A card taller than the pane shows from its top, where its number,
+    // title and delete button are (the scroll area would centre it).
+    const int top = card->mapTo(m_cardColumn, QPoint()).y();
+    if (card->height() > m_scroll->viewport()->height())
+        m_scroll->verticalScrollBar()->setValue(top);
+    else
+        m_scroll->ensureWidgetVisible(card, 0, 0);
 }
 
 void FlowBuilderView::joinWindowUndoGroup()

@@ -404,25 +404,39 @@ private slots:
 
     // A rule added at the end of a flow longer than its pane (a palette card
     // dropped below the last card, or the palette's "フローに追加") comes
-    // into view: the cards scroll to show the new one whole.
+    // into view: the cards scroll to show the new one whole, or, when the
+    // card is taller than the pane, from its top, where its number, title
+    // and delete button are.
     void ruleAddedAtTheEndComesIntoView_data()
     {
         QTest::addColumn<bool>("dropped");
-        QTest::newRow("palette card dropped below the last card") << true;
-        QTest::newRow("palette card's add action") << false;
+        QTest::addColumn<RuleKind>("kind");
+        QTest::addColumn<int>("paneHeight");
+        QTest::addColumn<bool>("taller");
+        QTest::newRow("palette card dropped below the last card")
+            << true << RuleKind::deleteString << 420 << false;
+        QTest::newRow("palette card's add action")
+            << false << RuleKind::deleteString << 420 << false;
+        QTest::newRow("card taller than the pane dropped")
+            << true << RuleKind::fromData << 200 << true;
+        QTest::newRow("card taller than the pane added")
+            << false << RuleKind::fromData << 200 << true;
     }
     void ruleAddedAtTheEndComesIntoView()
     {
         QFETCH(bool, dropped);
+        QFETCH(RuleKind, kind);
+        QFETCH(int, paneHeight);
+        QFETCH(bool, taller);
         QList<RuleConfig> rules;
-        for (RuleKind kind : { RuleKind::sequences, RuleKind::addString, RuleKind::deleteString,
+        for (RuleKind before : { RuleKind::sequences, RuleKind::addString, RuleKind::deleteString,
                  RuleKind::sequences, RuleKind::addString })
-            rules << RuleConfig(kind);
+            rules << RuleConfig(before);
         FlowBuilderView builder(services(), resetFlow(rules));
-        builder.resize(460, 620);
+        builder.resize(460, paneHeight + 200);
         builder.show();
         QVERIFY(QTest::qWaitForWindowExposed(&builder));
-        builder.split()->setSizes({ 420, 160 });
+        builder.split()->setSizes({ paneHeight, 160 });
         QScrollArea *scroll = builder.cardScroll();
         QScrollBar *bar = scroll->verticalScrollBar();
         QVERIFY(QTest::qWaitFor([&] { return bar->maximum() > 0; }));
@@ -434,7 +448,12 @@ private slots:
         QVERIFY(scroll->viewport()->rect().contains(column->mapTo(scroll->viewport(), below)));
 
         RuleListView *palette = builder.rulePalette();
-        RuleRow *card = palette->cards().at(5); // deleteString
+        RuleRow *card = nullptr;
+        for (RuleRow *row : palette->cards()) {
+            if (row->ruleConfig().kind == kind)
+                card = row;
+        }
+        QVERIFY(card);
         if (dropped) {
             auto data = RuleDragPayload::mimeData(card->ruleConfig());
             dropAt(column, below, data.get());
@@ -445,11 +464,11 @@ private slots:
         }
         const QList<RuleConfig> after = builder.viewModel()->flowRuleConfigsForEdit();
         QCOMPARE(after.size(), rules.size() + 1);
-        QCOMPARE(after.last().kind, RuleKind::deleteString);
+        QCOMPARE(after.last().kind, kind);
         FlowRow *added = builder.card(after.last().id);
         QVERIFY(added);
         // Once the cards are laid out (each as tall as it asks, the new one
-        // below the others), it is whole in the pane.
+        // below the others), it is in the pane.
         const QList<FlowRow *> cards = builder.cards();
         const auto laidOut = [&] {
             for (qsizetype i = 0; i < cards.size(); ++i) {
@@ -461,11 +480,22 @@ private slots:
             return added->geometry().bottom() < column->height();
         };
         QVERIFY(QTest::qWaitFor(laidOut));
-        const auto wholeInView = [&] {
-            const QRect in(added->mapTo(scroll->viewport(), QPoint()), added->size());
-            return added->isVisible() && scroll->viewport()->rect().contains(in);
+        QCOMPARE(added->height() > scroll->viewport()->height(), taller);
+        const auto inView = [&](QWidget *w) {
+            const QRect in(w->mapTo(scroll->viewport(), QPoint()), w->size());
+            return w->isVisible() && scroll->viewport()->rect().contains(in);
         };
-        QVERIFY(QTest::qWaitFor(wholeInView, 3000));
+        if (!taller) {
+            QVERIFY(QTest::qWaitFor([&] { return inView(added); }, 3000));
+            return;
+        }
+        auto *header = added->findChild<QWidget *>(QStringLiteral("flowRowHeader"));
+        QVERIFY(header);
+        const auto topInView = [&] {
+            const int top = added->mapTo(scroll->viewport(), QPoint()).y();
+            return top >= 0 && top < scroll->viewport()->height() && inView(header);
+        };
+        QVERIFY(QTest::qWaitFor(topInView, 3000));
     }
 
     void unreadablePayloadAddsNothing()
