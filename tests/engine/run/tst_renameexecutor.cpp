@@ -4,6 +4,7 @@
 #include "entrymark.h"
 #include "exchangeatremoval.h"
 #include "exchangeattakeaway.h"
+#include "platform/filesystems.h"
 #include "platform/safemove.h"
 #include "testsupport.h"
 #include "withoutnoreplace.h"
@@ -174,6 +175,10 @@ private slots:
     void everyLineTrueAfterTheUndo();
     void withoutNoReplace_data();
     void withoutNoReplace();
+    void firstMoveRefused_data();
+    void firstMoveRefused();
+    void firstMoveMeetsAnotherProgram_data();
+    void firstMoveMeetsAnotherProgram();
     void failedMoveSaysWhy_data();
     void failedMoveSaysWhy();
 };
@@ -1815,9 +1820,20 @@ void TestRenameExecutor::everyLineTrueAfterTheUndo()
     }
 }
 
+namespace {
+
+bool neverKnown(int)
+{
+    return false;
+}
+
+} // namespace
+
 // On a file system that refuses the no-replace rename, a folder cannot be
-// moved without the risk of replacing something: it is refused, with why,
-// before anything moves. A symbolic link is linked like a file and moved.
+// moved without the risk of replacing something: the run's first move in
+// the folder, the folder itself, finds that out, and the run stops before
+// anything else moves, with why. A symbolic link is linked like a file and
+// moved.
 void TestRenameExecutor::withoutNoReplace_data()
 {
     QTest::addColumn<QStringList>("entries");
@@ -1838,24 +1854,26 @@ void TestRenameExecutor::withoutNoReplace()
     const Snapshot before = snapshot(dir.path());
     const testsupport::WithoutNoReplace withoutFlag;
     // The temporary folder may lie on a file system known to rename without
-    // replacing, where the check tries nothing: it is tried here all the same.
-    SafeMove::setTrialEverywhereForTesting(true);
-    const auto everywhere = qScopeGuard([] { SafeMove::setTrialEverywhereForTesting(false); });
+    // replacing, where no move is made first: it counts as not known here.
+    FileSystems::setKnownForTesting(neverKnown);
+    const auto restore = qScopeGuard([] { FileSystems::setKnownForTesting(nullptr); });
 
     const RenamePreflight::Result check = RenamePreflight::check(targets);
-    QCOMPARE(check.hasProblem(1, RenamePreflight::Problem::folderNotMovable), refused);
+    QVERIFY2(check.ok(), qPrintable(check.lines(targets).join('\n')));
+    RenameExecutor executor(targets);
     if (refused) {
-        QCOMPARE(check.error(), BRZError::notReadyToRename);
-        QCOMPARE(check.userLines(),
-            QStringList {
-                QString("“%1”はフォルダで、このファイルシステムでは、フォルダの名前を既存の"
-                        "項目を置き換えずに変更することができません。何も移動していません")
-                    .arg(dir.filePath(listed)) });
+        QVERIFY(!executor.run());
+        const RenameExecutor::Outcome outcome = executor.outcome();
+        QCOMPARE(outcome.error, BRZError::runRename1);
+        QCOMPARE(outcome.refusals,
+            QStringList { QString("フォルダ“%1”の中のフォルダは名前を変更できません：このファイル"
+                                  "システムでは、フォルダの名前を既存の項目を置き換えずに変更する"
+                                  "ことができません。何も移動していません")
+                              .arg(dir.path()) });
+        QVERIFY(allOriginal(outcome));
         QCOMPARE(snapshot(dir.path()), before);
         return;
     }
-    QVERIFY2(check.ok(), qPrintable(check.lines(targets).join('\n')));
-    RenameExecutor executor(targets);
     QVERIFY2(executor.run(), qPrintable(executor.outcome().failureMessage));
     // The link itself moved, still pointing where it did.
     char target[16] = {};
@@ -1865,6 +1883,263 @@ void TestRenameExecutor::withoutNoReplace()
     QCOMPARE(QDir(dir.path())
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
         (QStringList { "g", "renamed" }));
+}
+
+namespace {
+
+// Folders whose file system counts as not known to rename without
+// replacing, and what it does there: refuse the no-replace flag, or rename
+// no folder (EXDEV, as an overlay in a user namespace does); and whether it
+// gives a file a second name (0) or refuses it with that error.
+struct NotKnown {
+    QList<QPair<dev_t, ino_t>> folders;
+    QString rename; // "flag" or "exdev"
+    int linkError = 0;
+};
+NotKnown notKnown;
+
+bool isNotKnown(int fd)
+{
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && notKnown.folders.contains({ st.st_dev, st.st_ino });
+}
+
+bool knownUnlessListed(int fd)
+{
+    return !isNotKnown(fd);
+}
+
+int renameWhereNotKnown(
+    int olddirfd, const char *oldName, int newdirfd, const char *newName, unsigned int flags)
+{
+    if (isNotKnown(olddirfd)) {
+        struct stat st;
+        if (notKnown.rename == "exdev"
+            && ::fstatat(olddirfd, oldName, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
+            errno = EXDEV;
+            return -1;
+        }
+        if (notKnown.rename == "flag")
+            return testsupport::renameWithoutNoReplace(olddirfd, oldName, newdirfd, newName, flags);
+    }
+    return ::renameat2(olddirfd, oldName, newdirfd, newName, flags);
+}
+
+int linkWhereNotKnown(
+    int olddirfd, const char *oldName, int newdirfd, const char *newName, int flags)
+{
+    if (notKnown.linkError != 0 && isNotKnown(olddirfd)) {
+        errno = notKnown.linkError;
+        return -1;
+    }
+    return ::linkat(olddirfd, oldName, newdirfd, newName, flags);
+}
+
+// Installs the stand-ins for the listed folders of `dir` while it lives.
+class NotKnownFolders {
+public:
+    NotKnownFolders(const testsupport::TempDir &dir, const QStringList &folders,
+        const QString &rename, int linkError)
+    {
+        notKnown = NotKnown();
+        for (const QString &folder : folders) {
+            struct stat st;
+            if (::stat(QFile::encodeName(dir.filePath(folder)).constData(), &st) == 0)
+                notKnown.folders.append({ st.st_dev, st.st_ino });
+        }
+        notKnown.rename = rename;
+        notKnown.linkError = linkError;
+        FileSystems::setKnownForTesting(knownUnlessListed);
+        SafeMove::setCallsForTesting(renameWhereNotKnown, nullptr);
+        SafeMove::setLinkForTesting(linkWhereNotKnown);
+    }
+    ~NotKnownFolders()
+    {
+        FileSystems::setKnownForTesting(nullptr);
+        SafeMove::setCallsForTesting(nullptr, nullptr);
+        SafeMove::setLinkForTesting(nullptr);
+        notKnown = NotKnown();
+    }
+    NotKnownFolders(const NotKnownFolders &) = delete;
+    NotKnownFolders &operator=(const NotKnownFolders &) = delete;
+};
+
+} // namespace
+
+// Beside folders on a file system known to rename without replacing ("K"),
+// folders that count as not known ("N", "M") get the run's first move
+// before any other. Where the file system refuses it, every such folder's
+// first move is made, so each is found, and the run stops: the first moves
+// made are undone, nothing else has moved, one line per refused folder
+// says why, and no folder of the run's own is left anywhere.
+void TestRenameExecutor::firstMoveRefused_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<Renames>("renames");
+    QTest::addColumn<QStringList>("notKnownFolders");
+    QTest::addColumn<QString>("rename");
+    QTest::addColumn<int>("linkError");
+    QTest::addColumn<QList<qsizetype>>("tried"); // the targets moved, in order, before the stop
+    QTest::addColumn<QStringList>("lines"); // %1: the temporary folder; empty: the run succeeds
+
+    const QString folders = "フォルダ“%1/%2”の中のフォルダは名前を変更できません：このファイルシス"
+                            "テムでは、フォルダの名前を既存の項目を置き換えずに変更することができ"
+                            "ません。何も移動していません";
+    const QStringList withFolder { "K/a", "K/b", "N/f", "N/S/" };
+    const Renames renamesWithFolder { { "K/a", "x" }, { "N/f", "g" }, { "N/S", "T" },
+        { "K/b", "y" } };
+    const QStringList filesOnly { "K/a", "N/f", "N/g" };
+    const Renames renamesOfFiles { { "K/a", "x" }, { "N/f", "f2" }, { "N/g", "g2" } };
+
+    QTest::newRow("a folder, the no-replace flag refused")
+        << withFolder << renamesWithFolder << QStringList { "N" } << "flag" << 0
+        << QList<qsizetype> { 2 } << QStringList { folders.arg("%1", "N") };
+    QTest::newRow("a folder, renamed nowhere there (EXDEV)")
+        << withFolder << renamesWithFolder << QStringList { "N" } << "exdev" << 0
+        << QList<qsizetype> { 2 }
+        << QStringList { "“%1/N/S”はフォルダで、このファイルシステムでは、この名前の変更が"
+                         "できません。何も移動していません" };
+    QTest::newRow("files, the flag refused and no second names")
+        << filesOnly << renamesOfFiles << QStringList { "N" } << "flag" << int(ENOTSUP)
+        << QList<qsizetype> { 1 }
+        << QStringList { "フォルダ“%1/N”の中の項目は名前を変更できません：このファイルシステム"
+                         "では、既存の項目を置き換えずに名前を変更することも、ファイルに2つ目の"
+                         "名前を付けることもできません。何も移動していません" };
+    QTest::newRow("files, the flag refused and a second name not permitted")
+        << filesOnly << renamesOfFiles << QStringList { "N" } << "flag" << int(EPERM)
+        << QList<qsizetype> { 1 }
+        << QStringList { "“%1/N/f”は名前を変更できません：このファイルシステムでは、既存の項目を"
+                         "置き換えずに名前を変更することができず、このファイルに2つ目の名前を"
+                         "付けることも許可されませんでした。何も移動していません" };
+    QTest::newRow("two refused folders: two lines")
+        << QStringList { "K/a", "N/f", "N/S/", "M/T/", "M/g" }
+        << Renames { { "K/a", "x" }, { "N/f", "f2" }, { "N/S", "S2" }, { "M/T", "T2" },
+               { "M/g", "g2" } }
+        << QStringList { "N", "M" } << "flag" << 0 << QList<qsizetype> { 2, 3 }
+        << QStringList { folders.arg("%1", "N"), folders.arg("%1", "M") };
+    QTest::newRow("a file moved first by link, a folder refused elsewhere")
+        << QStringList { "K/a", "N/f", "M/T/" }
+        << Renames { { "K/a", "x" }, { "N/f", "f2" }, { "M/T", "T2" } } << QStringList { "N", "M" }
+        << "flag" << 0 << QList<qsizetype> { 1, 2 } << QStringList { folders.arg("%1", "M") };
+    QTest::newRow("files, the flag refused, second names given: renamed by link")
+        << filesOnly << renamesOfFiles << QStringList { "N" } << "flag" << 0
+        << QList<qsizetype> { 1, 0, 2 } << QStringList();
+}
+
+void TestRenameExecutor::firstMoveRefused()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(Renames, renames);
+    QFETCH(QStringList, notKnownFolders);
+    QFETCH(QString, rename);
+    QFETCH(int, linkError);
+    QFETCH(QList<qsizetype>, tried);
+    QFETCH(QStringList, lines);
+    testsupport::TempDir dir;
+    populate(dir, entries);
+    const QList<MoveTarget> targets = targetsFor(dir, renames);
+    const Snapshot before = snapshot(dir.path());
+    const NotKnownFolders stand(dir, notKnownFolders, rename, linkError);
+
+    RenameExecutor executor(targets);
+    QList<qsizetype> moved;
+    executor.setBeforeMove([&moved](RenameExecutor::Pass pass, qsizetype target) {
+        if (pass == RenameExecutor::Pass::first)
+            moved.append(target);
+    });
+    QVERIFY(executor.prepare());
+    RenamePreflight::Options options;
+    options.openFolder
+        = [&executor](const QString &path) { return executor.duplicateFolder(path); };
+    const RenamePreflight::Result check = RenamePreflight::check(targets, options);
+    QVERIFY2(check.ok(), qPrintable(check.lines(targets).join('\n')));
+
+    const bool ran = executor.run();
+    const RenameExecutor::Outcome outcome = executor.outcome();
+    QCOMPARE(moved.mid(0, tried.size()), tried);
+    if (lines.isEmpty()) {
+        QVERIFY2(ran, qPrintable(outcome.failureMessage));
+        QCOMPARE(snapshot(dir.path()), expectedFrom(dir, before, targets, outcome));
+        return;
+    }
+    QVERIFY(!ran);
+    QCOMPARE(moved, tried);
+    QCOMPARE(outcome.error, BRZError::runRename1);
+    QStringList expected;
+    for (const QString &line : std::as_const(lines))
+        expected.append(line.arg(dir.path()));
+    QCOMPARE(outcome.refusals, expected);
+    QCOMPARE(outcome.failureMessage, QString());
+    QCOMPARE(outcome.notRestored, QStringList());
+    QVERIFY(allOriginal(outcome));
+    // (Hidden names included: no folder of the run's own is left.)
+    QCOMPARE(snapshot(dir.path()), before);
+}
+
+// Another program exchanges the entry of the run's first move in a folder
+// not known to rename without replacing with one of its own, just before
+// that move: the move finds it is not the listed entry, and the run stops
+// as on any changed entry, before anything else moved; nothing is lost.
+void TestRenameExecutor::firstMoveMeetsAnotherProgram_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("exchanged"); // with "N/o"
+    QTest::addColumn<QString>("rename"); // "flag": the no-replace flag refused
+    QTest::newRow("a file") << QStringList { "K/a", "N/f", "N/o" } << "f"
+                            << "";
+    QTest::newRow("a file, moved by link") << QStringList { "K/a", "N/f", "N/o" } << "f"
+                                           << "flag";
+    QTest::newRow("a folder") << QStringList { "K/a", "N/f", "N/S/", "N/o/" } << "S"
+                              << "";
+    QTest::newRow("a folder, the flag refused")
+        << QStringList { "K/a", "N/f", "N/S/", "N/o/" } << "S"
+        << "flag";
+}
+
+void TestRenameExecutor::firstMoveMeetsAnotherProgram()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QString, exchanged);
+    QFETCH(QString, rename);
+    testsupport::TempDir dir;
+    populate(dir, entries);
+    Renames renames { { "K/a", "x" }, { "N/f", "g" } };
+    if (exchanged == "S")
+        renames.append(qMakePair(QString("N/S"), QString("T")));
+    const QList<MoveTarget> targets = targetsFor(dir, renames);
+    const qsizetype first = targets.size() - 1;
+    const Snapshot before = snapshot(dir.path());
+    const NotKnownFolders stand(dir, { "N" }, rename, 0);
+
+    RenameExecutor executor(targets);
+    QList<qsizetype> moved;
+    const QByteArray folder = QFile::encodeName(dir.filePath("N"));
+    executor.setBeforeMove([&](RenameExecutor::Pass pass, qsizetype target) {
+        moved.append(target);
+        if (pass == RenameExecutor::Pass::first && moved.size() == 1) {
+            const int fd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            ::renameat2(fd, QFile::encodeName(exchanged).constData(), fd, "o", RENAME_EXCHANGE);
+            ::close(fd);
+        }
+    });
+    QVERIFY(!executor.run());
+    const RenameExecutor::Outcome outcome = executor.outcome();
+    QCOMPARE(moved, QList<qsizetype> { first });
+    QCOMPARE(outcome.error, BRZError::runRename1);
+    QCOMPARE(outcome.changedEntry, targets[first].oldPath());
+    QCOMPARE(outcome.refusals, QStringList());
+    // Every entry is where the other program left it; the listed one is
+    // under "o", where the run does not look for it.
+    Snapshot expected = before;
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+        const QString from = it.key();
+        const QString swapped = from.startsWith("N/o") ? "N/" + exchanged + from.mid(3)
+            : from.startsWith("N/" + exchanged)        ? "N/o" + from.mid(2 + exchanged.size())
+                                                       : from;
+        if (swapped != from)
+            expected.insert(swapped, it.value());
+    }
+    QCOMPARE(snapshot(dir.path()), expected);
 }
 
 // A move the disk refuses says why, in the user's language, with the entry
