@@ -16,6 +16,7 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -23,10 +24,12 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sched.h>
 #include <sys/fsuid.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using Renames = QList<QPair<QString, QString>>; // relative old path → new name
@@ -179,6 +182,7 @@ private slots:
     void firstMoveRefused();
     void firstMoveMeetsAnotherProgram_data();
     void firstMoveMeetsAnotherProgram();
+    void overlayInAUserNamespace();
     void failedMoveSaysWhy_data();
     void failedMoveSaysWhy();
 };
@@ -2140,6 +2144,130 @@ void TestRenameExecutor::firstMoveMeetsAnotherProgram()
             expected.insert(swapped, it.value());
     }
     QCOMPARE(snapshot(dir.path()), expected);
+}
+
+namespace {
+
+bool writeAll(const char *path, const QByteArray &text)
+{
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::write(fd, text.constData(), size_t(text.size())) == text.size();
+    ::close(fd);
+    return ok;
+}
+
+// In a child of its own: a user and mount namespace, an overlay there
+// (without userxattr: it cannot mark folders of its upper layer), a folder
+// "D" made in the merged folder "S" beside the lower layer's "keep", and a
+// run over "S/f" and "S/D". What the child saw comes back as lines:
+// "skip: why", or the check's lines, the run's error, its refusals and
+// failure lines, and every name below the layers afterwards.
+QStringList runInAUserNamespace(const QString &base)
+{
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return { "skip: no pipe" };
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        QStringList out;
+        const auto finish = [&](const QStringList &lines) {
+            const QByteArray bytes = lines.join('\n').toUtf8();
+            [[maybe_unused]] const ssize_t written
+                = ::write(pipeFds[1], bytes.constData(), size_t(bytes.size()));
+            ::_exit(0);
+        };
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            finish({ QString("skip: no user namespace here: %1").arg(strerror(errno)) });
+        if (!writeAll("/proc/self/setgroups", "deny")
+            || !writeAll("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1")
+            || !writeAll("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
+            finish({ "skip: the namespace's maps cannot be written" });
+        ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
+        const QByteArray root = QFile::encodeName(base);
+        if (::mount("tmpfs", root.constData(), "tmpfs", 0, "mode=0755") != 0)
+            finish({ QString("skip: no tmpfs in the namespace: %1").arg(strerror(errno)) });
+        for (const char *name : { "lower", "upper", "work", "merged" })
+            QDir(base).mkdir(QString::fromLatin1(name));
+        testsupport::TempDir::makeFileAt(base + "/lower/S/keep", "keep");
+        const QByteArray options
+            = "lowerdir=" + root + "/lower,upperdir=" + root + "/upper,workdir=" + root + "/work";
+        if (::mount("overlay", (root + "/merged").constData(), "overlay", 0, options.constData())
+            != 0)
+            finish({ QString("skip: no overlay in the namespace: %1").arg(strerror(errno)) });
+        const QString merged = base + "/merged";
+        testsupport::TempDir::makeFileAt(merged + "/S/f", "f");
+        testsupport::TempDir::makeFileAt(merged + "/S/D/inner", "inner");
+        QList<MoveTarget> targets { { merged + "/S", "f", "f~", "g", 0 },
+            { merged + "/S", "D", "D~", "E", 1 } };
+        for (MoveTarget &target : targets)
+            EntryIdentity::lookAt(target.oldPath(), false, &target.entry);
+        RenameExecutor executor(targets);
+        executor.prepare();
+        RenamePreflight::Options check;
+        check.print = false;
+        check.openFolder
+            = [&executor](const QString &path) { return executor.duplicateFolder(path); };
+        out.append("check: " + RenamePreflight::check(targets, check).userLines().join(" / "));
+        executor.run();
+        const RenameExecutor::Outcome outcome = executor.outcome();
+        out.append("error: " + (outcome.error ? brzErrorName(*outcome.error) : QString()));
+        out.append("refusals: " + outcome.refusals.join(" / "));
+        out.append("failure: " + outcome.failureMessage);
+        out.append("not restored: " + outcome.notRestored.join(" / "));
+        QStringList names;
+        for (const char *layer : { "merged", "upper" }) {
+            QDirIterator it(base + "/" + layer,
+                QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                QDirIterator::Subdirectories);
+            while (it.hasNext())
+                names.append(QDir(base).relativeFilePath(it.next()));
+        }
+        names.sort();
+        out.append("names: " + names.join(' '));
+        finish(out);
+    }
+    ::close(pipeFds[1]);
+    QByteArray answer;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        answer.append(buffer, got);
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (answer.isEmpty())
+        return { "skip: the child gave no answer" };
+    return QString::fromUtf8(answer).split('\n');
+}
+
+} // namespace
+
+// An overlay in a user namespace cannot mark a folder of its upper layer as
+// its own, and renames none made there in a folder its lower layers have
+// too (EXDEV): nothing tells that but a rename. The folder is the run's
+// first move in that folder; it is refused, the run stops with one line
+// for it, and nothing else has moved.
+void TestRenameExecutor::overlayInAUserNamespace()
+{
+    QTemporaryDir base(QDir::tempPath() + "/brisalo-userns-XXXXXX");
+    QVERIFY(base.isValid());
+    const QStringList lines = runInAUserNamespace(base.path());
+    if (lines.first().startsWith("skip: "))
+        QSKIP(qPrintable(lines.first().mid(6)));
+    const QString merged = base.path() + "/merged";
+    QCOMPARE(lines,
+        (QStringList { "check: ", "error: runRename1",
+            QString("refusals: “%1/S/D”はフォルダで、このファイルシステムでは、この名前の変更が"
+                    "できません。何も移動していません")
+                .arg(merged),
+            "failure: ", "not restored: ",
+            "names: merged/S merged/S/D merged/S/D/inner merged/S/f merged/S/keep upper/S "
+            "upper/S/D upper/S/D/inner upper/S/f" }));
 }
 
 // A move the disk refuses says why, in the user's language, with the entry
