@@ -264,7 +264,7 @@ bool RenameExecutor::moveToTemporary(qsizetype t, SafeMoveResult *out)
     note(t, result, target.oldName, target.tempName);
     if (result.ok()) {
         m_places[t] = Place::temporary;
-        *out = result;
+        *out = std::move(result);
         return true;
     }
     if (result.refused) {

@@ -6,8 +6,8 @@
 #include "engine/run/renameexecutor.h"
 #include "engine/run/renamepreflight.h"
 
+#include "platform/entryidentity.h"
 #include "platform/filesystems.h"
-#include "platform/safemove.h"
 #include "testsupport.h"
 
 #include <QDirIterator>
