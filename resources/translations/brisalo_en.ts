@@ -1873,10 +1873,6 @@ enter text</translation>
         <translation>“%@” is a folder on an overlay mount that cannot rename folders of its lower layers (redirect_dir is off), and which layer it lies in cannot be checked, so nothing was moved</translation>
     </message>
     <message>
-        <source>“%@”はフォルダで、%@。何も移動していません</source>
-        <translation>“%@” is a folder, and %@; nothing was moved</translation>
-    </message>
-    <message>
         <source>“%@”は、同じくリネームする“%@”の中にあります</source>
         <translation>“%@” lies inside “%@”, which is renamed too</translation>
     </message>
@@ -2049,32 +2045,32 @@ enter text</translation>
         <translation>at “%@” there is %@</translation>
     </message>
     <message>
-        <source>フォルダ“%@”の中の項目は名前を変更できません：%@。何も移動していません</source>
-        <translation>The items in the folder “%@” cannot be renamed: %@; nothing was moved</translation>
-    </message>
-    <message>
-        <source>名前の変更を試すために作ったフォルダ“%@”を削除できませんでした：%@</source>
-        <translation>The folder made to try renaming, “%@”, could not be removed: %@</translation>
-    </message>
-    <message>
-        <source>名前の変更を試すために作ったフォルダ“%@”は別のプログラムに移動され、現在どこにあるかはわかりません</source>
-        <translation>The folder made to try renaming, “%@”, was moved by another program; where it is now is not known</translation>
-    </message>
-    <message>
-        <source>“%@”にある%@は、名前の変更を試すために作ったフォルダの名前に別のプログラムが置いたもので、そのまま残しています</source>
-        <translation>“%@” is %@ that another program put under the name of the folder made to try renaming; it was left in place</translation>
-    </message>
-    <message>
-        <source>“%@”にある%@は、名前の変更を試すために作ったフォルダの名前に別のプログラムが置いたもので、試しの名前の変更で“%@”から移動され、元の名前に戻せませんでした</source>
-        <translation>“%@” is %@ that another program put under the name of the folder made to try renaming; the trial&apos;s rename moved it there from “%@”, and it could not be given that name back</translation>
-    </message>
-    <message>
-        <source>名前の変更を試すために作ったフォルダを削除したとき、別のプログラムが“%@”に置いた空のフォルダが代わりに削除されました</source>
-        <translation>When the folder made to try renaming was removed, an empty folder another program had put at “%@” was removed in its place</translation>
-    </message>
-    <message>
         <source>このファイルシステムでは、既存の項目を置き換えずに名前を変更することも、ファイルに2つ目の名前を付けることもできません</source>
         <translation>this file system can neither rename without replacing nor give a file a second name</translation>
+    </message>
+    <message>
+        <source>このファイルシステムでは、既存の項目を置き換えずに名前を変更することができず、このファイルに2つ目の名前を付けることも許可されませんでした</source>
+        <translation>this file system cannot rename without replacing, and giving this file a second name was not permitted</translation>
+    </message>
+    <message>
+        <source>“%@”はフォルダで、%@</source>
+        <translation>“%@” is a folder, and %@</translation>
+    </message>
+    <message>
+        <source>“%@”は名前を変更できません：%@</source>
+        <translation>“%@” cannot be renamed: %@</translation>
+    </message>
+    <message>
+        <source>フォルダ“%@”の中のフォルダは名前を変更できません：%@</source>
+        <translation>The folders in the folder “%@” cannot be renamed: %@</translation>
+    </message>
+    <message>
+        <source>フォルダ“%@”の中の項目は名前を変更できません：%@</source>
+        <translation>The items in the folder “%@” cannot be renamed: %@</translation>
+    </message>
+    <message>
+        <source>%@。何も移動していません</source>
+        <translation>%@; nothing was moved</translation>
     </message>
 </context>
 </TS>

@@ -1857,10 +1857,6 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>“%@”はフォルダで、%@。何も移動していません</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>“%@”は、同じくリネームする“%@”の中にあります</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2033,31 +2029,31 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>フォルダ“%@”の中の項目は名前を変更できません：%@。何も移動していません</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>名前の変更を試すために作ったフォルダ“%@”を削除できませんでした：%@</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>名前の変更を試すために作ったフォルダ“%@”は別のプログラムに移動され、現在どこにあるかはわかりません</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>“%@”にある%@は、名前の変更を試すために作ったフォルダの名前に別のプログラムが置いたもので、そのまま残しています</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>“%@”にある%@は、名前の変更を試すために作ったフォルダの名前に別のプログラムが置いたもので、試しの名前の変更で“%@”から移動され、元の名前に戻せませんでした</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>名前の変更を試すために作ったフォルダを削除したとき、別のプログラムが“%@”に置いた空のフォルダが代わりに削除されました</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>このファイルシステムでは、既存の項目を置き換えずに名前を変更することも、ファイルに2つ目の名前を付けることもできません</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>このファイルシステムでは、既存の項目を置き換えずに名前を変更することができず、このファイルに2つ目の名前を付けることも許可されませんでした</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”はフォルダで、%@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%@”は名前を変更できません：%@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>フォルダ“%@”の中のフォルダは名前を変更できません：%@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>フォルダ“%@”の中の項目は名前を変更できません：%@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@。何も移動していません</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

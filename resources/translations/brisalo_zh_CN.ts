@@ -1866,10 +1866,6 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
         <translation>“%@”是 overlay 挂载上的文件夹，此挂载无法重命名下层中的文件夹（redirect_dir 未启用），且无法确认该文件夹位于哪一层，因此未移动任何项目</translation>
     </message>
     <message>
-        <source>“%@”はフォルダで、%@。何も移動していません</source>
-        <translation>“%@”是文件夹，%@。未移动任何项目</translation>
-    </message>
-    <message>
         <source>“%@”は、同じくリネームする“%@”の中にあります</source>
         <translation>“%@”位于同样要重命名的“%@”之中</translation>
     </message>
@@ -2042,32 +2038,32 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
         <translation>位于“%@”的是%@</translation>
     </message>
     <message>
-        <source>フォルダ“%@”の中の項目は名前を変更できません：%@。何も移動していません</source>
-        <translation>文件夹“%@”中的项目无法重命名：%@。未移动任何项目</translation>
-    </message>
-    <message>
-        <source>名前の変更を試すために作ったフォルダ“%@”を削除できませんでした：%@</source>
-        <translation>为测试重命名而创建的文件夹“%@”无法删除：%@</translation>
-    </message>
-    <message>
-        <source>名前の変更を試すために作ったフォルダ“%@”は別のプログラムに移動され、現在どこにあるかはわかりません</source>
-        <translation>为测试重命名而创建的文件夹“%@”已被其他程序移走，现在的位置不明</translation>
-    </message>
-    <message>
-        <source>“%@”にある%@は、名前の変更を試すために作ったフォルダの名前に別のプログラムが置いたもので、そのまま残しています</source>
-        <translation>位于“%@”的%@是其他程序放在为测试重命名而创建的文件夹名称下的，已原样保留</translation>
-    </message>
-    <message>
-        <source>“%@”にある%@は、名前の変更を試すために作ったフォルダの名前に別のプログラムが置いたもので、試しの名前の変更で“%@”から移動され、元の名前に戻せませんでした</source>
-        <translation>位于“%@”的%@是其他程序放在为测试重命名而创建的文件夹名称下的；测试重命名将其从“%@”移到了这里，且无法恢复原名称</translation>
-    </message>
-    <message>
-        <source>名前の変更を試すために作ったフォルダを削除したとき、別のプログラムが“%@”に置いた空のフォルダが代わりに削除されました</source>
-        <translation>删除为测试重命名而创建的文件夹时，其他程序放在“%@”的空文件夹被代替删除了</translation>
-    </message>
-    <message>
         <source>このファイルシステムでは、既存の項目を置き換えずに名前を変更することも、ファイルに2つ目の名前を付けることもできません</source>
         <translation>此文件系统既无法在不替换现有项目的情况下重命名，也无法为文件添加第二个名称</translation>
+    </message>
+    <message>
+        <source>このファイルシステムでは、既存の項目を置き換えずに名前を変更することができず、このファイルに2つ目の名前を付けることも許可されませんでした</source>
+        <translation>此文件系统无法在不替换现有项目的情况下重命名，也不允许为此文件添加第二个名称</translation>
+    </message>
+    <message>
+        <source>“%@”はフォルダで、%@</source>
+        <translation>“%@”是文件夹，%@</translation>
+    </message>
+    <message>
+        <source>“%@”は名前を変更できません：%@</source>
+        <translation>“%@”无法重命名：%@</translation>
+    </message>
+    <message>
+        <source>フォルダ“%@”の中のフォルダは名前を変更できません：%@</source>
+        <translation>文件夹“%@”中的文件夹无法重命名：%@</translation>
+    </message>
+    <message>
+        <source>フォルダ“%@”の中の項目は名前を変更できません：%@</source>
+        <translation>文件夹“%@”中的项目无法重命名：%@</translation>
+    </message>
+    <message>
+        <source>%@。何も移動していません</source>
+        <translation>%@。未移动任何项目</translation>
     </message>
 </context>
 </TS>

@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <memory>
 #include <mutex>
@@ -550,6 +551,41 @@ unsigned long FileSystems::typeOf(int fd)
     // f_type is signed on some architectures: a magic with the top bit set
     // must not widen into a negative number.
     return static_cast<unsigned long>(fs.f_type) & 0xFFFFFFFFUL;
+}
+
+namespace {
+
+// File systems whose rename takes the no-replace flag for every entry, as
+// the kernel's local ones do (the kernel makes the check itself there).
+constexpr unsigned long kRenamesWithoutReplacing[] = {
+    0xEF53UL, // ext2, ext3, ext4
+    0x58465342UL, // xfs
+    0x9123683EUL, // btrfs
+    0x01021994UL, // tmpfs
+    0x858458F6UL, // ramfs
+    0xF2F52010UL, // f2fs
+    0xCA451A4EUL, // bcachefs
+    0x4D44UL, // msdos, vfat
+    0x2011BAB0UL, // exfat
+};
+
+std::atomic<FileSystems::KnownCall> knownCall { nullptr };
+
+} // namespace
+
+bool FileSystems::renamesWithoutReplacing(int fd)
+{
+    if (const KnownCall call = knownCall.load())
+        return call(fd);
+    const unsigned long type = typeOf(fd);
+    return type != 0
+        && std::find(std::begin(kRenamesWithoutReplacing), std::end(kRenamesWithoutReplacing), type)
+        != std::end(kRenamesWithoutReplacing);
+}
+
+void FileSystems::setKnownForTesting(KnownCall known)
+{
+    knownCall.store(known);
 }
 
 QByteArray FileSystems::unescaped(const QByteArray &field)

@@ -84,6 +84,17 @@ public:
     // The type of the file system the open entry `fd` lies on, as fstatfs
     // gives it (its magic number); 0 where that cannot be told.
     static unsigned long typeOf(int fd);
+    // Whether the file system of the open entry `fd`, by its type alone, is
+    // one whose rename takes the no-replace flag for every entry, folders
+    // included, with no other program in between (the kernel's local ones:
+    // ext2/3/4, xfs, btrfs, tmpfs, ramfs, f2fs, bcachefs, vfat, exfat).
+    // Elsewhere (overlay, FUSE, network file systems) only a move tells.
+    static bool renamesWithoutReplacing(int fd);
+    // A stand-in for that answer, so tests on a known file system can have
+    // a folder count as one that is not; null restores the type's answer.
+    // Not for use while runs go on on other threads.
+    using KnownCall = bool (*)(int fd);
+    static void setKnownForTesting(KnownCall known);
     // A field of the mount table with its octal escapes ("\040") undone.
     static QByteArray unescaped(const QByteArray &field);
 };

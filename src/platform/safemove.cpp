@@ -5,7 +5,6 @@
 #include "rules/uitext.h"
 
 #include <QFile>
-#include <QMutex>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -13,14 +12,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <optional>
-#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -31,8 +27,6 @@ std::atomic<SafeMove::AfterMoveCall> afterMoveCall { nullptr };
 std::atomic<SafeMove::BeforeTakeAwayCall> beforeTakeAwayCall { nullptr };
 std::atomic<SafeMove::LinkCall> linkCall { nullptr };
 std::atomic<SafeMove::NameCall> nameCall { nullptr };
-std::atomic<SafeMove::TrialStepCall> trialStepCall { nullptr };
-std::atomic<bool> trialEverywhere { false };
 
 void afterMove(int dirfd, const QByteArray &oldName, const QByteArray &newName)
 {
@@ -69,13 +63,6 @@ int removeName(int dirfd, const char *name)
     return ::unlinkat(dirfd, name, 0);
 }
 
-int removeFolder(int dirfd, const char *name)
-{
-    if (const SafeMove::UnlinkCall call = unlinkCall.load())
-        return call(dirfd, name, AT_REMOVEDIR);
-    return ::unlinkat(dirfd, name, AT_REMOVEDIR);
-}
-
 // link() refuses an existing name: it never replaces.
 int makeLink(int olddirfd, const char *oldName, int newdirfd, const char *newName)
 {
@@ -87,50 +74,7 @@ int makeLink(int olddirfd, const char *oldName, int newdirfd, const char *newNam
 // How a file system says it gives no file a second name.
 bool refusesLinks(int error)
 {
-    return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
-}
-
-// The kind of an entry, alone and as "another" one, in the user's language.
-struct Key {
-    const char *source;
-    const char *comment;
-};
-struct TypeWords {
-    quint32 type;
-    Key alone;
-    Key another;
-};
-constexpr TypeWords typeWords[] = {
-    { S_IFREG, QT_TRANSLATE_NOOP3("UiText", "ファイル", "entry kind"),
-        QT_TRANSLATE_NOOP3("UiText", "別のファイル", "entry kind") },
-    { S_IFDIR, QT_TRANSLATE_NOOP3("UiText", "フォルダ", "entry kind"),
-        QT_TRANSLATE_NOOP3("UiText", "別のフォルダ", "entry kind") },
-    { S_IFLNK, QT_TRANSLATE_NOOP3("UiText", "シンボリックリンク", "entry kind"),
-        QT_TRANSLATE_NOOP3("UiText", "別のシンボリックリンク", "entry kind") },
-    { S_IFIFO, QT_TRANSLATE_NOOP3("UiText", "パイプ", "entry kind"),
-        QT_TRANSLATE_NOOP3("UiText", "別のパイプ", "entry kind") },
-    { S_IFSOCK, QT_TRANSLATE_NOOP3("UiText", "ソケット", "entry kind"),
-        QT_TRANSLATE_NOOP3("UiText", "別のソケット", "entry kind") },
-    { S_IFCHR, QT_TRANSLATE_NOOP3("UiText", "デバイス", "entry kind"),
-        QT_TRANSLATE_NOOP3("UiText", "別のデバイス", "entry kind") },
-    { S_IFBLK, QT_TRANSLATE_NOOP3("UiText", "デバイス", "entry kind"),
-        QT_TRANSLATE_NOOP3("UiText", "別のデバイス", "entry kind") },
-    { 0, QT_TRANSLATE_NOOP3("UiText", "種類不明の項目", "entry kind"),
-        QT_TRANSLATE_NOOP3("UiText", "種類不明の別の項目", "entry kind") },
-};
-
-const TypeWords &wordsFor(quint32 type)
-{
-    for (const TypeWords &words : typeWords) {
-        if (words.type == type)
-            return words;
-    }
-    return typeWords[std::size(typeWords) - 1];
-}
-
-QString kindText(const Key &key)
-{
-    return UiText::tr(key.source, key.comment);
+    return error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
 }
 
 // Where the open folder `fd`, which is `identity`, is now: its path, with a
@@ -175,104 +119,6 @@ QByteArray randomName()
 }
 
 } // namespace
-
-bool EntryIdentity::operator==(const EntryIdentity &other) const
-{
-    if (mount != other.mount || device != other.device || inode != other.inode || type != other.type
-        || hasBirthTime != other.hasBirthTime)
-        return false;
-    return !hasBirthTime
-        || (birthSeconds == other.birthSeconds && birthNanoseconds == other.birthNanoseconds);
-}
-
-EntryIdentity EntryIdentity::of(const struct stat &st)
-{
-    EntryIdentity id;
-    id.device = quint64(st.st_dev);
-    id.inode = quint64(st.st_ino);
-    id.type = quint32(st.st_mode & S_IFMT);
-    return id;
-}
-
-int EntryIdentity::look(int dirfd, const char *name, int flags, EntryIdentity *out)
-{
-    // Type, inode, mount and birth time in one call (the device and the
-    // marks come with every answer); a file system that keeps no birth time
-    // leaves it out, and one that may change it (overlay) has it left out
-    // here.
-    struct statx sx;
-    constexpr unsigned int wanted = STATX_TYPE | STATX_INO;
-    if (::statx(dirfd, name, flags, wanted | STATX_BTIME | FileSystems::mountIdMask, &sx) != 0)
-        return errno;
-    if ((sx.stx_mask & wanted) != wanted) {
-        struct stat st;
-        const int statFlags = flags & (AT_SYMLINK_NOFOLLOW | AT_EMPTY_PATH);
-        if (::fstatat(dirfd, name, &st, statFlags) != 0)
-            return errno;
-        *out = of(st);
-        return 0;
-    }
-    EntryIdentity id;
-    id.device = quint64(makedev(sx.stx_dev_major, sx.stx_dev_minor));
-    id.inode = quint64(sx.stx_ino);
-    id.type = quint32(sx.stx_mode & S_IFMT);
-    const FileSystems::MountId mount = FileSystems::mountIdOf(sx);
-    id.mount = mount.id;
-    const quint64 shown = sx.stx_attributes & sx.stx_attributes_mask;
-    id.marks = (shown & STATX_ATTR_IMMUTABLE ? quint32(immutable) : 0U)
-        | (shown & STATX_ATTR_APPEND ? quint32(appendOnly) : 0U);
-    if ((sx.stx_mask & STATX_BTIME) && FileSystems::keepsBirthTime(mount, dirfd, name, flags)) {
-        id.hasBirthTime = true;
-        id.birthSeconds = qint64(sx.stx_btime.tv_sec);
-        id.birthNanoseconds = quint32(sx.stx_btime.tv_nsec);
-    }
-    *out = id;
-    return 0;
-}
-
-int EntryIdentity::lookAt(const QString &path, bool followLinks, EntryIdentity *out)
-{
-    return look(
-        AT_FDCWD, QFile::encodeName(path).constData(), followLinks ? 0 : AT_SYMLINK_NOFOLLOW, out);
-}
-
-QString EntryIdentity::typeName(quint32 type)
-{
-    return kindText(wordsFor(type).alone);
-}
-
-QString EntryIdentity::foundInstead(const EntryIdentity &expected, const EntryIdentity &found)
-{
-    if (!found.isKnown())
-        return UiText::tr("項目なし");
-    if (found.type != expected.type)
-        return typeName(found.type);
-    return kindText(wordsFor(found.type).another);
-}
-
-QString EntryIdentity::change(const EntryIdentity &before, const EntryIdentity &now)
-{
-    if (!now.isKnown())
-        return UiText::tr("なくなっています");
-    if (before.type != now.type)
-        return UiText::format(
-            UiText::tr("%@でしたが、現在は%@です"), typeName(before.type), typeName(now.type));
-    // The same numbers on another mount: a disk mounted again, or another
-    // file system mounted in its place.
-    if (before.mount != now.mount && before.device == now.device && before.inode == now.inode)
-        return UiText::tr("同じ場所に別のマウントがあります（ディスクのマウントし直しなど）");
-    return UiText::format(
-        UiText::tr("代わりに%@が置かれています"), kindText(wordsFor(now.type).another));
-}
-
-QString EntryIdentity::markText(quint32 marks)
-{
-    if (marks & immutable)
-        return UiText::tr("変更不可（immutable）に設定されています");
-    if (marks & appendOnly)
-        return UiText::tr("追記のみ（append-only）に設定されています");
-    return QString();
-}
 
 QString SafeMove::reasonText(int error)
 {
@@ -451,12 +297,19 @@ SafeMoveResult SafeMove::moveIdentifiedBytes(const QByteArray &oldName, const QB
     if (m_refusesNoReplace
         || renameNoReplace(m_fd.get(), oldName.constData(), newName.constData()) != 0) {
         const int error = m_refusesNoReplace ? EINVAL : errno;
-        if (error != EINVAL && error != ENOSYS)
-            return failure(error, oldName, newName);
+        if (error != EINVAL && error != ENOSYS) {
+            SafeMoveResult result = failure(error, oldName, newName);
+            // (An overlay that renames no such entry here.)
+            result.refused = error == EXDEV;
+            return result;
+        }
         m_refusesNoReplace = true;
         // A folder cannot be linked (see moveByLink).
-        if (expected.type == S_IFDIR)
-            return failure(ENOTSUP, oldName, newName, folderRefusalText());
+        if (expected.type == S_IFDIR) {
+            SafeMoveResult result = failure(ENOTSUP, oldName, newName, folderRefusalText());
+            result.refused = true;
+            return result;
+        }
         return linkIdentified(oldName, newName, expected);
     }
     m_lastMethod = Method::noReplaceRename;
@@ -488,11 +341,20 @@ SafeMoveResult SafeMove::linkIdentified(
     // link() refuses an existing name: that is the atomic "no replace".
     if (makeLink(m_fd.get(), oldName.constData(), m_fd.get(), newName.constData()) != 0) {
         const int error = errno;
-        // Without the flag and without links, no way is left that never
-        // replaces: the message names that cause.
-        if (m_refusesNoReplace && refusesLinks(error) && linksRefusedHere())
-            return failure(error, oldName, newName, noSafeMoveText());
-        return failure(error, oldName, newName);
+        if (!m_refusesNoReplace)
+            return failure(error, oldName, newName);
+        // Without the flag and without a second name, no way is left that
+        // never replaces: the message names that cause. A link refused as
+        // not permitted may be refused for this file alone (another user's,
+        // or one marked so), and is said as that.
+        EntryIdentity entry;
+        const bool marked = identityOf(oldName, &entry) == 0 && entry.marks;
+        if (!refusesLinks(error) && (error != EPERM || marked))
+            return failure(error, oldName, newName);
+        SafeMoveResult result = failure(error, oldName, newName,
+            refusesLinks(error) ? noSafeMoveText() : secondNameRefusedText());
+        result.refused = true;
+        return result;
     }
     afterMove(m_fd.get(), oldName, newName);
 
@@ -857,448 +719,43 @@ SafeMoveResult SafeMove::moveByLink(const QByteArray &oldName, const QByteArray 
     return linkIdentified(oldName, newName, entry);
 }
 
-namespace {
-
-// File systems whose rename takes the no-replace flag for every entry, as
-// the kernel's local ones do (the kernel makes the check itself there): a
-// trial would find nothing new.
-constexpr unsigned long kRenamesWithoutReplacing[] = {
-    0xEF53UL, // ext2, ext3, ext4
-    0x58465342UL, // xfs
-    0x9123683EUL, // btrfs
-    0x01021994UL, // tmpfs
-    0x858458F6UL, // ramfs
-    0xF2F52010UL, // f2fs
-    0xCA451A4EUL, // bcachefs
-    0x4D44UL, // msdos, vfat
-    0x2011BAB0UL, // exfat
-};
-
-void trialStep(int dirfd, SafeMove::TrialStep step, const QByteArray &name)
-{
-    if (const SafeMove::TrialStepCall call = trialStepCall.load())
-        call(dirfd, step, name.constData());
-}
-
-QString ownFolderLeftLine(const QString &path, int error)
-{
-    return UiText::format(
-        UiText::tr("名前の変更を試すために作ったフォルダ“%@”を削除できませんでした：%@"), path,
-        SafeMove::reasonText(error));
-}
-
-QString ownFolderLostLine(const QString &madeAt)
-{
-    return UiText::format(UiText::tr("名前の変更を試すために作ったフォルダ“%@”は別のプログラムに"
-                                     "移動され、現在どこにあるかはわかりません"),
-        madeAt);
-}
-
-QString otherEntryLine(const QString &path, quint32 type)
-{
-    return UiText::format(
-        UiText::tr("“%@”にある%@は、名前の変更を試すために作ったフォルダの名前に別のプログラムが"
-                   "置いたもので、そのまま残しています"),
-        path, EntryIdentity::typeName(type));
-}
-
-QString otherEntryMovedLine(const QString &path, quint32 type, const QString &from)
-{
-    return UiText::format(
-        UiText::tr("“%@”にある%@は、名前の変更を試すために作ったフォルダの名前に別のプログラムが"
-                   "置いたもので、試しの名前の変更で“%@”から移動され、元の名前に戻せませんでした"),
-        path, EntryIdentity::typeName(type), from);
-}
-
-QString otherFolderRemovedLine(const QString &path)
-{
-    return UiText::format(
-        UiText::tr("名前の変更を試すために作ったフォルダを削除したとき、別のプログラムが“%@”に"
-                   "置いた空のフォルダが代わりに削除されました"),
-        path);
-}
-
-// Whether a file made in the open folder `own`, a folder of our own, can
-// be given a second name there: 1, 0 (the file system gives none), or minus
-// the errno value where that could not be told. Each name made is removed
-// again while it still holds that file; one that cannot be removed stays,
-// and so does the folder, which then says so. (Those removals are the real
-// call's: a stand-in for it stands for what the moves and the trial's
-// folder give up.)
-int linkTest(int own)
-{
-    const QByteArray first = randomName();
-    const QByteArray second = randomName();
-    UniqueFd file(::openat(
-        own, first.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!file.isValid())
-        return -errno;
-    EntryIdentity made;
-    const int looked = EntryIdentity::look(file.get(), "", AT_EMPTY_PATH, &made);
-    file.reset();
-    int answer = 1;
-    if (makeLink(own, first.constData(), own, second.constData()) != 0) {
-        const int error = errno;
-        answer = refusesLinks(error) ? 0 : -error;
-    }
-    for (const QByteArray &name : { second, first }) {
-        EntryIdentity there;
-        if (looked == 0
-            && EntryIdentity::look(own, name.constData(), AT_SYMLINK_NOFOLLOW, &there) == 0
-            && there == made)
-            ::unlinkat(own, name.constData(), 0);
-    }
-    return answer;
-}
-
-// A folder a trial made: open, so it is found wherever it goes.
-struct OwnFolder {
-    UniqueFd fd;
-    EntryIdentity identity;
-    QByteArray name; // in the tried folder; empty once it is not known there
-    QString madeAt; // its path when made
-};
-
-bool isRemoved(int fd)
-{
-    struct stat st;
-    return ::fstat(fd, &st) != 0 || st.st_nlink == 0;
-}
-
-// Removes a trial's own folder: under its name in the tried folder `dir`
-// while that leads to it, else where its descriptor finds it, each checked
-// right before the removal. True once it is gone; otherwise `lines` say
-// where it stays and why. Linux removes by name only: an empty folder put
-// under the name at the very moment of the removal is removed in its place.
-// That is found out (ours still has its link), said, and ours is looked for
-// once more.
-bool removeOwn(int dir, const QString &dirPath, OwnFolder &own, QStringList *lines)
-{
-    int error = EBUSY;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        UniqueFd elsewhere;
-        int holder = dir;
-        QByteArray name = own.name;
-        QString path;
-        EntryIdentity there;
-        if (!name.isEmpty()
-            && EntryIdentity::look(dir, name.constData(), AT_SYMLINK_NOFOLLOW, &there) == 0
-            && there == own.identity) {
-            path = joined(dirPath, name);
-        } else {
-            if (isRemoved(own.fd.get()))
-                return true; // another program removed it
-            path = checkedPlace(own.fd.get(), own.identity, &elsewhere, &name);
-            if (path.isEmpty()) {
-                lines->append(ownFolderLostLine(own.madeAt));
-                return false;
-            }
-            holder = elsewhere.get();
-        }
-        trialStep(holder, SafeMove::TrialStep::removing, name);
-        if (removeFolder(holder, name.constData()) == 0) {
-            if (isRemoved(own.fd.get()))
-                return true;
-            lines->append(otherFolderRemovedLine(path));
-            own.name.clear();
-            continue;
-        }
-        error = errno;
-        EntryIdentity after;
-        if (EntryIdentity::look(holder, name.constData(), AT_SYMLINK_NOFOLLOW, &after) == 0
-            && after == own.identity) {
-            own.name = holder == dir ? name : QByteArray();
-            lines->append(ownFolderLeftLine(path, error));
-            return false;
-        }
-        // Another program's entry took the name just before the removal:
-        // it is left alone.
-        if (after.isKnown())
-            lines->append(otherEntryLine(path, after.type));
-        own.name.clear();
-    }
-    UniqueFd elsewhere;
-    QByteArray name;
-    const QString path = checkedPlace(own.fd.get(), own.identity, &elsewhere, &name);
-    lines->append(path.isEmpty() ? ownFolderLostLine(own.madeAt) : ownFolderLeftLine(path, error));
-    return false;
-}
-
-// Born before `moment`, by the birth time the file system reports for the
-// open entry `fd`. An identity leaves out birth times that a copy-up may
-// change later (overlay), but a folder just made carries its true one.
-bool bornBefore(int fd, const timespec &moment)
-{
-    struct statx answer { };
-    if (::statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &answer) != 0
-        || !(answer.stx_mask & STATX_BTIME))
-        return false;
-    return answer.stx_btime.tv_sec < qint64(moment.tv_sec)
-        || (answer.stx_btime.tv_sec == qint64(moment.tv_sec)
-            && qint64(answer.stx_btime.tv_nsec) < qint64(moment.tv_nsec));
-}
-
-bool isEmptyFolder(int fd)
-{
-    const int reading = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (reading < 0)
-        return false;
-    DIR *dir = ::fdopendir(reading);
-    if (!dir) {
-        ::close(reading);
-        return false;
-    }
-    bool empty = true;
-    while (const dirent *entry = ::readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
-            empty = false;
-            break;
-        }
-    }
-    ::closedir(dir);
-    return empty;
-}
-
-// A folder of a trial's own that stays in the tried folder, for a later
-// trial of that folder to remove. (No descriptor is kept: it would keep
-// the file system from being unmounted.)
-struct LeftFolder {
-    QByteArray name;
-    EntryIdentity identity;
-    QString madeAt;
-};
-
-// Makes, renames and removes a folder of its own in `dir` (see
-// SafeMove::tryFolder()). False when it made nothing (the folder cannot be
-// written, say; `out` says why); a folder of its own that stays there is
-// handed over in `left`.
-bool runTrial(
-    int dir, const QString &dirPath, SafeMove::FolderTrial *out, std::optional<LeftFolder> *left)
-{
-    // A birth stamp is never earlier than this clock read before (file
-    // systems stamp with it, or with a finer one).
-    timespec before {};
-    ::clock_gettime(CLOCK_REALTIME_COARSE, &before);
-    OwnFolder own;
-    for (int attempt = 0;; ++attempt) {
-        if (attempt == 16) {
-            out->renames = -EEXIST;
-            return false;
-        }
-        own.name = QByteArrayLiteral(".brisalo-") + randomName();
-        if (::mkdirat(dir, own.name.constData(), 0700) == 0)
-            break;
-        if (errno != EEXIST) {
-            out->renames = -errno;
-            return false;
-        }
-    }
-    const QByteArray made = own.name;
-    own.madeAt = joined(dirPath, made);
-    trialStep(dir, SafeMove::TrialStep::made, made);
-
-    // The name must lead to the folder just made: a folder, empty, and,
-    // where the file system keeps birth times, born since. Anything else was
-    // put there by another program and is not touched; the folder made is
-    // then where nothing tells.
-    own.fd.reset(::openat(dir, made.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!own.fd.isValid()
-        || EntryIdentity::look(own.fd.get(), "", AT_EMPTY_PATH, &own.identity) != 0
-        || bornBefore(own.fd.get(), before) || !isEmptyFolder(own.fd.get())) {
-        EntryIdentity there;
-        if (EntryIdentity::look(dir, made.constData(), AT_SYMLINK_NOFOLLOW, &there) == 0)
-            out->lines.append(otherEntryLine(own.madeAt, there.type));
-        out->lines.append(ownFolderLostLine(own.madeAt));
-        out->renames = -ESTALE;
-        return true;
-    }
-    trialStep(dir, SafeMove::TrialStep::opened, made);
-
-    EntryIdentity there;
-    if (EntryIdentity::look(dir, made.constData(), AT_SYMLINK_NOFOLLOW, &there) != 0
-        || there != own.identity) {
-        // Moved away meanwhile: nothing is renamed, and whatever has the
-        // name now is left alone.
-        if (there.isKnown())
-            out->lines.append(otherEntryLine(own.madeAt, there.type));
-        own.name.clear();
-        out->renames = -ESTALE;
-    } else {
-        const QByteArray renamed = QByteArrayLiteral(".brisalo-") + randomName();
-        if (renameNoReplace(dir, made.constData(), renamed.constData()) != 0) {
-            const int error = errno;
-            out->renames = error == EINVAL || error == ENOSYS ? 0 : -error;
-            // The moves' way there is a second name: does it exist?
-            if (out->renames == 0)
-                out->links = linkTest(own.fd.get());
-        } else {
-            out->renames = 1;
-            trialStep(dir, SafeMove::TrialStep::renamed, renamed);
-            EntryIdentity moved;
-            if (EntryIdentity::look(dir, renamed.constData(), AT_SYMLINK_NOFOLLOW, &moved) == 0
-                && moved == own.identity) {
-                own.name = renamed;
-            } else {
-                own.name.clear();
-                // Another program's entry, put under the folder's name just
-                // before the rename (which then moved it) or under the new
-                // name just after; the two look alike. It gets the name the
-                // rename took from it where that is free, which undoes the
-                // rename's move; either way the line says where it is.
-                if (moved.isKnown()) {
-                    if (renameNoReplace(dir, renamed.constData(), made.constData()) == 0) {
-                        out->lines.append(otherEntryLine(own.madeAt, moved.type));
-                    } else {
-                        out->lines.append(
-                            otherEntryMovedLine(joined(dirPath, renamed), moved.type, own.madeAt));
-                    }
-                }
-            }
-        }
-    }
-    if (!removeOwn(dir, dirPath, own, &out->lines) && !own.name.isEmpty())
-        *left = LeftFolder { own.name, own.identity, own.madeAt };
-    return true;
-}
-
-// Tries again to remove the folder a trial left in `dir`; false while it
-// stays, under the name `left` then gives. One that is no longer there was
-// removed or moved since, not by the run: its earlier lines gave it.
-bool removeLeft(int dir, const QString &dirPath, LeftFolder &left, QStringList *lines)
-{
-    OwnFolder own;
-    own.fd.reset(
-        ::openat(dir, left.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    EntryIdentity opened;
-    if (!own.fd.isValid() || EntryIdentity::look(own.fd.get(), "", AT_EMPTY_PATH, &opened) != 0
-        || opened != left.identity)
-        return true;
-    own.identity = left.identity;
-    own.name = left.name;
-    own.madeAt = left.madeAt;
-    if (removeOwn(dir, dirPath, own, lines) || own.name.isEmpty())
-        return true;
-    left.name = own.name;
-    return false;
-}
-
-// What trials found, per tried folder, for the process.
-struct TrialMemo {
-    EntryIdentity folder;
-    int renames = 1;
-    int links = 1;
-    std::optional<LeftFolder> left; // a folder of the trial's own that stays
-};
-
-QMutex trialMutex;
-
-std::vector<TrialMemo> &trialMemos()
-{
-    static std::vector<TrialMemo> memos;
-    return memos;
-}
-
-void forgetTrials()
-{
-    const QMutexLocker lock(&trialMutex);
-    trialMemos().clear();
-}
-
-} // namespace
-
-bool SafeMove::isKnownToRenameWithoutReplacing(int dirfd)
-{
-    const unsigned long type = FileSystems::typeOf(dirfd);
-    return type != 0
-        && std::find(std::begin(kRenamesWithoutReplacing), std::end(kRenamesWithoutReplacing), type)
-        != std::end(kRenamesWithoutReplacing);
-}
-
-SafeMove::FolderTrial SafeMove::tryFolder(int dirfd, const QString &path)
-{
-    FolderTrial out;
-    if (!trialEverywhere.load() && isKnownToRenameWithoutReplacing(dirfd))
-        return out;
-    EntryIdentity folder;
-    if (const int error = EntryIdentity::look(dirfd, "", AT_EMPTY_PATH, &folder)) {
-        out.renames = -error;
-        return out;
-    }
-    const QMutexLocker lock(&trialMutex);
-    std::vector<TrialMemo> &memos = trialMemos();
-    for (TrialMemo &memo : memos) {
-        if (memo.folder != folder)
-            continue;
-        out.renames = memo.renames;
-        out.links = memo.links;
-        if (memo.left && removeLeft(dirfd, path, *memo.left, &out.lines))
-            memo.left.reset();
-        return out;
-    }
-    std::optional<LeftFolder> left;
-    if (runTrial(dirfd, path, &out, &left)) {
-        TrialMemo memo;
-        memo.folder = folder;
-        memo.renames = out.renames;
-        memo.links = out.links;
-        memo.left = left;
-        memos.push_back(std::move(memo));
-    }
-    return out;
-}
-
-bool SafeMove::linksRefusedHere() const
-{
-    return openAside() == 0 && linkTest(m_aside->fd.get()) == 0;
-}
-
 QString SafeMove::noSafeMoveText()
 {
     return UiText::tr("このファイルシステムでは、既存の項目を置き換えずに名前を変更することも、"
                       "ファイルに2つ目の名前を付けることもできません");
 }
 
+QString SafeMove::secondNameRefusedText()
+{
+    return UiText::tr(
+        "このファイルシステムでは、既存の項目を置き換えずに名前を変更することができず、"
+        "このファイルに2つ目の名前を付けることも許可されませんでした");
+}
+
 void SafeMove::setCallsForTesting(RenameCall rename, UnlinkCall unlink)
 {
     renameCall.store(rename);
     unlinkCall.store(unlink);
-    forgetTrials();
 }
 
 void SafeMove::setAfterMoveForTesting(AfterMoveCall call)
 {
     afterMoveCall.store(call);
-    forgetTrials();
 }
 
 void SafeMove::setBeforeTakeAwayForTesting(BeforeTakeAwayCall call)
 {
     beforeTakeAwayCall.store(call);
-    forgetTrials();
 }
 
 void SafeMove::setLinkForTesting(LinkCall link)
 {
     linkCall.store(link);
-    forgetTrials();
 }
 
 void SafeMove::setNamesForTesting(NameCall names)
 {
     nameCall.store(names);
-    forgetTrials();
-}
-
-void SafeMove::setTrialStepForTesting(TrialStepCall call)
-{
-    trialStepCall.store(call);
-    forgetTrials();
-}
-
-void SafeMove::setTrialEverywhereForTesting(bool everywhere)
-{
-    trialEverywhere.store(everywhere);
-    forgetTrials();
 }
 
 SafeMoveResult SafeMove::move(const QString &folder, const QString &oldName, const QString &newName)

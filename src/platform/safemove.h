@@ -4,6 +4,7 @@
 // the folder, so the move is immune to changes of the folder's path while a
 // run lasts and to path-length limits.
 
+#include "platform/entryidentity.h"
 #include "platform/uniquefd.h"
 
 #include <QByteArray>
@@ -12,62 +13,6 @@
 #include <QStringList>
 
 #include <memory>
-
-struct stat;
-
-// What an entry of a folder is, as the file system tells it: the mount it
-// lies on, its device, its inode, its file type (the S_IFMT bits of its
-// mode) and, where the file system keeps it for the entry's whole life, its
-// birth time. An inode number can be given to a new entry as soon as the old
-// one is gone, so the type and the birth time are part of it: a new entry
-// under a reused number was born later. A device number, and the inode
-// numbers of a file system made the same way, can be given to another file
-// system mounted in the same place: its mount is another one. Overlay mounts
-// give a file or folder a new birth time when its first change copies it up
-// into the upper layer: there, and on every file system not known to keep
-// it, the birth time is left out.
-struct EntryIdentity {
-    // The mount's id as statx gives it: one never handed out again where the
-    // kernel has those (6.8 and later); 0 where the kernel gives none.
-    quint64 mount = 0;
-    quint64 device = 0;
-    quint64 inode = 0;
-    quint32 type = 0; // 0 while not known
-    bool hasBirthTime = false;
-    qint64 birthSeconds = 0;
-    quint32 birthNanoseconds = 0;
-    // Marks the file system shows on the entry (not part of what it is):
-    // no name of an entry so marked can be changed or removed.
-    enum Mark : quint32 { immutable = 1, appendOnly = 2 };
-    quint32 marks = 0;
-
-    bool isKnown() const { return type != 0; }
-    // The same entry: mount, device, inode and type agree, and so do the
-    // birth times, which both sides have or neither (a file system without
-    // them is compared without).
-    bool operator==(const EntryIdentity &other) const;
-
-    // From a stat answer, which carries no mount and no birth time.
-    static EntryIdentity of(const struct stat &st);
-    // Looks at `name` relative to `dirfd` (AT_FDCWD: a path; "" with
-    // `AT_EMPTY_PATH` in `flags`: the descriptor itself) with one statx
-    // call; `flags` as statx takes them (AT_SYMLINK_NOFOLLOW: a final link
-    // is not followed). 0, or the errno value.
-    static int look(int dirfd, const char *name, int flags, EntryIdentity *out);
-    // The same for a path; `followLinks` false looks at a final link itself.
-    static int lookAt(const QString &path, bool followLinks, EntryIdentity *out);
-
-    // "a file", "a folder", "a symbolic link", …, in the user's language.
-    static QString typeName(quint32 type);
-    // How `now` differs from `before`, in a few words ("it is now a folder").
-    static QString change(const EntryIdentity &before, const EntryIdentity &now);
-    // What a name holds instead of `expected`, in a few words: "no entry",
-    // "another file", "a folder", …
-    static QString foundInstead(const EntryIdentity &expected, const EntryIdentity &found);
-    // The mark of an entry so marked, in a few words ("it is marked
-    // immutable"); empty when it has none.
-    static QString markText(quint32 marks);
-};
 
 // The result of one move: 0 or the errno value, with a description fit for
 // the user and the standard output.
@@ -93,6 +38,11 @@ struct SafeMoveResult {
     // the new name holds failed the check that followed the move, or the
     // old name held another entry when it was taken away).
     bool moved = false;
+    // The file system gives the entry no way to move here that never
+    // replaces: it refuses the no-replace rename and the entry is a folder
+    // (which cannot be linked), or a file or link it refused a second name;
+    // or it renames no such entry here at all (EXDEV). Nothing was moved.
+    bool refused = false;
 
     bool ok() const { return error == 0; }
     bool operator==(const SafeMoveResult &) const = default;
@@ -195,45 +145,13 @@ public:
     // its own name, or (empty) the move's own folder.
     static QString otherPlaceText(const QString &where);
 
-    // What a run needs to know of a folder's file system before its first
-    // move (see tryFolder()).
-    struct FolderTrial {
-        // 1: it renames without replacing; 0: it refuses the no-replace
-        // flag; minus the errno value where that could not be told (EXDEV:
-        // it would not rename the trial's folder there at all).
-        int renames = 1;
-        // Where the flag is refused: whether a file there can be given a
-        // second name (1), cannot (0), or minus the errno value where that
-        // could not be told. 1 where the flag is not refused.
-        int links = 1;
-        // Lines for the report, in the user's language: a folder of the
-        // trial's own that it could not remove, or an entry of another
-        // program that it met under the names it gave, each with where it
-        // is.
-        QStringList lines;
-    };
-    // Tries the file system of the open folder `dirfd` (whose path `path`
-    // the lines use). Nothing is made where the file system is one known to
-    // rename folders without replacing (isKnownToRenameWithoutReplacing()),
-    // so no other program has a moment to act. Elsewhere a folder of our
-    // own is made there under a name of 128 random bits, renamed with the
-    // no-replace flag to another such name and removed; where the flag is
-    // refused, a file made inside it is given a second name first. What is
-    // renamed and removed is checked, by its descriptor and identity, to be
-    // that folder; another program's entry met under one of its names is
-    // never removed, gets the name the trial's rename took from it where
-    // that is free, and is given by a line. The answer, and a folder of the
-    // trial's own that could not be removed, are remembered per folder
-    // (mount, device and inode) for the process: a later trial of the same
-    // folder makes nothing and only tries that folder's removal again.
-    static FolderTrial tryFolder(int dirfd, const QString &path);
-    // Whether the open folder's file system is one whose rename takes the
-    // no-replace flag for every entry, folders included (ext2/3/4, xfs,
-    // btrfs, tmpfs, …).
-    static bool isKnownToRenameWithoutReplacing(int dirfd);
     // Why nothing is moved on a file system that neither renames without
     // replacing nor gives a file a second name.
     static QString noSafeMoveText();
+    // Why a file is not moved on a file system that refuses the no-replace
+    // rename, where giving it a second name was not permitted (which may
+    // hold for that file alone).
+    static QString secondNameRefusedText();
 
     // One-off move without keeping the folder open.
     static SafeMoveResult move(
@@ -244,8 +162,7 @@ public:
 
     // Stand-ins for renameat2(2) and unlinkat(2), so tests can make a file
     // system refuse the flag or a name resist removal; nulls restore the
-    // real calls. Not for use while moves run on other threads. Every
-    // setter for testing forgets what trials found (tryFolder()).
+    // real calls. Not for use while moves run on other threads.
     using RenameCall = int (*)(
         int olddirfd, const char *oldName, int newdirfd, const char *newName, unsigned int flags);
     using UnlinkCall = int (*)(int dirfd, const char *name, int flags);
@@ -266,24 +183,10 @@ public:
         = int (*)(int olddirfd, const char *oldName, int newdirfd, const char *newName, int flags);
     static void setLinkForTesting(LinkCall link);
     // Gives the names otherwise made of 128 random bits (of the moves' own
-    // folders, of the names in them, of the trials), so tests can know them
-    // in advance; null restores the random ones. The same caveat.
+    // folders and of the names in them), so tests can know them in advance;
+    // null restores the random ones. The same caveat.
     using NameCall = QByteArray (*)();
     static void setNamesForTesting(NameCall names);
-    // Called between the steps of a trial (tryFolder()), with the folder
-    // and the name of the trial's folder the next step works on: once made,
-    // before it is opened; once opened and checked, before it is renamed;
-    // once renamed, before the new name is checked; right before it is
-    // removed (after the check that precedes the removal). Null removes it.
-    // The same caveat.
-    enum class TrialStep { made, opened, renamed, removing };
-    using TrialStepCall = void (*)(int dirfd, TrialStep step, const char *name);
-    static void setTrialStepForTesting(TrialStepCall call);
-    // Makes tryFolder() try every file system, also those known to rename
-    // without replacing (where it otherwise makes nothing), so stand-ins for
-    // the rename, the link and the removal can make one that is not. The
-    // same caveat.
-    static void setTrialEverywhereForTesting(bool everywhere);
 
 private:
     struct Aside;
@@ -300,10 +203,6 @@ private:
     QString asidePlace(UniqueFd *parent, QByteArray *name) const;
     SafeMoveResult linkIdentified(
         const QByteArray &oldName, const QByteArray &newName, const EntryIdentity &expected) const;
-    // Whether a file of the move's own, made in its own folder, cannot be
-    // given a second name either: a link refused for the file system, not
-    // for one file (another user's, say).
-    bool linksRefusedHere() const;
     // Takes `name` away from the folder while it holds `expected`, without
     // removing a name another program can reach: the entry under it is
     // moved into the move's own folder, checked there, and only that name

@@ -1,8 +1,14 @@
 #include "platform/filesystems.h"
 
+#include "overlaymount.h"
 #include "testsupport.h"
 
+#include "platform/uniquefd.h"
+
 #include <QDir>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <functional>
@@ -31,6 +37,8 @@ private slots:
     void overlayLayers();
     void foldersOfRealOverlays_data();
     void foldersOfRealOverlays();
+    void renamesWithoutReplacing_data();
+    void renamesWithoutReplacing();
 };
 
 void TestFileSystems::birthTimes_data()
@@ -470,6 +478,70 @@ void TestFileSystems::foldersOfRealOverlays()
         if (!expected[i].endsWith(u"=cannotTell"))
             QCOMPARE(kernel.value(i), expected[i]);
     }
+}
+
+// Which file systems a run trusts, by their type alone, to rename without
+// replacing: the kernel's local ones; not an overlay or a FUSE mount, where
+// only a move tells. Each is mounted for real (as root; skipped otherwise).
+// A stand-in can make any folder one that is not known.
+void TestFileSystems::renamesWithoutReplacing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("known");
+    QTest::newRow("tmpfs") << "tmpfs" << true;
+    QTest::newRow("overlay") << "overlay" << false;
+    QTest::newRow("bindfs (FUSE)") << "bindfs" << false;
+    QTest::newRow("tmpfs, said not to be by a stand-in") << "stand-in" << false;
+}
+
+namespace {
+
+bool neverKnown(int)
+{
+    return false;
+}
+
+} // namespace
+
+void TestFileSystems::renamesWithoutReplacing()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, known);
+    if (::geteuid() != 0)
+        QSKIP("mounting a file system here needs root");
+    testsupport::TempDir dir;
+    dir.makeDir("src");
+    dir.makeDir("mnt");
+    const QByteArray mnt = QFile::encodeName(dir.filePath("mnt"));
+    std::unique_ptr<testsupport::OverlayMount> overlay;
+    QString folder = dir.filePath("mnt");
+    bool mounted = false;
+    const auto unmount = qScopeGuard([&] {
+        if (mounted)
+            ::umount2(mnt.constData(), MNT_DETACH);
+    });
+    if (kind == "overlay") {
+        overlay = std::make_unique<testsupport::OverlayMount>([](const QString &) {});
+        if (!overlay->isMounted())
+            QSKIP(qPrintable(overlay->why()));
+        folder = overlay->merged();
+    } else if (kind == "bindfs") {
+        if (QStandardPaths::findExecutable("bindfs").isEmpty())
+            QSKIP("bindfs is not installed");
+        if (QProcess::execute("bindfs", { dir.filePath("src"), dir.filePath("mnt") }) != 0)
+            QSKIP("bindfs cannot mount here");
+        mounted = true;
+    } else {
+        QCOMPARE(::mount("tmpfs", mnt.constData(), "tmpfs", 0, "mode=0700"), 0);
+        mounted = true;
+    }
+    if (kind == "stand-in")
+        FileSystems::setKnownForTesting(neverKnown);
+    const auto restore = qScopeGuard([] { FileSystems::setKnownForTesting(nullptr); });
+    const UniqueFd fd(
+        ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    QVERIFY(fd.isValid());
+    QCOMPARE(FileSystems::renamesWithoutReplacing(fd.get()), known);
 }
 
 BRISALO_TEST_MAIN(TestFileSystems)

@@ -23,7 +23,6 @@
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(EntryIdentity)
-Q_DECLARE_METATYPE(SafeMove::TrialStep)
 
 class TestSafeMove : public QObject {
     Q_OBJECT
@@ -55,13 +54,10 @@ private slots:
     void ownFolderCannotBeLookedInto();
     void nameRemovedByAnotherProgramFirst();
     void takenNameInTheOwnFolderIsNeverReplaced();
-    void noTrialWhereTheFileSystemIsKnown();
-    void trialLeavesOtherEntriesWhereTheyAre_data();
-    void trialLeavesOtherEntriesWhereTheyAre();
-    void trialFolderThatStaysIsGiven_data();
-    void trialFolderThatStaysIsGiven();
     void withoutSecondNames_data();
     void withoutSecondNames();
+    void refusalsOfTheFileSystem_data();
+    void refusalsOfTheFileSystem();
 };
 
 namespace {
@@ -904,8 +900,7 @@ void TestSafeMove::nameRemovedByAnotherProgramFirst()
 namespace {
 
 // Names given in order ("n1", "n2", …) in place of random ones, so a test
-// knows them in advance: a trial's folder is made as ".brisalo-n1" and
-// renamed to ".brisalo-n2"; a move by link's own folder is ".brisalo-n1".
+// knows them in advance: a move by link's own folder is ".brisalo-n1".
 int namesGiven = 0;
 QByteArray countedName()
 {
@@ -924,26 +919,6 @@ public:
     CountedNames &operator=(const CountedNames &) = delete;
 };
 
-// The temporary folder may lie on a file system known to rename without
-// replacing (ext4, tmpfs), where no trial is made at all: tests of the trial
-// itself have it made everywhere.
-class TrialEverywhere {
-public:
-    TrialEverywhere() { SafeMove::setTrialEverywhereForTesting(true); }
-    ~TrialEverywhere()
-    {
-        SafeMove::setTrialEverywhereForTesting(false);
-        SafeMove::setTrialStepForTesting(nullptr);
-    }
-    TrialEverywhere(const TrialEverywhere &) = delete;
-    TrialEverywhere &operator=(const TrialEverywhere &) = delete;
-};
-
-UniqueFd openFolder(const QString &path)
-{
-    return UniqueFd(::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-}
-
 // Another program that takes the second name given in the move's own
 // folder (".brisalo-n1") just as it is given: a file of its own is there
 // under it before the move looks.
@@ -957,59 +932,12 @@ QByteArray nameTakenAsGiven()
     return name;
 }
 
-int stepsSeen = 0;
-void countStep(int, SafeMove::TrialStep, const char *)
+// A file system without hard links: every link is refused with this error.
+int linkError = EPERM;
+int linkRefused(int, const char *, int, const char *, int)
 {
-    ++stepsSeen;
-}
-
-// Another program that, once, at one step of a trial, exchanges the name
-// that step works on with its own folder "O" beside it.
-SafeMove::TrialStep exchangeStep = SafeMove::TrialStep::made;
-bool exchangePending = false;
-void exchangeWithO(int dirfd, SafeMove::TrialStep step, const char *name)
-{
-    if (!exchangePending || step != exchangeStep)
-        return;
-    exchangePending = false;
-    ::renameat2(dirfd, name, dirfd, "O", RENAME_EXCHANGE);
-}
-
-// Another program of the same user that puts a file into the trial's
-// folder once it is made.
-void putNoteInto(int dirfd, SafeMove::TrialStep step, const char *name)
-{
-    if (step != SafeMove::TrialStep::opened)
-        return;
-    const UniqueFd folder(::openat(dirfd, name, O_PATH | O_DIRECTORY | O_CLOEXEC));
-    const int fd = ::openat(folder.get(), "note", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        [[maybe_unused]] const ssize_t written = ::write(fd, "note", 4);
-        ::close(fd);
-    }
-}
-
-// A folder that gives up no name (bindfs --delete-deny, say), while set.
-bool removalRefused = false;
-int unlinkRefusingFolders(int dirfd, const char *name, int flags)
-{
-    if (removalRefused && (flags & AT_REMOVEDIR)) {
-        errno = EPERM;
-        return -1;
-    }
-    return ::unlinkat(dirfd, name, flags);
-}
-
-// A file system without hard links: every link is refused (EPERM), or only
-// one of the file "a".
-bool linkRefusedForAOnly = false;
-int linkRefused(int olddirfd, const char *oldName, int newdirfd, const char *newName, int flags)
-{
-    if (!linkRefusedForAOnly || QByteArray(oldName) == "a") {
-        errno = EPERM;
-        return -1;
-    }
-    return ::linkat(olddirfd, oldName, newdirfd, newName, flags);
+    errno = linkError;
+    return -1;
 }
 
 } // namespace
@@ -1037,235 +965,102 @@ void TestSafeMove::takenNameInTheOwnFolderIsNeverReplaced()
     QCOMPARE(allNames(dir.path()), QStringList({ ".brisalo-n1", ".brisalo-n1/n2", "b" }));
 }
 
-// Where the file system is one known to rename without replacing, no trial
-// is made: no other program has a moment to act. Made (everywhere, here),
-// a trial nobody disturbs leaves nothing and says nothing, and the same
-// folder is not tried twice.
-void TestSafeMove::noTrialWhereTheFileSystemIsKnown()
-{
-    testsupport::TempDir dir;
-    const UniqueFd folder = openFolder(dir.path());
-    stepsSeen = 0;
-    SafeMove::setTrialStepForTesting(countStep);
-    const auto restore = qScopeGuard([] { SafeMove::setTrialStepForTesting(nullptr); });
-    if (SafeMove::isKnownToRenameWithoutReplacing(folder.get())) {
-        const SafeMove::FolderTrial trial = SafeMove::tryFolder(folder.get(), dir.path());
-        QCOMPARE(trial.renames, 1);
-        QCOMPARE(stepsSeen, 0);
-    }
-
-    const TrialEverywhere everywhere;
-    SafeMove::setTrialStepForTesting(countStep);
-    SafeMove::FolderTrial trial = SafeMove::tryFolder(folder.get(), dir.path());
-    QCOMPARE(stepsSeen, 4);
-    QCOMPARE(trial.renames, 1);
-    QCOMPARE(trial.links, 1);
-    QCOMPARE(trial.lines, QStringList());
-    QCOMPARE(allNames(dir.path()), QStringList());
-    trial = SafeMove::tryFolder(folder.get(), dir.path());
-    QCOMPARE(stepsSeen, 4);
-    QCOMPARE(trial.renames, 1);
-}
-
-// Another program exchanges its own folder "O", holding a file or empty,
-// with the trial's folder at each step of the trial. The trial renames its
-// own folder only (or, where the other folder came in just before the
-// rename or just after it, gives that folder back the name the rename took
-// from it), removes only its own, and every line says where things are.
-// The one removal no check can close (an empty folder exchanged in at that
-// very moment) is found out and said.
-void TestSafeMove::trialLeavesOtherEntriesWhereTheyAre_data()
-{
-    using Step = SafeMove::TrialStep;
-    QTest::addColumn<Step>("step");
-    QTest::addColumn<bool>("full");
-    QTest::addColumn<int>("renames");
-    QTest::addColumn<QString>("otherAt"); // "" once removed
-    QTest::addColumn<bool>("ownStaysAtO"); // the trial's own folder, its place unknown
-    QTest::addColumn<QStringList>("lines"); // %1: the tried folder
-
-    const QString left = "“%1/%2”にあるフォルダは、名前の変更を試すために作ったフォルダの名前に"
-                         "別のプログラムが置いたもので、そのまま残しています";
-    const QString lost = "名前の変更を試すために作ったフォルダ“%1/.brisalo-n1”は別のプログラムに"
-                         "移動され、現在どこにあるかはわかりません";
-    const QString atMade = left.arg("%1", ".brisalo-n1");
-    for (const bool full : { true, false }) {
-        const char *other = full ? "a folder holding a file" : "an empty folder";
-        QTest::addRow("before it is opened: %s", other)
-            << Step::made << full << -ESTALE << ".brisalo-n1" << true
-            << QStringList { atMade, lost };
-        QTest::addRow("before it is renamed: %s", other)
-            << Step::opened << full << -ESTALE << ".brisalo-n1" << false << QStringList { atMade };
-        QTest::addRow("once renamed: %s", other)
-            << Step::renamed << full << 1 << ".brisalo-n1" << false << QStringList { atMade };
-    }
-    QTest::addRow("at the removal: a folder holding a file")
-        << Step::removing << true << 1 << ".brisalo-n2" << false
-        << QStringList { left.arg("%1", ".brisalo-n2") };
-    QTest::addRow("at the removal: an empty folder")
-        << Step::removing << false << 1 << "" << false
-        << QStringList { "名前の変更を試すために作ったフォルダを削除したとき、別のプログラムが"
-                         "“%1/.brisalo-n2”に置いた空のフォルダが代わりに削除されました" };
-}
-
-void TestSafeMove::trialLeavesOtherEntriesWhereTheyAre()
-{
-    QFETCH(SafeMove::TrialStep, step);
-    QFETCH(bool, full);
-    QFETCH(int, renames);
-    QFETCH(QString, otherAt);
-    QFETCH(bool, ownStaysAtO);
-    QFETCH(QStringList, lines);
-    testsupport::TempDir dir;
-    dir.makeDir("O");
-    if (full)
-        dir.makeFile("O/keep", "keep");
-    const EntryIdentity other = identityAt(dir.filePath("O"));
-    if (step == SafeMove::TrialStep::made && !full) {
-        // The birth time the file system reports, also where an identity
-        // leaves it out (an overlay reports a new folder's own).
-        struct statx born {};
-        if (::statx(AT_FDCWD, QFile::encodeName(dir.filePath("O")).constData(), 0, STATX_BTIME,
-                &born)
-                != 0
-            || !(born.stx_mask & STATX_BTIME))
-            QSKIP("this file system reports no birth times: an empty folder put in place of the "
-                  "trial's before it is opened cannot be told from it");
-        // Told by its birth before the trial began, on the clock file
-        // systems stamp with: a folder born within the same tick cannot be.
-        QVERIFY(QTest::qWaitFor([&born] {
-            timespec now {};
-            ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
-            return qint64(now.tv_sec) > born.stx_btime.tv_sec
-                || (qint64(now.tv_sec) == born.stx_btime.tv_sec
-                    && quint32(now.tv_nsec) > born.stx_btime.tv_nsec);
-        }));
-    }
-    const TrialEverywhere everywhere;
-    const CountedNames names;
-    exchangeStep = step;
-    exchangePending = true;
-    SafeMove::setTrialStepForTesting(exchangeWithO);
-
-    const UniqueFd folder = openFolder(dir.path());
-    const SafeMove::FolderTrial trial = SafeMove::tryFolder(folder.get(), dir.path());
-    QVERIFY(!exchangePending);
-    QCOMPARE(trial.renames, renames);
-    QStringList expected;
-    for (const QString &line : std::as_const(lines))
-        expected.append(line.arg(dir.path()));
-    QCOMPARE(trial.lines, expected);
-
-    QStringList after;
-    if (!otherAt.isEmpty()) {
-        QVERIFY(identityAt(dir.filePath(otherAt)) == other);
-        after.append(otherAt);
-        if (full)
-            after.append(otherAt + "/keep");
-    }
-    if (ownStaysAtO)
-        after.append("O");
-    after.sort();
-    QCOMPARE(allNames(dir.path()), after);
-    if (full)
-        QCOMPARE(
-            testsupport::TempDir::readAll(dir.filePath(otherAt + "/keep")), QByteArray("keep"));
-}
-
-// A trial's folder that cannot be removed (another program put a file in
-// it; the folder gives up no name) is given by a line, every time the
-// folder is tried again, and never joined by another: the answer and that
-// folder are remembered, and its removal is tried again, until it works.
-void TestSafeMove::trialFolderThatStaysIsGiven_data()
-{
-    QTest::addColumn<bool>("filled"); // else the removal is refused
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("filled with a file by another program") << true << "フォルダが空ではありません";
-    QTest::newRow("its removal refused") << false << "この操作は許可されていません";
-}
-
-void TestSafeMove::trialFolderThatStaysIsGiven()
-{
-    QFETCH(bool, filled);
-    QFETCH(QString, reason);
-    testsupport::TempDir dir;
-    const TrialEverywhere everywhere;
-    const CountedNames names;
-    removalRefused = !filled;
-    SafeMove::setCallsForTesting(nullptr, unlinkRefusingFolders);
-    if (filled)
-        SafeMove::setTrialStepForTesting(putNoteInto);
-    const auto restore = qScopeGuard([] {
-        SafeMove::setCallsForTesting(nullptr, nullptr);
-        removalRefused = false;
-    });
-
-    const UniqueFd folder = openFolder(dir.path());
-    const QString line
-        = QString("名前の変更を試すために作ったフォルダ“%1/.brisalo-n2”を削除できませんでした：%2")
-              .arg(dir.path(), reason);
-    for (int run = 0; run < 3; ++run) {
-        const SafeMove::FolderTrial trial = SafeMove::tryFolder(folder.get(), dir.path());
-        QCOMPARE(trial.renames, 1);
-        QCOMPARE(trial.lines, QStringList { line });
-        QCOMPARE(ownFolders(dir.path()), QStringList { ".brisalo-n2" });
-    }
-    if (filled) {
-        QCOMPARE(
-            testsupport::TempDir::readAll(dir.filePath(".brisalo-n2/note")), QByteArray("note"));
-        QVERIFY(QFile::remove(dir.filePath(".brisalo-n2/note")));
-    }
-    removalRefused = false;
-    const SafeMove::FolderTrial trial = SafeMove::tryFolder(folder.get(), dir.path());
-    QCOMPARE(trial.lines, QStringList());
-    QCOMPARE(allNames(dir.path()), QStringList());
-}
-
 // A file system that refuses the no-replace rename and gives no file a
-// second name either: the trial finds both out (leaving nothing), and a
-// move by link, the only way left, fails with that cause. A link refused
-// for one file only is no such file system, and is said as what it is.
+// second name either: a move, the only way left being a link, fails with
+// that cause, as a refusal of the file system, and leaves nothing. A link
+// refused as not permitted may be refused for that file alone (another
+// user's file, with protected hard links): it is said as that.
 void TestSafeMove::withoutSecondNames_data()
 {
-    QTest::addColumn<bool>("forOneFileOnly");
-    QTest::addColumn<int>("links");
+    QTest::addColumn<int>("error");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("no file gets a second name")
-        << false << 0
-        << "このファイルシステムでは、既存の項目を置き換えずに名前を変更することも、ファイルに"
-           "2つ目の名前を付けることもできません";
-    QTest::newRow("that file gets none") << true << 1 << "この操作は許可されていません";
+    const QString none = "このファイルシステムでは、既存の項目を置き換えずに名前を変更することも、"
+                         "ファイルに2つ目の名前を付けることもできません";
+    QTest::newRow("not supported") << int(ENOTSUP) << none;
+    QTest::newRow("no such call") << int(ENOSYS) << none;
+    QTest::newRow("not permitted")
+        << int(EPERM)
+        << "このファイルシステムでは、既存の項目を置き換えずに名前を変更することができず、"
+           "このファイルに2つ目の名前を付けることも許可されませんでした";
 }
 
 void TestSafeMove::withoutSecondNames()
 {
-    QFETCH(bool, forOneFileOnly);
-    QFETCH(int, links);
+    QFETCH(int, error);
     QFETCH(QString, reason);
     testsupport::TempDir dir;
     dir.makeFile("a", "listed");
     const testsupport::WithoutNoReplace withoutFlag;
-    const TrialEverywhere everywhere;
-    linkRefusedForAOnly = forOneFileOnly;
+    linkError = error;
     SafeMove::setLinkForTesting(linkRefused);
     const auto restore = qScopeGuard([] { SafeMove::setLinkForTesting(nullptr); });
-
-    const UniqueFd folder = openFolder(dir.path());
-    const SafeMove::FolderTrial trial = SafeMove::tryFolder(folder.get(), dir.path());
-    QCOMPARE(trial.renames, 0);
-    QCOMPARE(trial.links, links);
-    QCOMPARE(trial.lines, QStringList());
-    QCOMPARE(allNames(dir.path()), QStringList { "a" });
 
     SafeMoveResult result;
     {
         const SafeMove mover(dir.path());
         result = mover.moveIdentified("a", "b", identityAt(dir.filePath("a")));
     }
-    QCOMPARE(result.error, EPERM);
+    QCOMPARE(result.error, error);
+    QVERIFY(result.refused);
+    QVERIFY(!result.moved);
     QCOMPARE(result.message,
         QString("“a”を“b”に移動できませんでした（フォルダ“%1”）：%2").arg(dir.path(), reason));
     QCOMPARE(allNames(dir.path()), QStringList { "a" });
+}
+
+namespace {
+
+// A rename that fails with this error, whatever it is asked.
+int renameError = EXDEV;
+int renameFails(int, const char *, int, const char *, unsigned int)
+{
+    errno = renameError;
+    return -1;
+}
+
+} // namespace
+
+// What the file system refuses for an entry, whatever its state (a folder
+// where the no-replace rename is refused; a rename an overlay makes for no
+// such entry there), is told apart from a move that failed for this entry
+// (no permission): a run stops on either, but only the first is the file
+// system's answer. Nothing moves.
+void TestSafeMove::refusalsOfTheFileSystem_data()
+{
+    QTest::addColumn<int>("error"); // of the rename
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<int>("failed"); // the move's error
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("a folder, the flag refused") << int(EINVAL) << true << int(ENOTSUP) << true;
+    QTest::newRow("a folder, renamed nowhere here") << int(EXDEV) << true << int(EXDEV) << true;
+    QTest::newRow("a file, renamed nowhere here") << int(EXDEV) << false << int(EXDEV) << true;
+    QTest::newRow("a file, no permission") << int(EACCES) << false << int(EACCES) << false;
+    QTest::newRow("a folder, no permission") << int(EACCES) << true << int(EACCES) << false;
+}
+
+void TestSafeMove::refusalsOfTheFileSystem()
+{
+    QFETCH(int, error);
+    QFETCH(bool, folder);
+    QFETCH(int, failed);
+    QFETCH(bool, refused);
+    testsupport::TempDir dir;
+    if (folder)
+        dir.makeFile("a/inner", "inner");
+    else
+        dir.makeFile("a", "a");
+    const QStringList before = allNames(dir.path());
+    renameError = error;
+    SafeMove::setCallsForTesting(renameFails, nullptr);
+    const auto restore = qScopeGuard([] { SafeMove::setCallsForTesting(nullptr, nullptr); });
+
+    const SafeMove mover(dir.path());
+    const SafeMoveResult result = mover.moveIdentified("a", "b", identityAt(dir.filePath("a")));
+    QCOMPARE(result.error, failed);
+    QCOMPARE(result.refused, refused);
+    QVERIFY(!result.moved);
+    QVERIFY(!result.changed);
+    QCOMPARE(allNames(dir.path()), before);
 }
 
 BRISALO_TEST_MAIN(TestSafeMove)

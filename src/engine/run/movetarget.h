@@ -3,7 +3,7 @@
 // three names the entry carries on disk (display "/" already written as ":"),
 // and what the entry and the folder were when they were listed.
 
-#include "platform/safemove.h"
+#include "platform/entryidentity.h"
 
 #include <QString>
 

@@ -1,5 +1,7 @@
 #include "engine/run/renameexecutor.h"
 
+#include "engine/run/firstmoves.h"
+#include "platform/filesystems.h"
 #include "platform/safemove.h"
 #include "rules/uitext.h"
 
@@ -190,34 +192,140 @@ bool RenameExecutor::runFirstPass(const Progress &progress)
     if (!prepare())
         return false;
     const qsizetype total = m_targets.size();
-    for (qsizetype t = 0; t < total; ++t) {
+    qsizetype done = 0;
+    // Where nothing but a move tells what the file system does, the first
+    // move in each such folder comes before every other one: a refusal
+    // there is found before anything else has moved. Every one is made, so
+    // every such folder is found at once.
+    const QList<qsizetype> first = firstMoves();
+    QList<qsizetype> refused;
+    QList<SafeMoveResult> refusals;
+    for (const qsizetype t : first) {
         if (m_beforeMove)
             m_beforeMove(Pass::first, t);
-        const MoveTarget &target = m_targets[t];
-        // An entry the second pass moves on is checked before that move (as
-        // before a move of an undo), and nothing moves it before then: a
-        // check right after this move would be the same look, made earlier.
-        // One whose temporary name is its new name is checked now. (A move by
-        // link still checks both names before it removes one.)
-        const bool movedOn = target.newName != target.tempName;
-        const SafeMoveResult result
-            = mover(t).moveIdentified(target.oldName, target.tempName, m_ids[t], !movedOn);
-        note(t, result, target.oldName, target.tempName);
+        SafeMoveResult result;
+        if (!moveToTemporary(t, &result))
+            return false;
         if (!result.ok()) {
-            // The run expects the entry where its move put it.
-            if (result.moved)
-                m_places[t] = Place::temporary;
-            if (result.changed)
-                return failChanged(
-                    BRZError::runRename1, t, result, target.oldName, target.tempName);
-            return fail(BRZError::runRename1, t, result.message);
+            printLine(result.message);
+            refused.append(t);
+            refusals.append(result);
+            continue;
         }
-        m_places[t] = Place::temporary;
         if (progress)
-            progress(t + 1, total);
+            progress(++done, total);
+    }
+    if (!refused.isEmpty())
+        return stopRefused(refused, refusals);
+    for (qsizetype t = 0, next = 0; t < total; ++t) {
+        if (next < first.size() && first[next] == t) {
+            ++next;
+            continue;
+        }
+        if (m_beforeMove)
+            m_beforeMove(Pass::first, t);
+        SafeMoveResult result;
+        if (!moveToTemporary(t, &result))
+            return false;
+        // A refusal past the first moves is a failure as any other.
+        if (!result.ok())
+            return fail(BRZError::runRename1, t, result.message);
+        if (progress)
+            progress(++done, total);
     }
     m_stage = Stage::firstDone;
     return true;
+}
+
+QList<qsizetype> RenameExecutor::firstMoves() const
+{
+    return firstmoves::of(m_targets, [this](const QString &folder) {
+        const auto it = m_folderIndex.constFind(folder);
+        const SafeMove *m = it == m_folderIndex.constEnd() ? nullptr : m_movers[size_t(*it)].get();
+        // A folder that is not open fails its first move on its own.
+        return !m || !m->isValid() || FileSystems::renamesWithoutReplacing(m->fd());
+    });
+}
+
+// One move of the first pass. False once the run failed on it (undone and
+// reported); true otherwise, with the move's result: a refusal of the file
+// system (`refused`) is left to the caller, nothing having moved.
+bool RenameExecutor::moveToTemporary(qsizetype t, SafeMoveResult *out)
+{
+    const MoveTarget &target = m_targets[t];
+    // An entry the second pass moves on is checked before that move (as
+    // before a move of an undo), and nothing moves it before then: a
+    // check right after this move would be the same look, made earlier.
+    // One whose temporary name is its new name is checked now. (A move by
+    // link still checks both names before it removes one.)
+    const bool movedOn = target.newName != target.tempName;
+    SafeMoveResult result
+        = mover(t).moveIdentified(target.oldName, target.tempName, m_ids[t], !movedOn);
+    note(t, result, target.oldName, target.tempName);
+    if (result.ok()) {
+        m_places[t] = Place::temporary;
+        *out = std::move(result);
+        return true;
+    }
+    if (result.refused) {
+        *out = std::move(result);
+        return true;
+    }
+    // The run expects the entry where its move put it.
+    if (result.moved)
+        m_places[t] = Place::temporary;
+    if (result.changed)
+        return failChanged(BRZError::runRename1, t, result, target.oldName, target.tempName);
+    return fail(BRZError::runRename1, t, result.message);
+}
+
+// The file system refused the first move in some folders: every first move
+// made is undone, and each such folder gets one line that says why.
+bool RenameExecutor::stopRefused(
+    const QList<qsizetype> &targets, const QList<SafeMoveResult> &results)
+{
+    m_stage = Stage::failed;
+    m_error = BRZError::runRename1;
+    m_failedTarget = targets.first();
+    rollBack();
+    closeReport();
+    bool allBack = true;
+    for (const Place place : std::as_const(m_places))
+        allBack = allBack && place == Place::original;
+    for (qsizetype i = 0; i < targets.size(); ++i) {
+        const QString line = refusalLine(targets[i], results[i], allBack);
+        if (!m_refusals.contains(line))
+            m_refusals.append(line);
+        printLine(line);
+    }
+    return false;
+}
+
+QString RenameExecutor::refusalLine(
+    qsizetype target, const SafeMoveResult &result, bool nothingMoved) const
+{
+    const QString folder = folderOf(target).folder();
+    const QString path = m_targets[target].oldPath();
+    const bool isFolder = m_ids[target].type == S_IFDIR;
+    QString line;
+    if (result.error == EXDEV) {
+        // Said of the entry itself: the overlay may rename others there.
+        line = isFolder
+            ? UiText::format(UiText::tr("“%@”はフォルダで、%@"), path, SafeMove::reasonText(EXDEV))
+            : UiText::format(
+                UiText::tr("“%@”は名前を変更できません：%@"), path, SafeMove::reasonText(EXDEV));
+    } else if (isFolder) {
+        line = UiText::format(UiText::tr("フォルダ“%@”の中のフォルダは名前を変更できません：%@"),
+            folder, SafeMove::folderRefusalText());
+    } else if (result.error == EPERM) {
+        // Not permitted for this file: maybe for it alone.
+        line = UiText::format(
+            UiText::tr("“%@”は名前を変更できません：%@"), path, SafeMove::secondNameRefusedText());
+    } else {
+        line = UiText::format(UiText::tr("フォルダ“%@”の中の項目は名前を変更できません：%@"),
+            folder, SafeMove::noSafeMoveText());
+    }
+    return nothingMoved ? UiText::format(UiText::tr("%@。何も移動していません"), line) : line;
 }
 
 bool RenameExecutor::runSecondPass(const Progress &progress)
@@ -643,6 +751,7 @@ RenameExecutor::Outcome RenameExecutor::outcome() const
     out.failureMessage = m_failureMessage;
     out.notRestored = reportLines();
     out.changedEntry = m_changedEntry;
+    out.refusals = m_refusals;
     out.items.reserve(m_targets.size());
     for (qsizetype t = 0; t < m_targets.size(); ++t)
         out.items.append({ t, m_targets[t].index, m_places[t], currentPath(t), m_ids[t] });

@@ -64,6 +64,11 @@ public:
         // The path of the folder or entry that was no longer what was listed
         // when the run stopped on it (empty when none was).
         QString changedEntry;
+        // The run stopped because the file system refused its first move in
+        // a folder (see firstmoves.h): one line per such folder, with why,
+        // in the user's language (`failureMessage` is then empty). Every
+        // first move made was undone.
+        QStringList refusals;
 
         bool ok() const { return !error.has_value(); }
     };
@@ -116,6 +121,10 @@ private:
 
     SafeMove &mover(qsizetype target);
     void openFolders();
+    QList<qsizetype> firstMoves() const;
+    bool moveToTemporary(qsizetype target, SafeMoveResult *out);
+    bool stopRefused(const QList<qsizetype> &targets, const QList<SafeMoveResult> &results);
+    QString refusalLine(qsizetype target, const SafeMoveResult &result, bool nothingMoved) const;
     // `from` and `to`: the names of the failed move, where its line says
     // what they held (it met another entry than the one checked); the line
     // is told again as the disk has it when the run ends. A move the disk
@@ -177,6 +186,7 @@ private:
     MadeLine m_failure; // the failed move's line as it was made
     QString m_failureMessage; // the same, as the disk has it when the run ends
     QStringList m_notRestored;
+    QStringList m_refusals;
     QList<MadeLine> m_leftovers; // where moves left entries they met
     QStringList m_leftoverLines; // the same, as told when the run ends
     // Second names the moves left a target with, said as the disk has them

@@ -1,5 +1,6 @@
 #include "engine/run/renamepreflight.h"
 
+#include "engine/run/firstmoves.h"
 #include "platform/filesystems.h"
 #include "platform/safemove.h"
 #include "platform/uniquefd.h"
@@ -60,6 +61,7 @@ struct TargetState {
     bool sourceExists = false;
     bool isFolder = false;
     bool isLink = false;
+    bool firstMove = false; // made before every other move of the run
     int group = -1;
     QByteArray oldBytes, tempBytes, newBytes;
     QByteArray sourceKey, tempKey; // keys of the simulation
@@ -73,8 +75,8 @@ struct FolderGroup {
     bool caseInsensitive = false;
     bool listed = false;
     int writable = -1; // not asked yet
-    // What the folder's file system does (SafeMove::tryFolder()), once asked.
-    std::optional<SafeMove::FolderTrial> trial;
+    // Its file system is one known to rename without replacing (asked once).
+    int renamesWithoutReplacing = -1;
     // FS_APPEND_FL or FS_IMMUTABLE_FL: no name in it can be removed or
     // renamed, so a run could neither move nor clean up after itself there.
     int sealedFlag = 0;
@@ -168,6 +170,7 @@ public:
         checkNames();
         openFolders();
         checkNesting();
+        markFirstMoves();
         for (FolderGroup &group : m_groups)
             simulate(group);
         std::stable_sort(m_result.findings.begin(), m_result.findings.end(),
@@ -268,6 +271,7 @@ private:
                 } else {
                     group = openGroup(path, byId);
                     byPath.insert(path, group);
+                    m_groupOfPath.insert(path, group);
                 }
                 previousFolder = m_targets[t].folder;
                 previousGroup = group;
@@ -340,35 +344,26 @@ private:
             g.targets.append(t);
             if (state.isFolder)
                 checkFolderMovable(t, g);
-            else
-                checkMovable(t, g);
         }
     }
 
-    // Where the folder's file system neither renames without replacing nor
-    // gives a file a second name, no way is left that never replaces, for
-    // files and links as for folders: refused now. The folder's trial
-    // (SafeMove::tryFolder()), made once; null where the target is refused,
-    // or where its folder cannot be changed (refused already, and not
-    // tried).
-    const SafeMove::FolderTrial *checkMovable(qsizetype t, FolderGroup &g)
+    // The run's first move in each folder whose file system is not known to
+    // rename without replacing comes before every other move (see
+    // firstmoves.h): the first pass is played in that order.
+    void markFirstMoves()
     {
-        if (g.sealedFlag || !g.writable)
-            return nullptr;
-        if (!g.trial) {
-            g.trial = SafeMove::tryFolder(g.handle.get(), g.path);
-            m_result.leftBehind.append(g.trial->lines);
-        }
-        if (g.trial->renames != 0 || g.trial->links != 0)
-            return &*g.trial;
-        add(t, RenamePreflight::Problem::noSafeMove,
-            QStringLiteral(
-                "its file system neither renames without replacing nor gives a file a second name"),
-            UiText::format(
-                UiText::tr(
-                    "フォルダ“%@”の中の項目は名前を変更できません：%@。何も移動していません"),
-                g.path, SafeMove::noSafeMoveText()));
-        return nullptr;
+        const QList<qsizetype> first = firstmoves::of(m_targets, [this](const QString &folder) {
+            const int group = m_groupOfPath.value(folder, -1);
+            if (group < 0)
+                return true; // refused already: no move is made
+            FolderGroup &g = m_groups[size_t(group)];
+            if (g.renamesWithoutReplacing < 0)
+                g.renamesWithoutReplacing
+                    = FileSystems::renamesWithoutReplacing(g.handle.get()) ? 1 : 0;
+            return g.renamesWithoutReplacing == 1;
+        });
+        for (const qsizetype t : first)
+            m_states[t].firstMove = true;
     }
 
     // A folder its file system would refuse to rename halfway through the
@@ -401,26 +396,6 @@ private:
                                "何も移動していません"),
                     path));
             return;
-        }
-        // A folder cannot be linked: where the file system refuses the
-        // no-replace rename, no way is left that never replaces.
-        const SafeMove::FolderTrial *trial = checkMovable(t, g);
-        if (!trial)
-            return;
-        if (trial->renames == 0) {
-            add(t, P::folderNotMovable,
-                QStringLiteral(
-                    "it is a folder on a file system that refuses the no-replace rename"),
-                UiText::format(UiText::tr("“%@”はフォルダで、%@。何も移動していません"), path,
-                    SafeMove::folderRefusalText()));
-        } else if (trial->renames == -EXDEV) {
-            // An overlay that cannot mark a folder of its upper layer as its
-            // own (no trusted attributes in a user namespace) renames no
-            // folder made there in a folder its lower layers have too.
-            add(t, P::folderNotMovable,
-                QStringLiteral("it is a folder its file system cannot rename here (EXDEV)"),
-                UiText::format(UiText::tr("“%@”はフォルダで、%@。何も移動していません"), path,
-                    SafeMove::reasonText(EXDEV)));
         }
     }
 
@@ -740,7 +715,23 @@ private:
             movable.append(t);
         }
 
+        // The first pass: the run's first moves in the folder, then the rest
+        // in target order.
+        QList<qsizetype> firstPass;
+        firstPass.reserve(movable.size());
         for (qsizetype t : std::as_const(movable)) {
+            if (m_states[t].firstMove)
+                firstPass.append(t);
+        }
+        if (firstPass.isEmpty()) {
+            firstPass = movable;
+        } else {
+            for (qsizetype t : std::as_const(movable)) {
+                if (!m_states[t].firstMove)
+                    firstPass.append(t);
+            }
+        }
+        for (qsizetype t : std::as_const(firstPass)) {
             TargetState &state = m_states[t];
             const std::optional<QByteArray> key = resolvedKey(group, state.tempBytes);
             const QByteArray dest = key.value_or(keyOf(group, state.tempBytes));
@@ -775,6 +766,7 @@ private:
     RenamePreflight::Options m_options;
     QList<TargetState> m_states;
     std::vector<FolderGroup> m_groups;
+    QHash<QString, int> m_groupOfPath; // cleaned folder path → group, or minus the errno value
     RenamePreflight::Result m_result;
 };
 
@@ -843,8 +835,6 @@ RenamePreflight::Result RenamePreflight::check(
     Result result = Checker(targets, options).run();
     if (options.print) {
         for (const QString &line : result.lines(targets))
-            printLine(line);
-        for (const QString &line : std::as_const(result.leftBehind))
             printLine(line);
     }
     return result;

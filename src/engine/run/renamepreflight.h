@@ -2,8 +2,11 @@
 // The check a run must pass before its first move, whatever the user's
 // check settings: it plays both passes over the real contents of every
 // folder, as the file system compares names there, and finds every move that
-// would fail or hit something. A run that passes it can only fail through a
-// change made on disk meanwhile.
+// would fail or hit something, in the order the run makes its moves (its
+// first moves in folders not known to rename without replacing come first:
+// firstmoves.h). A run that passes it can only fail through a change made on
+// disk meanwhile, or where such a file system refuses one of those first
+// moves (which then undoes them and moves nothing else).
 
 #include "engine/run/brzerror.h"
 #include "engine/run/movetarget.h"
@@ -29,10 +32,8 @@ public:
         temporaryNameTaken, // the first pass would find its destination taken
         destinationTaken, // the second pass would find its destination taken
         folderNotMovable, // a folder its file system cannot rename (an overlay's
-                          // lower layer without redirect_dir, or a file system
-                          // that refuses the no-replace rename)
-        noSafeMove, // its file system neither renames without replacing nor
-                    // gives a file a second name
+                          // lower layer without redirect_dir, or one whose layer
+                          // cannot be told there)
     };
 
     struct Finding {
@@ -57,12 +58,6 @@ public:
 
     struct Result {
         QList<Finding> findings; // in target order, then in the order found
-
-        // Lines for the report about what the check's trials of the disk
-        // left there (a folder of the run's own they could not remove, an
-        // entry of another program they met), in the user's language; given
-        // with the run's outcome, whatever that is, and no finding.
-        QStringList leftBehind;
 
         bool ok() const { return findings.isEmpty(); }
         // The findings' sentences for the user, each once, in order.
@@ -103,7 +98,7 @@ public:
 };
 
 template <> struct EnumTextTable<RenamePreflight::Problem> {
-    static constexpr std::array<const char16_t *, 10> names {
+    static constexpr std::array<const char16_t *, 9> names {
         u"invalidName",
         u"folderUnavailable",
         u"folderNotWritable",
@@ -113,6 +108,5 @@ template <> struct EnumTextTable<RenamePreflight::Problem> {
         u"temporaryNameTaken",
         u"destinationTaken",
         u"folderNotMovable",
-        u"noSafeMove",
     };
 };

@@ -116,9 +116,6 @@ private:
     QThreadPool m_builders;
     std::vector<ItemModel> m_built;
     qsizetype m_submitted = 0;
-    // What the check's trials of the disk left there: told with the run's
-    // outcome, whatever that is.
-    QStringList m_leftByTrials;
 };
 
 RenameRun::Result RenameRun::Body::runSteps()
@@ -179,7 +176,6 @@ RenameRun::Result RenameRun::Body::runSteps()
     RenamePreflight::Options check;
     check.openFolder = [&executor](const QString &path) { return executor.duplicateFolder(path); };
     const RenamePreflight::Result preflight = RenamePreflight::check(m_moves, check);
-    m_leftByTrials = preflight.leftBehind;
     if (!preflight.ok()) {
         return fail(preflight.error().value_or(BRZError::notReadyToRename), {}, QString(),
             preflight.userLines());
@@ -216,7 +212,7 @@ RenameRun::Result RenameRun::Body::runSteps()
     // What the run could not clean up after itself, told with the finished
     // run (a second name another program left a file with in the run's own
     // folder).
-    const QStringList leftBehind = executor.reportLines() + m_leftByTrials;
+    const QStringList leftBehind = executor.reportLines();
     onMain([this] {
         m_manager->setCurrentRenameCount(0);
         m_manager->setRenamePhase(RenameManager::RenamePhase::finalizing);
@@ -243,13 +239,12 @@ RenameRun::Result RenameRun::Body::runSteps()
 RenameRun::Result RenameRun::Body::fail(BRZError error, const QStringList &notRestored,
     const QString &changedEntry, const QStringList &details)
 {
-    const QStringList lines = details + m_leftByTrials;
-    onMain([this, error, &lines] {
-        m_manager->setLatestErrorDetails(lines);
+    onMain([this, error, &details] {
+        m_manager->setLatestErrorDetails(details);
         m_manager->setLatestError(error);
         m_manager->setRenamePhase(RenameManager::RenamePhase::errored);
     });
-    return { error, notRestored + m_leftByTrials, changedEntry };
+    return { error, notRestored, changedEntry };
 }
 
 RenameRun::Result RenameRun::Body::fail(BRZError error, const QStringList &notRestored)
@@ -262,10 +257,12 @@ RenameRun::Result RenameRun::Body::failWith(
 {
     // The move the run stopped at comes first, naming the entry and why
     // (or the folder or entry that was no longer what was listed, with what
-    // it became); then whatever is not where it was.
-    QStringList details = outcome.notRestored;
+    // it became; or each folder whose file system refused the run's first
+    // move there); then whatever is not where it was.
+    QStringList details = outcome.refusals;
     if (!outcome.failureMessage.isEmpty())
-        details.prepend(outcome.failureMessage);
+        details.append(outcome.failureMessage);
+    details.append(outcome.notRestored);
     return fail(
         outcome.error.value_or(fallback), outcome.notRestored, outcome.changedEntry, details);
 }

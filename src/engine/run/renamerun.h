@@ -26,9 +26,7 @@ public:
         std::optional<BRZError> error; // none when the run completed
         // One line per item that could not be put back under its old name
         // after a failure (empty when every move was undone); after a
-        // finished run, what it could not clean up (usually nothing); and,
-        // whatever the run ends in, what the check's trial of a folder's
-        // file system could not clean up.
+        // finished run, what it could not clean up (usually nothing).
         QStringList notRestored;
         // The folder or entry that was no longer what was listed when the
         // run stopped on it, or the entry the look before any move found

@@ -6,7 +6,7 @@
 // disk with what the user listed: the kind of each item's entry when it was
 // added, and the folder each folder path led to when its first item was.
 
-#include "platform/safemove.h"
+#include "platform/entryidentity.h"
 
 #include <QHash>
 #include <QList>

@@ -4,6 +4,7 @@
 #include "entrymark.h"
 #include "exchangeatremoval.h"
 #include "exchangeattakeaway.h"
+#include "platform/filesystems.h"
 #include "platform/safemove.h"
 #include "testsupport.h"
 #include "withoutnoreplace.h"
@@ -15,6 +16,7 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -22,10 +24,12 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sched.h>
 #include <sys/fsuid.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using Renames = QList<QPair<QString, QString>>; // relative old path → new name
@@ -174,6 +178,11 @@ private slots:
     void everyLineTrueAfterTheUndo();
     void withoutNoReplace_data();
     void withoutNoReplace();
+    void firstMoveRefused_data();
+    void firstMoveRefused();
+    void firstMoveMeetsAnotherProgram_data();
+    void firstMoveMeetsAnotherProgram();
+    void overlayInAUserNamespace();
     void failedMoveSaysWhy_data();
     void failedMoveSaysWhy();
 };
@@ -1815,9 +1824,20 @@ void TestRenameExecutor::everyLineTrueAfterTheUndo()
     }
 }
 
+namespace {
+
+bool neverKnown(int)
+{
+    return false;
+}
+
+} // namespace
+
 // On a file system that refuses the no-replace rename, a folder cannot be
-// moved without the risk of replacing something: it is refused, with why,
-// before anything moves. A symbolic link is linked like a file and moved.
+// moved without the risk of replacing something: the run's first move in
+// the folder, the folder itself, finds that out, and the run stops before
+// anything else moves, with why. A symbolic link is linked like a file and
+// moved.
 void TestRenameExecutor::withoutNoReplace_data()
 {
     QTest::addColumn<QStringList>("entries");
@@ -1838,24 +1858,26 @@ void TestRenameExecutor::withoutNoReplace()
     const Snapshot before = snapshot(dir.path());
     const testsupport::WithoutNoReplace withoutFlag;
     // The temporary folder may lie on a file system known to rename without
-    // replacing, where the check tries nothing: it is tried here all the same.
-    SafeMove::setTrialEverywhereForTesting(true);
-    const auto everywhere = qScopeGuard([] { SafeMove::setTrialEverywhereForTesting(false); });
+    // replacing, where no move is made first: it counts as not known here.
+    FileSystems::setKnownForTesting(neverKnown);
+    const auto restore = qScopeGuard([] { FileSystems::setKnownForTesting(nullptr); });
 
     const RenamePreflight::Result check = RenamePreflight::check(targets);
-    QCOMPARE(check.hasProblem(1, RenamePreflight::Problem::folderNotMovable), refused);
+    QVERIFY2(check.ok(), qPrintable(check.lines(targets).join('\n')));
+    RenameExecutor executor(targets);
     if (refused) {
-        QCOMPARE(check.error(), BRZError::notReadyToRename);
-        QCOMPARE(check.userLines(),
-            QStringList {
-                QString("“%1”はフォルダで、このファイルシステムでは、フォルダの名前を既存の"
-                        "項目を置き換えずに変更することができません。何も移動していません")
-                    .arg(dir.filePath(listed)) });
+        QVERIFY(!executor.run());
+        const RenameExecutor::Outcome outcome = executor.outcome();
+        QCOMPARE(outcome.error, BRZError::runRename1);
+        QCOMPARE(outcome.refusals,
+            QStringList { QString("フォルダ“%1”の中のフォルダは名前を変更できません：このファイル"
+                                  "システムでは、フォルダの名前を既存の項目を置き換えずに変更する"
+                                  "ことができません。何も移動していません")
+                              .arg(dir.path()) });
+        QVERIFY(allOriginal(outcome));
         QCOMPARE(snapshot(dir.path()), before);
         return;
     }
-    QVERIFY2(check.ok(), qPrintable(check.lines(targets).join('\n')));
-    RenameExecutor executor(targets);
     QVERIFY2(executor.run(), qPrintable(executor.outcome().failureMessage));
     // The link itself moved, still pointing where it did.
     char target[16] = {};
@@ -1865,6 +1887,387 @@ void TestRenameExecutor::withoutNoReplace()
     QCOMPARE(QDir(dir.path())
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
         (QStringList { "g", "renamed" }));
+}
+
+namespace {
+
+// Folders whose file system counts as not known to rename without
+// replacing, and what it does there: refuse the no-replace flag, or rename
+// no folder (EXDEV, as an overlay in a user namespace does); and whether it
+// gives a file a second name (0) or refuses it with that error.
+struct NotKnown {
+    QList<QPair<dev_t, ino_t>> folders;
+    QString rename; // "flag" or "exdev"
+    int linkError = 0;
+};
+NotKnown notKnown;
+
+bool isNotKnown(int fd)
+{
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && notKnown.folders.contains({ st.st_dev, st.st_ino });
+}
+
+bool knownUnlessListed(int fd)
+{
+    return !isNotKnown(fd);
+}
+
+int renameWhereNotKnown(
+    int olddirfd, const char *oldName, int newdirfd, const char *newName, unsigned int flags)
+{
+    if (isNotKnown(olddirfd)) {
+        struct stat st;
+        if (notKnown.rename == "exdev"
+            && ::fstatat(olddirfd, oldName, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
+            errno = EXDEV;
+            return -1;
+        }
+        if (notKnown.rename == "flag")
+            return testsupport::renameWithoutNoReplace(olddirfd, oldName, newdirfd, newName, flags);
+    }
+    return ::renameat2(olddirfd, oldName, newdirfd, newName, flags);
+}
+
+int linkWhereNotKnown(
+    int olddirfd, const char *oldName, int newdirfd, const char *newName, int flags)
+{
+    if (notKnown.linkError != 0 && isNotKnown(olddirfd)) {
+        errno = notKnown.linkError;
+        return -1;
+    }
+    return ::linkat(olddirfd, oldName, newdirfd, newName, flags);
+}
+
+// Installs the stand-ins for the listed folders of `dir` while it lives.
+class NotKnownFolders {
+public:
+    NotKnownFolders(const testsupport::TempDir &dir, const QStringList &folders,
+        const QString &rename, int linkError)
+    {
+        notKnown = NotKnown();
+        for (const QString &folder : folders) {
+            struct stat st;
+            if (::stat(QFile::encodeName(dir.filePath(folder)).constData(), &st) == 0)
+                notKnown.folders.append({ st.st_dev, st.st_ino });
+        }
+        notKnown.rename = rename;
+        notKnown.linkError = linkError;
+        FileSystems::setKnownForTesting(knownUnlessListed);
+        SafeMove::setCallsForTesting(renameWhereNotKnown, nullptr);
+        SafeMove::setLinkForTesting(linkWhereNotKnown);
+    }
+    ~NotKnownFolders()
+    {
+        FileSystems::setKnownForTesting(nullptr);
+        SafeMove::setCallsForTesting(nullptr, nullptr);
+        SafeMove::setLinkForTesting(nullptr);
+        notKnown = NotKnown();
+    }
+    NotKnownFolders(const NotKnownFolders &) = delete;
+    NotKnownFolders &operator=(const NotKnownFolders &) = delete;
+};
+
+} // namespace
+
+// Beside folders on a file system known to rename without replacing ("K"),
+// folders that count as not known ("N", "M") get the run's first move
+// before any other. Where the file system refuses it, every such folder's
+// first move is made, so each is found, and the run stops: the first moves
+// made are undone, nothing else has moved, one line per refused folder
+// says why, and no folder of the run's own is left anywhere.
+void TestRenameExecutor::firstMoveRefused_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<Renames>("renames");
+    QTest::addColumn<QStringList>("notKnownFolders");
+    QTest::addColumn<QString>("rename");
+    QTest::addColumn<int>("linkError");
+    QTest::addColumn<QList<qsizetype>>("tried"); // the targets moved, in order, before the stop
+    QTest::addColumn<QStringList>("lines"); // %1: the temporary folder; empty: the run succeeds
+
+    const QString folders = "フォルダ“%1/%2”の中のフォルダは名前を変更できません：このファイルシス"
+                            "テムでは、フォルダの名前を既存の項目を置き換えずに変更することができ"
+                            "ません。何も移動していません";
+    const QStringList withFolder { "K/a", "K/b", "N/f", "N/S/" };
+    const Renames renamesWithFolder { { "K/a", "x" }, { "N/f", "g" }, { "N/S", "T" },
+        { "K/b", "y" } };
+    const QStringList filesOnly { "K/a", "N/f", "N/g" };
+    const Renames renamesOfFiles { { "K/a", "x" }, { "N/f", "f2" }, { "N/g", "g2" } };
+
+    QTest::newRow("a folder, the no-replace flag refused")
+        << withFolder << renamesWithFolder << QStringList { "N" } << "flag" << 0
+        << QList<qsizetype> { 2 } << QStringList { folders.arg("%1", "N") };
+    QTest::newRow("a folder, renamed nowhere there (EXDEV)")
+        << withFolder << renamesWithFolder << QStringList { "N" } << "exdev" << 0
+        << QList<qsizetype> { 2 }
+        << QStringList { "“%1/N/S”はフォルダで、このファイルシステムでは、この名前の変更が"
+                         "できません。何も移動していません" };
+    QTest::newRow("files, the flag refused and no second names")
+        << filesOnly << renamesOfFiles << QStringList { "N" } << "flag" << int(ENOTSUP)
+        << QList<qsizetype> { 1 }
+        << QStringList { "フォルダ“%1/N”の中の項目は名前を変更できません：このファイルシステム"
+                         "では、既存の項目を置き換えずに名前を変更することも、ファイルに2つ目の"
+                         "名前を付けることもできません。何も移動していません" };
+    QTest::newRow("files, the flag refused and a second name not permitted")
+        << filesOnly << renamesOfFiles << QStringList { "N" } << "flag" << int(EPERM)
+        << QList<qsizetype> { 1 }
+        << QStringList { "“%1/N/f”は名前を変更できません：このファイルシステムでは、既存の項目を"
+                         "置き換えずに名前を変更することができず、このファイルに2つ目の名前を"
+                         "付けることも許可されませんでした。何も移動していません" };
+    QTest::newRow("two refused folders: two lines")
+        << QStringList { "K/a", "N/f", "N/S/", "M/T/", "M/g" }
+        << Renames { { "K/a", "x" }, { "N/f", "f2" }, { "N/S", "S2" }, { "M/T", "T2" },
+               { "M/g", "g2" } }
+        << QStringList { "N", "M" } << "flag" << 0 << QList<qsizetype> { 2, 3 }
+        << QStringList { folders.arg("%1", "N"), folders.arg("%1", "M") };
+    QTest::newRow("a file moved first by link, a folder refused elsewhere")
+        << QStringList { "K/a", "N/f", "M/T/" }
+        << Renames { { "K/a", "x" }, { "N/f", "f2" }, { "M/T", "T2" } } << QStringList { "N", "M" }
+        << "flag" << 0 << QList<qsizetype> { 1, 2 } << QStringList { folders.arg("%1", "M") };
+    QTest::newRow("files, the flag refused, second names given: renamed by link")
+        << filesOnly << renamesOfFiles << QStringList { "N" } << "flag" << 0
+        << QList<qsizetype> { 1, 0, 2 } << QStringList();
+}
+
+void TestRenameExecutor::firstMoveRefused()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(Renames, renames);
+    QFETCH(QStringList, notKnownFolders);
+    QFETCH(QString, rename);
+    QFETCH(int, linkError);
+    QFETCH(QList<qsizetype>, tried);
+    QFETCH(QStringList, lines);
+    testsupport::TempDir dir;
+    populate(dir, entries);
+    const QList<MoveTarget> targets = targetsFor(dir, renames);
+    const Snapshot before = snapshot(dir.path());
+    const NotKnownFolders stand(dir, notKnownFolders, rename, linkError);
+
+    RenameExecutor executor(targets);
+    QList<qsizetype> moved;
+    executor.setBeforeMove([&moved](RenameExecutor::Pass pass, qsizetype target) {
+        if (pass == RenameExecutor::Pass::first)
+            moved.append(target);
+    });
+    QVERIFY(executor.prepare());
+    RenamePreflight::Options options;
+    options.openFolder
+        = [&executor](const QString &path) { return executor.duplicateFolder(path); };
+    const RenamePreflight::Result check = RenamePreflight::check(targets, options);
+    QVERIFY2(check.ok(), qPrintable(check.lines(targets).join('\n')));
+
+    const bool ran = executor.run();
+    const RenameExecutor::Outcome outcome = executor.outcome();
+    QCOMPARE(moved.mid(0, tried.size()), tried);
+    if (lines.isEmpty()) {
+        QVERIFY2(ran, qPrintable(outcome.failureMessage));
+        QCOMPARE(snapshot(dir.path()), expectedFrom(dir, before, targets, outcome));
+        return;
+    }
+    QVERIFY(!ran);
+    QCOMPARE(moved, tried);
+    QCOMPARE(outcome.error, BRZError::runRename1);
+    QStringList expected;
+    for (const QString &line : std::as_const(lines))
+        expected.append(line.arg(dir.path()));
+    QCOMPARE(outcome.refusals, expected);
+    QCOMPARE(outcome.failureMessage, QString());
+    QCOMPARE(outcome.notRestored, QStringList());
+    QVERIFY(allOriginal(outcome));
+    // (Hidden names included: no folder of the run's own is left.)
+    QCOMPARE(snapshot(dir.path()), before);
+}
+
+// Another program exchanges the entry of the run's first move in a folder
+// not known to rename without replacing with one of its own, just before
+// that move: the move finds it is not the listed entry, and the run stops
+// as on any changed entry, before anything else moved; nothing is lost.
+void TestRenameExecutor::firstMoveMeetsAnotherProgram_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("exchanged"); // with "N/o"
+    QTest::addColumn<QString>("rename"); // "flag": the no-replace flag refused
+    QTest::newRow("a file") << QStringList { "K/a", "N/f", "N/o" } << "f"
+                            << "";
+    QTest::newRow("a file, moved by link") << QStringList { "K/a", "N/f", "N/o" } << "f"
+                                           << "flag";
+    QTest::newRow("a folder") << QStringList { "K/a", "N/f", "N/S/", "N/o/" } << "S"
+                              << "";
+    QTest::newRow("a folder, the flag refused")
+        << QStringList { "K/a", "N/f", "N/S/", "N/o/" } << "S"
+        << "flag";
+}
+
+void TestRenameExecutor::firstMoveMeetsAnotherProgram()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QString, exchanged);
+    QFETCH(QString, rename);
+    testsupport::TempDir dir;
+    populate(dir, entries);
+    Renames renames { { "K/a", "x" }, { "N/f", "g" } };
+    if (exchanged == "S")
+        renames.append(qMakePair(QString("N/S"), QString("T")));
+    const QList<MoveTarget> targets = targetsFor(dir, renames);
+    const qsizetype first = targets.size() - 1;
+    const Snapshot before = snapshot(dir.path());
+    const NotKnownFolders stand(dir, { "N" }, rename, 0);
+
+    RenameExecutor executor(targets);
+    QList<qsizetype> moved;
+    const QByteArray folder = QFile::encodeName(dir.filePath("N"));
+    executor.setBeforeMove([&](RenameExecutor::Pass pass, qsizetype target) {
+        moved.append(target);
+        if (pass == RenameExecutor::Pass::first && moved.size() == 1) {
+            const int fd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            ::renameat2(fd, QFile::encodeName(exchanged).constData(), fd, "o", RENAME_EXCHANGE);
+            ::close(fd);
+        }
+    });
+    QVERIFY(!executor.run());
+    const RenameExecutor::Outcome outcome = executor.outcome();
+    QCOMPARE(moved, QList<qsizetype> { first });
+    QCOMPARE(outcome.error, BRZError::runRename1);
+    QCOMPARE(outcome.changedEntry, targets[first].oldPath());
+    QCOMPARE(outcome.refusals, QStringList());
+    // Every entry is where the other program left it; the listed one is
+    // under "o", where the run does not look for it.
+    Snapshot expected = before;
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+        const QString from = it.key();
+        const QString swapped = from.startsWith("N/o") ? "N/" + exchanged + from.mid(3)
+            : from.startsWith("N/" + exchanged)        ? "N/o" + from.mid(2 + exchanged.size())
+                                                       : from;
+        if (swapped != from)
+            expected.insert(swapped, it.value());
+    }
+    QCOMPARE(snapshot(dir.path()), expected);
+}
+
+namespace {
+
+bool writeAll(const char *path, const QByteArray &text)
+{
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::write(fd, text.constData(), size_t(text.size())) == text.size();
+    ::close(fd);
+    return ok;
+}
+
+// In a child of its own: a user and mount namespace, an overlay there
+// (without userxattr: it cannot mark folders of its upper layer), a folder
+// "D" made in the merged folder "S" beside the lower layer's "keep", and a
+// run over "S/f" and "S/D". What the child saw comes back as lines:
+// "skip: why", or the check's lines, the run's error, its refusals and
+// failure lines, and every name below the layers afterwards.
+QStringList runInAUserNamespace(const QString &base)
+{
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return { "skip: no pipe" };
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        QStringList out;
+        const auto finish = [&](const QStringList &lines) {
+            const QByteArray bytes = lines.join('\n').toUtf8();
+            [[maybe_unused]] const ssize_t written
+                = ::write(pipeFds[1], bytes.constData(), size_t(bytes.size()));
+            ::_exit(0);
+        };
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            finish({ QString("skip: no user namespace here: %1").arg(strerror(errno)) });
+        if (!writeAll("/proc/self/setgroups", "deny")
+            || !writeAll("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1")
+            || !writeAll("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
+            finish({ "skip: the namespace's maps cannot be written" });
+        ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
+        const QByteArray root = QFile::encodeName(base);
+        if (::mount("tmpfs", root.constData(), "tmpfs", 0, "mode=0755") != 0)
+            finish({ QString("skip: no tmpfs in the namespace: %1").arg(strerror(errno)) });
+        for (const char *name : { "lower", "upper", "work", "merged" })
+            QDir(base).mkdir(QString::fromLatin1(name));
+        testsupport::TempDir::makeFileAt(base + "/lower/S/keep", "keep");
+        const QByteArray options
+            = "lowerdir=" + root + "/lower,upperdir=" + root + "/upper,workdir=" + root + "/work";
+        if (::mount("overlay", (root + "/merged").constData(), "overlay", 0, options.constData())
+            != 0)
+            finish({ QString("skip: no overlay in the namespace: %1").arg(strerror(errno)) });
+        const QString merged = base + "/merged";
+        testsupport::TempDir::makeFileAt(merged + "/S/f", "f");
+        testsupport::TempDir::makeFileAt(merged + "/S/D/inner", "inner");
+        QList<MoveTarget> targets { { merged + "/S", "f", "f~", "g", 0 },
+            { merged + "/S", "D", "D~", "E", 1 } };
+        for (MoveTarget &target : targets)
+            EntryIdentity::lookAt(target.oldPath(), false, &target.entry);
+        RenameExecutor executor(targets);
+        executor.prepare();
+        RenamePreflight::Options check;
+        check.print = false;
+        check.openFolder
+            = [&executor](const QString &path) { return executor.duplicateFolder(path); };
+        out.append("check: " + RenamePreflight::check(targets, check).userLines().join(" / "));
+        executor.run();
+        const RenameExecutor::Outcome outcome = executor.outcome();
+        out.append("error: " + (outcome.error ? brzErrorName(*outcome.error) : QString()));
+        out.append("refusals: " + outcome.refusals.join(" / "));
+        out.append("failure: " + outcome.failureMessage);
+        out.append("not restored: " + outcome.notRestored.join(" / "));
+        QStringList names;
+        for (const char *layer : { "merged", "upper" }) {
+            QDirIterator it(base + "/" + layer,
+                QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                QDirIterator::Subdirectories);
+            while (it.hasNext())
+                names.append(QDir(base).relativeFilePath(it.next()));
+        }
+        names.sort();
+        out.append("names: " + names.join(' '));
+        finish(out);
+    }
+    ::close(pipeFds[1]);
+    QByteArray answer;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        answer.append(buffer, got);
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (answer.isEmpty())
+        return { "skip: the child gave no answer" };
+    return QString::fromUtf8(answer).split('\n');
+}
+
+} // namespace
+
+// An overlay in a user namespace cannot mark a folder of its upper layer as
+// its own, and renames none made there in a folder its lower layers have
+// too (EXDEV): nothing tells that but a rename. The folder is the run's
+// first move in that folder; it is refused, the run stops with one line
+// for it, and nothing else has moved.
+void TestRenameExecutor::overlayInAUserNamespace()
+{
+    QTemporaryDir base(QDir::tempPath() + "/brisalo-userns-XXXXXX");
+    QVERIFY(base.isValid());
+    const QStringList lines = runInAUserNamespace(base.path());
+    if (lines.first().startsWith("skip: "))
+        QSKIP(qPrintable(lines.first().mid(6)));
+    const QString merged = base.path() + "/merged";
+    QCOMPARE(lines,
+        (QStringList { "check: ", "error: runRename1",
+            QString("refusals: “%1/S/D”はフォルダで、このファイルシステムでは、この名前の変更が"
+                    "できません。何も移動していません")
+                .arg(merged),
+            "failure: ", "not restored: ",
+            "names: merged/S merged/S/D merged/S/D/inner merged/S/f merged/S/keep upper/S "
+            "upper/S/D upper/S/D/inner upper/S/f" }));
 }
 
 // A move the disk refuses says why, in the user's language, with the entry

@@ -1,76 +1,54 @@
-// The check before a run's first move, where it tries a folder's file system:
-// what it refuses there, and what its trial leaves and says.
+// The check before a run's first move plays the passes in the order the run
+// makes its moves: the run's first moves in folders whose file system is
+// not known to rename without replacing come before all others.
 
+#include "engine/run/firstmoves.h"
+#include "engine/run/renameexecutor.h"
 #include "engine/run/renamepreflight.h"
 
-#include "platform/safemove.h"
+#include "platform/entryidentity.h"
+#include "platform/filesystems.h"
 #include "testsupport.h"
-#include "withoutnoreplace.h"
 
 #include <QDirIterator>
-#include <QMap>
-#include <QProcess>
 #include <QScopeGuard>
-#include <QStandardPaths>
 #include <QTest>
 
-#include <cerrno>
-
-#include <fcntl.h>
-#include <sys/mount.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace {
 
-// Every name below `root` (hidden ones included), with each file's contents
-// ("<dir>" for a folder).
-QMap<QString, QByteArray> snapshot(const QString &root)
+// Every name below `root` (hidden ones included).
+QStringList allNames(const QString &root)
 {
-    QMap<QString, QByteArray> out;
+    QStringList names;
     QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
         QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        out.insert(QDir(root).relativeFilePath(path),
-            it.fileInfo().isDir() && !it.fileInfo().isSymLink()
-                ? QByteArray("<dir>")
-                : testsupport::TempDir::readAll(path));
-    }
-    return out;
+    while (it.hasNext())
+        names.append(QDir(root).relativeFilePath(it.next()));
+    names.sort();
+    return names;
 }
 
-// The folder's own ".brisalo-…" folders.
-QStringList ownFolders(const QString &folder)
+bool neverKnown(int)
 {
-    return QDir(folder).entryList({ ".brisalo-*" }, QDir::Dirs | QDir::Hidden);
+    return false;
 }
 
-// Each `old → new` of the folder, with what the final check records.
-QList<MoveTarget> targetsIn(const QString &folder, const QList<QPair<QString, QString>> &renames)
+// "N/f" a file, "N/S/" a folder: a target of that kind in that folder.
+QList<MoveTarget> targetsOfKinds(const QStringList &entries)
 {
     QList<MoveTarget> out;
-    for (const auto &[oldName, newName] : renames) {
-        MoveTarget target { folder, oldName, oldName + "~", newName, out.size() };
-        EntryIdentity::lookAt(target.oldPath(), false, &target.entry);
+    for (const QString &entry : entries) {
+        const bool folder = entry.endsWith('/');
+        const QString path = folder ? entry.chopped(1) : entry;
+        const qsizetype slash = path.lastIndexOf('/');
+        MoveTarget target { "/base/" + path.left(slash), path.mid(slash + 1),
+            path.mid(slash + 1) + "~", path.mid(slash + 1) + "2", out.size() };
+        target.entry.type = folder ? S_IFDIR : S_IFREG;
         out.append(target);
     }
     return out;
-}
-
-int linkRefused(int, const char *, int, const char *, int)
-{
-    errno = EPERM;
-    return -1;
-}
-
-// A folder that gives up no folder's name.
-int unlinkKeepingFolders(int dirfd, const char *name, int flags)
-{
-    if (flags & AT_REMOVEDIR) {
-        errno = EPERM;
-        return -1;
-    }
-    return ::unlinkat(dirfd, name, flags);
 }
 
 } // namespace
@@ -79,145 +57,91 @@ class TestRenamePreflight : public QObject {
     Q_OBJECT
 
 private slots:
-    void withoutEitherWayNothingMoves_data();
-    void withoutEitherWayNothingMoves();
-    void trialFolderThatStaysIsGivenOnce();
-    void onAFuseMountThatDeniesRemoval();
+    void firstMovesChosen_data();
+    void firstMovesChosen();
+    void checkPlaysTheFirstMovesFirst_data();
+    void checkPlaysTheFirstMovesFirst();
 };
 
-// A file system that neither renames without replacing nor gives a file a
-// second name leaves no way to move anything there without the risk of
-// replacing an entry: files, links and folders alike are refused before
-// any move, with one line for the folder that names the cause.
-void TestRenamePreflight::withoutEitherWayNothingMoves_data()
+// One first move per folder not known (by its cleaned path): a listed
+// folder there where there is one, else the first file or link; in target
+// order. Folders known to rename without replacing ("K…") have none.
+void TestRenamePreflight::firstMovesChosen_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::newRow("a file") << "file";
-    QTest::newRow("a symbolic link") << "link";
-    QTest::newRow("a folder") << "folder";
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QList<qsizetype>>("first");
+    QTest::newRow("known folders only")
+        << QStringList { "K/a", "K/S/", "K2/b" } << QList<qsizetype> {};
+    QTest::newRow("files only: the first")
+        << QStringList { "K/a", "N/f", "N/g" } << QList<qsizetype> { 1 };
+    QTest::newRow("a folder first where there is one")
+        << QStringList { "N/f", "N/S/", "N/T/" } << QList<qsizetype> { 1 };
+    QTest::newRow("one per folder, in target order")
+        << QStringList { "N/f", "M/S/", "N/T/", "M/g" } << QList<qsizetype> { 1, 2 };
+    QTest::newRow("paths cleaned")
+        << QStringList { "N/f", "N/./g", "N//S/" } << QList<qsizetype> { 2 };
 }
 
-void TestRenamePreflight::withoutEitherWayNothingMoves()
+void TestRenamePreflight::firstMovesChosen()
 {
-    QFETCH(QString, kind);
-    testsupport::TempDir dir;
-    dir.makeFile("f", "f");
-    if (kind == "file")
-        dir.makeFile("x", "x");
-    else if (kind == "link")
-        QVERIFY(QFile::link("f", dir.filePath("x")));
-    else
-        dir.makeFile("x/inner", "inner");
-    const QList<MoveTarget> targets = targetsIn(dir.path(), { { "f", "g" }, { "x", "y" } });
-    const QMap<QString, QByteArray> before = snapshot(dir.path());
-    const testsupport::WithoutNoReplace withoutFlag;
-    SafeMove::setLinkForTesting(linkRefused);
-    // The temporary folder may lie on a file system known to rename without
-    // replacing, where the check tries nothing: it is tried here all the same.
-    SafeMove::setTrialEverywhereForTesting(true);
-    const auto restore = qScopeGuard([] {
-        SafeMove::setLinkForTesting(nullptr);
-        SafeMove::setTrialEverywhereForTesting(false);
-    });
-
-    RenamePreflight::Options quiet;
-    quiet.print = false;
-    const RenamePreflight::Result check = RenamePreflight::check(targets, quiet);
-    QVERIFY(check.hasProblem(0, RenamePreflight::Problem::noSafeMove));
-    QVERIFY(check.hasProblem(1, RenamePreflight::Problem::noSafeMove));
-    QCOMPARE(check.error(), BRZError::notReadyToRename);
-    QCOMPARE(check.userLines(),
-        QStringList { QString("フォルダ“%1”の中の項目は名前を変更できません：このファイルシステム"
-                              "では、既存の項目を置き換えずに名前を変更することも、ファイルに2つ"
-                              "目の名前を付けることもできません。何も移動していません")
-                          .arg(dir.path()) });
-    QCOMPARE(check.leftBehind, QStringList());
-    QCOMPARE(snapshot(dir.path()), before);
+    QFETCH(QStringList, entries);
+    QFETCH(QList<qsizetype>, first);
+    QStringList asked;
+    const QList<qsizetype> chosen
+        = firstmoves::of(targetsOfKinds(entries), [&asked](const QString &folder) {
+              asked.append(folder);
+              return folder.startsWith("/base/K");
+          });
+    QCOMPARE(chosen, first);
+    // Each folder is asked about once.
+    const QStringList distinct(QSet<QString>(asked.cbegin(), asked.cend()).values());
+    QCOMPARE(asked.size(), distinct.size());
 }
 
-// The trial's folder cannot be removed: the check passes (the file system
-// renames without replacing) and gives that folder by a line; checked
-// again, the folder is not tried again and no second folder joins it, and
-// the line is given again. (The trial is made everywhere here: the
-// temporary folder may be on a file system known to rename without
-// replacing, where none is made.)
-void TestRenamePreflight::trialFolderThatStaysIsGivenOnce()
+// Target 0, the file "a", is to take the temporary name "b", which the
+// folder "b", target 1, holds until its own move to "c". Where the folder's
+// file system is known, the first pass moves "a" first and would find "b"
+// taken: the check says so and nothing moves. Where it is not, the folder
+// "b" is the run's first move there and frees its name: the check passes,
+// and the run does what it played.
+void TestRenamePreflight::checkPlaysTheFirstMovesFirst_data()
 {
+    QTest::addColumn<bool>("known");
+    QTest::newRow("known to rename without replacing") << true;
+    QTest::newRow("not known: the folder moves first") << false;
+}
+
+void TestRenamePreflight::checkPlaysTheFirstMovesFirst()
+{
+    QFETCH(bool, known);
     testsupport::TempDir dir;
     dir.makeFile("a", "a");
-    const QList<MoveTarget> targets = targetsIn(dir.path(), { { "a", "b" } });
-    SafeMove::setTrialEverywhereForTesting(true);
-    SafeMove::setCallsForTesting(nullptr, unlinkKeepingFolders);
-    const auto restore = qScopeGuard([] {
-        SafeMove::setCallsForTesting(nullptr, nullptr);
-        SafeMove::setTrialEverywhereForTesting(false);
-    });
+    dir.makeFile("b/inner", "inner");
+    QList<MoveTarget> targets { { dir.path(), "a", "b", "x", 0 },
+        { dir.path(), "b", "c", "y", 1 } };
+    for (MoveTarget &target : targets)
+        EntryIdentity::lookAt(target.oldPath(), false, &target.entry);
+    if (!known)
+        FileSystems::setKnownForTesting(neverKnown);
+    const auto restore = qScopeGuard([] { FileSystems::setKnownForTesting(nullptr); });
 
-    RenamePreflight::Options quiet;
-    quiet.print = false;
-    for (int run = 0; run < 2; ++run) {
-        const RenamePreflight::Result check = RenamePreflight::check(targets, quiet);
-        QVERIFY2(check.ok(), qPrintable(check.lines(targets).join('\n')));
-        const QStringList own = ownFolders(dir.path());
-        QCOMPARE(own.size(), 1);
-        QCOMPARE(check.leftBehind,
-            QStringList { QString("名前の変更を試すために作ったフォルダ“%1”を削除できませんでした"
-                                  "：この操作は許可されていません")
-                              .arg(dir.filePath(own[0])) });
+    RenameExecutor executor(targets);
+    QVERIFY(executor.prepare());
+    RenamePreflight::Options options;
+    options.print = false;
+    options.openFolder
+        = [&executor](const QString &path) { return executor.duplicateFolder(path); };
+    const RenamePreflight::Result check = RenamePreflight::check(targets, options);
+    if (known) {
+        QVERIFY(check.hasProblem(0, RenamePreflight::Problem::temporaryNameTaken));
+        QCOMPARE(check.error(), BRZError::runRename1);
+        QCOMPARE(allNames(dir.path()), (QStringList { "a", "b", "b/inner" }));
+        return;
     }
-}
-
-// A real FUSE mount that refuses every removal (bindfs --delete-deny) and
-// the no-replace rename: a listed folder there is refused before any move,
-// and the folder the trial made and could not remove is given by a line,
-// once per check, never joined by another.
-void TestRenamePreflight::onAFuseMountThatDeniesRemoval()
-{
-    if (::geteuid() != 0)
-        QSKIP("mounting bindfs here needs root");
-    if (QStandardPaths::findExecutable("bindfs").isEmpty())
-        QSKIP("bindfs is not installed");
-    testsupport::TempDir dir;
-    dir.makeFile("src/f", "f");
-    dir.makeFile("src/S/inner", "inner");
-    dir.makeDir("mnt");
-    const QString src = dir.filePath("src");
-    const QString mnt = dir.filePath("mnt");
-    if (QProcess::execute(QStringLiteral("bindfs"), { "--delete-deny", src, mnt }) != 0)
-        QSKIP("bindfs cannot mount here");
-    const auto unmount
-        = qScopeGuard([&mnt] { ::umount2(QFile::encodeName(mnt).constData(), MNT_DETACH); });
-    QVERIFY(QFileInfo::exists(mnt + "/S/inner"));
-    const QList<MoveTarget> targets = targetsIn(mnt, { { "f", "g" }, { "S", "T" } });
-    const QMap<QString, QByteArray> before = snapshot(src);
-
-    RenamePreflight::Options quiet;
-    quiet.print = false;
-    for (int run = 0; run < 2; ++run) {
-        const RenamePreflight::Result check = RenamePreflight::check(targets, quiet);
-        QVERIFY(!check.hasProblem(0, RenamePreflight::Problem::folderNotMovable));
-        QVERIFY(check.hasProblem(1, RenamePreflight::Problem::folderNotMovable));
-        QCOMPARE(check.userLines(),
-            QStringList { QString("“%1/S”はフォルダで、このファイルシステムでは、フォルダの名前を"
-                                  "既存の項目を置き換えずに変更することができません。何も移動して"
-                                  "いません")
-                              .arg(mnt) });
-        const QStringList own = ownFolders(src);
-        QCOMPARE(own.size(), 1);
-        QCOMPARE(check.leftBehind,
-            QStringList { QString("名前の変更を試すために作ったフォルダ“%1/%2”を削除できませんでし"
-                                  "た：この操作は許可されていません")
-                              .arg(mnt, own[0]) });
-        // Nothing else changed.
-        QMap<QString, QByteArray> now = snapshot(src);
-        for (auto it = now.begin(); it != now.end();) {
-            if (it.key().startsWith(own[0]))
-                it = now.erase(it);
-            else
-                ++it;
-        }
-        QCOMPARE(now, before);
-    }
+    QVERIFY2(check.ok(), qPrintable(check.lines(targets).join('\n')));
+    QVERIFY2(executor.run(), qPrintable(executor.outcome().failureMessage));
+    QCOMPARE(allNames(dir.path()), (QStringList { "x", "y", "y/inner" }));
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("x")), QByteArray("a"));
 }
 
 BRISALO_TEST_MAIN(TestRenamePreflight)

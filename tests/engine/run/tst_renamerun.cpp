@@ -10,9 +10,11 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QThread>
 #include <QThreadPool>
 
@@ -21,6 +23,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -151,16 +154,6 @@ class TestRenameRun : public QObject {
     }
 
     void settle() { testsupport::settleEngine(*manager); }
-
-    // A folder that gives up no folder's name.
-    static int keepFolders(int dirfd, const char *name, int flags)
-    {
-        if (flags & AT_REMOVEDIR) {
-            errno = EPERM;
-            return -1;
-        }
-        return ::unlinkat(dirfd, name, flags);
-    }
 
 private slots:
     void init()
@@ -1065,17 +1058,15 @@ private slots:
                 testsupport::TempDir::makeFileAt(overlay.filePath("S/z"), "taken");
         };
         const RenameRun::Result result = runRename(run);
-        if (!upper.isEmpty() && result.error == std::optional(BRZError::notReadyToRename)) {
+        if (!upper.isEmpty() && result.error == std::optional(BRZError::runRename1)) {
             // An overlay that cannot mark its upper layer's folders (in a
             // user namespace, without trusted attributes) renames none made
-            // there beside a lower layer's entries: refused before any move.
-            QStringList lines;
-            for (const QString &path : listed) {
-                lines.append(QStringLiteral("“%1”はフォルダで、このファイルシステムでは、この名前の"
-                                            "変更ができません。何も移動していません")
-                                 .arg(overlay.filePath(path)));
-            }
-            QCOMPARE(manager->latestErrorDetails(), lines);
+            // there beside a lower layer's entries: the run's first move in
+            // the folder is refused, and nothing else moves.
+            QCOMPARE(manager->latestErrorDetails(),
+                QStringList { QStringLiteral("“%1”はフォルダで、このファイルシステムでは、この名前"
+                                             "の変更ができません。何も移動していません")
+                                  .arg(overlay.filePath(listed.first())) });
             const QStringList untouched { "S/a/inner=S/a/inner", "S/c/inner=S/c/inner",
                 "S/keep=S/keep" };
             QCOMPARE(filesBelow(overlay.merged()), untouched);
@@ -1173,58 +1164,63 @@ private slots:
         QCOMPARE(filesBelow(dir.path()), before);
     }
 
-    // A folder the check's trial of the file system made and could not
-    // remove is given by a line of the report whatever the run ends in:
-    // finished, failed (a name taken during the run) or refused before any
-    // move (a folder on a file system that refuses the no-replace rename).
-    // (The trial is made everywhere here: the temporary folder may be on a
-    // file system known to rename without replacing, where none is made.)
-    void trialLeftoverIsToldWhateverTheRunEndsIn_data()
+    // A real FUSE mount (bindfs) refuses the no-replace rename, also where
+    // it refuses every removal (--delete-deny). A listed folder there is the
+    // run's first move in it and is refused: the run stops before anything
+    // else moves, with one line for the folder, and leaves no folder of its
+    // own. Files alone there are renamed by link.
+    void onFuse_data()
     {
-        QTest::addColumn<int>("error"); // -1: the run finishes
-        QTest::newRow("finished") << -1;
-        QTest::newRow("failed") << int(BRZError::runRename2);
-        QTest::newRow("refused") << int(BRZError::notReadyToRename);
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("withFolder");
+        QTest::newRow("a folder and files") << QStringList() << true;
+        QTest::newRow("a folder and files, removals denied")
+            << QStringList { "--delete-deny" } << true;
+        QTest::newRow("files only") << QStringList() << false;
     }
 
-    void trialLeftoverIsToldWhateverTheRunEndsIn()
+    void onFuse()
     {
-        QFETCH(int, error);
-        const bool refused = error == int(BRZError::notReadyToRename);
+        QFETCH(QStringList, options);
+        QFETCH(bool, withFolder);
+        if (::geteuid() != 0)
+            QSKIP("mounting bindfs here needs root");
+        if (QStandardPaths::findExecutable("bindfs").isEmpty())
+            QSKIP("bindfs is not installed");
         testsupport::TempDir dir;
-        dir.makeFile("a", "a");
-        dir.makeFile("c", "c");
-        dir.makeFile("F/inner", "inner");
-        QVERIFY(
-            show(dir, { "a", refused ? "F" : "c" }, { { "a", "b" }, { "c", "d" }, { "F", "G" } }));
-        SafeMove::setTrialEverywhereForTesting(true);
-        SafeMove::setCallsForTesting(
-            refused ? testsupport::renameWithoutNoReplace : nullptr, keepFolders);
-        const auto restore = qScopeGuard([] {
-            SafeMove::setCallsForTesting(nullptr, nullptr);
-            SafeMove::setTrialEverywhereForTesting(false);
-        });
-        RenameRun::Options options = quickOptions();
-        if (error == int(BRZError::runRename2)) {
-            options.beforeMove = [&dir](RenameExecutor::Pass pass, qsizetype target) {
-                if (pass == RenameExecutor::Pass::second && target == 1)
-                    testsupport::TempDir::makeFileAt(dir.filePath("d"), "intruder");
-            };
-        }
+        dir.makeFile("src/f", "f");
+        dir.makeFile("src/g", "g");
+        if (withFolder)
+            dir.makeFile("src/S/inner", "inner");
+        dir.makeDir("mnt");
+        const QString src = dir.filePath("src");
+        const QString mnt = dir.filePath("mnt");
+        if (QProcess::execute(QStringLiteral("bindfs"), options + QStringList { src, mnt }) != 0)
+            QSKIP("bindfs cannot mount here");
+        const auto unmount
+            = qScopeGuard([&mnt] { ::umount2(QFile::encodeName(mnt).constData(), MNT_DETACH); });
+        QVERIFY(QFileInfo::exists(mnt + "/f"));
+        QStringList listed { "mnt/f", "mnt/g" };
+        if (withFolder)
+            listed.append("mnt/S");
+        QVERIFY(show(dir, listed, { { "f", "f2" }, { "g", "g2" }, { "S", "T" } }));
+        const QStringList before = filesBelow(src);
 
-        const RenameRun::Result result = runRename(options);
-        QCOMPARE(result.error,
-            error < 0 ? std::optional<BRZError>() : std::optional<BRZError>(BRZError(error)));
-        const QStringList own
-            = QDir(dir.path()).entryList({ ".brisalo-*" }, QDir::Dirs | QDir::Hidden);
-        QCOMPARE(own.size(), 1);
-        const QString line
-            = QString("名前の変更を試すために作ったフォルダ“%1”を削除できませんでした"
-                      "：この操作は許可されていません")
-                  .arg(dir.filePath(own[0]));
-        QVERIFY2(result.notRestored.contains(line), qPrintable(result.notRestored.join('\n')));
-        QVERIFY2(manager->latestErrorDetails().contains(line),
-            qPrintable(manager->latestErrorDetails().join('\n')));
+        const RenameRun::Result result = runRename();
+        QCOMPARE(
+            QDir(src).entryList({ ".brisalo-*" }, QDir::AllEntries | QDir::Hidden), QStringList());
+        if (!withFolder) {
+            QVERIFY2(!result.error, qPrintable(manager->latestErrorDetails().join('\n')));
+            QCOMPARE(filesBelow(src), (QStringList { "f=f2", "g=g2" }));
+            return;
+        }
+        QCOMPARE(result.error, std::optional(BRZError::runRename1));
+        QCOMPARE(manager->latestErrorDetails(),
+            QStringList { QString("フォルダ“%1”の中のフォルダは名前を変更できません：このファイル"
+                                  "システムでは、フォルダの名前を既存の項目を置き換えずに変更する"
+                                  "ことができません。何も移動していません")
+                              .arg(mnt) });
+        QCOMPARE(filesBelow(src), before);
     }
 
     // On a file system without the no-replace rename, another program
