@@ -536,8 +536,6 @@ TEXTS = {
     "“%@”はオーバーレイ（overlay）上のフォルダで、このマウントでは下のレイヤーにあるフォルダの名前を変更できず（redirect_dirが無効）、このフォルダがどちらのレイヤーにあるかを確かめられないため、何も移動していません":
         ("“%@” is a folder on an overlay mount that cannot rename folders of its lower layers (redirect_dir is off), and which layer it lies in cannot be checked, so nothing was moved",
          "“%@”是 overlay 挂载上的文件夹，此挂载无法重命名下层中的文件夹（redirect_dir 未启用），且无法确认该文件夹位于哪一层，因此未移动任何项目"),
-    "“%@”はフォルダで、%@。何も移動していません":
-        ("“%@” is a folder, and %@; nothing was moved", "“%@”是文件夹，%@。未移动任何项目"),
     "“%@”は、同じくリネームする“%@”の中にあります":
         ("“%@” lies inside “%@”, which is renamed too", "“%@”位于同样要重命名的“%@”之中"),
     "“%@”は、同じくリネームする“%@”を含んでいます":
@@ -580,38 +578,37 @@ TEXTS = {
     "“%@”を“%@”としてリンクしましたが、その後“%@”にあったのは%@で、確認した項目ではありませんでした。その項目は“%@”に残し、“%@”はそのままにしています":
         ("“%@” was linked as “%@”, but then at “%@” there was %@, not the entry that was checked; that entry is left at “%@”, and “%@” is left as it is",
          "已将“%@”链接为“%@”，但随后位于“%@”的是%@，而不是检查过的项目；该项目保留在“%@”，“%@”保持原样"),
-    "“%@”を“%@”としてリンクしましたが、その後“%@”にあったのは%@で、確認した項目ではありませんでした。“%@”はその項目のまま削除しておらず、付けた2つ目の名前はもう“%@”ではありません":
-        ("“%@” was linked as “%@”, but then at “%@” there was %@, not the entry that was checked; “%@” is still that entry and was not removed, and the second name it was given is no longer “%@”",
-         "已将“%@”链接为“%@”，但随后位于“%@”的是%@，而不是检查过的项目；“%@”仍是该项目且未被删除，为它添加的第二个名称已不再是“%@”"),
+    "“%@”を“%@”としてリンクしましたが、その後“%@”にあったのは%@で、確認した項目ではありませんでした。“%@”はその項目のまま削除しておらず、“%@”も削除していません":
+        ("“%@” was linked as “%@”, but then at “%@” there was %@, not the entry that was checked; “%@” is still that entry and was not removed, and nothing was removed at “%@” either",
+         "已将“%@”链接为“%@”，但随后位于“%@”的是%@，而不是检查过的项目；“%@”仍是该项目且未被删除，“%@”也未被删除"),
     "“%@”にあったのは%@で、確認した項目ではありませんでした（“%@”としてリンクした時点）。両方の名前をその項目に残しています":
         ("At “%@” there was %@, not the entry that was checked, when it was linked as “%@”; both names are left to it",
          "位于“%@”的是%@，而不是检查过的项目（在链接为“%@”时）；两个名称都留给了它"),
     "“%@”を“%@”としてリンクしましたが、その後どちらの名前も確認した項目ではありませんでした（“%@”：%@、“%@”：%@）。どちらの名前も削除していません":
         ("“%@” was linked as “%@”, but then neither name was the entry that was checked (at “%@” there was %@, at “%@” %@); neither name was removed",
          "已将“%@”链接为“%@”，但随后两个名称都不是检查过的项目（“%@”：%@，“%@”：%@）；两个名称都未被删除"),
-    # The run's trial of a folder's file system: what it could not remove,
-    # what of another program's it met, and a file system without either way
-    "名前の変更を試すために作ったフォルダ“%@”を削除できませんでした：%@":
-        ("The folder made to try renaming, “%@”, could not be removed: %@",
-         "为测试重命名而创建的文件夹“%@”无法删除：%@"),
-    "名前の変更を試すために作ったフォルダ“%@”は別のプログラムに移動され、現在どこにあるかはわかりません":
-        ("The folder made to try renaming, “%@”, was moved by another program; where it is now is not known",
-         "为测试重命名而创建的文件夹“%@”已被其他程序移走，现在的位置不明"),
-    "“%@”にある%@は、名前の変更を試すために作ったフォルダの名前に別のプログラムが置いたもので、そのまま残しています":
-        ("“%@” is %@ that another program put under the name of the folder made to try renaming; it was left in place",
-         "位于“%@”的%@是其他程序放在为测试重命名而创建的文件夹名称下的，已原样保留"),
-    "“%@”にある%@は、名前の変更を試すために作ったフォルダの名前に別のプログラムが置いたもので、試しの名前の変更で“%@”から移動され、元の名前に戻せませんでした":
-        ("“%@” is %@ that another program put under the name of the folder made to try renaming; the trial's rename moved it there from “%@”, and it could not be given that name back",
-         "位于“%@”的%@是其他程序放在为测试重命名而创建的文件夹名称下的；测试重命名将其从“%@”移到了这里，且无法恢复原名称"),
-    "名前の変更を試すために作ったフォルダを削除したとき、別のプログラムが“%@”に置いた空のフォルダが代わりに削除されました":
-        ("When the folder made to try renaming was removed, an empty folder another program had put at “%@” was removed in its place",
-         "删除为测试重命名而创建的文件夹时，其他程序放在“%@”的空文件夹被代替删除了"),
+    # What a file system refuses, found at the run's first move in a folder
+    "このファイルシステムでは、既存の項目を置き換えずに名前を変更することができず、このファイルに2つ目の名前を付けることも許可されませんでした":
+        ("this file system cannot rename without replacing, and giving this file a second name was not permitted",
+         "此文件系统无法在不替换现有项目的情况下重命名，也不允许为此文件添加第二个名称"),
+    "“%@”はフォルダで、%@":
+        ("“%@” is a folder, and %@",
+         "“%@”是文件夹，%@"),
+    "“%@”は名前を変更できません：%@":
+        ("“%@” cannot be renamed: %@",
+         "“%@”无法重命名：%@"),
+    "フォルダ“%@”の中のフォルダは名前を変更できません：%@":
+        ("The folders in the folder “%@” cannot be renamed: %@",
+         "文件夹“%@”中的文件夹无法重命名：%@"),
+    "フォルダ“%@”の中の項目は名前を変更できません：%@":
+        ("The items in the folder “%@” cannot be renamed: %@",
+         "文件夹“%@”中的项目无法重命名：%@"),
+    "%@。何も移動していません":
+        ("%@; nothing was moved",
+         "%@。未移动任何项目"),
     "このファイルシステムでは、既存の項目を置き換えずに名前を変更することも、ファイルに2つ目の名前を付けることもできません":
         ("this file system can neither rename without replacing nor give a file a second name",
          "此文件系统既无法在不替换现有项目的情况下重命名，也无法为文件添加第二个名称"),
-    "フォルダ“%@”の中の項目は名前を変更できません：%@。何も移動していません":
-        ("The items in the folder “%@” cannot be renamed: %@; nothing was moved",
-         "文件夹“%@”中的项目无法重命名：%@。未移动任何项目"),
 }
 
 

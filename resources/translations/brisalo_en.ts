@@ -1781,8 +1781,8 @@ enter text</translation>
         <translation>“%@” was linked as “%@”, but then at “%@” there was %@, not the entry that was checked; that entry is left at “%@”, and “%@” is left as it is</translation>
     </message>
     <message>
-        <source>“%@”を“%@”としてリンクしましたが、その後“%@”にあったのは%@で、確認した項目ではありませんでした。“%@”はその項目のまま削除しておらず、付けた2つ目の名前はもう“%@”ではありません</source>
-        <translation>“%@” was linked as “%@”, but then at “%@” there was %@, not the entry that was checked; “%@” is still that entry and was not removed, and the second name it was given is no longer “%@”</translation>
+        <source>“%@”を“%@”としてリンクしましたが、その後“%@”にあったのは%@で、確認した項目ではありませんでした。“%@”はその項目のまま削除しておらず、“%@”も削除していません</source>
+        <translation>“%@” was linked as “%@”, but then at “%@” there was %@, not the entry that was checked; “%@” is still that entry and was not removed, and nothing was removed at “%@” either</translation>
     </message>
     <message>
         <source>“%@”にあったのは%@で、確認した項目ではありませんでした（“%@”としてリンクした時点）。両方の名前をその項目に残しています</source>

@@ -1765,7 +1765,7 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>“%@”を“%@”としてリンクしましたが、その後“%@”にあったのは%@で、確認した項目ではありませんでした。“%@”はその項目のまま削除しておらず、付けた2つ目の名前はもう“%@”ではありません</source>
+        <source>“%@”を“%@”としてリンクしましたが、その後“%@”にあったのは%@で、確認した項目ではありませんでした。“%@”はその項目のまま削除しておらず、“%@”も削除していません</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -77,6 +77,29 @@ bool refusesLinks(int error)
     return error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
 }
 
+// Whether this user may give the entry `name` of the open folder `dirfd` a
+// second name, as far as the kernel's own rules go: where it protects links
+// (fs.protected_hardlinks), only to a file of one's own, to a plain file one
+// can read and write, or with the right to act as any owner. A link refused
+// as not permitted where these allow it was refused by the file system.
+bool mayLinkHere(int dirfd, const QByteArray &name)
+{
+    QFile setting(QStringLiteral("/proc/sys/fs/protected_hardlinks"));
+    if (setting.open(QIODevice::ReadOnly) && setting.readAll().trimmed() == "0")
+        return true;
+    if (::geteuid() == 0)
+        return true;
+    struct stat st;
+    if (::fstatat(dirfd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    if (st.st_uid == ::geteuid())
+        return true;
+    const bool plain = S_ISREG(st.st_mode) && !(st.st_mode & S_ISUID)
+        && (st.st_mode & (S_ISGID | S_IXGRP)) != (S_ISGID | S_IXGRP);
+    return plain
+        && ::faccessat(dirfd, name.constData(), R_OK | W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 // Where the open folder `fd`, which is `identity`, is now: its path, with a
 // descriptor of the folder that holds it and its name there; empty where
 // that cannot be told. The kernel's answer is checked: that path must lead
@@ -345,15 +368,18 @@ SafeMoveResult SafeMove::linkIdentified(
             return failure(error, oldName, newName);
         // Without the flag and without a second name, no way is left that
         // never replaces: the message names that cause. A link refused as
-        // not permitted may be refused for this file alone (another user's,
-        // or one marked so), and is said as that.
+        // not permitted may be refused for this file alone (one marked so,
+        // or another user's where the kernel protects those), and is said
+        // as that.
         EntryIdentity entry;
         const bool marked = identityOf(oldName, &entry) == 0 && entry.marks;
         if (!refusesLinks(error) && (error != EPERM || marked))
             return failure(error, oldName, newName);
-        SafeMoveResult result = failure(error, oldName, newName,
-            refusesLinks(error) ? noSafeMoveText() : secondNameRefusedText());
+        const bool fileSystemWide = refusesLinks(error) || mayLinkHere(m_fd.get(), oldName);
+        SafeMoveResult result = failure(
+            error, oldName, newName, fileSystemWide ? noSafeMoveText() : secondNameRefusedText());
         result.refused = true;
+        result.noSecondNames = fileSystemWide;
         return result;
     }
     afterMove(m_fd.get(), oldName, newName);
@@ -450,9 +476,10 @@ SafeMoveResult SafeMove::linkIdentified(
             from, to, from, EntryIdentity::foundInstead(expected, atOld), to, from);
     } else if (oldHolds) {
         result.message = UiText::format(
-            UiText::tr("“%@”を“%@”としてリンクしましたが、その後“%@”にあったのは%@で、確認した"
-                       "項目ではありませんでした。“%@”はその項目のまま削除しておらず、付けた2つ目の"
-                       "名前はもう“%@”ではありません"),
+            UiText::tr(
+                "“%@”を“%@”としてリンクしましたが、その後“%@”にあったのは%@で、確認した"
+                "項目ではありませんでした。“%@”はその項目のまま削除しておらず、“%@”も削除して"
+                "いません"),
             from, to, to, EntryIdentity::foundInstead(expected, atNew), from, to);
     } else if (atNew.isKnown() && atNew == atOld) {
         result.message = UiText::format(

@@ -43,6 +43,10 @@ struct SafeMoveResult {
     // (which cannot be linked), or a file or link it refused a second name;
     // or it renames no such entry here at all (EXDEV). Nothing was moved.
     bool refused = false;
+    // With `refused`: the file system gives no file a second name here, as
+    // opposed to refusing one to this file alone (a link not permitted to
+    // this user).
+    bool noSecondNames = false;
 
     bool ok() const { return error == 0; }
     bool operator==(const SafeMoveResult &) const = default;

@@ -382,8 +382,8 @@ void TestSafeMove::exchangeAtTheMoveIsLeftAlone_data()
         << true << false << QByteArray("a~") << "a,decoy"
         << "a~"
         << "“%1/a”を“%1/a~”としてリンクしましたが、その後“%1/a~”にあったのは別のファイルで、確認"
-           "した項目ではありませんでした。“%1/a”はその項目のまま削除しておらず、付けた2つ目の名前"
-           "はもう“%1/a~”ではありません";
+           "した項目ではありませんでした。“%1/a”はその項目のまま削除しておらず、“%1/"
+           "a~”も削除していません";
     QTest::newRow("linked, then the old name exchanged")
         << true << false << QByteArray("a") << "a~,decoy"
         << "a"
@@ -973,13 +973,17 @@ void TestSafeMove::takenNameInTheOwnFolderIsNeverReplaced()
 void TestSafeMove::withoutSecondNames_data()
 {
     QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("anotherUsers"); // the file is another user's, unreadable to us
     QTest::addColumn<QString>("reason");
     const QString none = "このファイルシステムでは、既存の項目を置き換えずに名前を変更することも、"
                          "ファイルに2つ目の名前を付けることもできません";
-    QTest::newRow("not supported") << int(ENOTSUP) << none;
-    QTest::newRow("no such call") << int(ENOSYS) << none;
-    QTest::newRow("not permitted")
-        << int(EPERM)
+    QTest::newRow("not supported") << int(ENOTSUP) << false << none;
+    QTest::newRow("no such call") << int(ENOSYS) << false << none;
+    // The kernel lets anyone link a file of their own: the file system
+    // refused it.
+    QTest::newRow("not permitted, a file of one's own") << int(EPERM) << false << none;
+    QTest::newRow("not permitted, another user's file")
+        << int(EPERM) << true
         << "このファイルシステムでは、既存の項目を置き換えずに名前を変更することができず、"
            "このファイルに2つ目の名前を付けることも許可されませんでした";
 }
@@ -987,9 +991,21 @@ void TestSafeMove::withoutSecondNames_data()
 void TestSafeMove::withoutSecondNames()
 {
     QFETCH(int, error);
+    QFETCH(bool, anotherUsers);
     QFETCH(QString, reason);
     testsupport::TempDir dir;
     dir.makeFile("a", "listed");
+    // Where the kernel protects links, only a user who may not read and
+    // write another user's file is refused a link to it for that reason.
+    if (anotherUsers) {
+        if (::geteuid() != 0)
+            QSKIP("giving a file to another user needs root");
+        QFile setting("/proc/sys/fs/protected_hardlinks");
+        if (!setting.open(QIODevice::ReadOnly) || setting.readAll().trimmed() != "1")
+            QSKIP("the kernel here does not protect hard links");
+        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(dir.filePath("a")).constData(), 0600) == 0);
+    }
     const testsupport::WithoutNoReplace withoutFlag;
     linkError = error;
     SafeMove::setLinkForTesting(linkRefused);
@@ -998,10 +1014,17 @@ void TestSafeMove::withoutSecondNames()
     SafeMoveResult result;
     {
         const SafeMove mover(dir.path());
-        result = mover.moveIdentified("a", "b", identityAt(dir.filePath("a")));
+        const EntryIdentity listed = identityAt(dir.filePath("a"));
+        // Acting as nobody, whom the file is not given to.
+        if (anotherUsers)
+            QVERIFY(::seteuid(65534) == 0);
+        result = mover.moveIdentified("a", "b", listed);
+        if (anotherUsers)
+            QVERIFY(::seteuid(0) == 0);
     }
     QCOMPARE(result.error, error);
     QVERIFY(result.refused);
+    QCOMPARE(result.noSecondNames, !anotherUsers);
     QVERIFY(!result.moved);
     QCOMPARE(result.message,
         QString("“a”を“b”に移動できませんでした（フォルダ“%1”）：%2").arg(dir.path(), reason));

@@ -43,7 +43,7 @@ private:
     }
     static int unlinkAfterExchange(int dirfd, const char *name, int flags)
     {
-        // (A folder's removal, as of a trial's own folder, is not it.)
+        // (A folder's removal, as of the run's own folder once empty, is not it.)
         if (pending() && !(flags & AT_REMOVEDIR)) {
             pending() = false;
             const int fd

@@ -317,7 +317,7 @@ QString RenameExecutor::refusalLine(
     } else if (isFolder) {
         line = UiText::format(UiText::tr("フォルダ“%@”の中のフォルダは名前を変更できません：%@"),
             folder, SafeMove::folderRefusalText());
-    } else if (result.error == EPERM) {
+    } else if (result.error == EPERM && !result.noSecondNames) {
         // Not permitted for this file: maybe for it alone.
         line = UiText::format(
             UiText::tr("“%@”は名前を変更できません：%@"), path, SafeMove::secondNameRefusedText());

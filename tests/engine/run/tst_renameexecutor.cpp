@@ -975,8 +975,8 @@ void TestRenameExecutor::exchangeAfterAMove_data()
         << NamesNow { { "a", { "a", "decoy" } }, { "b", { "b" } }, { "decoy", { "a~" } } }
         << int(RenameExecutor::Place::original)
         << "“%1/a”を“%1/a~”としてリンクしましたが、その後“%1/a~”にあったのは別のファイルで、確認"
-           "した項目ではありませんでした。“%1/a”はその項目のまま削除しておらず、付けた2つ目の名前"
-           "はもう“%1/a~”ではありません"
+           "した項目ではありませんでした。“%1/a”はその項目のまま削除しておらず、“%1/"
+           "a~”も削除していません"
         << QStringList();
     // Found under its temporary name, the file is moved back by identity:
     // the line says so after what it found.
@@ -985,8 +985,8 @@ void TestRenameExecutor::exchangeAfterAMove_data()
         << NamesNow { { "a", { "a", "decoy" } }, { "b", { "b" } }, { "decoy", { "x" } } }
         << int(RenameExecutor::Place::original)
         << "“%1/a~”を“%1/x”としてリンクしましたが、その後“%1/x”にあったのは別のファイルで、確認"
-           "した項目ではありませんでした。“%1/a~”はその項目のまま削除しておらず、付けた2つ目の名前"
-           "はもう“%1/x”ではありません（以上はその時点のことです。現在は、“%1/a~”には何も"
+           "した項目ではありませんでした。“%1/a~”はその項目のまま削除しておらず、“%1/x”も削除して"
+           "いません（以上はその時点のことです。現在は、“%1/a~”には何も"
            "ありません。登録した“%1/a”は元の名前にあります）"
         << QStringList();
 }
@@ -1723,8 +1723,8 @@ void TestRenameExecutor::everyLineTrueAfterTheUndo_data()
 
     const QString linkedThenGone
         = "“%1/a~”を“%1/%2”としてリンクしましたが、その後“%1/%2”にあったのは%3で、確認した"
-          "項目ではありませんでした。“%1/a~”はその項目のまま削除しておらず、付けた2つ目の名前は"
-          "もう“%1/%2”ではありません（以上はその時点のことです。現在は、“%1/a~”には何もあり"
+          "項目ではありませんでした。“%1/a~”はその項目のまま削除しておらず、“%1/%2”も削除して"
+          "いません（以上はその時点のことです。現在は、“%1/a~”には何もあり"
           "ません。%4登録した“%1/a”は元の名前にあります）";
     QTest::newRow("by link, second pass, the new name exchanged")
         << QStringList { "a", "b", "decoy" } << Renames { { "b", "y" }, { "a", "x" } } << true
@@ -2009,12 +2009,14 @@ void TestRenameExecutor::firstMoveRefused_data()
         << QStringList { "フォルダ“%1/N”の中の項目は名前を変更できません：このファイルシステム"
                          "では、既存の項目を置き換えずに名前を変更することも、ファイルに2つ目の"
                          "名前を付けることもできません。何も移動していません" };
+    // Not permitted to link a file of one's own: the file system refused it
+    // (another user's file may be refused for itself alone: tst_safemove).
     QTest::newRow("files, the flag refused and a second name not permitted")
         << filesOnly << renamesOfFiles << QStringList { "N" } << "flag" << int(EPERM)
         << QList<qsizetype> { 1 }
-        << QStringList { "“%1/N/f”は名前を変更できません：このファイルシステムでは、既存の項目を"
-                         "置き換えずに名前を変更することができず、このファイルに2つ目の名前を"
-                         "付けることも許可されませんでした。何も移動していません" };
+        << QStringList { "フォルダ“%1/N”の中の項目は名前を変更できません：このファイルシステム"
+                         "では、既存の項目を置き換えずに名前を変更することも、ファイルに2つ目の"
+                         "名前を付けることもできません。何も移動していません" };
     QTest::newRow("two refused folders: two lines")
         << QStringList { "K/a", "N/f", "N/S/", "M/T/", "M/g" }
         << Renames { { "K/a", "x" }, { "N/f", "f2" }, { "N/S", "S2" }, { "M/T", "T2" },
