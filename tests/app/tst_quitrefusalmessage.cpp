@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdlib>
 
@@ -73,29 +74,38 @@ private slots:
         QTest::addColumn<int>("sheetHeight");
         QTest::addColumn<bool>("answersSheet");
         QTest::addColumn<Place>("place");
+        QTest::addColumn<bool>("reportedAtCorner");
         QTest::newRow("below the sheet")
-            << "shown" << QPoint(150, 60) << 150 << false << Place::below;
+            << "shown" << QPoint(150, 60) << 150 << false << Place::below << false;
         QTest::newRow("below the sheet, answering it")
-            << "shown" << QPoint(150, 60) << 150 << true << Place::below;
+            << "shown" << QPoint(150, 60) << 150 << true << Place::below << false;
         QTest::newRow("sheet at the top edge")
-            << "shown" << QPoint(150, 0) << 150 << false << Place::below;
+            << "shown" << QPoint(150, 0) << 150 << false << Place::below << false;
         QTest::newRow("sheet at the bottom edge")
-            << "shown" << QPoint(150, -1) << 150 << false << Place::above;
+            << "shown" << QPoint(150, -1) << 150 << false << Place::above << false;
         QTest::newRow("sheet at the left edge")
-            << "shown" << QPoint(0, 60) << 150 << false << Place::below;
+            << "shown" << QPoint(0, 60) << 150 << false << Place::below << false;
         QTest::newRow("sheet past the right edge")
-            << "shown" << QPoint(-40, 60) << 150 << false << Place::below;
+            << "shown" << QPoint(-40, 60) << 150 << false << Place::below << false;
         QTest::newRow("sheet as tall as the screen")
-            << "shown" << QPoint(150, 0) << -1 << false << Place::onScreen;
+            << "shown" << QPoint(150, 0) << -1 << false << Place::onScreen << false;
         QTest::newRow("sheet hidden")
-            << "hidden" << QPoint(150, 60) << 150 << false << Place::centred;
+            << "hidden" << QPoint(150, 60) << 150 << false << Place::centred << false;
         QTest::newRow("sheet not laid out yet")
-            << "not laid out" << QPoint(150, 60) << 150 << false << Place::centred;
+            << "not laid out" << QPoint(150, 60) << 150 << false << Place::centred << false;
         QTest::newRow("sheet not laid out yet, answering it")
-            << "not laid out" << QPoint(150, 60) << 150 << true << Place::centred;
+            << "not laid out" << QPoint(150, 60) << 150 << true << Place::centred << false;
+        // While the window manager frames a new window, the window system
+        // reports it for a moment at the screen's corner, where the frame is
+        // being made, and Qt takes it for there.
+        QTest::newRow("reported at the corner as it comes up")
+            << "shown" << QPoint(150, 60) << 150 << false << Place::below << true;
+        QTest::newRow("sheet hidden, reported at the corner as it comes up")
+            << "hidden" << QPoint(150, 60) << 150 << false << Place::centred << true;
     }
     void placedByTheSheetOrItsWindow()
     {
+        QFETCH(bool, reportedAtCorner);
         QFETCH(QString, sheetState);
         QFETCH(QPoint, sheetAt);
         QFETCH(int, sheetHeight);
@@ -146,6 +156,8 @@ private slots:
             = new QuitRefusalMessage(answersSheet ? static_cast<QWidget *>(&sheet) : &main);
         message->keepClearOf(&sheet);
         Sheet::open(message);
+        if (reportedAtCorner)
+            message->windowHandle()->setPosition(area().topLeft());
         QVERIFY(QTest::qWaitForWindowExposed(message));
         QString why;
         QVERIFY2(QTest::qWaitFor([&] { return standsAt(place, message, &sheet, &main, &why); }),
