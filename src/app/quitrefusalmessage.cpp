@@ -33,7 +33,7 @@ bool isInPlace(const QWidget *window)
 // does not even hold the window).
 QMargins decorationOf(const QWidget *window)
 {
-    if (!isInPlace(window))
+    if (!window || !window->isVisible() || !window->testAttribute(Qt::WA_WState_Created))
         return {};
     const QRect outer = window->frameGeometry();
     const QRect inner = window->geometry();
