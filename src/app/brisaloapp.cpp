@@ -295,6 +295,8 @@ bool BrisaloApp::refuseCloseRequest(QWidget *window)
 void BrisaloApp::showRefusal(QWidget *over)
 {
     if (m_refusalMessage) {
+        // Back in its place, should the window manager have moved it.
+        m_refusalMessage->place();
         m_refusalMessage->raise();
         m_refusalMessage->activateWindow();
         return;
@@ -306,10 +308,10 @@ void BrisaloApp::showRefusal(QWidget *over)
         if (m_refusalMessage == box)
             m_refusalMessage = nullptr;
     });
-    // The run's progress stays in sight.
+    // The run's progress stays in sight (a sheet not up yet is kept clear of
+    // once it is).
     auto *main = qobject_cast<MainWindow *>(window(QString::fromLatin1(mainWindowId)));
-    QDialog *runSheet = main ? main->runSheet() : nullptr;
-    if (runSheet && runSheet->isVisible())
+    if (QDialog *runSheet = main ? main->runSheet() : nullptr)
         box->keepClearOf(runSheet);
     if (over)
         Sheet::open(box);

@@ -9,6 +9,7 @@
 // application quits when its last window closes and not before. Ctrl+0 brings
 // the main window back (or to the front) from any of them.
 
+#include "app/quitrefusalmessage.h"
 #include "engine/appservices.h"
 
 #include <QHash>
@@ -88,7 +89,7 @@ private:
     AppServices m_services;
     QHash<QString, WindowFactory> m_factories;
     QHash<QString, QPointer<QWidget>> m_windows;
-    QPointer<QMessageBox> m_refusalMessage;
+    QPointer<QuitRefusalMessage> m_refusalMessage;
     // The first-start sheets of the main window, while any is still to come.
     QPointer<LaunchSheets> m_launchSheets;
 };

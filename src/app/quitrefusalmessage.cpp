@@ -5,11 +5,74 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QMargins>
+#include <QMetaObject>
 #include <QScreen>
+#include <QStyle>
+#include <QWindow>
 
 #include <algorithm>
+
+namespace {
+
+// Whether `window` stands somewhere yet: shown, made, and laid out (a window
+// smaller than its layout asks for has not been given its size yet).
+bool isInPlace(const QWidget *window)
+{
+    if (!window || !window->isVisible() || !window->testAttribute(Qt::WA_WState_Created))
+        return false;
+    const QSize size = window->size();
+    return !size.isEmpty() && size.expandedTo(window->minimumSizeHint()) == size;
+}
+
+// What the window manager put around `window`: nothing before it framed it,
+// nor while the frame is still being made (Qt may then read a frame that
+// does not even hold the window).
+QMargins decorationOf(const QWidget *window)
+{
+    if (!window || !window->isVisible() || !window->testAttribute(Qt::WA_WState_Created))
+        return {};
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    if (!outer.contains(inner))
+        return {};
+    return { inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+        outer.bottom() - inner.bottom() };
+}
+
+// `window`'s frame; one not framed yet is given the decoration `estimate`.
+QRect outerRect(const QWidget *window, const QMargins &estimate)
+{
+    const QMargins own = decorationOf(window);
+    return window->geometry().marginsAdded(own.isNull() ? estimate : own);
+}
+
+// `outer` moved inside `area`; its top left corner stays inside where it
+// does not fit.
+QRect keptInside(QRect outer, const QRect &area)
+{
+    outer.moveLeft(std::clamp(
+        outer.left(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())));
+    outer.moveTop(std::clamp(
+        outer.top(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
+    return outer;
+}
+
+// The window a message over `window` stands over when no sheet is in place:
+// `window` itself, or, for a sheet not in place, the window under it.
+const QWidget *fallbackOf(const QWidget *window)
+{
+    while (window && !isInPlace(window)) {
+        QWidget *parent = window->parentWidget();
+        window = parent ? parent->window() : nullptr;
+    }
+    return window;
+}
+
+} // namespace
 
 QuitRefusalMessage::QuitRefusalMessage(QWidget *parent)
     : QMessageBox(parent)
@@ -33,23 +96,55 @@ void QuitRefusalMessage::keepClearOf(QWidget *sheet)
     m_sheet = sheet;
     if (m_sheet)
         m_sheet->installEventFilter(this);
-    fit();
+    place();
 }
 
 void QuitRefusalMessage::showEvent(QShowEvent *event)
 {
+    // The dialog would centre itself over its parent first: placed here
+    // alone, it never stands anywhere else, not even for a moment.
+    setAttribute(Qt::WA_Moved);
     // The box takes its own size here; the sheet may then narrow it.
     QMessageBox::showEvent(event);
-    fit();
+    place();
 }
 
 bool QuitRefusalMessage::event(QEvent *event)
 {
-    // The box lays itself out afresh at its own width on a layout request.
     const bool done = QMessageBox::event(event);
-    if (event->type() == QEvent::LayoutRequest)
-        fit();
+    switch (event->type()) {
+    case QEvent::LayoutRequest:
+        // The box lays itself out afresh at its own width.
+        place();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        // The window system's word on where the window is. While the window
+        // manager takes a new window in, it reports it for a moment where its
+        // frame is being made, and Qt acts on that: until the message is
+        // seen framed where it was put, it is put there again.
+        if (event->spontaneous() && m_settling > 0)
+            QMetaObject::invokeMethod(this, &QuitRefusalMessage::settle, Qt::QueuedConnection);
+        break;
+    default:
+        break;
+    }
     return done;
+}
+
+void QuitRefusalMessage::settle()
+{
+    if (m_settling <= 0 || !isVisible())
+        return;
+    const QWindow *handle = windowHandle();
+    if (geometry() == m_placed && handle && handle->geometry() == m_placed
+        && !decorationOf(this).isNull()) {
+        // Framed and in place: from here on the user may move it.
+        m_settling = 0;
+        return;
+    }
+    --m_settling;
+    putInPlace();
 }
 
 void QuitRefusalMessage::changeEvent(QEvent *event)
@@ -59,7 +154,7 @@ void QuitRefusalMessage::changeEvent(QEvent *event)
     case QEvent::FontChange:
     case QEvent::StyleChange:
     case QEvent::LanguageChange:
-        fit();
+        place();
         break;
     default:
         break;
@@ -73,7 +168,8 @@ bool QuitRefusalMessage::eventFilter(QObject *watched, QEvent *event)
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::Show:
-            fit();
+        case QEvent::Hide:
+            place();
             break;
         default:
             break;
@@ -82,18 +178,17 @@ bool QuitRefusalMessage::eventFilter(QObject *watched, QEvent *event)
     return QMessageBox::eventFilter(watched, event);
 }
 
-void QuitRefusalMessage::fit()
+QSize QuitRefusalMessage::fitTo(const QWidget *sheet)
 {
-    if (m_fitting || !isVisible() || !m_sheet || !m_sheet->isVisible())
-        return;
-    m_fitting = true;
     // Laid out afresh at the width the box picks for itself (setting the
     // text does that: it fixes the box's size), then wrapped to the sheet's
     // width when wider. The size is read from those limits: the window's
     // own geometry may still be catching up with the window system's.
     setText(text());
     QSize own = minimumSize();
-    const int limit = m_sheet->width();
+    if (own.isEmpty())
+        own = size();
+    const int limit = sheet ? sheet->width() : own.width();
     if (own.width() > limit) {
         for (QLabel *label : findChildren<QLabel *>()) {
             if (label->text() == text())
@@ -105,20 +200,73 @@ void QuitRefusalMessage::fit()
                                           : layout()->totalMinimumSize().height());
         setFixedSize(own);
     }
+    return own;
+}
 
-    // Below the sheet, or above it, centred on it, inside the screen.
-    const QRect sheet = m_sheet->frameGeometry();
-    const QRect area = m_sheet->screen()->availableGeometry();
-    const QSize outer = own + (frameGeometry().size() - size()).expandedTo(QSize(0, 0));
-    int y = sheet.bottom() + 1 + gap;
-    if (y + outer.height() > area.bottom() + 1) {
-        const int above = sheet.top() - gap - outer.height();
-        y = above >= area.top() ? above : std::max(area.top(), area.bottom() + 1 - outer.height());
+QMargins QuitRefusalMessage::decorationEstimate(const QWidget *sheet, const QWidget *answered) const
+{
+    // Its own once the window manager has framed it; until then that of a
+    // window it framed already, which it decorates alike; failing that, room
+    // for a title bar.
+    for (const QWidget *window : { static_cast<const QWidget *>(this), sheet, answered }) {
+        const QMargins decoration = decorationOf(window);
+        if (!decoration.isNull())
+            return decoration;
     }
-    const int x = std::clamp(sheet.center().x() - outer.width() / 2, area.left(),
-        std::max(area.left(), area.right() + 1 - outer.width()));
-    move(x, y);
+    return { 0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), 0, 0 };
+}
+
+void QuitRefusalMessage::place()
+{
+    if (m_placing || !isVisible())
+        return;
+    m_settling = settlingTries;
+    putInPlace();
+}
+
+void QuitRefusalMessage::putInPlace()
+{
+    if (m_placing || !isVisible())
+        return;
+    m_placing = true;
+    // A sheet that is hidden, or shown but not given its place yet, has no
+    // geometry to go by: the message then goes by the window it answers.
+    const QWidget *sheet = isInPlace(m_sheet) ? m_sheet.data() : nullptr;
+    const QWidget *answered = fallbackOf(parentWidget() ? parentWidget()->window() : nullptr);
+    if (answered == sheet)
+        answered = fallbackOf(sheet->parentWidget() ? sheet->parentWidget()->window() : nullptr);
+    const QSize own = fitTo(sheet);
+    const QMargins frame = decorationEstimate(sheet, answered);
+
+    const QWidget *anchor = sheet ? sheet : answered;
+    QScreen *screen = anchor ? anchor->screen() : this->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    QRect outer(QPoint(), own.grownBy(frame));
+    if (sheet) {
+        // Below the sheet, or above it, centred on it.
+        const QRect beside = outerRect(sheet, frame);
+        outer.moveLeft(beside.center().x() - outer.width() / 2);
+        outer.moveTop(beside.bottom() + 1 + gap);
+        const int above = beside.top() - gap - outer.height();
+        if (!area.isEmpty() && outer.bottom() > area.bottom() && above >= area.top())
+            outer.moveTop(above);
+    } else if (anchor) {
+        outer.moveCenter(outerRect(anchor, frame).center());
+    } else {
+        outer.moveCenter(area.center());
+    }
+    if (!area.isEmpty())
+        outer = keptInside(outer, area);
+    // The window's own rectangle, inside the frame: its title bar is then
+    // where the frame was put, however far the window manager has got.
+    m_placed = outer.marginsRemoved(frame);
+    setGeometry(m_placed);
+    // Qt may have taken the window for elsewhere while it was being framed.
+    if (QWindow *handle = windowHandle(); handle && handle->geometry() != m_placed)
+        handle->setGeometry(m_placed);
     // The wrapping asked for a new layout, which would undo the fitting.
     QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
-    m_fitting = false;
+    m_placing = false;
 }

@@ -4,6 +4,8 @@
 // message keeps clear of it, so the run's progress stays in sight: it is no
 // wider than the sheet and stands just below it (above it where the screen
 // has no room below), following the sheet as it moves and changes size.
+// Without a sheet in place it stands centred over the window it answers.
+// Either way it stays wholly on its screen, title bar included.
 //
 //     auto *message = new QuitRefusalMessage(over);
 //     message->keepClearOf(mainWindow->runSheet());
@@ -17,8 +19,13 @@ class QuitRefusalMessage : public QMessageBox {
 public:
     explicit QuitRefusalMessage(QWidget *parent = nullptr);
 
-    // The window to keep clear of (null or hidden: placed as any dialog).
+    // The window to keep clear of (null or hidden: over the window the
+    // message answers).
     void keepClearOf(QWidget *sheet);
+
+    // Sizes the message and puts it in its place; the only code that moves
+    // it. Does nothing while it is hidden.
+    void place();
 
 protected:
     bool event(QEvent *event) override;
@@ -30,8 +37,17 @@ private:
     // Space between the sheet and the message.
     static constexpr int gap = 8;
 
-    void fit();
+    // How often the message is put back in place, at most, while the window
+    // manager takes it in.
+    static constexpr int settlingTries = 10;
+
+    void putInPlace();
+    void settle();
+    QSize fitTo(const QWidget *sheet);
+    QMargins decorationEstimate(const QWidget *sheet, const QWidget *answered) const;
 
     QPointer<QWidget> m_sheet;
-    bool m_fitting = false;
+    QRect m_placed;
+    int m_settling = 0;
+    bool m_placing = false;
 };

@@ -8,8 +8,9 @@
 # and moves nothing. A third run, of many files under a window manager, is
 # asked to end while it runs, by Ctrl+Q in its sheet and by the main window's
 # close box: each time a titled message says why over the window it came
-# from, clear of the run sheet, and the run goes on to its end. The window is
-# read as a screen reader reads it (AT-SPI).
+# from, just clear of the run sheet and wholly on screen with its title bar,
+# following the sheet as it changes at the run's end, and the run goes on to
+# its end. The window is read as a screen reader reads it (AT-SPI).
 # Usage: e2e_run.sh <path of the brisalo program> <path of e2e_atspi_dump>
 set -euo pipefail
 
@@ -108,14 +109,45 @@ renamed() { find "$many" -name 'Item*.txt' | wc -l; }
 e2e_rows=3
 refusal=終了できません
 transient_for() { xprop -id "$1" WM_TRANSIENT_FOR | grep -q "window id # $(printf '0x%x' "$2")\$"; }
-# True when window $1 is no wider than window $2 and stands wholly below or
-# above it (it covers nothing of the run's progress).
+# Window $1's frame (its decoration around it): x y width height.
+frame_of() {
+    local left right top bottom X Y Width Height
+    read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/^.*= //; s/,//g')
+    [ -n "$bottom" ] || return 1
+    eval "$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left \([XY]\): *\(-*[0-9]*\)$/\1=\2/p; s/^ *\(Width\|Height\): *\([0-9]*\)$/\1=\2/p')"
+    echo "$((X - left)) $((Y - top)) $((Width + left + right)) $((Height + top + bottom))"
+}
+# Waits until window $1 is framed and stands still: the window manager frames
+# and places a new window in steps.
+settle() {
+    local last= now deadline=$((SECONDS + e2e_wait_seconds))
+    while [ $SECONDS -lt $deadline ]; do
+        now=$(frame_of "$1" 2>/dev/null) || now=
+        [ -n "$now" ] && [ "$now" = "$last" ] && return 0
+        last=$now
+        sleep 0.2
+    done
+    return 1
+}
+# True when window $1 is no wider than window $2 and stands just below or
+# above it (it covers nothing of the run's progress), wholly on screen with
+# its title bar.
 clear_of() {
-    local X Y WIDTH HEIGHT WINDOW SCREEN x y width height
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    x=$X y=$Y width=$WIDTH height=$HEIGHT
-    eval "$(xdotool getwindowgeometry --shell "$2")"
-    [ "$width" -le "$WIDTH" ] && { [ "$y" -ge $((Y + HEIGHT)) ] || [ $((y + height)) -le "$Y" ]; }
+    local x y width height X Y WIDTH HEIGHT screen
+    read -r x y width height < <(frame_of "$1") || return 1
+    read -r X Y WIDTH HEIGHT < <(frame_of "$2") || return 1
+    read -r screen < <(xwininfo -root | sed -n 's/^ *-geometry \([0-9]*x[0-9]*\).*$/\1/p')
+    [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + width)) -le "${screen%x*}" ] &&
+        [ $((y + height)) -le "${screen#*x}" ] && [ "$width" -le "$WIDTH" ] &&
+        { { [ "$y" -ge $((Y + HEIGHT)) ] && [ "$y" -le $((Y + HEIGHT + 40)) ]; } ||
+            { [ $((y + height)) -le "$Y" ] && [ $((y + height)) -ge $((Y - 40)) ]; }; }
+}
+# Fails unless window $1, once it stands still, is clear of window $2 ($3
+# says which message).
+expect_clear_of() {
+    settle "$1" || fail "the message $3 did not settle"
+    clear_of "$1" "$2" ||
+        fail "the message $3 at $(frame_of "$1") is not beside the run sheet at $(frame_of "$2")"
 }
 # The centre of window $1's close box, the last button of its title bar.
 close_box() {
@@ -140,7 +172,7 @@ press "$sheet" ctrl+q
 wait_until window_named "^$refusal\$" || fail "Ctrl+Q in the run sheet said nothing"
 message=$(window_named "^$refusal\$")
 transient_for "$message" "$sheet" || fail "the message is not over the run sheet"
-wait_until clear_of "$message" "$sheet" || fail "the message covers the run sheet"
+expect_clear_of "$message" "$sheet" "of Ctrl+Q"
 window_named '^リネーム処理中$' >/dev/null || fail "Ctrl+Q ended the run"
 press "$message" Return
 wait_until is_gone "$message" || fail "OK did not close the message"
@@ -149,12 +181,14 @@ click_at "$(close_box "$main")"
 wait_until window_named "^$refusal\$" || fail "the close box said nothing"
 message=$(window_named "^$refusal\$")
 transient_for "$message" "$main" || fail "the message is not over the main window"
-wait_until clear_of "$message" "$sheet" || fail "the message covers the run sheet"
+expect_clear_of "$message" "$sheet" "of the close box"
 [ "$(visible --all --name "^$refusal\$" | wc -l)" -eq 1 ] || fail "more than one message"
 kill -0 "$pid" || fail "the close box ended the program"
 
 wait_until sheet_says 'リネームが完了しました' || fail "the run did not finish"
 [ "$(renamed)" -eq "$count" ] || fail "only $(renamed) of $count files renamed"
+# The finished sheet has another size: the message follows it.
+expect_clear_of "$message" "$sheet" "at the run's end"
 press "$message" Return
 wait_until is_gone "$message" || fail "OK did not close the message"
 press "$sheet" Return
