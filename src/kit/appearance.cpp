@@ -263,7 +263,13 @@ QColor AppearanceModeEnabler::fieldEdgeColor(const QPalette &palette)
 
 QColor AppearanceModeEnabler::fieldFocusColor(const QPalette &palette)
 {
-    return palette.color(QPalette::Highlight);
+    // The ring Fusion draws around a focused line edit: the highlight
+    // darkened by 1.25 and held to a mid lightness, which stands out from
+    // the light and the dark panels alike. Every field shows the same one.
+    QColor ring = palette.color(QPalette::Highlight).darker(125);
+    if (ring.value() > 160)
+        ring.setHsl(ring.hue(), ring.saturation(), 160);
+    return QColor::fromRgb(ring.rgb());
 }
 
 void AppearanceModeEnabler::drawFieldOutline(

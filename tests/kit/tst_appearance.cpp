@@ -297,8 +297,8 @@ private slots:
         QCOMPARE(light.image, fusion.image);
     }
 
-    // A text box with the keyboard focus is outlined in the highlight
-    // colour, as a focused line edit is, in both schemes.
+    // A text box with the keyboard focus is outlined with the ring of a
+    // focused line edit, in both schemes.
     void focusedTextBoxIsMarked()
     {
         AppearanceMode appearance(store(), nullptr);
@@ -316,10 +316,13 @@ private slots:
             window.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&window));
             const QPoint edge(box->x(), box->geometry().center().y());
-            const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
+            const QColor highlight = AppearanceModeEnabler::fieldFocusColor(palette);
             other->setFocus();
             QVERIFY(QTest::qWaitFor([&] { return other->hasFocus(); }));
             QVERIFY(window.grab().toImage().pixelColor(edge) != highlight);
+            QCOMPARE(window.grab().toImage().pixelColor(
+                         QPoint(other->x(), other->geometry().center().y())),
+                highlight);
             box->setFocus();
             QVERIFY(QTest::qWaitFor([&] { return box->hasFocus(); }));
             QCOMPARE(window.grab().toImage().pixelColor(edge), highlight);

@@ -796,7 +796,8 @@ private slots:
         const QList<QPoint> sides { QPoint(0, frame->height() / 2),
             QPoint(frame->width() - 1, frame->height() / 2), QPoint(frame->width() / 2, 0),
             QPoint(frame->width() / 2, frame->height() - 1) };
-        const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
+        // The ring a focused line edit shows.
+        const QColor highlight = AppearanceModeEnabler::fieldFocusColor(palette);
         const auto outlined = [&] {
             const QImage image = window.grab().toImage();
             for (const QPoint &side : sides) {
@@ -813,6 +814,10 @@ private slots:
         field->setFocus();
         QVERIFY(QTest::qWaitFor([&] { return field->hasFocus(); }));
         QVERIFY(QTest::qWaitFor([&] { return !outlined(); }));
+        // The box's ring is the line edit's.
+        QCOMPARE(window.grab().toImage().pixelColor(
+                     field->mapTo(&window, QPoint(0, field->height() / 2))),
+            highlight);
         const double boxEdge = edgeContrast(frame);
         QVERIFY2(boxEdge >= fieldEdge && boxEdge >= (dark ? 2.0 : 1.5),
             qPrintable(QStringLiteral("box %1, line edit %2").arg(boxEdge).arg(fieldEdge)));
