@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QPromise>
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
@@ -123,6 +124,52 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(future.isFinished());
         QVERIFY(!*ran);
+    }
+
+    // A step whose result is awaited in turn: the future handed back carries
+    // it, or ends canceled, never unfinished.
+    void thenOnMainCarriesTheStepsResult_data()
+    {
+        QTest::addColumn<bool>("cancelInput");
+        QTest::addColumn<bool>("contextGoes");
+        QTest::addRow("result") << false << false;
+        QTest::addRow("input canceled") << true << false;
+        QTest::addRow("context gone first") << false << true;
+    }
+    void thenOnMainCarriesTheStepsResult()
+    {
+        QFETCH(bool, cancelInput);
+        QFETCH(bool, contextGoes);
+        QPromise<int> input;
+        input.start();
+        auto context = std::make_unique<QObject>();
+        QThread *ranOn = nullptr;
+        const QFuture<QString> answer
+            = thenOnMain(input.future(), context.get(), [&ranOn](int value) {
+                  ranOn = QThread::currentThread();
+                  return QString::number(value * 2);
+              });
+        QThread *worker = QThread::create([&] {
+            if (cancelInput) {
+                input.future().cancel();
+            } else {
+                input.addResult(21);
+            }
+            input.finish();
+        });
+        if (contextGoes)
+            context.reset();
+        worker->start();
+        QVERIFY(worker->wait(10000));
+        delete worker;
+        QVERIFY(QTest::qWaitFor([&] { return answer.isFinished(); }, 10000));
+        QCOMPARE(answer.isCanceled(), cancelInput || contextGoes);
+        if (!answer.isCanceled()) {
+            QCOMPARE(answer.result(), QStringLiteral("42"));
+            QCOMPARE(ranOn, QThread::currentThread());
+        } else {
+            QCOMPARE(ranOn, nullptr);
+        }
     }
 
     // The context goes just as the worker finishes: if the worker were the
