@@ -1026,23 +1026,24 @@ QFuture<void> ItemListManager::refreshExistence()
         changes.waitForFinished();
     const quint64 runs = m_runsStarted;
     const bool duringRun = m_isRenameRunning;
-    return changes.then(this, [this, runs, duringRun](const QHash<QUuid, ExistenceChange> &found) {
-        // A run was under way when the files were looked at, or began since:
-        // what was seen may be its temporary names, and a run ends with
-        // checks of its own.
-        if (found.isEmpty() || duringRun || m_isRenameRunning || runs != m_runsStarted)
-            return;
-        // Applied by id to the items shown now, and only to those that still
-        // have the path that was looked at (an item rebuilt meanwhile is
-        // another entry); ids no longer shown are ignored.
-        updateShownItems([&found](ItemModel &item) {
-            const auto it = found.constFind(item.id);
-            if (it == found.cend() || item.isExists == it->exists || item.path != it->path)
-                return false;
-            item.isExists = it->exists;
-            return true;
+    return thenOnMain(
+        changes, this, [this, runs, duringRun](const QHash<QUuid, ExistenceChange> &found) {
+            // A run was under way when the files were looked at, or began since:
+            // what was seen may be its temporary names, and a run ends with
+            // checks of its own.
+            if (found.isEmpty() || duringRun || m_isRenameRunning || runs != m_runsStarted)
+                return;
+            // Applied by id to the items shown now, and only to those that still
+            // have the path that was looked at (an item rebuilt meanwhile is
+            // another entry); ids no longer shown are ignored.
+            updateShownItems([&found](ItemModel &item) {
+                const auto it = found.constFind(item.id);
+                if (it == found.cend() || item.isExists == it->exists || item.path != it->path)
+                    return false;
+                item.isExists = it->exists;
+                return true;
+            });
         });
-    });
 }
 
 // --- adding

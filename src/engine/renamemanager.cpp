@@ -420,7 +420,10 @@ void RenameManager::validate(ValidationTrigger trigger)
             if (m_runActive || isRenaming())
                 return;
             beginWork();
-            m_list->refreshExistence().then(this, [this] {
+            whenFinished(m_list->refreshExistence(), this, [this](const QFuture<void> &refresh) {
+                // Canceled only when the list itself has gone.
+                if (refresh.isCanceled())
+                    return;
                 post([this] {
                     if (!m_runActive && !isRenaming())
                         updateCanRunRename(ValidationTrigger::appBecameActive);
@@ -662,7 +665,8 @@ void RenameManager::writeNamesOnACopy(quint64 task, const std::shared_ptr<Genera
                 keepArrays(generation);
                 return;
             }
-            printConsoleLine(QStringLiteral("🟥 新しい名前をセット generateAndSetNewNames()"));
+            printConsoleLine(
+                QStringLiteral("🟥 新しい名前をセット generateAndSetNewNames()"));
             trace(QStringLiteral("writeNewNames"));
             // While the snapshot is alive, any write to the shown list gives
             // it new storage: the same storage means the same items.
@@ -842,23 +846,24 @@ QFuture<bool> RenameManager::checkReadyToRun()
     // What the run may move is what is there now, as long as it is still
     // what was listed: an entry of another kind, or another folder behind a
     // folder's path, stops the run before anything moves.
-    const auto record = [](const QList<ItemModel> &items,
-                            const QHash<QString, EntryIdentity> &folders, RunIdentities *identities,
-                            QStringList *changes) {
-        *identities = RunIdentities::record(items, folders, changes);
-        if (changes->isEmpty())
-            return true;
-        *identities = RunIdentities();
-        for (const QString &line : std::as_const(*changes))
-            printConsoleLine(line);
-        return false;
-    };
+    const auto record
+        = [](const QList<ItemModel> &items, const QHash<QString, EntryIdentity> &folders,
+              RunIdentities *identities, QStringList *changes) {
+              *identities = RunIdentities::record(items, folders, changes);
+              if (changes->isEmpty())
+                  return true;
+              *identities = RunIdentities();
+              for (const QString &line : std::as_const(*changes))
+                  printConsoleLine(line);
+              return false;
+          };
     const auto decide = [check, record, hook = finalCheckStepHook()] {
         if (hook)
             hook();
         check->ready = ProblemChecks::canRunRename(check->items, !check->needPermission.isEmpty());
         if (check->ready)
-            check->ready = record(check->items, check->folders, &check->identities, &check->changes);
+            check->ready
+                = record(check->items, check->folders, &check->identities, &check->changes);
     };
     const auto answerHere = [this, check, record] {
         // While the snapshot is alive, any write to the shown list gives the
@@ -878,15 +883,9 @@ QFuture<bool> RenameManager::checkReadyToRun()
         return isReadyToRun()
             && record(shown, m_list->folderIdentities(), &m_runIdentities, &m_readyDetails);
     };
-    // Both steps are chained before the work may start, so the answer is
-    // always posted to this thread, never given inside this call: it comes
-    // after any change the caller makes next.
-    QPromise<void> start;
-    start.start();
-    QFuture<bool> answer
-        = start.future().then(QtFuture::Launch::Async, decide).then(this, answerHere);
-    start.finish();
-    return answer;
+    // The answer is always posted to this thread, never given inside this
+    // call: it comes after any change the caller makes next.
+    return thenOnMain(QtConcurrent::run(decide), this, answerHere);
 }
 
 QFuture<bool> RenameManager::checkAndRunRename()
@@ -909,7 +908,12 @@ QFuture<bool> RenameManager::checkAndRunRename()
     };
     // Each step waits for the one before without holding the GUI thread.
     const auto after = [this, stopped](auto step, auto next) {
-        step.then(this, std::move(next)).onCanceled(this, stopped);
+        whenFinished(step, this, [stopped, next = std::move(next)](const auto &done) mutable {
+            if (done.isCanceled())
+                stopped();
+            else
+                callWithResult(done, next);
+        });
     };
     after(m_list->refreshExistence(), [this, after, answer] {
         after(revalidateBeforeRename(), [this, after, answer] {
@@ -922,7 +926,10 @@ QFuture<bool> RenameManager::checkAndRunRename()
                 }
                 // The run is under way before the start is over: quitting is
                 // refused throughout.
-                runRename().then(this, [answer](const RenameRun::Result &) { answer(true); });
+                whenFinished(runRename(), this, [answer](const QFuture<RenameRun::Result> &run) {
+                    if (!run.isCanceled())
+                        answer(true);
+                });
                 setRunStarting(false);
             });
         });

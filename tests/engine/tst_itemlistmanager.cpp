@@ -7,9 +7,16 @@
 #include "testsupport.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
 
 using SortKey = ItemListManager::SortKey;
 using SortOrder = ItemListManager::SortOrder;
@@ -118,6 +125,7 @@ private slots:
     void refreshExistence();
     void refreshExistenceIgnoresItemsRemovedMeanwhile();
     void refreshExistenceOverALongList();
+    void refreshExistenceOfAListThatGoes();
 
     void settingsRoundTrip();
     void storedIdentifierTypeFilters();
@@ -752,6 +760,62 @@ void TestItemListManager::refreshExistenceOverALongList()
             missing.append(int(i));
     }
     QCOMPARE(missing, gone);
+}
+
+// The list goes while its refresh is under way: whoever waits for the
+// refresh learns at once that it ends without a write, and nothing reaches
+// the list once it has gone, however close the worker's end and the list's
+// are.
+void TestItemListManager::refreshExistenceOfAListThatGoes()
+{
+    // None of these paths is on disk: a refresh that got through would write.
+    const QList<ItemModel> items = makeItems({ "a", "b", "c" });
+
+    // The look-up waits in the pool, behind a task that holds its only thread.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    pool->waitForDone();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    auto restore = qScopeGuard([&] { pool->setMaxThreadCount(threads); });
+    QSemaphore started;
+    QSemaphore release;
+    const QFuture<void> holder = QtConcurrent::run([&] {
+        started.release();
+        release.acquire();
+    });
+    started.acquire();
+    auto letGo = qScopeGuard([&] { release.release(); });
+    auto list = std::make_unique<ItemListManager>();
+    list->appendItems(items);
+    QFuture<void> done = list->refreshExistence();
+    list.reset();
+    QVERIFY(done.isFinished());
+    QVERIFY(done.isCanceled());
+    letGo.dismiss();
+    release.release();
+    QVERIFY(pool->waitForDone(10000));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    restore.dismiss();
+    pool->setMaxThreadCount(threads);
+
+    // Many lists, each gone at another moment of its worker's end (a step
+    // posted to a list that has gone would crash here).
+    QElapsedTimer spent;
+    spent.start();
+    for (int round = 0; round < 3000 && !spent.hasExpired(2000); ++round) {
+        list = std::make_unique<ItemListManager>();
+        list->appendItems(items);
+        done = list->refreshExistence();
+        QElapsedTimer pause;
+        pause.start();
+        while (pause.nsecsElapsed() < (round % 100) * 1000) { }
+        list.reset();
+        QVERIFY(done.isFinished());
+    }
+    QVERIFY(pool->waitForDone(10000));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 }
 
 void TestItemListManager::settingsRoundTrip()

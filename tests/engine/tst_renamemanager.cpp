@@ -9,8 +9,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -154,11 +156,24 @@ private slots:
         m_flow.isFlow = true;
     }
 
-    void init() { m_engine = std::make_unique<testsupport::Engine>(); }
+    // Each test names with the fold that shows which rule ran (a test that
+    // needs the real rules sets them) and traces the steps into m_trace.
+    void init()
+    {
+        m_trace.clear();
+        RenameManager::setRuleFoldForTesting(testFold);
+        RenameManager::setTraceHookForTesting([this](const QString &step) { m_trace << step; });
+        m_engine = std::make_unique<testsupport::Engine>();
+    }
     void cleanup()
     {
+        // A test that failed early may leave hooks on its own locals.
+        RenameManager::setFoldStepHookForTesting({});
+        RenameManager::setFinalCheckHookForTesting({});
+        RenameManager::setTraceHookForTesting({});
         settle();
         m_engine.reset();
+        RenameManager::setRuleFoldForTesting({});
     }
 
     void optionsOnFirstLaunchAndWhenStored()
@@ -360,13 +375,6 @@ private slots:
         QCOMPARE(canRun.size(), 1);
     }
 
-    // From here on the managers of a test work together.
-    void generationSetup()
-    {
-        RenameManager::setRuleFoldForTesting(testFold);
-        RenameManager::setTraceHookForTesting([this](const QString &step) { m_trace << step; });
-    }
-
     void turningTheAlwaysCheckOptionOffClearsTheMarksAtOnce()
     {
         showItems({ "a", "b" });
@@ -512,7 +520,8 @@ private slots:
         list->replaceItem(-1, 1, other);
         release = 1;
         WAIT_FOR_WRITES(1);
-        RenameManager::setFoldStepHookForTesting({});
+        // The checks that follow the write end too.
+        settle();
         // The names were made for "a" and "b": none of them is written.
         QCOMPARE(newNames(), (QStringList { "a_1", "c" }));
         QCOMPARE(manager->readyPhase(), RenameManager::ReadyPhase::none);
@@ -554,6 +563,37 @@ private slots:
         QCOMPARE(newNames(), (QStringList { "a_2", "b_2" }));
         QCOMPARE(manager->readyPhase(), RenameManager::ReadyPhase::none);
         QCOMPARE(traced(QStringLiteral("computeCanRunRename")), 1);
+    }
+
+    // A manager that goes while its start of a run waits for the final
+    // check on a worker: the start ends then, unanswered, and nothing comes
+    // back to the manager once it has gone.
+    void goingWhileTheFinalCheckRunsEndsTheStartUnanswered()
+    {
+        selectFlow({ addRule(QStringLiteral("_x")) });
+        showItems({ "a", "b" });
+        settle();
+        auto manager = std::make_unique<RenameManager>(
+            &m_engine->list, &m_engine->sidebar, JQSandBoxManager::shared());
+        testsupport::settleEngine(*manager);
+        QSemaphore held;
+        QSemaphore release;
+        auto letGo = qScopeGuard([&] { release.release(); });
+        RenameManager::setFinalCheckHookForTesting([&] {
+            held.release();
+            release.acquire();
+        });
+        const QFuture<bool> started = manager->checkAndRunRename();
+        QVERIFY(QTest::qWaitFor([&] { return held.available() > 0; }, 10000));
+        RenameManager::setFinalCheckHookForTesting({});
+        manager.reset();
+        QVERIFY(started.isFinished());
+        QVERIFY(started.isCanceled());
+        letGo.dismiss();
+        release.release();
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
     }
 
     void backToBackRequestsWriteOnce()
@@ -626,7 +666,6 @@ private slots:
             { addRule(QStringLiteral("_y")), negative, RuleConfig::builtInSequencesTrailing() });
         WAIT_FOR_WRITES(1);
         QCOMPARE(newNames(), (QStringList { "photo_y001.jpg", "notes_y002.txt" }));
-        RenameManager::setRuleFoldForTesting(testFold);
     }
 
     void longListsFoldInPieces()
@@ -651,7 +690,6 @@ private slots:
             QCOMPARE(written[i],
                 QStringLiteral("%1file%2_z.dat").arg(i + 1, 3, 10, QLatin1Char('0')).arg(i));
         }
-        RenameManager::setRuleFoldForTesting(testFold);
     }
 
     void longListsNameAsTheWholeListDoes_data()
@@ -711,7 +749,6 @@ private slots:
         m_engine->list.removeAllItems();
         m_engine->list.appendItems(items);
         settle();
-        RenameManager::setRuleFoldForTesting(testFold);
         const QStringList written = newNames();
         QCOMPARE(written.size(), expected.size());
         for (qsizetype i = 0; i < written.size(); ++i) {
@@ -720,12 +757,6 @@ private slots:
                                      .arg(i)
                                      .arg(written.at(i), expected.at(i))));
         }
-    }
-
-    void cleanupTestCase()
-    {
-        RenameManager::setRuleFoldForTesting({});
-        RenameManager::setTraceHookForTesting({});
     }
 };
 
