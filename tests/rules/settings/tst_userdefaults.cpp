@@ -310,6 +310,7 @@ private slots:
     {
         const QString app = "garbage";
         const QString path = configHome() + "/hollisworks/" + app + ".conf";
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
         QByteArray noise;
         for (int i = 0; i < 4096; ++i)
             noise.append(char((i * 7919) % 256));
