@@ -10,6 +10,7 @@
 #include "kit/sheet.h"
 #include "kit/textencodingpicker.h"
 #include "platform/consoleline.h"
+#include "platform/mainqueue.h"
 #include "rules/listmove.h"
 #include "rules/settings/userdefaults.h"
 #include "rules/sharedhelpers.h"
@@ -224,8 +225,8 @@ void ExportCSVSheet::generate(TextEncodingPreference encoding)
     GlobalDataModel *global = m_services.globalData;
     // A refused request and a failure both end here with false; a failure
     // shows through the model's alert texts.
-    manager->generateCSVData(encoding).then(this, [global](bool ok) {
-        if (ok)
+    whenFinished(manager->generateCSVData(encoding), this, [global](const QFuture<bool> &done) {
+        if (!done.isCanceled() && done.result())
             global->setIsPresentedExportCsv(true);
     });
 }

@@ -359,10 +359,8 @@ void NowRenamingView::startRename()
     // The existence refresh, the checks with fresh listings, the final check
     // and the run are the manager's, which refuses quitting from here on.
     // The continuation dies with the sheet.
-    const auto ended = [this] { setStarting(false); };
-    m_services.rename->checkAndRunRename()
-        .then(this, [ended](bool) { ended(); })
-        .onCanceled(this, ended);
+    whenFinished(m_services.rename->checkAndRunRename(), this,
+        [this](const QFuture<bool> &) { setStarting(false); });
 }
 
 void NowRenamingView::reject()
