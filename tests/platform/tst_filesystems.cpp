@@ -1,5 +1,6 @@
 #include "platform/filesystems.h"
 
+#include "namespacechild.h"
 #include "overlaymount.h"
 #include "testsupport.h"
 
@@ -223,75 +224,8 @@ QByteArray verdictName(FileSystems::FolderRename verdict)
     return "cannotTell";
 }
 
-bool writeText(const char *path, const QByteArray &text)
-{
-    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool done = ::write(fd, text.constData(), size_t(text.size())) == text.size();
-    ::close(fd);
-    return done;
-}
-
-QByteArray why(const char *what)
-{
-    return QByteArray(what) + ": " + std::strerror(errno);
-}
-
-// Runs `body` in a child process with a mount namespace of its own, and a
-// user namespace of its own where asked (whose root is this user), so
-// that every mount it makes goes with it. Gives back what `body` gave, or
-// "skip: " and why. (Nothing in this program reads the mount table before:
-// the child opens its own.)
-QByteArray inChild(bool userNamespace, const std::function<QByteArray()> &body)
-{
-    int pipe[2];
-    if (::pipe2(pipe, O_CLOEXEC) != 0)
-        return "skip: " + why("no pipe");
-    const uid_t uid = ::geteuid();
-    const gid_t gid = ::getegid();
-    const pid_t child = ::fork();
-    if (child < 0)
-        return "skip: " + why("no child process");
-    if (child == 0) {
-        ::close(pipe[0]);
-        QByteArray out;
-        if (::unshare(CLONE_NEWNS | (userNamespace ? CLONE_NEWUSER : 0)) != 0) {
-            out = "skip: " + why("no namespace of its own");
-        } else if (userNamespace
-            && !(writeText("/proc/self/setgroups", "deny")
-                && writeText("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1")
-                && writeText("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))) {
-            out = "skip: " + why("the user namespace's ids cannot be mapped");
-        } else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-            out = "skip: " + why("mounts cannot be made private");
-        } else {
-            out = body();
-        }
-        for (qsizetype done = 0; done < out.size();) {
-            const ssize_t n = ::write(pipe[1], out.constData() + done, size_t(out.size() - done));
-            if (n <= 0)
-                break;
-            done += n;
-        }
-        ::_exit(0);
-    }
-    ::close(pipe[1]);
-    QByteArray out;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(pipe[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        out.append(buffer, n);
-    }
-    ::close(pipe[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return out;
-}
+using testsupport::inChild;
+using testsupport::why;
 
 // An overlay built the way `form` says, in a tmpfs at `base`: a lower layer
 // holding S/low/in, S/gone/in, S/far/in and T/in, and (with a data-only

@@ -4,6 +4,7 @@
 #include "entrymark.h"
 #include "exchangeatremoval.h"
 #include "exchangeattakeaway.h"
+#include "namespacechild.h"
 #include "platform/filesystems.h"
 #include "platform/safemove.h"
 #include "testsupport.h"
@@ -2150,16 +2151,6 @@ void TestRenameExecutor::firstMoveMeetsAnotherProgram()
 
 namespace {
 
-bool writeAll(const char *path, const QByteArray &text)
-{
-    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::write(fd, text.constData(), size_t(text.size())) == text.size();
-    ::close(fd);
-    return ok;
-}
-
 // In a child of its own: a user and mount namespace, an overlay there
 // (without userxattr: it cannot mark folders of its upper layer), a folder
 // "D" made in the merged folder "S" beside the lower layer's "keep", and a
@@ -2168,31 +2159,11 @@ bool writeAll(const char *path, const QByteArray &text)
 // failure lines, and every name below the layers afterwards.
 QStringList runInAUserNamespace(const QString &base)
 {
-    int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
-        return { "skip: no pipe" };
-    const uid_t uid = ::geteuid();
-    const gid_t gid = ::getegid();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeFds[0]);
+    const QByteArray answer = testsupport::inChild(true, [&base]() -> QByteArray {
         QStringList out;
-        const auto finish = [&](const QStringList &lines) {
-            const QByteArray bytes = lines.join('\n').toUtf8();
-            [[maybe_unused]] const ssize_t written
-                = ::write(pipeFds[1], bytes.constData(), size_t(bytes.size()));
-            ::_exit(0);
-        };
-        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-            finish({ QString("skip: no user namespace here: %1").arg(strerror(errno)) });
-        if (!writeAll("/proc/self/setgroups", "deny")
-            || !writeAll("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1")
-            || !writeAll("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
-            finish({ "skip: the namespace's maps cannot be written" });
-        ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
         const QByteArray root = QFile::encodeName(base);
         if (::mount("tmpfs", root.constData(), "tmpfs", 0, "mode=0755") != 0)
-            finish({ QString("skip: no tmpfs in the namespace: %1").arg(strerror(errno)) });
+            return "skip: " + testsupport::why("no tmpfs in the namespace");
         for (const char *name : { "lower", "upper", "work", "merged" })
             QDir(base).mkdir(QString::fromLatin1(name));
         testsupport::TempDir::makeFileAt(base + "/lower/S/keep", "keep");
@@ -2200,7 +2171,7 @@ QStringList runInAUserNamespace(const QString &base)
             = "lowerdir=" + root + "/lower,upperdir=" + root + "/upper,workdir=" + root + "/work";
         if (::mount("overlay", (root + "/merged").constData(), "overlay", 0, options.constData())
             != 0)
-            finish({ QString("skip: no overlay in the namespace: %1").arg(strerror(errno)) });
+            return "skip: " + testsupport::why("no overlay in the namespace");
         const QString merged = base + "/merged";
         testsupport::TempDir::makeFileAt(merged + "/S/f", "f");
         testsupport::TempDir::makeFileAt(merged + "/S/D/inner", "inner");
@@ -2231,19 +2202,8 @@ QStringList runInAUserNamespace(const QString &base)
         }
         names.sort();
         out.append("names: " + names.join(' '));
-        finish(out);
-    }
-    ::close(pipeFds[1]);
-    QByteArray answer;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
-        answer.append(buffer, got);
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (answer.isEmpty())
-        return { "skip: the child gave no answer" };
+        return out.join('\n').toUtf8();
+    });
     return QString::fromUtf8(answer).split('\n');
 }
 
