@@ -253,7 +253,6 @@ private:
     void openFolders()
     {
         using P = RenamePreflight::Problem;
-        QHash<QString, int> byPath;
         QHash<EntryId, int> byId;
         // Targets of one folder mostly come together: the folder of the
         // previous target answers without cleaning the path again.
@@ -265,12 +264,11 @@ private:
                 group = previousGroup;
             } else {
                 const QString path = QDir::cleanPath(m_targets[t].folder);
-                auto known = byPath.constFind(path);
-                if (known != byPath.constEnd()) {
+                auto known = m_groupOfPath.constFind(path);
+                if (known != m_groupOfPath.constEnd()) {
                     group = *known;
                 } else {
                     group = openGroup(path, byId);
-                    byPath.insert(path, group);
                     m_groupOfPath.insert(path, group);
                 }
                 previousFolder = m_targets[t].folder;
@@ -717,20 +715,9 @@ private:
 
         // The first pass: the run's first moves in the folder, then the rest
         // in target order.
-        QList<qsizetype> firstPass;
-        firstPass.reserve(movable.size());
-        for (qsizetype t : std::as_const(movable)) {
-            if (m_states[t].firstMove)
-                firstPass.append(t);
-        }
-        if (firstPass.isEmpty()) {
-            firstPass = movable;
-        } else {
-            for (qsizetype t : std::as_const(movable)) {
-                if (!m_states[t].firstMove)
-                    firstPass.append(t);
-            }
-        }
+        QList<qsizetype> firstPass = movable;
+        std::stable_partition(firstPass.begin(), firstPass.end(),
+            [this](qsizetype t) { return m_states[t].firstMove; });
         for (qsizetype t : std::as_const(firstPass)) {
             TargetState &state = m_states[t];
             const std::optional<QByteArray> key = resolvedKey(group, state.tempBytes);
