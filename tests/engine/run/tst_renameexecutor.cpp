@@ -162,6 +162,8 @@ private slots:
     void undoLeavesASwappedEntryAlone();
     void exchangeAfterAMove_data();
     void exchangeAfterAMove();
+    void undoLinkMeetsAnExchange_data();
+    void undoLinkMeetsAnExchange();
     void exchangeAtTheTakingAway_data();
     void exchangeAtTheTakingAway();
     void unrecordedEntryIsNotMoved();
@@ -1031,6 +1033,94 @@ void TestRenameExecutor::exchangeAfterAMove()
     if (place == int(RenameExecutor::Place::original))
         QCOMPARE(testsupport::TempDir::readAll(dir.filePath("a")), QByteArray("content of a"));
     QCOMPARE(testsupport::TempDir::readAll(dir.filePath("b")), QByteArray("content of b"));
+}
+
+namespace {
+
+// Another program exchanges the name an undo is about to link back with
+// "decoy", once, between the undo's check of that name and its link: the
+// link gives the decoy's file the name the undo makes.
+QByteArray exchangeBeforeLinkOf;
+int linkAfterExchange(int olddirfd, const char *oldName, int newdirfd, const char *newName, int flags)
+{
+    if (!exchangeBeforeLinkOf.isEmpty() && exchangeBeforeLinkOf == oldName) {
+        exchangeBeforeLinkOf.clear();
+        ::renameat2(olddirfd, oldName, olddirfd, "decoy", RENAME_EXCHANGE);
+    }
+    return ::linkat(olddirfd, oldName, newdirfd, newName, flags);
+}
+
+void verifyPlacesAreTrue(const QStringList &lines);
+
+} // namespace
+
+// On a file system without the no-replace rename, the undo takes "a" back by
+// link, and another program exchanges the name it links from with its own
+// file just before the link: of a first move ("a~" back to "a"), or of a
+// second one ("x" back to "a~"), after another program took the name the
+// next move wanted. The name the undo made holds the other program's file
+// and stays (nothing another program can reach is removed): a line gives
+// it, and every line is true of the disk.
+void TestRenameExecutor::undoLinkMeetsAnExchange_data()
+{
+    QTest::addColumn<int>("pass"); // the pass whose move of "b" fails
+    QTest::addColumn<QByteArray>("linkedFrom");
+    QTest::addColumn<NamesNow>("after");
+    QTest::addColumn<QStringList>("notRestored"); // %1 the folder
+
+    QTest::newRow("undo of a first move")
+        << 1 << QByteArray("a~")
+        << NamesNow { { "a", { "decoy" } }, { "b", { "b" } }, { "decoy", { "a", "a~" } } }
+        << QStringList { "“%1/a”を元に戻せませんでした：あるはずの“%1/a~”にあるのは別のファイル"
+                         "です。現在どこにあるかは不明です",
+               "“%1/a~”にあったのは別のファイルで、確認した項目ではありませんでした（“%1/a”として"
+               "リンクした時点）。両方の名前をその項目に残しています" };
+    QTest::newRow("undo of a second move")
+        << 2 << QByteArray("x")
+        << NamesNow { { "a", { "decoy" } }, { "b", { "b" } }, { "decoy", { "a~", "x" } } }
+        << QStringList { "“%1/a”を元に戻せませんでした：あるはずの“%1/x”にあるのは別のファイル"
+                         "です。現在どこにあるかは不明です",
+               "“%1/x”にあったのは別のファイルで、確認した項目ではありませんでした（“%1/a~”として"
+               "リンクした時点）。両方の名前をその項目に残しています" };
+}
+
+void TestRenameExecutor::undoLinkMeetsAnExchange()
+{
+    QFETCH(int, pass);
+    QFETCH(QByteArray, linkedFrom);
+    QFETCH(NamesNow, after);
+    QFETCH(QStringList, notRestored);
+    testsupport::TempDir dir;
+    populate(dir, { "a", "b", "decoy" });
+    const QMap<QString, ino_t> first = inodesOf(dir.path());
+    const QList<MoveTarget> targets = targetsFor(dir, { { "a", "x" }, { "b", "y" } });
+    const testsupport::WithoutNoReplace withoutFlag;
+    SafeMove::setLinkForTesting(linkAfterExchange);
+    const auto restore = qScopeGuard([] {
+        SafeMove::setLinkForTesting(nullptr);
+        exchangeBeforeLinkOf.clear();
+    });
+    RenameExecutor executor(targets);
+    // Another program takes the name b's move wants next; the undo's link
+    // of "a" meets the exchange.
+    executor.setBeforeMove([&](RenameExecutor::Pass p, qsizetype target) {
+        if (target != 1 || int(p == RenameExecutor::Pass::first ? 1 : 2) != pass)
+            return;
+        dir.makeFile(pass == 1 ? "b~" : "y", "taken");
+        exchangeBeforeLinkOf = linkedFrom;
+    });
+    QVERIFY(!executor.run());
+    QVERIFY(exchangeBeforeLinkOf.isEmpty());
+    const RenameExecutor::Outcome outcome = executor.outcome();
+    QCOMPARE(outcome.error, pass == 1 ? BRZError::runRename1 : BRZError::runRename2);
+    for (QString &line : notRestored)
+        line = line.arg(dir.path());
+    QCOMPARE(outcome.notRestored, notRestored);
+    verifyPlacesAreTrue(outcome.notRestored);
+    QCOMPARE(namesNow(dir.path(), first), after);
+    QCOMPARE(outcome.items[0].place, RenameExecutor::Place::unknown);
+    QCOMPARE(outcome.items[1].place, RenameExecutor::Place::original);
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("decoy")), QByteArray("content of a"));
 }
 
 namespace {
