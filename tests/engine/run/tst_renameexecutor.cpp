@@ -174,6 +174,8 @@ private slots:
     void sealedFolderIsRefused();
     void anotherMountUnderTheSameNumbers_data();
     void anotherMountUnderTheSameNumbers();
+    void fuseCacheIsLookedPast_data();
+    void fuseCacheIsLookedPast();
     void ownFolderMovedIsToldWhereItIs_data();
     void ownFolderMovedIsToldWhereItIs();
     void linesAfterTheUndoAreTrue();
@@ -2320,6 +2322,70 @@ void TestRenameExecutor::overlayInAUserNamespace()
             "failure: ", "not restored: ",
             "names: merged/S merged/S/D merged/S/D/inner merged/S/f merged/S/keep upper/S "
             "upper/S/D upper/S/D/inner upper/S/f" }));
+}
+
+// Two bindfs mounts: "m" shows "src" (files "a" and "u"), "m2" shows "src2"
+// (a folder "D", which such a mount cannot rename). The run's first move in
+// "m" links "a" as "a~"; the one in "m2" is refused, and the undo takes "a"
+// back. Just before, another program changes "a~" beneath the mount, where
+// the kernel's cache of that name, still fresh, holds the run's own link.
+// Every look asks the file system past that cache: the undo links nothing,
+// and the last lines and the list's places are those of the disk.
+void TestRenameExecutor::fuseCacheIsLookedPast_data()
+{
+    QTest::addColumn<QString>("change"); // beneath the mount, of "a~"
+    QTest::addColumn<QStringList>("namesInSrc"); // name=content
+    QTest::addColumn<QString>("line"); // %1 the mount
+    QTest::newRow("exchanged with another file")
+        << "exchange" << QStringList { "a~=u", "u=a" }
+        << "“%1/a”を元に戻せませんでした：あるはずの“%1/a~”にあるのは別のファイルです。現在どこ"
+           "にあるかは不明です";
+    QTest::newRow("removed") << "remove" << QStringList { "u=u" }
+                             << "“%1/a”を元に戻せませんでした：あるはずの“%1/a~”にあるのは項目なし"
+                                "です。現在どこにあるかは不明です";
+}
+
+void TestRenameExecutor::fuseCacheIsLookedPast()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, namesInSrc);
+    QFETCH(QString, line);
+    if (::geteuid() != 0)
+        QSKIP("mounting needs root");
+    if (QStandardPaths::findExecutable("bindfs").isEmpty())
+        QFAIL("bindfs (package bindfs) is not installed; scripts/install-deps.sh installs it");
+    if (!QFileInfo::exists("/dev/fuse"))
+        QSKIP("FUSE is not available here: no /dev/fuse");
+    testsupport::TempDir dir;
+    populate(dir, { "src/a", "src/u", "src2/D/" });
+    QVERIFY(QDir(dir.path()).mkdir("m"));
+    QVERIFY(QDir(dir.path()).mkdir("m2"));
+    const Mounted m(dir.filePath("src"), dir.filePath("m"));
+    const Mounted m2(dir.filePath("src2"), dir.filePath("m2"));
+    if (!m.made || !m2.made)
+        QSKIP("bindfs cannot mount here");
+    const QList<MoveTarget> targets = targetsFor(dir, { { "m/a", "x" }, { "m2/D", "E" } });
+    const QByteArray temporary = QFile::encodeName(dir.filePath("src/a~"));
+    RenameExecutor executor(targets);
+    executor.setBeforeMove([&](RenameExecutor::Pass, qsizetype target) {
+        if (target != 1)
+            return;
+        if (change == "exchange")
+            ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD,
+                QFile::encodeName(dir.filePath("src/u")).constData(), RENAME_EXCHANGE);
+        else
+            ::unlink(temporary.constData());
+    });
+    QVERIFY(!executor.run());
+    const RenameExecutor::Outcome outcome = executor.outcome();
+    QCOMPARE(outcome.error, BRZError::runRename1);
+    QCOMPARE(outcome.notRestored, QStringList { line.arg(dir.filePath("m")) });
+    QCOMPARE(outcome.items[0].place, RenameExecutor::Place::unknown);
+    QCOMPARE(outcome.items[1].place, RenameExecutor::Place::original);
+    QStringList names;
+    for (auto [name, content] : snapshot(dir.filePath("src")).asKeyValueRange())
+        names.append(name + "=" + QString::fromUtf8(content).remove("content of src/"));
+    QCOMPARE(names, namesInSrc);
 }
 
 // A move the disk refuses says why, in the user's language, with the entry
