@@ -996,8 +996,7 @@ void TestSafeMove::withoutSecondNames_data()
     // The kernel lets anyone link a file of their own, and the file system
     // shows that neither the file nor the folder is marked: it refused it.
     QTest::newRow("not permitted, a file of one's own") << int(EPERM) << false << false << none;
-    QTest::newRow("not permitted, another user's file")
-        << int(EPERM) << true << false << thisFile;
+    QTest::newRow("not permitted, another user's file") << int(EPERM) << true << false << thisFile;
     QTest::newRow("not permitted, after another file here was linked")
         << int(EPERM) << false << true << thisFile;
 }

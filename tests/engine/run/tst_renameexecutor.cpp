@@ -1,6 +1,7 @@
 #include "engine/run/renameexecutor.h"
 #include "engine/run/renamepreflight.h"
 
+#include "bindfsmount.h"
 #include "entrymark.h"
 #include "exchangeatremoval.h"
 #include "exchangeattakeaway.h"
@@ -1043,7 +1044,8 @@ namespace {
 // "decoy", once, between the undo's check of that name and its link: the
 // link gives the decoy's file the name the undo makes.
 QByteArray exchangeBeforeLinkOf;
-int linkAfterExchange(int olddirfd, const char *oldName, int newdirfd, const char *newName, int flags)
+int linkAfterExchange(
+    int olddirfd, const char *oldName, int newdirfd, const char *newName, int flags)
 {
     if (!exchangeBeforeLinkOf.isEmpty() && exchangeBeforeLinkOf == oldName) {
         exchangeBeforeLinkOf.clear();
@@ -2350,20 +2352,15 @@ void TestRenameExecutor::fuseCacheIsLookedPast()
     QFETCH(QString, change);
     QFETCH(QStringList, namesInSrc);
     QFETCH(QString, line);
-    if (::geteuid() != 0)
-        QSKIP("mounting needs root");
-    if (QStandardPaths::findExecutable("bindfs").isEmpty())
-        QFAIL("bindfs (package bindfs) is not installed; scripts/install-deps.sh installs it");
-    if (!QFileInfo::exists("/dev/fuse"))
-        QSKIP("FUSE is not available here: no /dev/fuse");
     testsupport::TempDir dir;
     populate(dir, { "src/a", "src/u", "src2/D/" });
     QVERIFY(QDir(dir.path()).mkdir("m"));
     QVERIFY(QDir(dir.path()).mkdir("m2"));
-    const Mounted m(dir.filePath("src"), dir.filePath("m"));
-    const Mounted m2(dir.filePath("src2"), dir.filePath("m2"));
-    if (!m.made || !m2.made)
-        QSKIP("bindfs cannot mount here");
+    const testsupport::BindfsMount m(dir.filePath("src"), dir.filePath("m"));
+    if (!m.isMounted())
+        QSKIP(qPrintable(m.why()));
+    const testsupport::BindfsMount m2(dir.filePath("src2"), dir.filePath("m2"));
+    QVERIFY(m2.isMounted());
     const QList<MoveTarget> targets = targetsFor(dir, { { "m/a", "x" }, { "m2/D", "E" } });
     const QByteArray temporary = QFile::encodeName(dir.filePath("src/a~"));
     RenameExecutor executor(targets);

@@ -1,3 +1,4 @@
+#include "bindfsmount.h"
 #include "engine/itemlistmanager.h"
 #include "engine/renamemanager.h"
 #include "enginesettle.h"
@@ -10,11 +11,9 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QThread>
 #include <QThreadPool>
 
@@ -23,7 +22,6 @@
 
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1183,10 +1181,6 @@ private slots:
     {
         QFETCH(QStringList, options);
         QFETCH(bool, withFolder);
-        if (::geteuid() != 0)
-            QSKIP("mounting bindfs here needs root");
-        if (QStandardPaths::findExecutable("bindfs").isEmpty())
-            QSKIP("bindfs is not installed");
         testsupport::TempDir dir;
         dir.makeFile("src/f", "f");
         dir.makeFile("src/g", "g");
@@ -1195,10 +1189,9 @@ private slots:
         dir.makeDir("mnt");
         const QString src = dir.filePath("src");
         const QString mnt = dir.filePath("mnt");
-        if (QProcess::execute(QStringLiteral("bindfs"), options + QStringList { src, mnt }) != 0)
-            QSKIP("bindfs cannot mount here");
-        const auto unmount
-            = qScopeGuard([&mnt] { ::umount2(QFile::encodeName(mnt).constData(), MNT_DETACH); });
+        const testsupport::BindfsMount mount(src, mnt, options);
+        if (!mount.isMounted())
+            QSKIP(qPrintable(mount.why()));
         QVERIFY(QFileInfo::exists(mnt + "/f"));
         QStringList listed { "mnt/f", "mnt/g" };
         if (withFolder)
@@ -1253,20 +1246,15 @@ private slots:
         QFETCH(QString, marked);
         QFETCH(int, flag);
         QFETCH(QString, line);
-        if (::geteuid() != 0)
-            QSKIP("mounting bindfs here needs root");
-        if (QStandardPaths::findExecutable("bindfs").isEmpty())
-            QSKIP("bindfs is not installed");
         testsupport::TempDir dir;
         dir.makeFile("src/a", "a");
         dir.makeFile("src/b", "b");
         dir.makeDir("mnt");
         const QString src = dir.filePath("src");
         const QString mnt = dir.filePath("mnt");
-        if (QProcess::execute(QStringLiteral("bindfs"), { src, mnt }) != 0)
-            QSKIP("bindfs cannot mount here");
-        const auto unmount
-            = qScopeGuard([&mnt] { ::umount2(QFile::encodeName(mnt).constData(), MNT_DETACH); });
+        const testsupport::BindfsMount mount(src, mnt);
+        if (!mount.isMounted())
+            QSKIP(qPrintable(mount.why()));
         QVERIFY(QFileInfo::exists(mnt + "/a"));
         QVERIFY(show(dir, { "mnt/a", "mnt/b" }, { { "a", "x" }, { "b", "y" } }));
         const QStringList before = filesBelow(src);
