@@ -85,7 +85,14 @@ int EntryIdentity::look(int dirfd, const char *name, int flags, EntryIdentity *o
     // here.
     struct statx sx;
     constexpr unsigned int wanted = STATX_TYPE | STATX_INO;
-    if (::statx(dirfd, name, flags, wanted | STATX_BTIME | FileSystems::mountIdMask, &sx) != 0)
+    constexpr unsigned int asked = wanted | STATX_BTIME | FileSystems::mountIdMask;
+    // Local file systems answer as always; a FUSE or network one is asked
+    // afresh. A FUSE inode whose name now holds an entry of another type
+    // answers EIO once and is dropped by the kernel: the second look finds
+    // the name's entry anew.
+    const int synced = (flags & AT_STATX_SYNC_TYPE) ? flags : flags | AT_STATX_FORCE_SYNC;
+    if (::statx(dirfd, name, synced, asked, &sx) != 0
+        && (errno != EIO || ::statx(dirfd, name, synced, asked, &sx) != 0))
         return errno;
     if ((sx.stx_mask & wanted) != wanted) {
         struct stat st;
@@ -101,6 +108,8 @@ int EntryIdentity::look(int dirfd, const char *name, int flags, EntryIdentity *o
     id.type = quint32(sx.stx_mode & S_IFMT);
     const FileSystems::MountId mount = FileSystems::mountIdOf(sx);
     id.mount = mount.id;
+    constexpr quint64 markBits = STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND;
+    id.marksShown = (sx.stx_attributes_mask & markBits) == markBits;
     const quint64 shown = sx.stx_attributes & sx.stx_attributes_mask;
     id.marks = (shown & STATX_ATTR_IMMUTABLE ? quint32(immutable) : 0U)
         | (shown & STATX_ATTR_APPEND ? quint32(appendOnly) : 0U);

@@ -32,6 +32,9 @@ struct EntryIdentity {
     // no name of an entry so marked can be changed or removed.
     enum Mark : quint32 { immutable = 1, appendOnly = 2 };
     quint32 marks = 0;
+    // Whether the file system shows those marks at all: a FUSE or network
+    // mount does not, and an entry beneath it may be marked all the same.
+    bool marksShown = false;
 
     bool isKnown() const { return type != 0; }
     // The same entry: mount, device, inode and type agree, and so do the
@@ -44,7 +47,10 @@ struct EntryIdentity {
     // Looks at `name` relative to `dirfd` (AT_FDCWD: a path; "" with
     // `AT_EMPTY_PATH` in `flags`: the descriptor itself) with one statx
     // call; `flags` as statx takes them (AT_SYMLINK_NOFOLLOW: a final link
-    // is not followed). 0, or the errno value.
+    // is not followed). The file system is asked past the attributes the
+    // kernel keeps for it (AT_STATX_FORCE_SYNC), so a FUSE file system that
+    // answers by path tells what the name holds now, also within its cache
+    // time. 0, or the errno value.
     static int look(int dirfd, const char *name, int flags, EntryIdentity *out);
     // The same for a path; `followLinks` false looks at a final link itself.
     static int lookAt(const QString &path, bool followLinks, EntryIdentity *out);

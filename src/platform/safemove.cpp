@@ -243,6 +243,7 @@ SafeMove &SafeMove::operator=(SafeMove &&other) noexcept
         m_openError = other.m_openError;
         m_lastMethod = other.m_lastMethod;
         m_refusesNoReplace = other.m_refusesNoReplace;
+        m_gaveSecondName = other.m_gaveSecondName;
         m_aside = std::move(other.m_aside);
     }
     return *this;
@@ -368,20 +369,30 @@ SafeMoveResult SafeMove::linkIdentified(
             return failure(error, oldName, newName);
         // Without the flag and without a second name, no way is left that
         // never replaces: the message names that cause. A link refused as
-        // not permitted may be refused for this file alone (one marked so,
-        // or another user's where the kernel protects those), and is said
-        // as that.
+        // not permitted where a mark is seen is said of that mark.
         EntryIdentity entry;
-        const bool marked = identityOf(oldName, &entry) == 0 && entry.marks;
-        if (!refusesLinks(error) && (error != EPERM || marked))
+        EntryIdentity folder;
+        const bool entrySeen = identityOf(oldName, &entry) == 0;
+        const bool folderSeen = folderIdentity(&folder) == 0;
+        if (!refusesLinks(error)
+            && (error != EPERM || (entrySeen && entry.marks) || (folderSeen && folder.marks)))
             return failure(error, oldName, newName);
-        const bool fileSystemWide = refusesLinks(error) || mayLinkHere(m_fd.get(), oldName);
+        // A link not permitted is said of the whole file system only where
+        // nothing else explains it: no file here was given a second name
+        // yet, the file system shows marks and neither the file nor the
+        // folder has one, and the kernel's own rules let this user link the
+        // file (not another user's where it protects those). Beneath a FUSE
+        // or network mount a mark is not seen: it is said of this file.
+        const bool fileSystemWide = refusesLinks(error)
+            || (!m_gaveSecondName && entrySeen && entry.marksShown && folderSeen
+                && folder.marksShown && mayLinkHere(m_fd.get(), oldName));
         SafeMoveResult result = failure(
             error, oldName, newName, fileSystemWide ? noSafeMoveText() : secondNameRefusedText());
         result.refused = true;
         result.noSecondNames = fileSystemWide;
         return result;
     }
+    m_gaveSecondName = true;
     afterMove(m_fd.get(), oldName, newName);
 
     // Both names must be the entry before either is taken away, so taking
@@ -464,10 +475,13 @@ SafeMoveResult SafeMove::linkIdentified(
 
     // Something else took one of the names. No name is taken away: whatever
     // is not the expected entry belongs to somebody else, and the expected
-    // one keeps every name it has.
+    // one keeps every name it has. The new name stays, whatever it holds:
+    // the message gives it.
     SafeMoveResult result;
     result.error = ESTALE;
     result.changed = true;
+    result.madeName = true;
+    result.moved = newHolds;
     if (newHolds) {
         result.message = UiText::format(
             UiText::tr(

@@ -38,14 +38,17 @@ struct SafeMoveResult {
     // the new name holds failed the check that followed the move, or the
     // old name held another entry when it was taken away).
     bool moved = false;
+    // With `changed`: the move made the new name (a link) and left it,
+    // whatever entry it holds now; the message says what it holds.
+    bool madeName = false;
     // The file system gives the entry no way to move here that never
     // replaces: it refuses the no-replace rename and the entry is a folder
     // (which cannot be linked), or a file or link it refused a second name;
     // or it renames no such entry here at all (EXDEV). Nothing was moved.
     bool refused = false;
     // With `refused`: the file system gives no file a second name here, as
-    // opposed to refusing one to this file alone (a link not permitted to
-    // this user).
+    // opposed to refusing one to this file (a link not permitted to this
+    // user, or for a cause the mount may not show, as a mark beneath it).
     bool noSecondNames = false;
 
     bool ok() const { return error == 0; }
@@ -223,5 +226,8 @@ private:
     // The folder's file system refused the no-replace flag once: every
     // later move goes straight to the link.
     mutable bool m_refusesNoReplace = false;
+    // A file of the folder was given a second name: the file system gives
+    // them, and a link refused later is refused for that file.
+    mutable bool m_gaveSecondName = false;
     mutable std::unique_ptr<Aside> m_aside;
 };

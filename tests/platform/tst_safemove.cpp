@@ -14,6 +14,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -524,16 +525,20 @@ void TestSafeMove::exchangeAtTheTakingAway()
     QCOMPARE(testsupport::TempDir::readAll(dir.filePath(listedNames.section(',', 0, 0))),
         QByteArray("listed"));
 
-    // The result says where the other program's entry is.
+    // The result says where the other program's entry is (a folder kept
+    // aside is given with the move's own folder once that is closed).
+    const auto filled = [&](const QString &t) {
+        return t.contains("%2") ? t.arg(dir.path(), decoyPath) : t.arg(dir.path());
+    };
     if (text.startsWith("|note")) {
         QCOMPARE(result.error, EPERM);
         QVERIFY(!result.changed);
-        QCOMPARE(result.notes, QStringList({ text.mid(5).arg(dir.path(), decoyPath) }));
+        QCOMPARE(result.notes, QStringList({ filled(text.mid(5)) }));
     } else {
         QCOMPARE(result.error, ESTALE);
         QVERIFY(result.changed);
         QVERIFY(result.moved);
-        QCOMPARE(result.message, text.arg(dir.path(), decoyPath));
+        QCOMPARE(result.message, filled(text));
     }
 }
 
@@ -934,8 +939,11 @@ QByteArray nameTakenAsGiven()
 
 // A file system without hard links: every link is refused with this error.
 int linkError = EPERM;
-int linkRefused(int, const char *, int, const char *, int)
+int linkRefused(int olddirfd, const char *oldName, int newdirfd, const char *newName, int flags)
 {
+    // ("c" is linked: another file of the folder given a second name.)
+    if (std::strcmp(oldName, "c") == 0)
+        return ::linkat(olddirfd, oldName, newdirfd, newName, flags);
     errno = linkError;
     return -1;
 }
@@ -969,32 +977,40 @@ void TestSafeMove::takenNameInTheOwnFolderIsNeverReplaced()
 // second name either: a move, the only way left being a link, fails with
 // that cause, as a refusal of the file system, and leaves nothing. A link
 // refused as not permitted may be refused for that file alone (another
-// user's file, with protected hard links): it is said as that.
+// user's file, with protected hard links; a mark a mount does not show): it
+// is said as that, also once another file of the folder was given a second
+// name, which shows that the file system gives them.
 void TestSafeMove::withoutSecondNames_data()
 {
     QTest::addColumn<int>("error");
     QTest::addColumn<bool>("anotherUsers"); // the file is another user's, unreadable to us
+    QTest::addColumn<bool>("linkedFirst"); // "c" was moved by link first
     QTest::addColumn<QString>("reason");
     const QString none = "このファイルシステムでは、既存の項目を置き換えずに名前を変更することも、"
                          "ファイルに2つ目の名前を付けることもできません";
-    QTest::newRow("not supported") << int(ENOTSUP) << false << none;
-    QTest::newRow("no such call") << int(ENOSYS) << false << none;
-    // The kernel lets anyone link a file of their own: the file system
-    // refused it.
-    QTest::newRow("not permitted, a file of one's own") << int(EPERM) << false << none;
-    QTest::newRow("not permitted, another user's file")
-        << int(EPERM) << true
-        << "このファイルシステムでは、既存の項目を置き換えずに名前を変更することができず、"
-           "このファイルに2つ目の名前を付けることも許可されませんでした";
+    const QString thisFile
+        = "このファイルシステムでは、既存の項目を置き換えずに名前を変更することができず、"
+          "このファイルに2つ目の名前を付けることも許可されませんでした";
+    QTest::newRow("not supported") << int(ENOTSUP) << false << false << none;
+    QTest::newRow("no such call") << int(ENOSYS) << false << false << none;
+    // The kernel lets anyone link a file of their own, and the file system
+    // shows that neither the file nor the folder is marked: it refused it.
+    QTest::newRow("not permitted, a file of one's own") << int(EPERM) << false << false << none;
+    QTest::newRow("not permitted, another user's file") << int(EPERM) << true << false << thisFile;
+    QTest::newRow("not permitted, after another file here was linked")
+        << int(EPERM) << false << true << thisFile;
 }
 
 void TestSafeMove::withoutSecondNames()
 {
     QFETCH(int, error);
     QFETCH(bool, anotherUsers);
+    QFETCH(bool, linkedFirst);
     QFETCH(QString, reason);
     testsupport::TempDir dir;
     dir.makeFile("a", "listed");
+    if (linkedFirst)
+        dir.makeFile("c", "linked");
     // Where the kernel protects links, only a user who may not read and
     // write another user's file is refused a link to it for that reason.
     if (anotherUsers) {
@@ -1011,9 +1027,16 @@ void TestSafeMove::withoutSecondNames()
     SafeMove::setLinkForTesting(linkRefused);
     const auto restore = qScopeGuard([] { SafeMove::setLinkForTesting(nullptr); });
 
+    const bool fileSystemWide = reason.startsWith("このファイルシステムでは、既存の項目を置き換え"
+                                                  "ずに名前を変更することも");
+    if (error == EPERM && fileSystemWide && !identityAt(dir.path()).marksShown)
+        QSKIP("the temporary folder's file system shows no marks");
+
     SafeMoveResult result;
     {
         const SafeMove mover(dir.path());
+        if (linkedFirst)
+            QVERIFY(mover.moveIdentified("c", "c2", identityAt(dir.filePath("c"))).ok());
         const EntryIdentity listed = identityAt(dir.filePath("a"));
         // Acting as nobody, whom the file is not given to.
         if (anotherUsers)
@@ -1024,11 +1047,11 @@ void TestSafeMove::withoutSecondNames()
     }
     QCOMPARE(result.error, error);
     QVERIFY(result.refused);
-    QCOMPARE(result.noSecondNames, !anotherUsers);
+    QCOMPARE(result.noSecondNames, fileSystemWide);
     QVERIFY(!result.moved);
     QCOMPARE(result.message,
         QString("“a”を“b”に移動できませんでした（フォルダ“%1”）：%2").arg(dir.path(), reason));
-    QCOMPARE(allNames(dir.path()), QStringList { "a" });
+    QCOMPARE(allNames(dir.path()), linkedFirst ? QStringList({ "a", "c2" }) : QStringList { "a" });
 }
 
 namespace {

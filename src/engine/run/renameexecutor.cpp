@@ -676,14 +676,14 @@ QString RenameExecutor::whatIsAt(
 }
 
 // A step back that met something else than the entry it moved: the entry is
-// looked for again, and where the step moved something (or took a name away
-// from another program's entry), what it found and where that is now goes
-// into the report. (One that moved nothing is told by the line of the entry
-// that could not be put back.)
+// looked for again, and where the step moved something, made a name (a link
+// whatever it holds) or took a name away from another program's entry, what
+// it found and where that is now goes into the report. (One that moved
+// nothing is told by the line of the entry that could not be put back.)
 void RenameExecutor::undoChanged(
     qsizetype target, const SafeMoveResult &result, const QString &from, const QString &to)
 {
-    if (result.moved)
+    if (result.moved || result.madeName)
         noteLine(result.message, target, from, to);
     locate(target);
 }

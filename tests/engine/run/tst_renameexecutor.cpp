@@ -1,6 +1,7 @@
 #include "engine/run/renameexecutor.h"
 #include "engine/run/renamepreflight.h"
 
+#include "bindfsmount.h"
 #include "entrymark.h"
 #include "exchangeatremoval.h"
 #include "exchangeattakeaway.h"
@@ -162,6 +163,8 @@ private slots:
     void undoLeavesASwappedEntryAlone();
     void exchangeAfterAMove_data();
     void exchangeAfterAMove();
+    void undoLinkMeetsAnExchange_data();
+    void undoLinkMeetsAnExchange();
     void exchangeAtTheTakingAway_data();
     void exchangeAtTheTakingAway();
     void unrecordedEntryIsNotMoved();
@@ -172,6 +175,8 @@ private slots:
     void sealedFolderIsRefused();
     void anotherMountUnderTheSameNumbers_data();
     void anotherMountUnderTheSameNumbers();
+    void fuseCacheIsLookedPast_data();
+    void fuseCacheIsLookedPast();
     void ownFolderMovedIsToldWhereItIs_data();
     void ownFolderMovedIsToldWhereItIs();
     void linesAfterTheUndoAreTrue();
@@ -1031,6 +1036,95 @@ void TestRenameExecutor::exchangeAfterAMove()
     if (place == int(RenameExecutor::Place::original))
         QCOMPARE(testsupport::TempDir::readAll(dir.filePath("a")), QByteArray("content of a"));
     QCOMPARE(testsupport::TempDir::readAll(dir.filePath("b")), QByteArray("content of b"));
+}
+
+namespace {
+
+// Another program exchanges the name an undo is about to link back with
+// "decoy", once, between the undo's check of that name and its link: the
+// link gives the decoy's file the name the undo makes.
+QByteArray exchangeBeforeLinkOf;
+int linkAfterExchange(
+    int olddirfd, const char *oldName, int newdirfd, const char *newName, int flags)
+{
+    if (!exchangeBeforeLinkOf.isEmpty() && exchangeBeforeLinkOf == oldName) {
+        exchangeBeforeLinkOf.clear();
+        ::renameat2(olddirfd, oldName, olddirfd, "decoy", RENAME_EXCHANGE);
+    }
+    return ::linkat(olddirfd, oldName, newdirfd, newName, flags);
+}
+
+void verifyPlacesAreTrue(const QStringList &lines);
+
+} // namespace
+
+// On a file system without the no-replace rename, the undo takes "a" back by
+// link, and another program exchanges the name it links from with its own
+// file just before the link: of a first move ("a~" back to "a"), or of a
+// second one ("x" back to "a~"), after another program took the name the
+// next move wanted. The name the undo made holds the other program's file
+// and stays (nothing another program can reach is removed): a line gives
+// it, and every line is true of the disk.
+void TestRenameExecutor::undoLinkMeetsAnExchange_data()
+{
+    QTest::addColumn<int>("pass"); // the pass whose move of "b" fails
+    QTest::addColumn<QByteArray>("linkedFrom");
+    QTest::addColumn<NamesNow>("after");
+    QTest::addColumn<QStringList>("notRestored"); // %1 the folder
+
+    QTest::newRow("undo of a first move")
+        << 1 << QByteArray("a~")
+        << NamesNow { { "a", { "decoy" } }, { "b", { "b" } }, { "decoy", { "a", "a~" } } }
+        << QStringList { "“%1/a”を元に戻せませんでした：あるはずの“%1/a~”にあるのは別のファイル"
+                         "です。現在どこにあるかは不明です",
+               "“%1/a~”にあったのは別のファイルで、確認した項目ではありませんでした（“%1/a”として"
+               "リンクした時点）。両方の名前をその項目に残しています" };
+    QTest::newRow("undo of a second move")
+        << 2 << QByteArray("x")
+        << NamesNow { { "a", { "decoy" } }, { "b", { "b" } }, { "decoy", { "a~", "x" } } }
+        << QStringList { "“%1/a”を元に戻せませんでした：あるはずの“%1/x”にあるのは別のファイル"
+                         "です。現在どこにあるかは不明です",
+               "“%1/x”にあったのは別のファイルで、確認した項目ではありませんでした（“%1/a~”として"
+               "リンクした時点）。両方の名前をその項目に残しています" };
+}
+
+void TestRenameExecutor::undoLinkMeetsAnExchange()
+{
+    QFETCH(int, pass);
+    QFETCH(QByteArray, linkedFrom);
+    QFETCH(NamesNow, after);
+    QFETCH(QStringList, notRestored);
+    testsupport::TempDir dir;
+    populate(dir, { "a", "b", "decoy" });
+    const QMap<QString, ino_t> first = inodesOf(dir.path());
+    const QList<MoveTarget> targets = targetsFor(dir, { { "a", "x" }, { "b", "y" } });
+    const testsupport::WithoutNoReplace withoutFlag;
+    SafeMove::setLinkForTesting(linkAfterExchange);
+    const auto restore = qScopeGuard([] {
+        SafeMove::setLinkForTesting(nullptr);
+        exchangeBeforeLinkOf.clear();
+    });
+    RenameExecutor executor(targets);
+    // Another program takes the name b's move wants next; the undo's link
+    // of "a" meets the exchange.
+    executor.setBeforeMove([&](RenameExecutor::Pass p, qsizetype target) {
+        if (target != 1 || int(p == RenameExecutor::Pass::first ? 1 : 2) != pass)
+            return;
+        dir.makeFile(pass == 1 ? "b~" : "y", "taken");
+        exchangeBeforeLinkOf = linkedFrom;
+    });
+    QVERIFY(!executor.run());
+    QVERIFY(exchangeBeforeLinkOf.isEmpty());
+    const RenameExecutor::Outcome outcome = executor.outcome();
+    QCOMPARE(outcome.error, pass == 1 ? BRZError::runRename1 : BRZError::runRename2);
+    for (QString &line : notRestored)
+        line = line.arg(dir.path());
+    QCOMPARE(outcome.notRestored, notRestored);
+    verifyPlacesAreTrue(outcome.notRestored);
+    QCOMPARE(namesNow(dir.path(), first), after);
+    QCOMPARE(outcome.items[0].place, RenameExecutor::Place::unknown);
+    QCOMPARE(outcome.items[1].place, RenameExecutor::Place::original);
+    QCOMPARE(testsupport::TempDir::readAll(dir.filePath("decoy")), QByteArray("content of a"));
 }
 
 namespace {
@@ -2230,6 +2324,65 @@ void TestRenameExecutor::overlayInAUserNamespace()
             "failure: ", "not restored: ",
             "names: merged/S merged/S/D merged/S/D/inner merged/S/f merged/S/keep upper/S "
             "upper/S/D upper/S/D/inner upper/S/f" }));
+}
+
+// Two bindfs mounts: "m" shows "src" (files "a" and "u"), "m2" shows "src2"
+// (a folder "D", which such a mount cannot rename). The run's first move in
+// "m" links "a" as "a~"; the one in "m2" is refused, and the undo takes "a"
+// back. Just before, another program changes "a~" beneath the mount, where
+// the kernel's cache of that name, still fresh, holds the run's own link.
+// Every look asks the file system past that cache: the undo links nothing,
+// and the last lines and the list's places are those of the disk.
+void TestRenameExecutor::fuseCacheIsLookedPast_data()
+{
+    QTest::addColumn<QString>("change"); // beneath the mount, of "a~"
+    QTest::addColumn<QStringList>("namesInSrc"); // name=content
+    QTest::addColumn<QString>("line"); // %1 the mount
+    QTest::newRow("exchanged with another file")
+        << "exchange" << QStringList { "a~=u", "u=a" }
+        << "“%1/a”を元に戻せませんでした：あるはずの“%1/a~”にあるのは別のファイルです。現在どこ"
+           "にあるかは不明です";
+    QTest::newRow("removed") << "remove" << QStringList { "u=u" }
+                             << "“%1/a”を元に戻せませんでした：あるはずの“%1/a~”にあるのは項目なし"
+                                "です。現在どこにあるかは不明です";
+}
+
+void TestRenameExecutor::fuseCacheIsLookedPast()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, namesInSrc);
+    QFETCH(QString, line);
+    testsupport::TempDir dir;
+    populate(dir, { "src/a", "src/u", "src2/D/" });
+    QVERIFY(QDir(dir.path()).mkdir("m"));
+    QVERIFY(QDir(dir.path()).mkdir("m2"));
+    const testsupport::BindfsMount m(dir.filePath("src"), dir.filePath("m"));
+    if (!m.isMounted())
+        QSKIP(qPrintable(m.why()));
+    const testsupport::BindfsMount m2(dir.filePath("src2"), dir.filePath("m2"));
+    QVERIFY(m2.isMounted());
+    const QList<MoveTarget> targets = targetsFor(dir, { { "m/a", "x" }, { "m2/D", "E" } });
+    const QByteArray temporary = QFile::encodeName(dir.filePath("src/a~"));
+    RenameExecutor executor(targets);
+    executor.setBeforeMove([&](RenameExecutor::Pass, qsizetype target) {
+        if (target != 1)
+            return;
+        if (change == "exchange")
+            ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD,
+                QFile::encodeName(dir.filePath("src/u")).constData(), RENAME_EXCHANGE);
+        else
+            ::unlink(temporary.constData());
+    });
+    QVERIFY(!executor.run());
+    const RenameExecutor::Outcome outcome = executor.outcome();
+    QCOMPARE(outcome.error, BRZError::runRename1);
+    QCOMPARE(outcome.notRestored, QStringList { line.arg(dir.filePath("m")) });
+    QCOMPARE(outcome.items[0].place, RenameExecutor::Place::unknown);
+    QCOMPARE(outcome.items[1].place, RenameExecutor::Place::original);
+    QStringList names;
+    for (auto [name, content] : snapshot(dir.filePath("src")).asKeyValueRange())
+        names.append(name + "=" + QString::fromUtf8(content).remove("content of src/"));
+    QCOMPARE(names, namesInSrc);
 }
 
 // A move the disk refuses says why, in the user's language, with the entry

@@ -1,3 +1,4 @@
+#include "bindfsmount.h"
 #include "engine/itemlistmanager.h"
 #include "engine/renamemanager.h"
 #include "enginesettle.h"
@@ -10,11 +11,9 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QThread>
 #include <QThreadPool>
 
@@ -23,7 +22,6 @@
 
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1183,10 +1181,6 @@ private slots:
     {
         QFETCH(QStringList, options);
         QFETCH(bool, withFolder);
-        if (::geteuid() != 0)
-            QSKIP("mounting bindfs here needs root");
-        if (QStandardPaths::findExecutable("bindfs").isEmpty())
-            QSKIP("bindfs is not installed");
         testsupport::TempDir dir;
         dir.makeFile("src/f", "f");
         dir.makeFile("src/g", "g");
@@ -1195,10 +1189,9 @@ private slots:
         dir.makeDir("mnt");
         const QString src = dir.filePath("src");
         const QString mnt = dir.filePath("mnt");
-        if (QProcess::execute(QStringLiteral("bindfs"), options + QStringList { src, mnt }) != 0)
-            QSKIP("bindfs cannot mount here");
-        const auto unmount
-            = qScopeGuard([&mnt] { ::umount2(QFile::encodeName(mnt).constData(), MNT_DETACH); });
+        const testsupport::BindfsMount mount(src, mnt, options);
+        if (!mount.isMounted())
+            QSKIP(qPrintable(mount.why()));
         QVERIFY(QFileInfo::exists(mnt + "/f"));
         QStringList listed { "mnt/f", "mnt/g" };
         if (withFolder)
@@ -1221,6 +1214,63 @@ private slots:
                                   "ことができません。何も移動していません")
                               .arg(mnt) });
         QCOMPARE(filesBelow(src), before);
+    }
+
+    // A FUSE mount (bindfs) shows no marks: a file marked immutable or
+    // append-only beneath it, or its folder marked so, is seen by nothing
+    // before the run. The run's move stops there with nothing left moved,
+    // and the line is said of that file, never of the whole file system,
+    // which gives other files second names.
+    void markHiddenBeneathFuse_data()
+    {
+        QTest::addColumn<QString>("marked"); // beneath the mount: "a", "b" or "." (the folder)
+        QTest::addColumn<int>("flag");
+        QTest::addColumn<QString>("line"); // %1 the mount
+        const QString refused
+            = "“%1/a”は名前を変更できません：このファイルシステムでは、既存の項目を置き換えずに"
+              "名前を変更することができず、このファイルに2つ目の名前を付けることも許可されません"
+              "でした。何も移動していません";
+        QTest::newRow("the first file, immutable") << "a" << int(FS_IMMUTABLE_FL) << refused;
+        QTest::newRow("the first file, append-only") << "a" << int(FS_APPEND_FL) << refused;
+        QTest::newRow("the folder, immutable") << "." << int(FS_IMMUTABLE_FL) << refused;
+        // "a" was given a second name first: the file system gives them.
+        QTest::newRow("the second file, immutable")
+            << "b" << int(FS_IMMUTABLE_FL)
+            << "“b”を“b~”に移動できませんでした（フォルダ“%1”）：このファイルシステムでは、既存の"
+               "項目を置き換えずに名前を変更することができず、このファイルに2つ目の名前を付ける"
+               "ことも許可されませんでした";
+    }
+
+    void markHiddenBeneathFuse()
+    {
+        QFETCH(QString, marked);
+        QFETCH(int, flag);
+        QFETCH(QString, line);
+        testsupport::TempDir dir;
+        dir.makeFile("src/a", "a");
+        dir.makeFile("src/b", "b");
+        dir.makeDir("mnt");
+        const QString src = dir.filePath("src");
+        const QString mnt = dir.filePath("mnt");
+        const testsupport::BindfsMount mount(src, mnt);
+        if (!mount.isMounted())
+            QSKIP(qPrintable(mount.why()));
+        QVERIFY(QFileInfo::exists(mnt + "/a"));
+        QVERIFY(show(dir, { "mnt/a", "mnt/b" }, { { "a", "x" }, { "b", "y" } }));
+        const QStringList before = filesBelow(src);
+        // (Cleared before the mount goes, so the temporary folder can be
+        // removed.)
+        testsupport::EntryMark mark(marked == "." ? src : src + "/" + marked, flag);
+        if (!mark.isSet())
+            QSKIP("marking an entry needs root and a file system that keeps the mark");
+
+        const RenameRun::Result result = runRename();
+        QCOMPARE(result.error, std::optional(BRZError::runRename1));
+        QCOMPARE(manager->latestErrorDetails(), QStringList { line.arg(mnt) });
+        mark.clear();
+        QCOMPARE(filesBelow(src), before);
+        QCOMPARE(
+            QDir(src).entryList({ ".brisalo-*" }, QDir::AllEntries | QDir::Hidden), QStringList());
     }
 
     // On a file system without the no-replace rename, another program
