@@ -491,7 +491,7 @@ TEXTS = {
     "入出力エラーが発生しました": ("an input/output error occurred", "发生输入/输出错误"),
     "%@（エラー番号 %@）": ("%@ (error %@)", "%@（错误编号 %@）"),
     "このファイルシステムでは、フォルダの名前を既存の項目を置き換えずに変更することができません":
-        ("this file system cannot rename a folder without replacing",
+        ("this file system cannot rename a folder without replacing an existing item",
          "此文件系统无法在不替换现有项目的情况下重命名文件夹"),
     "その項目はリネーム用のフォルダに残しています（場所は最後に示します）":
         ("that entry was left in the run's own folder (its place is given at the end)",
@@ -523,7 +523,7 @@ TEXTS = {
     "NUL文字を含んでいます": ("it contains a NUL character", "包含 NUL 字符"),
     "「/」を含んでいます": ("it contains “/”", "包含“/”"),
     "対になっていないサロゲートを含んでいます": ("it contains an unpaired surrogate", "包含不成对的代理字符"),
-    "%@バイトあり、%@バイトを超えています": ("it is %@ bytes long, more than %@", "长度为 %@ 字节，超过 %@ 字节"),
+    "%@バイトあり、%@バイトを超えています": ("it is %@ bytes long, more than %@ bytes", "长度为 %@ 字节，超过 %@ 字节"),
     "“%@”の現在の名前は使えません：%@": ("The current name of “%@” cannot be used: %@", "“%@”的当前名称无法使用：%@"),
     "“%@”の一時的な名前“%@”は使えません：%@":
         ("“%@” cannot take the temporary name “%@”: %@", "“%@”的临时名称“%@”无法使用：%@"),
@@ -535,7 +535,7 @@ TEXTS = {
     "“%@”が見つかりません": ("“%@” cannot be found", "找不到“%@”"),
     "“%@”はオーバーレイ（overlay）上のフォルダで、このマウントでは下のレイヤーにあるフォルダの名前を変更できず（redirect_dirが無効）、このフォルダがどちらのレイヤーにあるかを確かめられないため、何も移動していません":
         ("“%@” is a folder on an overlay mount that cannot rename folders of its lower layers (redirect_dir is off), and which layer it lies in cannot be checked, so nothing was moved",
-         "“%@”是 overlay 挂载上的文件夹，此挂载无法重命名下层中的文件夹（redirect_dir 未启用），且无法确认该文件夹位于哪一层，因此未移动任何项目"),
+         "“%@”是覆盖（overlay）挂载上的文件夹，该挂载无法重命名下层中的文件夹（redirect_dir 未启用），且无法确认该文件夹位于哪一层，因此未移动任何项目"),
     "“%@”は、同じくリネームする“%@”の中にあります":
         ("“%@” lies inside “%@”, which is renamed too", "“%@”位于同样要重命名的“%@”之中"),
     "“%@”は、同じくリネームする“%@”を含んでいます":
@@ -589,7 +589,7 @@ TEXTS = {
          "已将“%@”链接为“%@”，但随后两个名称都不是检查过的项目（“%@”：%@，“%@”：%@）；两个名称都未被删除"),
     # What a file system refuses, found at the run's first move in a folder
     "このファイルシステムでは、既存の項目を置き換えずに名前を変更することができず、このファイルに2つ目の名前を付けることも許可されませんでした":
-        ("this file system cannot rename without replacing, and giving this file a second name was not permitted",
+        ("this file system cannot rename without replacing an existing item, and giving this file a second name was not permitted",
          "此文件系统无法在不替换现有项目的情况下重命名，也不允许为此文件添加第二个名称"),
     "“%@”はフォルダで、%@":
         ("“%@” is a folder, and %@",
@@ -607,7 +607,7 @@ TEXTS = {
         ("%@; nothing was moved",
          "%@。未移动任何项目"),
     "このファイルシステムでは、既存の項目を置き換えずに名前を変更することも、ファイルに2つ目の名前を付けることもできません":
-        ("this file system can neither rename without replacing nor give a file a second name",
+        ("this file system can neither rename without replacing an existing item nor give a file a second name",
          "此文件系统既无法在不替换现有项目的情况下重命名，也无法为文件添加第二个名称"),
 }
 

@@ -1838,7 +1838,7 @@ enter text</translation>
     </message>
     <message>
         <source>%@バイトあり、%@バイトを超えています</source>
-        <translation>it is %@ bytes long, more than %@</translation>
+        <translation>it is %@ bytes long, more than %@ bytes</translation>
     </message>
     <message>
         <source>“%@”の現在の名前は使えません：%@</source>
@@ -2010,7 +2010,7 @@ enter text</translation>
     </message>
     <message>
         <source>このファイルシステムでは、フォルダの名前を既存の項目を置き換えずに変更することができません</source>
-        <translation>this file system cannot rename a folder without replacing</translation>
+        <translation>this file system cannot rename a folder without replacing an existing item</translation>
     </message>
     <message>
         <source>詳細</source>
@@ -2046,11 +2046,11 @@ enter text</translation>
     </message>
     <message>
         <source>このファイルシステムでは、既存の項目を置き換えずに名前を変更することも、ファイルに2つ目の名前を付けることもできません</source>
-        <translation>this file system can neither rename without replacing nor give a file a second name</translation>
+        <translation>this file system can neither rename without replacing an existing item nor give a file a second name</translation>
     </message>
     <message>
         <source>このファイルシステムでは、既存の項目を置き換えずに名前を変更することができず、このファイルに2つ目の名前を付けることも許可されませんでした</source>
-        <translation>this file system cannot rename without replacing, and giving this file a second name was not permitted</translation>
+        <translation>this file system cannot rename without replacing an existing item, and giving this file a second name was not permitted</translation>
     </message>
     <message>
         <source>“%@”はフォルダで、%@</source>

@@ -1863,7 +1863,7 @@ Mac 内のすべてのフォルダにアクセス許可がおこなえるわけ�
     </message>
     <message>
         <source>“%@”はオーバーレイ（overlay）上のフォルダで、このマウントでは下のレイヤーにあるフォルダの名前を変更できず（redirect_dirが無効）、このフォルダがどちらのレイヤーにあるかを確かめられないため、何も移動していません</source>
-        <translation>“%@”是 overlay 挂载上的文件夹，此挂载无法重命名下层中的文件夹（redirect_dir 未启用），且无法确认该文件夹位于哪一层，因此未移动任何项目</translation>
+        <translation>“%@”是覆盖（overlay）挂载上的文件夹，该挂载无法重命名下层中的文件夹（redirect_dir 未启用），且无法确认该文件夹位于哪一层，因此未移动任何项目</translation>
     </message>
     <message>
         <source>“%@”は、同じくリネームする“%@”の中にあります</source>
