@@ -149,6 +149,28 @@ class TestRenameManager : public QObject {
         list->appendItems(items);
     }
 
+    // Files a.txt and b.txt of `dir` shown with new names.
+    QList<ItemModel> listFiles(testsupport::TempDir &dir)
+    {
+        QList<ItemModel> items;
+        for (const char *name : { "a.txt", "b.txt" })
+            items << ItemModel::make(dir.makeFile(QString::fromLatin1(name)), items.size() + 1);
+        selectFlow({ addRule(QStringLiteral("_x")) });
+        m_engine->list.appendItems(items);
+        settle();
+        return items;
+    }
+
+    // A manager of the test's own over the shown list, settled, which the
+    // test can let go of at any time.
+    std::unique_ptr<RenameManager> managerOfItsOwn()
+    {
+        auto manager = std::make_unique<RenameManager>(
+            &m_engine->list, &m_engine->sidebar, JQSandBoxManager::shared());
+        testsupport::settleEngine(*manager);
+        return manager;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -582,9 +604,7 @@ private slots:
         selectFlow({ addRule(QStringLiteral("_x")) });
         showItems({ "a", "b" });
         settle();
-        auto manager = std::make_unique<RenameManager>(
-            &m_engine->list, &m_engine->sidebar, JQSandBoxManager::shared());
-        testsupport::settleEngine(*manager);
+        std::unique_ptr<RenameManager> manager = managerOfItsOwn();
         QSemaphore held;
         QSemaphore release;
         auto letGo = qScopeGuard([&] { release.release(); });
@@ -621,16 +641,8 @@ private slots:
     {
         QFETCH(bool, atTheRunsEnd);
         testsupport::TempDir dir;
-        ItemListManager &list = m_engine->list;
-        QList<ItemModel> items;
-        for (const char *name : { "a.txt", "b.txt" })
-            items << ItemModel::make(dir.makeFile(QString::fromLatin1(name)), items.size() + 1);
-        selectFlow({ addRule(QStringLiteral("_x")) });
-        list.appendItems(items);
-        settle();
-        auto manager = std::make_unique<RenameManager>(
-            &m_engine->list, &m_engine->sidebar, JQSandBoxManager::shared());
-        testsupport::settleEngine(*manager);
+        listFiles(dir);
+        std::unique_ptr<RenameManager> manager = managerOfItsOwn();
         QVERIFY(m_engine->rename.canRunRename());
         RenameRun::Options quick;
         quick.pauseMs = 5;
@@ -675,16 +687,9 @@ private slots:
     {
         testsupport::TempDir dir;
         ItemListManager &list = m_engine->list;
-        QList<ItemModel> items;
-        for (const char *name : { "a.txt", "b.txt" })
-            items << ItemModel::make(dir.makeFile(QString::fromLatin1(name)), items.size() + 1);
-        selectFlow({ addRule(QStringLiteral("_x")) });
-        list.appendItems(items);
-        settle();
-        auto manager = std::make_unique<RenameManager>(
-            &m_engine->list, &m_engine->sidebar, JQSandBoxManager::shared());
-        testsupport::settleEngine(*manager);
-        for (const ItemModel &item : std::as_const(items))
+        const QList<ItemModel> items = listFiles(dir);
+        std::unique_ptr<RenameManager> manager = managerOfItsOwn();
+        for (const ItemModel &item : items)
             QVERIFY(QFile::remove(item.path));
 
         manager->validate(Trigger::appBecameActive);
