@@ -374,11 +374,11 @@ private slots:
         QVERIFY(!executor.run());
         QCOMPARE(executor.outcome().failureMessage, unchecked.arg(dir.path()));
 
-        // Another file in place of the one checked.
+        // Another file in place of the one checked. The checked file stays
+        // under another name, so the new one cannot get its inode number.
         EntryIdentity checked;
         QCOMPARE(EntryIdentity::lookAt(dir.filePath("c"), false, &checked), 0);
-        QVERIFY(QFile::remove(dir.filePath("c")));
-        dir.makeFile("keep", "keeps the old inode number taken");
+        QVERIFY(QFile::rename(dir.filePath("c"), dir.filePath("c.kept")));
         dir.makeFile("c", "another c");
         const SafeMoveResult moved = SafeMove(dir.path()).moveIdentified("c", "d", checked);
         QCOMPARE(moved.message, notMoved.arg(dir.path()));

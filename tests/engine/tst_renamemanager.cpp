@@ -7,6 +7,7 @@
 #include "testsupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -146,6 +147,28 @@ class TestRenameManager : public QObject {
         for (int i = 0; i < names.size(); ++i)
             items << fakeItem(names[i], i + 1);
         list->appendItems(items);
+    }
+
+    // Files a.txt and b.txt of `dir` shown with new names.
+    QList<ItemModel> listFiles(testsupport::TempDir &dir)
+    {
+        QList<ItemModel> items;
+        for (const char *name : { "a.txt", "b.txt" })
+            items << ItemModel::make(dir.makeFile(QString::fromLatin1(name)), items.size() + 1);
+        selectFlow({ addRule(QStringLiteral("_x")) });
+        m_engine->list.appendItems(items);
+        settle();
+        return items;
+    }
+
+    // A manager of the test's own over the shown list, settled, which the
+    // test can let go of at any time.
+    std::unique_ptr<RenameManager> managerOfItsOwn()
+    {
+        auto manager = std::make_unique<RenameManager>(
+            &m_engine->list, &m_engine->sidebar, JQSandBoxManager::shared());
+        testsupport::settleEngine(*manager);
+        return manager;
     }
 
 private slots:
@@ -565,17 +588,23 @@ private slots:
         QCOMPARE(traced(QStringLiteral("computeCanRunRename")), 1);
     }
 
-    // A manager that goes while its start of a run waits for the final
-    // check on a worker: the start ends then, unanswered, and nothing comes
-    // back to the manager once it has gone.
-    void goingWhileTheFinalCheckRunsEndsTheStartUnanswered()
+    void goingWhileTheFinalCheckRunsEndsTheAnswerCanceled_data()
     {
+        QTest::addColumn<bool>("start"); // the start of a run, or the check alone
+        QTest::newRow("start of a run") << true;
+        QTest::newRow("final check") << false;
+    }
+    // A manager that goes while its final check runs on a worker, asked by
+    // the start of a run or on its own: the answer ends then, canceled (not
+    // once the worker is done), and nothing comes back to the manager once
+    // it has gone.
+    void goingWhileTheFinalCheckRunsEndsTheAnswerCanceled()
+    {
+        QFETCH(bool, start);
         selectFlow({ addRule(QStringLiteral("_x")) });
         showItems({ "a", "b" });
         settle();
-        auto manager = std::make_unique<RenameManager>(
-            &m_engine->list, &m_engine->sidebar, JQSandBoxManager::shared());
-        testsupport::settleEngine(*manager);
+        std::unique_ptr<RenameManager> manager = managerOfItsOwn();
         QSemaphore held;
         QSemaphore release;
         auto letGo = qScopeGuard([&] { release.release(); });
@@ -583,14 +612,97 @@ private slots:
             held.release();
             release.acquire();
         });
-        const QFuture<bool> started = manager->checkAndRunRename();
+        const QFuture<bool> answer
+            = start ? manager->checkAndRunRename() : manager->checkReadyToRun();
         QVERIFY(QTest::qWaitFor([&] { return held.available() > 0; }, 10000));
         RenameManager::setFinalCheckHookForTesting({});
         manager.reset();
-        QVERIFY(started.isFinished());
-        QVERIFY(started.isCanceled());
+        QVERIFY(answer.isFinished());
+        QVERIFY(answer.isCanceled());
         letGo.dismiss();
         release.release();
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
+    void goingWhileTheStartWaitsEndsItCanceled_data()
+    {
+        QTest::addColumn<bool>("atTheRunsEnd");
+        QTest::newRow("at the look at which files exist") << false;
+        QTest::newRow("at the run's end") << true;
+    }
+    // A manager that goes while its start of a run waits: for the look at
+    // which listed files exist (the list's, which outlives the manager), or
+    // for the run's worker to end, as soon as the run lets the manager go.
+    // The start ends then, canceled, whatever the list or the worker does
+    // next, and nothing comes back to the manager once it has gone.
+    void goingWhileTheStartWaitsEndsItCanceled()
+    {
+        QFETCH(bool, atTheRunsEnd);
+        testsupport::TempDir dir;
+        listFiles(dir);
+        std::unique_ptr<RenameManager> manager = managerOfItsOwn();
+        QVERIFY(m_engine->rename.canRunRename());
+        RenameRun::Options quick;
+        quick.pauseMs = 5;
+        RenameManager::setRunOptionsForTesting(quick);
+        const auto restore
+            = qScopeGuard([] { RenameManager::setRunOptionsForTesting(RenameRun::Options()); });
+
+        QFuture<bool> started;
+        bool canceledAsItWent = false;
+        const auto goAway = [&] {
+            manager.reset();
+            canceledAsItWent = started.isFinished() && started.isCanceled();
+        };
+        QObject watching;
+        if (atTheRunsEnd) {
+            // The run's last step on this thread, its worker waiting for it.
+            connect(manager.get(), &RenameManager::runActiveChanged, &watching, [&] {
+                if (!manager->isRunActive())
+                    goAway();
+            });
+        }
+        started = manager->checkAndRunRename();
+        if (atTheRunsEnd)
+            QVERIFY(QTest::qWaitFor([&] { return !manager; }, 20000));
+        else
+            goAway();
+        QVERIFY(canceledAsItWent);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+            atTheRunsEnd ? QStringList({ "a.txt_x", "b.txt_x" })
+                         : QStringList({ "a.txt", "b.txt" }));
+        // The list's look and the run's worker end with nothing to hand over.
+        QVERIFY(QTest::qWaitFor(
+            [] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 10000));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
+    // A manager that goes while coming back to the application has the list
+    // look at which files exist: the look ends for the list alone, and nothing
+    // comes back to the manager.
+    void goingWhileComingBackLooksAtTheDisk()
+    {
+        testsupport::TempDir dir;
+        ItemListManager &list = m_engine->list;
+        const QList<ItemModel> items = listFiles(dir);
+        std::unique_ptr<RenameManager> manager = managerOfItsOwn();
+        for (const ItemModel &item : items)
+            QVERIFY(QFile::remove(item.path));
+
+        manager->validate(Trigger::appBecameActive);
+        // The manager's own step starts the look; the list hands the look's
+        // answer over in a step of its own, which has not run yet.
+        QCoreApplication::sendPostedEvents(manager.get(), QEvent::MetaCall);
+        manager.reset();
+        QVERIFY(QTest::qWaitFor(
+            [&list] {
+                return std::none_of(list.items().cbegin(), list.items().cend(),
+                    [](const ItemModel &item) { return item.isExists; });
+            },
+            10000));
         QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();

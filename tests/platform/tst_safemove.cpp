@@ -556,8 +556,9 @@ void TestSafeMove::onlyACheckedEntryMoves()
     QCOMPARE(result.message,
         QString("“%1/a”は移動前に確認されていないため、移動しませんでした").arg(dir.path()));
 
-    QVERIFY(QFile::remove(dir.filePath("a")));
-    dir.makeFile("keep", "placeholder"); // the old inode number stays taken
+    // The checked file stays under another name: the new "a" cannot get its
+    // inode number.
+    QVERIFY(QFile::rename(dir.filePath("a"), dir.filePath("a.kept")));
     dir.makeFile("a", "second");
     result = mover.moveIdentified("a", "b", checked);
     QCOMPARE(result.error, ESTALE);
