@@ -936,6 +936,33 @@ bool ItemListManager::swapInNewNames(const QList<QUuid> &ids, QStringList &names
     return true;
 }
 
+bool ItemListManager::swapInNewNames(
+    const QList<QUuid> &ids, QStringList &names, qsizetype from, qsizetype to)
+{
+    const qsizetype count = names.size();
+    if (ids.size() != count || m_items.size() != count || from < 0 || to > count || from > to)
+        return false;
+    const ItemModel *shown = m_items.constData();
+    for (qsizetype i = from; i < to; ++i) {
+        if (shown[i].id != ids.at(i))
+            return false;
+    }
+    ItemModel *items = m_items.data();
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype i = from; i < to; ++i) {
+        // Exact comparison, as setNewNames makes it.
+        QString &name = items[i].newName;
+        if (name == names.at(i) && name.isNull() == names.at(i).isNull())
+            continue;
+        name.swap(names[i]);
+        first = first < 0 ? i : first;
+        last = i;
+    }
+    emitDataChanged(first, last);
+    return true;
+}
+
 void ItemListManager::updateShownItems(const std::function<bool(ItemModel &)> &change)
 {
     qsizetype first = -1;

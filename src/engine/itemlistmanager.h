@@ -309,6 +309,11 @@ public:
     // of its own (items().isDetached()); on a shared one it copies every
     // item first.
     bool swapInNewNames(const QList<QUuid> &ids, QStringList &names);
+    // The same for the rows [from, to) only: a long list takes its names in
+    // slices, each a step of its own, so no step grows with the list. A
+    // slice is written when the shown list is as long as `ids` and holds
+    // those ids in those rows; one itemsDataChanged follows for its rows.
+    bool swapInNewNames(const QList<QUuid> &ids, QStringList &names, qsizetype from, qsizetype to);
     // Lets a caller change shown items in place (check marks, flags); `change`
     // returns whether it changed the item, and leaves it untouched when it
     // did not. One itemsDataChanged follows.

@@ -91,12 +91,11 @@ bool foldsNameByName(RuleKind kind)
 // Lists at least this long are folded in pieces side by side.
 constexpr qsizetype pieceSize = 4096;
 
-// New names are written in place, on the GUI thread, into a shown list
-// shorter than this; a longer one gets them on a copy made on a worker, so
-// the GUI thread's part does not grow with the list.
-constexpr qsizetype namesInPlaceLimit = 8192;
-// The pieces in which that worker compares the ids and writes the names.
-constexpr qsizetype namesPieceSize = 8192;
+// New names go into the shown list in slices of this many rows, each a step
+// of the GUI thread of its own, so no step grows with the list. (A shown
+// list whose storage is shared gets them on a copy made on a worker, in
+// pieces of this size.)
+constexpr qsizetype namesSliceSize = 8192;
 
 // Whether a long list may be cut into pieces for the rule, each piece folded
 // on its own: the name-by-name kinds, and sequences that count along the
@@ -623,22 +622,39 @@ void RenameManager::finishGeneration(quint64 task, const std::shared_ptr<Generat
         return;
     }
 
-    // A long list, or one whose storage is shared (with the full list, or
-    // with a snapshot a check still holds, which a write here would copy
-    // item by item), gets its names on a copy made on a worker, swapped in:
-    // writing them here would hold the GUI thread for as long as the list.
+    // A list whose storage is shared (with the full list, or with a snapshot
+    // a check still holds) would be copied item by item by a write here: the
+    // copy with the names in it is made on a worker instead, and swapped in.
     if (!generation->ids.isEmpty() && generation->names.size() == generation->ids.size()
-        && (generation->ids.size() >= namesInPlaceLimit || !m_list->items().isDetached())) {
+        && !m_list->items().isDetached()) {
         writeNamesOnACopy(task, generation, 0);
         return;
     }
 
     printConsoleLine(QStringLiteral("🟥 新しい名前をセット generateAndSetNewNames()"));
     trace(QStringLiteral("writeNewNames"));
-    // One batch, in place; it is refused when the shown list no longer holds
-    // the items the names were made for (that change starts a generation of
-    // its own). The names it replaced are let go of on a worker.
-    m_list->swapInNewNames(generation->ids, generation->names);
+    // In place, a slice at a time; a slice is refused when the shown list no
+    // longer holds the items the names were made for (that change starts a
+    // generation of its own). The names replaced are let go of on a worker.
+    writeNameSlice(task, generation, 0);
+}
+
+void RenameManager::writeNameSlice(
+    quint64 task, const std::shared_ptr<Generation> &generation, qsizetype from)
+{
+    // A newer generation writes and validates.
+    if (task != m_latestTask->load()) {
+        keepArrays(generation);
+        return;
+    }
+    const qsizetype count = generation->ids.size();
+    const qsizetype to = std::min(from + namesSliceSize, count);
+    const bool written = count == generation->names.size()
+        && m_list->swapInNewNames(generation->ids, generation->names, from, to);
+    if (written && to < count) {
+        post([this, task, generation, to] { writeNameSlice(task, generation, to); });
+        return;
+    }
     keepArrays(generation);
     namesWritten();
 }
@@ -665,26 +681,26 @@ void RenameManager::writeNamesOnACopy(
         if (same.load()) {
             const ItemModel *before = copy->before.constData();
             parallel::forEachChunk(
-                count, namesPieceSize,
+                count, namesSliceSize,
                 [&](qsizetype from, qsizetype to) {
                     for (qsizetype i = from; i < to && same.load(std::memory_order_relaxed); ++i) {
                         if (before[i].id != ids.at(i))
                             same = false;
                     }
                 },
-                2 * namesPieceSize);
+                2 * namesSliceSize);
         }
         copy->sameItems = same.load();
         if (copy->sameItems) {
             copy->named = copy->before;
             copy->named.detach();
             ItemModel *named = copy->named.data();
-            const qsizetype pieces = (count + namesPieceSize - 1) / namesPieceSize;
+            const qsizetype pieces = (count + namesSliceSize - 1) / namesSliceSize;
             std::vector<std::pair<qsizetype, qsizetype>> changed(size_t(pieces), { -1, -1 });
             parallel::forEachChunk(
-                count, namesPieceSize,
+                count, namesSliceSize,
                 [&](qsizetype from, qsizetype to) {
-                    std::pair<qsizetype, qsizetype> &range = changed[size_t(from / namesPieceSize)];
+                    std::pair<qsizetype, qsizetype> &range = changed[size_t(from / namesSliceSize)];
                     for (qsizetype i = from; i < to; ++i) {
                         // Exact comparison, as setNewNames makes it.
                         QString &name = named[i].newName;
@@ -695,7 +711,7 @@ void RenameManager::writeNamesOnACopy(
                         range.second = i;
                     }
                 },
-                2 * namesPieceSize);
+                2 * namesSliceSize);
             for (const auto &[first, last] : changed) {
                 if (first < 0)
                     continue;

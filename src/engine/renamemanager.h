@@ -228,6 +228,9 @@ private:
     // The decision that ends a check on a worker (see the definition).
     std::function<void()> decideUnlessSuperseded();
     void finishGeneration(quint64 task, const std::shared_ptr<Generation> &generation);
+    // Writes the names of rows [from, from + a slice) and posts the next
+    // slice; after the last, the checks.
+    void writeNameSlice(quint64 task, const std::shared_ptr<Generation> &generation, qsizetype from);
     // `attempt` counts the copies made for this result: the list changed
     // while each was made.
     void writeNamesOnACopy(

@@ -118,6 +118,7 @@ private slots:
     void setNewNamesWritesBatchOrRefuses_data();
     void setNewNamesWritesBatchOrRefuses();
     void swappedInNamesOverALongList();
+    void swappedInNamesBySlice();
     void updateShownRowsTouchesOnlyThoseRows();
     void shownRevisionMovesWithEveryChange();
     void replaceItemWritesBothLists();
@@ -594,6 +595,40 @@ void TestItemListManager::swappedInNamesOverALongList()
         QCOMPARE(
             incoming.at(i), changed.contains(i) ? QStringLiteral("f%1").arg(i + 1) : names.at(i));
     }
+}
+
+void TestItemListManager::swappedInNamesBySlice()
+{
+    ItemListManager list;
+    list.appendItems(makeItems({ "a", "b", "c", "d", "e" }));
+    QList<QUuid> ids;
+    for (const ItemModel &item : list.items())
+        ids.append(item.id);
+    QStringList names { "A", "B", "C", "D", "E" };
+    QSignalSpy data(&list, &ItemListManager::itemsDataChanged);
+    QVERIFY(list.swapInNewNames(ids, names, 1, 3));
+    QStringList shown;
+    for (const ItemModel &item : list.items())
+        shown.append(item.newName);
+    QCOMPARE(shown, (QStringList { "a", "B", "C", "d", "e" }));
+    QCOMPARE(names, (QStringList { "A", "b", "c", "D", "E" })); // the replaced names handed back
+    QCOMPARE(data.size(), 1);
+    QCOMPARE(data.at(0).at(0).toInt(), 1);
+    QCOMPARE(data.at(0).at(1).toInt(), 2);
+
+    // Refused: other ids in the slice (those outside it do not matter), a
+    // range outside the list, names for another length.
+    data.clear();
+    QList<QUuid> other = ids;
+    other[4] = QUuid::createUuid();
+    QVERIFY(list.swapInNewNames(other, names, 3, 4));
+    QVERIFY(!list.swapInNewNames(other, names, 3, 5));
+    QVERIFY(!list.swapInNewNames(ids, names, 4, 6));
+    QStringList shorter { "x" };
+    QVERIFY(!list.swapInNewNames(ids.mid(0, 1), shorter, 0, 1));
+    QCOMPARE(list.items().at(4).newName, QStringLiteral("e"));
+    QCOMPARE(list.items().at(3).newName, QStringLiteral("D"));
+    QCOMPARE(data.size(), 1);
 }
 
 void TestItemListManager::updateShownRowsTouchesOnlyThoseRows()
