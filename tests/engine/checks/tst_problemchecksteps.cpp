@@ -31,6 +31,12 @@ class TestProblemCheckSteps : public QObject {
             items.append(ItemModel::make(dir.filePath(p), ++number));
         list->appendItems(items);
         settle();
+        giveNewNames(newNames);
+    }
+
+    // New names by previous name; the others keep theirs.
+    void giveNewNames(const QHash<QString, QString> &newNames)
+    {
         QList<QUuid> ids;
         QStringList names;
         for (const ItemModel &item : list->items()) {
@@ -199,15 +205,6 @@ private slots:
         settle();
         QCOMPARE(marks(), QStringLiteral("0000"));
         QVERIFY(manager->canRunRename());
-        const auto named = [&](const QHash<QString, QString> &names) {
-            QList<QUuid> ids;
-            QStringList newNames;
-            for (const ItemModel &item : list->items()) {
-                ids.append(item.id);
-                newNames.append(names.value(item.previousName, item.previousName));
-            }
-            QVERIFY(list->setNewNames(ids, newNames));
-        };
         const auto byName = [this] {
             QString marked;
             for (const ItemModel &item : list->items()) {
@@ -218,7 +215,7 @@ private slots:
         };
 
         // b and c now collide with each other, d with the unlisted file e.
-        named({ { "a", "x" }, { "b", "Q" }, { "c", "q" }, { "d", "E" } });
+        giveNewNames({ { "a", "x" }, { "b", "Q" }, { "c", "q" }, { "d", "E" } });
         QSignalSpy data(list, &ItemListManager::itemsDataChanged);
         manager->validate(RenameManager::ValidationTrigger::rulesChanged);
         if (meanwhile == QStringLiteral("move"))
@@ -240,13 +237,13 @@ private slots:
         }
 
         // Names without a collision: the marks go, and a run is possible.
-        named({ { "a", "x" }, { "b", "y" }, { "c", "z" }, { "d", "w" } });
+        giveNewNames({ { "a", "x" }, { "b", "y" }, { "c", "z" }, { "d", "w" } });
         manager->validate(RenameManager::ValidationTrigger::rulesChanged);
         settle();
         QCOMPARE(marks(), QStringLiteral("0000"));
         QVERIFY(manager->canRunRename());
         // A change after the check: the next decision goes by the list as it is.
-        named({ { "a", "x:" }, { "b", "y" }, { "c", "z" }, { "d", "w" } });
+        giveNewNames({ { "a", "x:" }, { "b", "y" }, { "c", "z" }, { "d", "w" } });
         postToMain(manager, [this] { ProblemCheckSteps::computeCanRunRename(manager, list); });
         QTRY_VERIFY(!manager->canRunRename());
     }
