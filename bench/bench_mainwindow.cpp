@@ -5,7 +5,12 @@
 // search after its pause, selecting all, painting a screen of rows, and the
 // memory of the window with its model.
 //
-//     bench_mainwindow [files-per-folder] [folders]
+// Beside the longest stretch of the name change it names the task the GUI
+// thread was running then (receiver and event type, with the steps of the
+// engine it went through); --tasks lists every task of the name change that
+// took a millisecond or more.
+//
+//     bench_mainwindow [--tasks] [files-per-folder] [folders]
 
 #include "engine/appservices.h"
 #include "app/appwiring.h"
@@ -42,19 +47,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "benchtasks.h"
 #include "benchwindow.h"
 
 using namespace benchwindow;
+using benchtasks::TaskLog;
 
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    QApplication app(argc, argv);
+    benchtasks::TimedApplication app(argc, argv);
     SettingsStore::format();
-    const int perFolder = argc > 1 ? QByteArray(argv[1]).toInt() : 100;
-    const int folders = argc > 2 ? QByteArray(argv[2]).toInt() : 1000;
+    QStringList args = app.arguments().mid(1);
+    const bool listTasks = args.removeAll(QStringLiteral("--tasks")) > 0;
+    const int perFolder = args.size() > 0 ? args.at(0).toInt() : 100;
+    const int folders = args.size() > 1 ? args.at(1).toInt() : 1000;
     QTextStream out(stdout);
 
     QTemporaryDir dir;
@@ -133,8 +142,23 @@ int main(int argc, char *argv[])
     const double dropMs = ms(t);
     const qint64 rssAfter = rssKb();
 
+    // What the engine and the table did inside each task of the GUI thread.
+    TaskLog &log = TaskLog::instance();
+    RenameManager::setTraceHookForTesting([&log](const QString &step) { log.mark(step); });
+    QObject::connect(list, &ItemListManager::itemsDataChanged, [&log](int first, int last) {
+        log.mark(QStringLiteral("itemsDataChanged(%1..%2)").arg(first).arg(last));
+    });
+    QObject::connect(list, &ItemListManager::itemsChanged,
+        [&log] { log.mark(QStringLiteral("itemsChanged")); });
+    QObject::connect(rename, &RenameManager::readyPhaseChanged, [&log, rename] {
+        log.mark(QStringLiteral("readyPhase=%1").arg(int(rename->readyPhase())));
+    });
+    QObject::connect(rename, &RenameManager::canRunRenameChanged,
+        [&log] { log.mark(QStringLiteral("canRunRenameChanged")); });
+
     // A rule change: every row shows its new name.
     GapMeter gaps;
+    log.start();
     gaps.start();
     t.restart();
     if (auto binding = services.sidebar->selectedPresetBinding()) {
@@ -148,6 +172,17 @@ int main(int argc, char *argv[])
     viewport->repaint();
     const double renameMs = ms(t);
     const double renameGap = gaps.stopMs();
+    log.stop();
+    RenameManager::setTraceHookForTesting({});
+    QString gapTask = QStringLiteral("no task: the loop itself");
+    if (const benchtasks::Task *task = log.longestIn(gaps.longestStartNs(), gaps.longestEndNs())) {
+        gapTask = QStringLiteral("%1, %2 ms (thread CPU %3 ms); %4 ms of the stretch in tasks")
+                      .arg(task->describe())
+                      .arg(task->wallMs(), 0, 'f', 1)
+                      .arg(task->cpuMs(), 0, 'f', 1)
+                      .arg(log.busyIn(gaps.longestStartNs(), gaps.longestEndNs()) / 1e6, 0,
+                          'f', 1);
+    }
     const bool renamed = list->items().last().newName.contains(QStringLiteral("_y"));
     Q_UNUSED(expected);
 
@@ -202,6 +237,17 @@ int main(int argc, char *argv[])
         << dropMs / engineMs << ")\n";
     out << "name change shown:                     " << renameMs << " ms, longest GUI gap "
         << renameGap << " ms" << (renamed ? "" : " (names did not change!)") << "\n";
+    out << "  longest stretch's task:              " << gapTask << "\n";
+    if (listTasks) {
+        const qint64 origin = log.tasks().isEmpty() ? 0 : log.tasks().first().start;
+        for (const benchtasks::Task &task : log.tasks()) {
+            if (task.wallMs() < 1 && task.marks.isEmpty())
+                continue;
+            out << "    +" << QString::number((task.start - origin) / 1e6, 'f', 1) << " ms: "
+                << QString::number(task.wallMs(), 'f', 1) << " ms (cpu "
+                << QString::number(task.cpuMs(), 'f', 1) << ") " << task.describe() << "\n";
+        }
+    }
     out << "header sort click:                     " << sortMs << " ms (engine sort alone "
         << engineSortMs << " ms)\n";
     out << "search filter after the pause:         " << searchMs << " ms (" << found

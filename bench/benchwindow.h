@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -59,23 +60,28 @@ inline QStringList folderPaths(const QString &root)
     return out;
 }
 
-// Measures the longest pause between two turns of the event loop.
+// Measures the longest pause between two turns of the event loop, on the
+// steady clock that the task log (benchtasks.h) uses, so the pause can be
+// matched with the tasks that ran in it.
 class GapMeter : public QObject {
 public:
     GapMeter()
     {
         m_timer.setInterval(0);
         connect(&m_timer, &QTimer::timeout, this, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_max = std::max(m_max, now - m_last);
+            const qint64 now = steadyNs();
+            if (now - m_last > m_max) {
+                m_max = now - m_last;
+                m_maxEnd = now;
+            }
             m_last = now;
         });
     }
     void start()
     {
         m_max = 0;
-        m_clock.start();
-        m_last = 0;
+        m_last = steadyNs();
+        m_maxEnd = m_last;
         m_timer.start();
     }
     double stopMs()
@@ -83,12 +89,22 @@ public:
         m_timer.stop();
         return m_max / 1e6;
     }
+    // The longest pause, on the steady clock.
+    qint64 longestStartNs() const { return m_maxEnd - m_max; }
+    qint64 longestEndNs() const { return m_maxEnd; }
+
+    static qint64 steadyNs()
+    {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+            std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
 
 private:
     QTimer m_timer;
-    QElapsedTimer m_clock;
     qint64 m_last = 0;
     qint64 m_max = 0;
+    qint64 m_maxEnd = 0;
 };
 
 // Runs the event loop until `done` holds (or a minute passes).

@@ -295,6 +295,9 @@ ItemListManager::ItemListManager(JQSandBoxManager *folderAccess, QObject *parent
         m_folderItemCount = std::count_if(m_itemsMaster.cbegin(), m_itemsMaster.cend(),
             [](const ItemModel &item) { return item.itemType == ItemModel::ItemType::folder; });
     });
+    // Every change of the shown list is announced by one of these two.
+    connect(this, &ItemListManager::itemsChanged, this, [this] { ++m_shownRevision; });
+    connect(this, &ItemListManager::itemsDataChanged, this, [this] { ++m_shownRevision; });
     connect(
         m_progressDisplayTask, &QTimer::timeout, this, [this] { setShowsAddingProgress(true); });
     loadSettings();
@@ -933,6 +936,33 @@ bool ItemListManager::swapInNewNames(const QList<QUuid> &ids, QStringList &names
     return true;
 }
 
+bool ItemListManager::swapInNewNames(
+    const QList<QUuid> &ids, QStringList &names, qsizetype from, qsizetype to)
+{
+    const qsizetype count = names.size();
+    if (ids.size() != count || m_items.size() != count || from < 0 || to > count || from > to)
+        return false;
+    const ItemModel *shown = m_items.constData();
+    for (qsizetype i = from; i < to; ++i) {
+        if (shown[i].id != ids.at(i))
+            return false;
+    }
+    ItemModel *items = m_items.data();
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype i = from; i < to; ++i) {
+        // Exact comparison, as setNewNames makes it.
+        QString &name = items[i].newName;
+        if (name == names.at(i) && name.isNull() == names.at(i).isNull())
+            continue;
+        name.swap(names[i]);
+        first = first < 0 ? i : first;
+        last = i;
+    }
+    emitDataChanged(first, last);
+    return true;
+}
+
 void ItemListManager::updateShownItems(const std::function<bool(ItemModel &)> &change)
 {
     qsizetype first = -1;
@@ -961,6 +991,22 @@ void ItemListManager::updateShownItems(const std::function<bool(ItemModel &)> &c
                 first = i;
             last = i;
         }
+    }
+    emitDataChanged(first, last);
+}
+
+void ItemListManager::updateShownRows(
+    const QList<qsizetype> &rows, const std::function<bool(ItemModel &)> &change)
+{
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (const qsizetype row : rows) {
+        if (row < 0 || row >= m_items.size())
+            continue;
+        if (!change(m_items[row]))
+            continue;
+        first = first < 0 ? row : std::min(first, row);
+        last = std::max(last, row);
     }
     emitDataChanged(first, last);
 }

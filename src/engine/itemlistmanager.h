@@ -309,10 +309,25 @@ public:
     // of its own (items().isDetached()); on a shared one it copies every
     // item first.
     bool swapInNewNames(const QList<QUuid> &ids, QStringList &names);
+    // The same for the rows [from, to) only: a long list takes its names in
+    // slices, each a step of its own, so no step grows with the list. A
+    // slice is written when the shown list is as long as `ids` and holds
+    // those ids in those rows; one itemsDataChanged follows for its rows.
+    bool swapInNewNames(const QList<QUuid> &ids, QStringList &names, qsizetype from, qsizetype to);
     // Lets a caller change shown items in place (check marks, flags); `change`
     // returns whether it changed the item, and leaves it untouched when it
     // did not. One itemsDataChanged follows.
     void updateShownItems(const std::function<bool(ItemModel &)> &change);
+    // The same for the shown items at `rows` only (positions in `items`, in
+    // increasing order; those out of range are skipped): the work is as
+    // long as `rows`, not as the list.
+    void updateShownRows(
+        const QList<qsizetype> &rows, const std::function<bool(ItemModel &)> &change);
+    // Counts the changes of the shown list: it moves on with every
+    // itemsChanged and itemsDataChanged, so a work that took the list at one
+    // revision knows the list is still the one it took while the revision
+    // is the same, without comparing the items.
+    quint64 shownRevision() const { return m_shownRevision; }
 
 signals:
     void addingItemsPhaseChanged();
@@ -383,6 +398,7 @@ private:
     QList<ItemModel> m_itemsMaster;
     qsizetype m_folderItemCount = 0;
     QList<ItemModel> m_items;
+    quint64 m_shownRevision = 0;
     QHash<QString, EntryIdentity> m_folderIdentities;
     QSet<QUuid> m_shownIds; // the ids of m_items
     QSet<QUuid> m_selection;

@@ -91,6 +91,12 @@ bool foldsNameByName(RuleKind kind)
 // Lists at least this long are folded in pieces side by side.
 constexpr qsizetype pieceSize = 4096;
 
+// New names go into the shown list in slices of this many rows, each a step
+// of the GUI thread of its own, so no step grows with the list. (A shown
+// list whose storage is shared gets them on a copy made on a worker, in
+// pieces of this size.)
+constexpr qsizetype namesSliceSize = 8192;
+
 // Whether a long list may be cut into pieces for the rule, each piece folded
 // on its own: the name-by-name kinds, and sequences that count along the
 // whole list (each piece then starts at the number of its first item).
@@ -620,62 +626,126 @@ void RenameManager::finishGeneration(quint64 task, const std::shared_ptr<Generat
     // a check still holds) would be copied item by item by a write here: the
     // copy with the names in it is made on a worker instead, and swapped in.
     if (!generation->ids.isEmpty() && generation->names.size() == generation->ids.size()
-        && !m_list->items().isDetached() && m_list->isShowing(generation->ids)) {
-        writeNamesOnACopy(task, generation);
+        && !m_list->items().isDetached()) {
+        writeNamesOnACopy(task, generation, 0);
         return;
     }
 
     printConsoleLine(QStringLiteral("🟥 新しい名前をセット generateAndSetNewNames()"));
     trace(QStringLiteral("writeNewNames"));
-    // One batch, in place; it is refused when the shown list no longer holds
-    // the items the names were made for (that change starts a generation of
-    // its own). The names it replaced are let go of on a worker.
-    m_list->swapInNewNames(generation->ids, generation->names);
+    // In place, a slice at a time; a slice is refused when the shown list no
+    // longer holds the items the names were made for (that change starts a
+    // generation of its own). The names replaced are let go of on a worker.
+    writeNameSlice(task, generation, 0);
+}
+
+void RenameManager::writeNameSlice(
+    quint64 task, const std::shared_ptr<Generation> &generation, qsizetype from)
+{
+    // A newer generation writes and validates.
+    if (task != m_latestTask->load()) {
+        keepArrays(generation);
+        return;
+    }
+    const qsizetype count = generation->ids.size();
+    const qsizetype to = std::min(from + namesSliceSize, count);
+    const bool written = count == generation->names.size()
+        && m_list->swapInNewNames(generation->ids, generation->names, from, to);
+    if (written && to < count) {
+        post([this, task, generation, to] { writeNameSlice(task, generation, to); });
+        return;
+    }
     keepArrays(generation);
     namesWritten();
 }
 
-void RenameManager::writeNamesOnACopy(quint64 task, const std::shared_ptr<Generation> &generation)
+void RenameManager::writeNamesOnACopy(
+    quint64 task, const std::shared_ptr<Generation> &generation, int attempt)
 {
     struct Copy {
         QList<ItemModel> before; // shares the shown list's storage
         QList<ItemModel> named;
+        bool sameItems = false;
         qsizetype first = -1;
         qsizetype last = -1;
     };
     auto copy = std::make_shared<Copy>();
     copy->before = m_list->items();
     m_generations.removeIf([](const QFuture<void> &f) { return f.isFinished(); });
-    m_generations.append(runCounted([this, task, generation, copy] {
+    m_generations.append(runCounted([this, task, generation, copy, attempt] {
+        const QList<QUuid> &ids = generation->ids;
         const QStringList &names = generation->names;
-        copy->named.reserve(copy->before.size());
-        for (qsizetype i = 0; i < copy->before.size(); ++i) {
-            copy->named.append(copy->before.at(i));
-            // Exact comparison, as setNewNames makes it.
-            QString &name = copy->named.last().newName;
-            if (name == names.at(i) && name.isNull() == names.at(i).isNull())
-                continue;
-            name = names.at(i);
-            copy->first = copy->first < 0 ? i : copy->first;
-            copy->last = i;
+        const qsizetype count = ids.size();
+        // The names go only to the items they were made for.
+        std::atomic<bool> same = copy->before.size() == count;
+        if (same.load()) {
+            const ItemModel *before = copy->before.constData();
+            parallel::forEachChunk(
+                count, namesSliceSize,
+                [&](qsizetype from, qsizetype to) {
+                    for (qsizetype i = from; i < to && same.load(std::memory_order_relaxed); ++i) {
+                        if (before[i].id != ids.at(i))
+                            same = false;
+                    }
+                },
+                2 * namesSliceSize);
         }
-        post([this, task, generation, copy] {
+        copy->sameItems = same.load();
+        if (copy->sameItems) {
+            copy->named = copy->before;
+            copy->named.detach();
+            ItemModel *named = copy->named.data();
+            const qsizetype pieces = (count + namesSliceSize - 1) / namesSliceSize;
+            std::vector<std::pair<qsizetype, qsizetype>> changed(size_t(pieces), { -1, -1 });
+            parallel::forEachChunk(
+                count, namesSliceSize,
+                [&](qsizetype from, qsizetype to) {
+                    std::pair<qsizetype, qsizetype> &range = changed[size_t(from / namesSliceSize)];
+                    for (qsizetype i = from; i < to; ++i) {
+                        // Exact comparison, as setNewNames makes it.
+                        QString &name = named[i].newName;
+                        if (name == names.at(i) && name.isNull() == names.at(i).isNull())
+                            continue;
+                        name = names.at(i);
+                        range.first = range.first < 0 ? i : range.first;
+                        range.second = i;
+                    }
+                },
+                2 * namesSliceSize);
+            for (const auto &[first, last] : changed) {
+                if (first < 0)
+                    continue;
+                copy->first = copy->first < 0 ? first : copy->first;
+                copy->last = last;
+            }
+        }
+        post([this, task, generation, copy, attempt] {
             if (task != m_latestTask->load()) {
                 letGoOf(std::move(copy->before), std::move(copy->named));
                 keepArrays(generation);
                 return;
             }
+            // While the snapshot is alive, any write to the shown list gives
+            // it new storage: the same storage means the same items.
+            const bool unchanged = m_list->items().size() == copy->before.size()
+                && m_list->items().constData() == copy->before.constData();
+            if (!unchanged && attempt < 2) {
+                // Changed meanwhile: once more on a copy of the list as it is now.
+                letGoOf(std::move(copy->before), std::move(copy->named));
+                writeNamesOnACopy(task, generation, attempt + 1);
+                return;
+            }
             printConsoleLine(
                 QStringLiteral("🟥 新しい名前をセット generateAndSetNewNames()"));
             trace(QStringLiteral("writeNewNames"));
-            // While the snapshot is alive, any write to the shown list gives
-            // it new storage: the same storage means the same items.
-            const bool swapped = m_list->replaceShownNames(
-                copy->before, std::move(copy->named), copy->first, copy->last);
-            letGoOf(std::move(copy->before), std::move(copy->named));
-            // Changed meanwhile: by id, into the list as it is now.
-            if (!swapped)
+            // Items other than the ones the names were made for get none.
+            if (unchanged && copy->sameItems) {
+                m_list->replaceShownNames(
+                    copy->before, std::move(copy->named), copy->first, copy->last);
+            } else if (!unchanged) {
                 m_list->setNewNames(generation->ids, generation->names);
+            }
+            letGoOf(std::move(copy->before), std::move(copy->named));
             keepArrays(generation);
             namesWritten();
         });

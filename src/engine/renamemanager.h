@@ -228,7 +228,13 @@ private:
     // The decision that ends a check on a worker (see the definition).
     std::function<void()> decideUnlessSuperseded();
     void finishGeneration(quint64 task, const std::shared_ptr<Generation> &generation);
-    void writeNamesOnACopy(quint64 task, const std::shared_ptr<Generation> &generation);
+    // Writes the names of rows [from, from + a slice) and posts the next
+    // slice; after the last, the checks.
+    void writeNameSlice(quint64 task, const std::shared_ptr<Generation> &generation, qsizetype from);
+    // `attempt` counts the copies made for this result: the list changed
+    // while each was made.
+    void writeNamesOnACopy(
+        quint64 task, const std::shared_ptr<Generation> &generation, int attempt);
     // Hands the generation's arrays on to the next one.
     void keepArrays(const std::shared_ptr<Generation> &generation);
     // After the names of a generation are in (or refused): the checks.
@@ -309,6 +315,14 @@ private:
     // written only when no newer check started meanwhile.
     quint64 m_duplicateCheckSerial = 0;
     quint64 m_decisionSerial = 0; // validations that end in a decision
+    // What a check on a worker decided for the shown list at one revision,
+    // folder permissions aside: the decision takes it while the list is
+    // still at that revision instead of going over every item again.
+    struct KnownDecision {
+        quint64 revision = 0;
+        bool ready = false;
+    };
+    std::optional<KnownDecision> m_knownDecision;
     bool m_isClearListAfterRenamed = false;
     bool m_isAlwaysCheckProblem = true;
 };

@@ -118,6 +118,9 @@ private slots:
     void setNewNamesWritesBatchOrRefuses_data();
     void setNewNamesWritesBatchOrRefuses();
     void swappedInNamesOverALongList();
+    void swappedInNamesBySlice();
+    void updateShownRowsTouchesOnlyThoseRows();
+    void shownRevisionMovesWithEveryChange();
     void replaceItemWritesBothLists();
     void replaceListsOnlyOverTheListsTaken_data();
     void replaceListsOnlyOverTheListsTaken();
@@ -592,6 +595,122 @@ void TestItemListManager::swappedInNamesOverALongList()
         QCOMPARE(
             incoming.at(i), changed.contains(i) ? QStringLiteral("f%1").arg(i + 1) : names.at(i));
     }
+}
+
+void TestItemListManager::swappedInNamesBySlice()
+{
+    ItemListManager list;
+    list.appendItems(makeItems({ "a", "b", "c", "d", "e" }));
+    QList<QUuid> ids;
+    for (const ItemModel &item : list.items())
+        ids.append(item.id);
+    QStringList names { "A", "B", "C", "D", "E" };
+    QSignalSpy data(&list, &ItemListManager::itemsDataChanged);
+    QVERIFY(list.swapInNewNames(ids, names, 1, 3));
+    QStringList shown;
+    for (const ItemModel &item : list.items())
+        shown.append(item.newName);
+    QCOMPARE(shown, (QStringList { "a", "B", "C", "d", "e" }));
+    QCOMPARE(names, (QStringList { "A", "b", "c", "D", "E" })); // the replaced names handed back
+    QCOMPARE(data.size(), 1);
+    QCOMPARE(data.at(0).at(0).toInt(), 1);
+    QCOMPARE(data.at(0).at(1).toInt(), 2);
+
+    // Refused: other ids in the slice (those outside it do not matter), a
+    // range outside the list, names for another length.
+    data.clear();
+    QList<QUuid> other = ids;
+    other[4] = QUuid::createUuid();
+    QVERIFY(list.swapInNewNames(other, names, 3, 4));
+    QVERIFY(!list.swapInNewNames(other, names, 3, 5));
+    QVERIFY(!list.swapInNewNames(ids, names, 4, 6));
+    QStringList shorter { "x" };
+    QVERIFY(!list.swapInNewNames(ids.mid(0, 1), shorter, 0, 1));
+    QCOMPARE(list.items().at(4).newName, QStringLiteral("e"));
+    QCOMPARE(list.items().at(3).newName, QStringLiteral("D"));
+    QCOMPARE(data.size(), 1);
+}
+
+void TestItemListManager::updateShownRowsTouchesOnlyThoseRows()
+{
+    ItemListManager list;
+    list.appendItems(makeItems({ "a", "b", "c", "d", "e" }));
+    QSignalSpy data(&list, &ItemListManager::itemsDataChanged);
+    QList<qsizetype> asked;
+    // Rows out of range are skipped; a row the change leaves alone is not announced.
+    list.updateShownRows({ -1, 1, 2, 3, 5 }, [&](ItemModel &item) {
+        asked.append(list.indexOfItem(item.id));
+        if (item.previousName == QStringLiteral("c"))
+            return false;
+        item.isDuplicateAfterChange = true;
+        return true;
+    });
+    QCOMPARE(asked, (QList<qsizetype> { 1, 2, 3 }));
+    QString marks;
+    for (const ItemModel &item : list.items())
+        marks += item.isDuplicateAfterChange ? u'1' : u'0';
+    QCOMPARE(marks, QStringLiteral("01010"));
+    QCOMPARE(data.size(), 1);
+    QCOMPARE(data.at(0).at(0).toInt(), 1);
+    QCOMPARE(data.at(0).at(1).toInt(), 3);
+    QCOMPARE(list.itemsMaster().at(1).isDuplicateAfterChange, false); // hidden list untouched
+
+    data.clear();
+    list.updateShownRows({ 0, 4 }, [](ItemModel &) { return false; });
+    list.updateShownRows({}, [](ItemModel &) { return true; });
+    QCOMPARE(data.size(), 0);
+}
+
+void TestItemListManager::shownRevisionMovesWithEveryChange()
+{
+    // Work that took the shown list trusts it unchanged while the revision
+    // is the same: every kind of change must move it, and nothing else.
+    ItemListManager list;
+    list.appendItems(makeItems({ "b", "a", "c" }));
+    QList<QUuid> ids;
+    for (const ItemModel &item : list.items())
+        ids.append(item.id);
+    quint64 seen = list.shownRevision();
+    const auto moved = [&] {
+        const bool changed = list.shownRevision() != seen;
+        seen = list.shownRevision();
+        return changed;
+    };
+    QVERIFY(list.setNewNames(ids, { "b", "x", "c" }));
+    QVERIFY(moved());
+    QVERIFY(list.setNewNames(ids, { "b", "x", "c" })); // the same names: no change
+    QVERIFY(!moved());
+    QStringList names { "y", "x", "c" };
+    QVERIFY(list.swapInNewNames(ids, names));
+    QVERIFY(moved());
+    list.updateShownItems([](ItemModel &item) {
+        item.isExists = false;
+        return true;
+    });
+    QVERIFY(moved());
+    list.updateShownItems([](ItemModel &) { return false; });
+    QVERIFY(!moved());
+    list.updateShownRows({ 2 }, [](ItemModel &item) {
+        item.isDuplicateAfterChange = true;
+        return true;
+    });
+    QVERIFY(moved());
+    list.setSortKey(ItemListManager::SortKey::previousName);
+    list.sortItems();
+    QVERIFY(moved());
+    list.moveItems({ 0 }, 3);
+    QVERIFY(moved());
+    ItemModel replacement = list.items().at(0);
+    replacement.newName = QStringLiteral("z");
+    list.replaceItem(list.itemsMaster().indexOf(list.items().at(0)), 0, replacement);
+    QVERIFY(moved());
+    list.setKeywordFilterText(QStringLiteral("a"));
+    QVERIFY(list.applyFilters());
+    QVERIFY(moved());
+    list.removeItems({ list.items().at(0).id });
+    QVERIFY(moved());
+    list.removeAllItems();
+    QVERIFY(moved());
 }
 
 void TestItemListManager::replaceItemWritesBothLists()

@@ -440,13 +440,19 @@ QList<IncludedItems> includedItems(
 
 namespace {
 
-// The rows after "unchanged", for an item whose name changes.
-bool hasNamingProblem(const ItemModel &item)
+// The rows after "unchanged", for an item whose name changes, with its
+// duplicate mark given apart (the one it holds, or one not written yet).
+bool hasNamingProblem(const ItemModel &item, bool isDuplicate)
 {
     const QString &name = item.newName;
     return name.startsWith(QLatin1Char('.')) || name.contains(QLatin1Char(':'))
-        || name.contains(QLatin1Char('\t')) || name.isEmpty() || item.isDuplicateAfterChange
+        || name.contains(QLatin1Char('\t')) || name.isEmpty() || isDuplicate
         || !item.includedItems.isEmpty();
+}
+
+bool hasNamingProblem(const ItemModel &item)
+{
+    return hasNamingProblem(item, item.isDuplicateAfterChange);
 }
 
 } // namespace
@@ -469,8 +475,10 @@ std::optional<qsizetype> firstProblem(const Snapshot &items, const VolumeTest &i
 
 namespace {
 
-template <typename IsVolume>
-bool canRunRenameWith(const Snapshot &items, bool permissionsMissing, const IsVolume &isVolume)
+// `isDuplicate(i)` is the duplicate mark of item i.
+template <typename IsVolume, typename IsDuplicate>
+bool canRunRenameWith(const Snapshot &items, bool permissionsMissing, const IsVolume &isVolume,
+    const IsDuplicate &isDuplicate)
 {
     if (items.isEmpty() || permissionsMissing)
         return false;
@@ -482,11 +490,23 @@ bool canRunRenameWith(const Snapshot &items, bool permissionsMissing, const IsVo
             return false;
         if (!changed.at(i))
             continue;
-        if (hasNamingProblem(item))
+        if (hasNamingProblem(item, isDuplicate(i)))
             return false;
         anyChange = true;
     }
     return anyChange;
+}
+
+template <typename IsVolume>
+bool canRunRenameWith(const Snapshot &items, bool permissionsMissing, const IsVolume &isVolume)
+{
+    return canRunRenameWith(items, permissionsMissing, isVolume,
+        [&items](qsizetype i) { return items.at(i).isDuplicateAfterChange; });
+}
+
+bool isKnownVolumeRoot(const ItemModel &item)
+{
+    return item.isVolumeRoot;
 }
 
 } // namespace
@@ -506,8 +526,15 @@ bool canRunRename(const Snapshot &items, bool permissionsMissing)
 
 bool canRunRenameFromKnownFacts(const Snapshot &items, bool permissionsMissing)
 {
-    return canRunRenameWith(
-        items, permissionsMissing, [](const ItemModel &item) { return item.isVolumeRoot; });
+    return canRunRenameWith(items, permissionsMissing, isKnownVolumeRoot);
+}
+
+bool canRunRenameWithMarks(const Snapshot &items, const QList<bool> &duplicateFlags)
+{
+    if (duplicateFlags.size() != items.size())
+        return canRunRenameFromKnownFacts(items, false);
+    return canRunRenameWith(items, false, isKnownVolumeRoot,
+        [&duplicateFlags](qsizetype i) { return duplicateFlags.at(i); });
 }
 
 } // namespace ProblemChecks

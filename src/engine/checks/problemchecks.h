@@ -157,5 +157,9 @@ bool canRunRename(const Snapshot &items, bool permissionsMissing);
 // The same from what the items know (their volume-root fact read when they
 // were built): no file-system read, for the decision on the GUI thread.
 bool canRunRenameFromKnownFacts(const Snapshot &items, bool permissionsMissing);
+// The same with no folder missing its permission, for the items as they will
+// be once `duplicateFlags` (one per item) are their duplicate marks: a check
+// on a worker decides with the marks it found, before they are written.
+bool canRunRenameWithMarks(const Snapshot &items, const QList<bool> &duplicateFlags);
 
 } // namespace ProblemChecks

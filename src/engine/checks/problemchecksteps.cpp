@@ -105,47 +105,79 @@ void ProblemCheckSteps::setDuplicateAfterChangesBoolValueOffThread(
     printConsoleLine(
         QStringLiteral("🟩 変更後のアイテム名が重複するかの真偽値をセット "
                        "setDuplicateAfterChangesBoolValue()"));
-    const ProblemChecks::Snapshot items = list->items();
-    manager->post([list] { resetDuplicateAfterChangeFlags(list); });
 
-    struct Found {
+    // The worker works on a snapshot that shares the list's storage, and
+    // lets go of it before it posts its result, so the writes copy no item.
+    // The marks are cleared and written in that one step: while the list is
+    // still at the revision the snapshot was taken at, only the marks that
+    // differ are written, and the decision the worker made over the same
+    // items stands, so the GUI thread never goes over the whole list.
+    struct Work {
+        ProblemChecks::Snapshot items;
+        quint64 revision = 0;
         QList<bool> flags;
         QList<QUuid> ids;
+        QList<qsizetype> changed; // positions whose mark differs from the snapshot's
+        bool ready = false; // the decision with these marks, permissions aside
         std::optional<ProblemChecks::NameSets> listed; // complete fresh listings
     };
+    auto work = std::make_shared<Work>();
+    work->items = list->items();
+    work->revision = list->shownRevision();
     const std::optional<ProblemChecks::NameSets> cached = manager->existingNameSetsCache();
     // Fresh listings are kept only when no other validation changed the
     // cache meanwhile.
     const quint64 serial = manager->m_existingNameSetsSerial;
     const quint64 check = manager->m_duplicateCheckSerial;
     // The result comes back as a posted step (never inline), so it runs after
-    // the steps posted above. The manager waits for its workers when it goes.
-    const auto finish = [manager, list, serial, check, then](const Found &found) {
+    // the step posted above. The manager waits for its workers when it goes.
+    const auto finish = [manager, list, serial, check, then, work] {
         // When a newer check started meanwhile, its marks stand.
         if (manager->m_duplicateCheckSerial == check) {
-            if (found.listed && manager->m_existingNameSetsSerial == serial)
-                manager->setExistingNameSetsCache(found.listed);
-            writeDuplicateFlags(list, found.flags, found.ids);
+            if (work->listed && manager->m_existingNameSetsSerial == serial)
+                manager->setExistingNameSetsCache(work->listed);
+            if (list->shownRevision() == work->revision) {
+                list->updateShownRows(work->changed, [](ItemModel &item) {
+                    item.isDuplicateAfterChange = !item.isDuplicateAfterChange;
+                    return true;
+                });
+                manager->m_knownDecision
+                    = RenameManager::KnownDecision { list->shownRevision(), work->ready };
+            } else {
+                // Changed meanwhile: every mark cleared, then each written to
+                // the item it was computed for.
+                resetDuplicateAfterChangeFlags(list);
+                writeDuplicateFlags(list, work->flags, work->ids);
+            }
         }
         printConsoleLine(QStringLiteral("setDuplicateAfterChangesBoolValue - FINISH"));
         manager->setReadyPhase(RenameManager::ReadyPhase::none);
         if (then)
             then();
+        // The long arrays (and listings nobody took) are let go of on a worker.
+        QFuture<void> gone = QtConcurrent::run([spent = std::move(*work)] {});
+        Q_UNUSED(gone);
     };
     manager->m_generations.removeIf([](const QFuture<void> &f) { return f.isFinished(); });
-    manager->m_generations.append(manager->runCounted([items, cached, manager, finish] {
-        auto found = std::make_shared<Found>();
+    manager->m_generations.append(manager->runCounted([work, cached, manager, finish] {
+        const ProblemChecks::Snapshot &items = work->items;
         if (cached) {
-            found->flags = ProblemChecks::duplicateFlags(items, *cached, {});
+            work->flags = ProblemChecks::duplicateFlags(items, *cached, {});
         } else {
             ProblemChecks::ExistingNames existing = ProblemChecks::collectExistingNames(items);
-            found->flags
+            work->flags
                 = ProblemChecks::duplicateFlags(items, existing.sets, existing.unlistedFolders);
             if (existing.isComplete())
-                found->listed = std::move(existing.sets);
+                work->listed = std::move(existing.sets);
         }
-        found->ids = idsOf(items);
-        manager->post([finish, found] { finish(*found); });
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (items.at(i).isDuplicateAfterChange != work->flags.at(i))
+                work->changed.append(i);
+        }
+        work->ready = ProblemChecks::canRunRenameWithMarks(items, work->flags);
+        work->ids = idsOf(items);
+        work->items = ProblemChecks::Snapshot();
+        manager->post(finish);
     }));
 }
 
@@ -310,8 +342,14 @@ void ProblemCheckSteps::computeCanRunRename(RenameManager *manager, ItemListMana
 {
     // (On the GUI thread: from memory only. The run's final check reads the
     // disk again.)
-    manager->setCanRunRename(ProblemChecks::canRunRenameFromKnownFacts(
-        list->items(), !manager->needPermissionUrls().isEmpty()));
+    const bool permissionsMissing = !manager->needPermissionUrls().isEmpty();
+    const std::optional<RenameManager::KnownDecision> &known = manager->m_knownDecision;
+    if (known && known->revision == list->shownRevision()) {
+        manager->setCanRunRename(!permissionsMissing && known->ready);
+        return;
+    }
+    manager->setCanRunRename(
+        ProblemChecks::canRunRenameFromKnownFacts(list->items(), permissionsMissing));
 }
 
 void ProblemCheckSteps::resetDuplicateAfterChangeFlags(ItemListManager *list)

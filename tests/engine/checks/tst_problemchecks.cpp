@@ -464,6 +464,17 @@ private slots:
         }
         const VolumeTest isVolume = [&](const QString &p) { return volumes.contains(p); };
         QCOMPARE(canRunRename(items, missingRights, isVolume), expected);
+        // The marks given apart decide as if written into the items (the
+        // folder permissions aside): the items here hold the opposite ones,
+        // which must not count.
+        Snapshot unmarked = items;
+        QList<bool> marks;
+        for (ItemModel &e : unmarked) {
+            marks.append(e.isDuplicateAfterChange);
+            e.isDuplicateAfterChange = !e.isDuplicateAfterChange;
+            e.isVolumeRoot = volumes.contains(e.url);
+        }
+        QCOMPARE(canRunRenameWithMarks(unmarked, marks), canRunRename(items, false, isVolume));
         const std::optional<qsizetype> first = firstProblem(items, isVolume);
         QCOMPARE(first ? int(*first) : -1, problem);
         QVERIFY(!canRunRename({ entryFor("/f/a", "b") }, false, alwaysVolume));

@@ -31,6 +31,12 @@ class TestProblemCheckSteps : public QObject {
             items.append(ItemModel::make(dir.filePath(p), ++number));
         list->appendItems(items);
         settle();
+        giveNewNames(newNames);
+    }
+
+    // New names by previous name; the others keep theirs.
+    void giveNewNames(const QHash<QString, QString> &newNames)
+    {
         QList<QUuid> ids;
         QStringList names;
         for (const ItemModel &item : list->items()) {
@@ -175,6 +181,71 @@ private slots:
                 marked.append(item.previousName);
         }
         QCOMPARE(marked, (QStringList { "a", "b" }));
+    }
+
+    // After new names the duplicate check works on a worker: it writes the
+    // marks that differ and decides with them while the list is still the
+    // one it took; a list changed meanwhile gets every mark by id, and a
+    // decision made for the list before a change is not taken after it.
+    void duplicateCheckAfterNewNames_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("list unchanged") << "";
+        QTest::newRow("list re-ordered") << "move";
+        QTest::newRow("a mark written") << "mark";
+    }
+    void duplicateCheckAfterNewNames()
+    {
+        QFETCH(QString, meanwhile);
+        testsupport::TempDir dir;
+        for (const char *name : { "a", "b", "c", "d", "e" })
+            dir.makeFile(QString::fromLatin1(name));
+        show(dir, { "a", "b", "c", "d" }, { { "a", "x" }, { "b", "y" }, { "c", "z" } });
+        manager->validate(RenameManager::ValidationTrigger::itemsChanged);
+        settle();
+        QCOMPARE(marks(), QStringLiteral("0000"));
+        QVERIFY(manager->canRunRename());
+        const auto byName = [this] {
+            QString marked;
+            for (const ItemModel &item : list->items()) {
+                if (item.isDuplicateAfterChange)
+                    marked += item.previousName;
+            }
+            return marked;
+        };
+
+        // b and c now collide with each other, d with the unlisted file e.
+        giveNewNames({ { "a", "x" }, { "b", "Q" }, { "c", "q" }, { "d", "E" } });
+        QSignalSpy data(list, &ItemListManager::itemsDataChanged);
+        manager->validate(RenameManager::ValidationTrigger::rulesChanged);
+        if (meanwhile == QStringLiteral("move"))
+            list->moveItems({ 3 }, 0); // d, a, b, c
+        else if (meanwhile == QStringLiteral("mark"))
+            list->updateShownRows({ 0 }, [](ItemModel &item) {
+                item.isDuplicateAfterChange = true;
+                return true;
+            });
+        settle();
+        QCOMPARE(byName(), meanwhile == QStringLiteral("move") ? QStringLiteral("dbc")
+                                                               : QStringLiteral("bcd"));
+        QCOMPARE(manager->canRunRename(), false);
+        if (meanwhile.isEmpty()) {
+            // Only the rows whose mark changed were written.
+            QCOMPARE(data.size(), 1);
+            QCOMPARE(data.at(0).at(0).toInt(), 1);
+            QCOMPARE(data.at(0).at(1).toInt(), 3);
+        }
+
+        // Names without a collision: the marks go, and a run is possible.
+        giveNewNames({ { "a", "x" }, { "b", "y" }, { "c", "z" }, { "d", "w" } });
+        manager->validate(RenameManager::ValidationTrigger::rulesChanged);
+        settle();
+        QCOMPARE(marks(), QStringLiteral("0000"));
+        QVERIFY(manager->canRunRename());
+        // A change after the check: the next decision goes by the list as it is.
+        giveNewNames({ { "a", "x:" }, { "b", "y" }, { "c", "z" }, { "d", "w" } });
+        postToMain(manager, [this] { ProblemCheckSteps::computeCanRunRename(manager, list); });
+        QTRY_VERIFY(!manager->canRunRename());
     }
 
     // Through the manager: what each trigger runs, and the reuse of listings.
