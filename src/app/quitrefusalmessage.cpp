@@ -199,7 +199,7 @@ void QuitRefusalMessage::changeEvent(QEvent *event)
 
 bool QuitRefusalMessage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window && m_window && event->spontaneous()
+    if (watched == m_window && event->spontaneous()
         && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
         reported(event);
     } else if (watched == m_sheet) {
