@@ -111,21 +111,10 @@ void QuitRefusalMessage::showEvent(QShowEvent *event)
     setAttribute(Qt::WA_Moved);
     // The box takes its own size here; the sheet may then narrow it.
     QMessageBox::showEvent(event);
-    watchWindow();
+    // What the window system reports of its native window is watched there:
+    // a report of the size the widget already has does not reach the widget.
+    windowHandle()->installEventFilter(this);
     place();
-}
-
-void QuitRefusalMessage::watchWindow()
-{
-    QWindow *window = windowHandle();
-    if (window == m_window)
-        return;
-    if (m_window)
-        m_window->removeEventFilter(this);
-    m_window = window;
-    m_reported = QSize();
-    if (m_window)
-        m_window->installEventFilter(this);
 }
 
 bool QuitRefusalMessage::event(QEvent *event)
@@ -199,7 +188,7 @@ void QuitRefusalMessage::changeEvent(QEvent *event)
 
 bool QuitRefusalMessage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window && event->spontaneous()
+    if (watched == windowHandle() && event->spontaneous()
         && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
         reported(event);
     } else if (watched == m_sheet) {

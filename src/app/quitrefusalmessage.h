@@ -17,8 +17,6 @@
 #include <QRect>
 #include <QSize>
 
-class QWindow;
-
 // The window manager's decoration around a window standing at `inner`, read
 // from its frame `outer`, both as the window system last reported them, and
 // `reported` the size it then reported for the window: nothing when that
@@ -61,16 +59,12 @@ private:
 
     void putInPlace();
     void settle();
-    void watchWindow();
     void reported(QEvent *event);
     QSize fitTo(const QWidget *sheet);
     QMargins ownDecoration() const;
     QMargins decorationEstimate(const QWidget *sheet, const QWidget *answered) const;
 
     QPointer<QWidget> m_sheet;
-    // The message's native window, whose reports of where it stands are
-    // watched.
-    QPointer<QWindow> m_window;
     // Where the message was put (its own rectangle, inside the frame), and
     // the decoration the frame was then taken to have.
     QRect m_placed;
