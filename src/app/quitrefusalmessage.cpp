@@ -10,6 +10,7 @@
 #include <QLayout>
 #include <QMargins>
 #include <QMetaObject>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QWindow>
@@ -30,17 +31,13 @@ bool isInPlace(const QWidget *window)
 
 // What the window manager put around `window`: nothing before it framed it,
 // nor while the frame is still being made (Qt may then read a frame that
-// does not even hold the window).
+// does not even hold the window). Its size is taken for the one last
+// reported: this is for windows that have long stood where they are.
 QMargins decorationOf(const QWidget *window)
 {
     if (!window || !window->isVisible() || !window->testAttribute(Qt::WA_WState_Created))
         return {};
-    const QRect outer = window->frameGeometry();
-    const QRect inner = window->geometry();
-    if (!outer.contains(inner))
-        return {};
-    return { inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-        outer.bottom() - inner.bottom() };
+    return frameDecoration(window->frameGeometry(), window->geometry(), window->size());
 }
 
 // `window`'s frame; one not framed yet is given the decoration `estimate`.
@@ -74,6 +71,14 @@ const QWidget *fallbackOf(const QWidget *window)
 
 } // namespace
 
+QMargins frameDecoration(const QRect &outer, const QRect &inner, const QSize &reported)
+{
+    if (reported != inner.size() || !outer.contains(inner))
+        return {};
+    return { inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+        outer.bottom() - inner.bottom() };
+}
+
 QuitRefusalMessage::QuitRefusalMessage(QWidget *parent)
     : QMessageBox(parent)
 {
@@ -106,6 +111,9 @@ void QuitRefusalMessage::showEvent(QShowEvent *event)
     setAttribute(Qt::WA_Moved);
     // The box takes its own size here; the sheet may then narrow it.
     QMessageBox::showEvent(event);
+    // What the window system reports of its native window is watched there:
+    // a report of the size the widget already has does not reach the widget.
+    windowHandle()->installEventFilter(this);
     place();
 }
 
@@ -117,19 +125,35 @@ bool QuitRefusalMessage::event(QEvent *event)
         // The box lays itself out afresh at its own width.
         place();
         break;
-    case QEvent::Move:
-    case QEvent::Resize:
-        // The window system's word on where the window is. While the window
-        // manager takes a new window in, it reports it for a moment where its
-        // frame is being made, and Qt acts on that: until the message is
-        // seen framed where it was put, it is put there again.
-        if (event->spontaneous() && m_settling > 0)
-            QMetaObject::invokeMethod(this, &QuitRefusalMessage::settle, Qt::QueuedConnection);
-        break;
     default:
         break;
     }
     return done;
+}
+
+void QuitRefusalMessage::reported(QEvent *event)
+{
+    // The window system's word on where the window is, and how large. While
+    // the window manager takes a new window in, it reports it for a moment
+    // where its frame is being made, and a report of a size the window has
+    // left behind may come late; Qt acts on either.
+    if (event->type() == QEvent::Resize) {
+        m_reported = static_cast<QResizeEvent *>(event)->size();
+        if (isVisible() && !m_placed.isEmpty() && m_reported != m_placed.size()) {
+            // Not the message's size: it asks for its own again (a window
+            // manager that insists on another size has its way in the end).
+            if (m_resizeAnswers < resizeAnswers) {
+                ++m_resizeAnswers;
+                QMetaObject::invokeMethod(this, &QuitRefusalMessage::place, Qt::QueuedConnection);
+            }
+            return;
+        }
+        m_resizeAnswers = 0;
+    }
+    // Until the message is seen framed where it was put, it is put there
+    // again.
+    if (m_settling > 0)
+        QMetaObject::invokeMethod(this, &QuitRefusalMessage::settle, Qt::QueuedConnection);
 }
 
 void QuitRefusalMessage::settle()
@@ -137,8 +161,9 @@ void QuitRefusalMessage::settle()
     if (m_settling <= 0 || !isVisible())
         return;
     const QWindow *handle = windowHandle();
-    if (geometry() == m_placed && handle && handle->geometry() == m_placed
-        && !decorationOf(this).isNull()) {
+    const QMargins own = ownDecoration();
+    if (geometry() == m_placed && handle && handle->geometry() == m_placed && !own.isNull()
+        && own == m_placedWith) {
         // Framed and in place: from here on the user may move it.
         m_settling = 0;
         return;
@@ -163,7 +188,10 @@ void QuitRefusalMessage::changeEvent(QEvent *event)
 
 bool QuitRefusalMessage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_sheet) {
+    if (watched == windowHandle() && event->spontaneous()
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        reported(event);
+    } else if (watched == m_sheet) {
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:
@@ -187,7 +215,7 @@ QSize QuitRefusalMessage::fitTo(const QWidget *sheet)
     setText(text());
     QSize own = minimumSize();
     if (own.isEmpty())
-        own = size();
+        own = sizeHint();
     const int limit = sheet ? sheet->width() : own.width();
     if (own.width() > limit) {
         for (QLabel *label : findChildren<QLabel *>()) {
@@ -198,9 +226,21 @@ QSize QuitRefusalMessage::fitTo(const QWidget *sheet)
         own = QSize(limit,
             layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(limit)
                                           : layout()->totalMinimumSize().height());
-        setFixedSize(own);
     }
+    // Fixed whatever the text's width: a narrow text keeps its own size
+    // as firmly as a wrapped one, whatever size the window system reports.
+    setFixedSize(own);
     return own;
+}
+
+QMargins QuitRefusalMessage::ownDecoration() const
+{
+    // Only a frame measured around the size the message asked for, and
+    // has: around any other, the difference would read as frame.
+    if (!isVisible() || !testAttribute(Qt::WA_WState_Created) || m_placed.isEmpty()
+        || size() != m_placed.size())
+        return {};
+    return frameDecoration(frameGeometry(), geometry(), m_reported);
 }
 
 QMargins QuitRefusalMessage::decorationEstimate(const QWidget *sheet, const QWidget *answered) const
@@ -208,7 +248,9 @@ QMargins QuitRefusalMessage::decorationEstimate(const QWidget *sheet, const QWid
     // Its own once the window manager has framed it; until then that of a
     // window it framed already, which it decorates alike; failing that, room
     // for a title bar.
-    for (const QWidget *window : { static_cast<const QWidget *>(this), sheet, answered }) {
+    if (const QMargins own = ownDecoration(); !own.isNull())
+        return own;
+    for (const QWidget *window : { sheet, answered }) {
         const QMargins decoration = decorationOf(window);
         if (!decoration.isNull())
             return decoration;
@@ -262,6 +304,7 @@ void QuitRefusalMessage::putInPlace()
     // The window's own rectangle, inside the frame: its title bar is then
     // where the frame was put, however far the window manager has got.
     m_placed = outer.marginsRemoved(frame);
+    m_placedWith = frame;
     setGeometry(m_placed);
     // Qt may have taken the window for elsewhere while it was being framed.
     if (QWindow *handle = windowHandle(); handle && handle->geometry() != m_placed)

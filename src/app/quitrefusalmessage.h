@@ -11,8 +11,19 @@
 //     message->keepClearOf(mainWindow->runSheet());
 //     Sheet::open(message);
 
+#include <QMargins>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
+
+// The window manager's decoration around a window standing at `inner`, read
+// from its frame `outer`, both as the window system last reported them, and
+// `reported` the size it then reported for the window: nothing when that
+// frame does not hold the window, nor when it was measured around another
+// size than the window has now. (A late report of a size the window has
+// left behind makes the frame read that much wider and taller.)
+QMargins frameDecoration(const QRect &outer, const QRect &inner, const QSize &reported);
 
 class QuitRefusalMessage : public QMessageBox {
     Q_OBJECT
@@ -34,6 +45,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // How often, at most, a size the window system reports in place of the
+    // message's own is answered by asking for that size again, before the
+    // message keeps the size it was given.
+    static constexpr int resizeAnswers = 10;
+
     // Space between the sheet and the message.
     static constexpr int gap = 8;
 
@@ -43,11 +59,19 @@ private:
 
     void putInPlace();
     void settle();
+    void reported(QEvent *event);
     QSize fitTo(const QWidget *sheet);
+    QMargins ownDecoration() const;
     QMargins decorationEstimate(const QWidget *sheet, const QWidget *answered) const;
 
     QPointer<QWidget> m_sheet;
+    // Where the message was put (its own rectangle, inside the frame), and
+    // the decoration the frame was then taken to have.
     QRect m_placed;
+    QMargins m_placedWith;
+    // The size the window system last reported for the message.
+    QSize m_reported;
     int m_settling = 0;
+    int m_resizeAnswers = 0;
     bool m_placing = false;
 };

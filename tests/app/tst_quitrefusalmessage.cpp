@@ -4,7 +4,9 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QMargins>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -21,6 +23,20 @@ QString text(const QRect &r)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
+
+// The sizes the window system reported for a window.
+class SizesSeen : public QObject {
+public:
+    QList<QSize> sizes;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && event->spontaneous())
+            sizes.append(static_cast<QResizeEvent *>(event)->size());
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -41,6 +57,13 @@ private:
                        text(window->frameGeometry()), text(area()));
         // Wholly on screen, with room for its title bar.
         if (!area().contains(frame) || message->geometry().top() <= frame.top())
+            return false;
+        // Where it asked to be, as a place of its own (not one the window
+        // system may pick), and at its own size.
+        if (!message->testAttribute(Qt::WA_Moved) || !message->windowHandle()
+            || message->windowHandle()->geometry() != message->geometry()
+            || message->size() != message->minimumSize()
+            || message->size() != message->maximumSize())
             return false;
         const QRect beside = sheet->frameGeometry();
         // Centred on the sheet, unless that would take it off screen.
@@ -171,6 +194,126 @@ private slots:
                 [&] { return standsAt(Place::below, message, &sheet, &main, &why); }));
         }
         delete message;
+    }
+
+    // The message's size and place hold against what the window system
+    // reports: a late report of a size the message has left behind (the
+    // first size a dialog's window is made with, 100 by 30) or of another
+    // size takes it back to its own size and place, whether its text is
+    // narrower than the run sheet (as in Chinese: the message keeps its own
+    // width) or wider (wrapped to the sheet's width), and whether the report
+    // comes as it comes up or once it stands.
+    void ownSizeAndPlaceAgainstLateReports_data()
+    {
+        QTest::addColumn<bool>("textNarrower");
+        QTest::addColumn<QSize>("reportedSize");
+        QTest::addColumn<bool>("onceItStands");
+        for (const bool narrower : { true, false }) {
+            const char *text = narrower ? "narrower text" : "wider text";
+            QTest::addRow("%s, the first size, once it stands", text)
+                << narrower << QSize(100, 30) << true;
+            QTest::addRow("%s, the first size, as it comes up", text)
+                << narrower << QSize(100, 30) << false;
+            QTest::addRow("%s, larger, once it stands", text)
+                << narrower << QSize(-213, -56) << true;
+        }
+    }
+    void ownSizeAndPlaceAgainstLateReports()
+    {
+        QFETCH(bool, textNarrower);
+        QFETCH(QSize, reportedSize);
+        QFETCH(bool, onceItStands);
+
+        QWidget main;
+        main.setGeometry(area().adjusted(40, 40, -40, -40));
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+
+        // The message's own width, with no sheet to keep clear of.
+        int ownWidth = 0;
+        {
+            QuitRefusalMessage probe(&main);
+            Sheet::open(&probe);
+            QVERIFY(QTest::qWaitForWindowExposed(&probe));
+            QVERIFY(QTest::qWaitFor([&] { return probe.size() == probe.minimumSize(); }));
+            ownWidth = probe.width();
+        }
+
+        // The run sheet, wider or narrower than the message's text.
+        QDialog sheet(&main);
+        auto *content = new QLabel(QStringLiteral("progress"));
+        auto *layout = new QVBoxLayout(&sheet);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(content);
+        content->setFixedSize(textNarrower ? ownWidth + 120 : ownWidth - 120, 120);
+        sheet.setWindowModality(Qt::WindowModal);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+
+        QPointer<QuitRefusalMessage> message = new QuitRefusalMessage(&sheet);
+        message->keepClearOf(&sheet);
+        Sheet::open(message);
+        if (reportedSize.width() < 0)
+            reportedSize = message->size().grownBy(
+                QMargins(0, 0, -reportedSize.width(), -reportedSize.height()));
+        QString why;
+        if (onceItStands) {
+            QVERIFY2(QTest::qWaitFor(
+                         [&] { return standsAt(Place::below, message, &sheet, &main, &why); }),
+                qPrintable(why));
+        }
+        const QSize own = message->minimumSize();
+        QCOMPARE(own.width() < sheet.width(), textNarrower);
+        QCOMPARE(own.width() == sheet.width(), !textNarrower);
+
+        // The window system does not hold a late report to the size limits
+        // the message gave its window.
+        QWindow *window = message->windowHandle();
+        window->setMinimumSize(QSize(1, 1));
+        window->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        SizesSeen seen;
+        window->installEventFilter(&seen);
+        window->resize(reportedSize);
+        QVERIFY(QTest::qWaitFor([&] { return seen.sizes.contains(reportedSize); }));
+        QVERIFY2(QTest::qWaitFor([&] {
+            return message->size() == own
+                && standsAt(Place::below, message, &sheet, &main, &why);
+        }),
+            qPrintable(why));
+        delete message;
+    }
+
+    // The window manager's decoration is read from a frame measured around
+    // the window's own size only: a report of an older size (the message
+    // 313 by 86, reported at 100 by 30 as the frame around 313 by 86 was
+    // read) would take the difference for decoration, 213 wide and 56 tall.
+    void decorationFromItsFrame_data()
+    {
+        QTest::addColumn<QRect>("outer");
+        QTest::addColumn<QRect>("inner");
+        QTest::addColumn<QSize>("reported");
+        QTest::addColumn<QMargins>("decoration");
+        const QRect inner(644, 636, 313, 86);
+        QTest::newRow("framed around its size")
+            << QRect(643, 614, 315, 109) << inner << inner.size() << QMargins(1, 22, 1, 1);
+        QTest::newRow("not framed yet") << inner << inner << inner.size() << QMargins();
+        QTest::newRow("frame not holding it yet")
+            << QRect(0, 0, 315, 109) << inner << inner.size() << QMargins();
+        QTest::newRow("reported at the first size, not framed")
+            << QRect(644, 636, 313 + 213, 86 + 56) << inner << QSize(100, 30) << QMargins();
+        QTest::newRow("reported at the first size, framed")
+            << QRect(643, 614, 313 + 214 + 1, 86 + 57 + 22) << inner << QSize(100, 30)
+            << QMargins();
+        QTest::newRow("never reported") << QRect(643, 614, 315, 109) << inner << QSize()
+                                        << QMargins();
+    }
+    void decorationFromItsFrame()
+    {
+        QFETCH(QRect, outer);
+        QFETCH(QRect, inner);
+        QFETCH(QSize, reported);
+        QFETCH(QMargins, decoration);
+        QCOMPARE(frameDecoration(outer, inner, reported), decoration);
     }
 };
 

@@ -8,9 +8,11 @@
 # and moves nothing. A third run, of many files under a window manager, is
 # asked to end while it runs, by Ctrl+Q in its sheet and by the main window's
 # close box: each time a titled message says why over the window it came
-# from, just clear of the run sheet and wholly on screen with its title bar,
-# following the sheet as it changes at the run's end, and the run goes on to
-# its end. The window is read as a screen reader reads it (AT-SPI).
+# from, just clear of the run sheet, centred on it and wholly on screen with
+# its title bar, standing where the program asked for it, following the sheet
+# as it changes at the run's end, and the run goes on to its end. A last run
+# does the same in Chinese, whose message is narrower than the running sheet.
+# The window is read as a screen reader reads it (AT-SPI).
 # Usage: e2e_run.sh <path of the brisalo program> <path of e2e_atspi_dump>
 set -euo pipefail
 
@@ -117,21 +119,32 @@ frame_of() {
     eval "$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left \([XY]\): *\(-*[0-9]*\)$/\1=\2/p; s/^ *\(Width\|Height\): *\([0-9]*\)$/\1=\2/p')"
     echo "$((X - left)) $((Y - top)) $((Width + left + right)) $((Height + top + bottom))"
 }
-# Waits until window $1 is framed and stands still: the window manager frames
-# and places a new window in steps.
+# Where window $1's own rectangle (inside its frame) stands, and where the
+# program asked for it as a place of its own (ICCCM's user-specified
+# position): x y each.
+inner_at() {
+    xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left [XY]: *//p' | paste -sd' '
+}
+asked_at() {
+    xprop -id "$1" WM_NORMAL_HINTS |
+        sed -n 's/^.*user specified location: *\(-*[0-9]*\), *\(-*[0-9]*\).*$/\1 \2/p'
+}
+# Waits until window $1 is framed and it and window $2 stand still, as seen
+# twice in a row: the window manager frames and places a new window in
+# steps, and a sheet that changes size is framed afresh.
 settle() {
     local last= now deadline=$((SECONDS + e2e_wait_seconds))
     while [ $SECONDS -lt $deadline ]; do
-        now=$(frame_of "$1" 2>/dev/null) || now=
-        [ -n "$now" ] && [ "$now" = "$last" ] && return 0
+        now="$(frame_of "$1" 2>/dev/null) / $(frame_of "$2" 2>/dev/null) / $(inner_at "$1") / $(asked_at "$1")"
+        [[ "$now" != " /"* ]] && [ "$now" = "$last" ] && return 0
         last=$now
         sleep 0.2
     done
     return 1
 }
 # True when window $1 is no wider than window $2 and stands just below or
-# above it (it covers nothing of the run's progress), wholly on screen with
-# its title bar.
+# above it, centred on it (it covers nothing of the run's progress), wholly
+# on screen with its title bar, where the program asked for it.
 clear_of() {
     local x y width height X Y WIDTH HEIGHT screen
     read -r x y width height < <(frame_of "$1") || return 1
@@ -139,15 +152,18 @@ clear_of() {
     read -r screen < <(xwininfo -root | sed -n 's/^ *-geometry \([0-9]*x[0-9]*\).*$/\1/p')
     [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + width)) -le "${screen%x*}" ] &&
         [ $((y + height)) -le "${screen#*x}" ] && [ "$width" -le "$WIDTH" ] &&
+        [ $(((2 * x + width) - (2 * X + WIDTH))) -ge -2 ] &&
+        [ $(((2 * x + width) - (2 * X + WIDTH))) -le 2 ] &&
+        [ "$(asked_at "$1")" = "$(inner_at "$1")" ] &&
         { { [ "$y" -ge $((Y + HEIGHT)) ] && [ "$y" -le $((Y + HEIGHT + 40)) ]; } ||
             { [ $((y + height)) -le "$Y" ] && [ $((y + height)) -ge $((Y - 40)) ]; }; }
 }
-# Fails unless window $1, once it stands still, is clear of window $2 ($3
-# says which message).
+# Fails unless window $1, once it and window $2 stand still, is clear of
+# window $2 ($3 says which message).
 expect_clear_of() {
-    settle "$1" || fail "the message $3 did not settle"
+    settle "$1" "$2" || fail "the message $3 did not settle"
     clear_of "$1" "$2" ||
-        fail "the message $3 at $(frame_of "$1") is not beside the run sheet at $(frame_of "$2")"
+        fail "the message $3 at $(frame_of "$1") (inside at $(inner_at "$1"), asked for $(asked_at "$1")) is not centred beside the run sheet at $(frame_of "$2")"
 }
 # The centre of window $1's close box, the last button of its title bar.
 close_box() {
@@ -159,21 +175,42 @@ close_box() {
     echo "$((x + width + right - top / 2)) $((y - top / 2))"
 }
 
+# A shown window of the program titled $1, as its title bar reads it (in
+# UTF-8, perhaps followed by the program's name): its id.
+window_titled() {
+    local id
+    for id in $(visible); do
+        xprop -id "$id" _NET_WM_NAME 2>/dev/null | grep -qE "= \"$1( — Brisalo)?\"\$" &&
+            { echo "$id"; return 0; }
+    done
+    return 1
+}
+# Lists the many files of folder $1, once the status bar says $2, and starts
+# a run of them.
+start_long_run() {
+    add_through_panel "\"$1\" \"$1/item000001.txt\""
+    wait_until status_is "$2" || fail "the many files are not listed"
+    open_run_sheet
+    press "$sheet" Return
+    # While it runs, the sheet is named after what it does.
+    wait_until window_titled 'リネーム処理中' || fail "the run did not start"
+}
+# Ctrl+Q in the run sheet: a message titled $1 over the sheet, clear of it
+# and centred on it; the run goes on. Leaves the message up.
+refused_in_sheet() {
+    press "$sheet" ctrl+q
+    wait_until window_titled "$1" || fail "Ctrl+Q in the run sheet said nothing"
+    message=$(window_titled "$1")
+    transient_for "$message" "$sheet" || fail "the message is not over the run sheet"
+    expect_clear_of "$message" "$sheet" "of Ctrl+Q"
+    window_titled 'リネーム処理中' >/dev/null || fail "Ctrl+Q ended the run"
+}
+
 start_app
-add_through_panel "\"$many\" \"$many/item000001.txt\""
-wait_until status_is "${count}項目" || fail "the many files are not listed"
-open_run_sheet
-press "$sheet" Return
-# While it runs, the sheet is named after what it does.
-wait_until window_named '^リネーム処理中$' || fail "the run did not start"
+start_long_run "$many" "${count}項目"
 [ "$(renamed)" -lt "$count" ] || fail "the run ended before it was asked to quit"
 
-press "$sheet" ctrl+q
-wait_until window_named "^$refusal\$" || fail "Ctrl+Q in the run sheet said nothing"
-message=$(window_named "^$refusal\$")
-transient_for "$message" "$sheet" || fail "the message is not over the run sheet"
-expect_clear_of "$message" "$sheet" "of Ctrl+Q"
-window_named '^リネーム処理中$' >/dev/null || fail "Ctrl+Q ended the run"
+refused_in_sheet "$refusal"
 press "$message" Return
 wait_until is_gone "$message" || fail "OK did not close the message"
 
@@ -191,6 +228,26 @@ wait_until sheet_says 'リネームが完了しました' || fail "the run did n
 expect_clear_of "$message" "$sheet" "at the run's end"
 press "$message" Return
 wait_until is_gone "$message" || fail "OK did not close the message"
+press "$sheet" Return
+wait_until is_gone "$sheet" || fail "OK did not close the sheet"
+quit_app
+
+# In Chinese the message's text is narrower than the running sheet, and the
+# message keeps its own width: it too stands centred just below the sheet.
+many="$work/many-zh"
+mkdir -p "$many"
+(cd "$many" && seq -f 'item%06g.txt' 1 "$count" | xargs touch)
+env -u LC_ALL LC_CTYPE=C.UTF-8 LANG=zh_CN.UTF-8 LANGUAGE=zh_CN "$app" >"$work/out.log" 2>&1 &
+pid=$!
+wait_until window_named '^Brisalo$' || fail "no main window in Chinese"
+main=$(window_named '^Brisalo$')
+wait_until status_is '0 个项目' || fail "the empty list is not on screen in Chinese"
+start_long_run "$many" "$count 个项目"
+refused_in_sheet 现在无法退出
+press "$message" Return
+wait_until is_gone "$message" || fail "OK did not close the message"
+wait_until sheet_says 'リネームが完了しました' || fail "the run did not finish"
+[ "$(renamed)" -eq "$count" ] || fail "only $(renamed) of $count files renamed in Chinese"
 press "$sheet" Return
 wait_until is_gone "$sheet" || fail "OK did not close the sheet"
 quit_app
