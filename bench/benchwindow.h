@@ -120,9 +120,12 @@ template <typename Pred> inline bool waitFor(Pred done)
     return true;
 }
 
+// Idle: no add, no phase of the checks, and no generation or check (nor
+// its worker) still under way, so the next step starts from a still list.
 inline bool settled(ItemListManager *list, RenameManager *rename)
 {
-    return !list->isAdding() && rename->readyPhase() == RenameManager::ReadyPhase::none;
+    return !list->isAdding() && rename->readyPhase() == RenameManager::ReadyPhase::none
+        && rename->isSettled();
 }
 
 // Lets posted follow-ups start, then waits until the engine is idle.
