@@ -884,56 +884,7 @@ bool ItemListManager::setNewNames(const QList<QUuid> &ids, const QStringList &na
 
 bool ItemListManager::swapInNewNames(const QList<QUuid> &ids, QStringList &names)
 {
-    constexpr qsizetype chunk = 8192;
-    const qsizetype count = names.size();
-    if (ids.size() != count || m_items.size() != count)
-        return false;
-    // A long list is compared and written by idle pool threads beside this
-    // one: each touches only its own rows, and all are done before the call
-    // returns, so nothing else sees a half-written list.
-    const ItemModel *shown = m_items.constData();
-    std::atomic<bool> same = true;
-    parallel::forEachChunk(
-        count, chunk,
-        [&](qsizetype from, qsizetype to) {
-            for (qsizetype i = from; i < to && same.load(std::memory_order_relaxed); ++i) {
-                if (shown[i].id != ids.at(i))
-                    same = false;
-            }
-        },
-        2 * chunk);
-    if (!same.load())
-        return false;
-    ItemModel *items = m_items.data();
-    QString *incoming = names.data();
-    const qsizetype chunks = (count + chunk - 1) / chunk;
-    std::vector<std::pair<qsizetype, qsizetype>> changed(size_t(chunks), { -1, -1 });
-    parallel::forEachChunk(
-        count, chunk,
-        [&](qsizetype from, qsizetype to) {
-            std::pair<qsizetype, qsizetype> &range = changed[size_t(from / chunk)];
-            for (qsizetype i = from; i < to; ++i) {
-                // Exact comparison, as setNewNames makes it.
-                QString &name = items[i].newName;
-                if (name == incoming[i] && name.isNull() == incoming[i].isNull())
-                    continue;
-                name.swap(incoming[i]);
-                if (range.first < 0)
-                    range.first = i;
-                range.second = i;
-            }
-        },
-        2 * chunk);
-    qsizetype first = -1;
-    qsizetype last = -1;
-    for (const auto &[from, to] : changed) {
-        if (from < 0)
-            continue;
-        first = first < 0 ? from : first;
-        last = to;
-    }
-    emitDataChanged(first, last);
-    return true;
+    return swapInNewNames(ids, names, 0, names.size());
 }
 
 bool ItemListManager::swapInNewNames(
